@@ -1,0 +1,40 @@
+#pragma once
+
+#include "EepLayout.h"
+
+#include <QtGlobal>
+
+#include <array>
+
+// The EEPROM images and their staging areas, as the builds, the imports and the radio link
+// share them for the whole run.
+class EepromImages
+{
+public:
+    static constexpr int EepSize = Eep::Size;
+    using Bytes = std::array<quint8, EepSize>;
+
+    struct Image {
+        Bytes Data;
+        int Length = 0;
+    };
+
+    EepromImages();
+
+    Image EepImage;           // main image, as sent to or received from the radio
+    Bytes EepStaging;         // build area of the main image
+    Bytes EepExtStaging;      // build area of the extended image
+    Bytes EepExtImage;        // extended image as received from the radio
+    int EepExtLength = 0;
+    int fEepError = 0;        // set by a main setter that rejects its value
+    int fEepExtError = 0;     // set by an extended setter that rejects its value
+
+    void ClearStaging();
+    void CommitStaging();
+    void ClearImage();
+    void ClearExtImage();
+    void PrepareExtStaging(int b2);
+    // Kind '1' appends to the main image, any other kind to the extended image; bytes past
+    // the image size are dropped.
+    void AppendImageByte(char kind, int value);
+};
