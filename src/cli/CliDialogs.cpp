@@ -1,0 +1,123 @@
+#include "CliDialogs.h"
+
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace {
+
+struct ButtonName {
+    UserDialogs::Button button;
+    const char *name; // its first letter answers it on the terminal
+};
+
+constexpr ButtonName buttonNames[] = {
+    { UserDialogs::Yes, "yes" },
+    { UserDialogs::No, "no" },
+    { UserDialogs::Ok, "ok" },
+    { UserDialogs::Cancel, "cancel" },
+    { UserDialogs::Abort, "abort" },
+    { UserDialogs::Retry, "retry" },
+    { UserDialogs::Ignore, "ignore" },
+};
+
+constexpr UserDialogs::Button goOnButtons[]
+    = { UserDialogs::Yes, UserDialogs::Ok, UserDialogs::Ignore, UserDialogs::Retry };
+constexpr UserDialogs::Button stopButtons[] = { UserDialogs::No, UserDialogs::Cancel, UserDialogs::Abort };
+
+template<std::size_t N>
+UserDialogs::Button firstOffered(
+    const UserDialogs::Button (&preference)[N], UserDialogs::Buttons buttons, UserDialogs::Button defaultButton)
+{
+    for (UserDialogs::Button b : preference) {
+        if (buttons & b)
+            return b;
+    }
+    return defaultButton;
+}
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+// "(y)es/(n)o? " for the offered buttons.
+QString prompt(UserDialogs::Buttons buttons)
+{
+    QStringList choices;
+    for (const ButtonName &b : buttonNames) {
+        if (buttons & b.button) {
+            const QString name = QString::fromLatin1(b.name);
+            choices.append(QLatin1Char('(') + name.left(1) + QLatin1Char(')') + name.mid(1));
+        }
+    }
+    return choices.join(QLatin1Char('/')) + QStringLiteral("? ");
+}
+
+} // namespace
+
+CliDialogs::CliDialogs(Answers answers, std::FILE *out, std::FILE *in) : m_answers(answers), m_out(out), m_in(in) { }
+
+void CliDialogs::message(const QString &text, const QString &title, Icon) { printLine(text, title); }
+
+UserDialogs::Button CliDialogs::question(
+    const QString &text, const QString &title, Buttons buttons, Button defaultButton, Icon)
+{
+    printLine(text, title);
+    switch (m_answers) {
+    case Answers::Yes:
+        return yesAnswer(buttons, defaultButton);
+    case Answers::No:
+        return noAnswer(buttons, defaultButton);
+    case Answers::Ask:
+        break;
+    }
+    if (!isatty(fileno(m_in)))
+        return noAnswer(buttons, defaultButton);
+    return askOnTerminal(buttons, defaultButton);
+}
+
+UserDialogs::Button CliDialogs::yesAnswer(Buttons buttons, Button defaultButton)
+{
+    return firstOffered(goOnButtons, buttons, defaultButton);
+}
+
+UserDialogs::Button CliDialogs::noAnswer(Buttons buttons, Button defaultButton)
+{
+    return firstOffered(stopButtons, buttons, defaultButton);
+}
+
+void CliDialogs::printLine(const QString &text, const QString &title)
+{
+    const QString line = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
+    std::fputs(oneLine(line).toLocal8Bit().constData(), m_out);
+    std::fputc('\n', m_out);
+    std::fflush(m_out);
+}
+
+// Asks until a button is named by its name or first letter; an empty line takes the default
+// button, the end of the input the answer of --no.
+UserDialogs::Button CliDialogs::askOnTerminal(Buttons buttons, Button defaultButton)
+{
+    const QByteArray promptText = prompt(buttons).toLocal8Bit();
+    char line[256];
+    for (;;) {
+        std::fputs(promptText.constData(), m_out);
+        std::fflush(m_out);
+        if (!std::fgets(line, sizeof line, m_in)) {
+            std::fputc('\n', m_out);
+            return noAnswer(buttons, defaultButton);
+        }
+        const QString reply = QString::fromLocal8Bit(line).trimmed().toLower();
+        if (reply.isEmpty() && (buttons & defaultButton))
+            return defaultButton;
+        for (const ButtonName &b : buttonNames) {
+            const QString name = QString::fromLatin1(b.name);
+            if ((buttons & b.button) && !reply.isEmpty() && (reply == name || reply == name.left(1)))
+                return b.button;
+        }
+    }
+}

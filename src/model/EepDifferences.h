@@ -1,0 +1,11 @@
+#pragma once
+
+#include "EepromImages.h"
+
+#include <QStringList>
+
+// The verify comparison of a database image with a radio image: one text per address whose
+// bytes differ and whose field name is not empty, in address order, as the verify list shows
+// it: "Pos(165) 1A/2B Tx3Call" (the database byte first, then the radio byte).
+QStringList mainDifferences(const EepromImages::Bytes &database, const EepromImages::Bytes &radio);
+QStringList extDifferences(const EepromImages::Bytes &database, const EepromImages::Bytes &radio);
