@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <bitset>
 #include <cctype>
 
@@ -205,12 +206,12 @@ bool ImageFile::fromIntelHex(const QByteArray &text, Bytes &bytes, QString &erro
                         .arg(QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')));
             return false;
         }
+        if (address + length > Size) {
+            error = problemText(Problem::OutsideImage).arg(lineNumber).arg(std::max(address, Size));
+            return false;
+        }
         for (int k = 0; k < length; ++k) {
             const int a = address + k;
-            if (a >= Size) {
-                error = problemText(Problem::OutsideImage).arg(lineNumber).arg(a);
-                return false;
-            }
             if (covered[a]) {
                 error = problemText(Problem::GivenTwice).arg(lineNumber).arg(a);
                 return false;
