@@ -1,0 +1,183 @@
+#include "CliDialogs.h"
+
+#include <QtTest>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using Button = UserDialogs::Button;
+using Answers = CliDialogs::Answers;
+Q_DECLARE_METATYPE(Answers)
+Q_DECLARE_METATYPE(UserDialogs::Button)
+
+namespace {
+
+// A pseudo-terminal whose slave side is the dialogs' input; typed text goes in at the master.
+struct Terminal {
+    int master = -1;
+    std::FILE *slave = nullptr;
+
+    Terminal()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return;
+        const int fd = open(ptsname(master), O_RDWR | O_NOCTTY);
+        if (fd >= 0)
+            slave = fdopen(fd, "r");
+    }
+    ~Terminal()
+    {
+        if (slave)
+            std::fclose(slave);
+        if (master >= 0)
+            close(master);
+    }
+    void type(const QByteArray &text) { QCOMPARE(write(master, text.constData(), text.size()), text.size()); }
+};
+
+// A file standing in for standard error (or for a standard input that is not a terminal).
+struct Capture {
+    std::FILE *file = std::tmpfile();
+    ~Capture() { std::fclose(file); }
+    QByteArray text() const
+    {
+        std::fflush(file);
+        std::rewind(file);
+        QByteArray all;
+        char buffer[512];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            all.append(buffer, qsizetype(n));
+        return all;
+    }
+};
+
+} // namespace
+
+class TestCliDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageLines_data();
+    void messageLines();
+    void answersWithoutTerminal_data();
+    void answersWithoutTerminal();
+    void askedOnTerminal_data();
+    void askedOnTerminal();
+};
+
+void TestCliDialogs::messageLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("title and text") << "No Record found!"
+                                    << "ERROR!" << QByteArray("ERROR!: No Record found!\n");
+    QTest::newRow("empty title") << "ERROR: Tone System"
+                                 << "" << QByteArray("ERROR: Tone System\n");
+    QTest::newRow("blanks kept") << " Select Band: VHF (yes) or UHF (no) ?"
+                                 << "ERROR!" << QByteArray("ERROR!:  Select Band: VHF (yes) or UHF (no) ?\n");
+    QTest::newRow("line breaks joined") << "first\r\nsecond\nthird"
+                                        << "T" << QByteArray("T: first second third\n");
+}
+
+void TestCliDialogs::messageLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QByteArray, line);
+    Capture err;
+    CliDialogs dialogs(Answers::Ask, err.file, stdin);
+    dialogs.message(text, title, UserDialogs::Icon::Stop);
+    dialogs.showStatus(QStringLiteral("Reading now..."));
+    QCOMPARE(err.text(), line);
+}
+
+void TestCliDialogs::answersWithoutTerminal_data()
+{
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<Button>("defaultButton");
+    QTest::addColumn<Button>("expected");
+
+    const int yesNo = UserDialogs::Yes | UserDialogs::No;
+    const int okCancel = UserDialogs::Ok | UserDialogs::Cancel;
+    const int abortRetryIgnore = UserDialogs::Abort | UserDialogs::Retry | UserDialogs::Ignore;
+    const int retryCancel = UserDialogs::Retry | UserDialogs::Cancel;
+    const int yesNoCancel = yesNo | UserDialogs::Cancel;
+    QTest::newRow("--yes, yes/no") << Answers::Yes << yesNo << UserDialogs::No << UserDialogs::Yes;
+    QTest::newRow("--no, yes/no") << Answers::No << yesNo << UserDialogs::Yes << UserDialogs::No;
+    QTest::newRow("not a terminal, default yes") << Answers::Ask << yesNo << UserDialogs::Yes << UserDialogs::No;
+    QTest::newRow("--yes, ok/cancel") << Answers::Yes << okCancel << UserDialogs::Cancel << UserDialogs::Ok;
+    QTest::newRow("--no, ok/cancel") << Answers::No << okCancel << UserDialogs::Ok << UserDialogs::Cancel;
+    QTest::newRow("--yes, abort/retry/ignore")
+        << Answers::Yes << abortRetryIgnore << UserDialogs::Retry << UserDialogs::Ignore;
+    QTest::newRow("not a terminal, abort/retry/ignore")
+        << Answers::Ask << abortRetryIgnore << UserDialogs::Retry << UserDialogs::Abort;
+    QTest::newRow("--yes, retry/cancel") << Answers::Yes << retryCancel << UserDialogs::Cancel << UserDialogs::Retry;
+    QTest::newRow("--no, retry/cancel") << Answers::No << retryCancel << UserDialogs::Retry << UserDialogs::Cancel;
+    QTest::newRow("--no, yes/no/cancel") << Answers::No << yesNoCancel << UserDialogs::Yes << UserDialogs::No;
+    QTest::newRow("--no, only ok") << Answers::No << int(UserDialogs::Ok) << UserDialogs::Ok << UserDialogs::Ok;
+}
+
+void TestCliDialogs::answersWithoutTerminal()
+{
+    QFETCH(Answers, answers);
+    QFETCH(int, buttons);
+    QFETCH(Button, defaultButton);
+    QFETCH(Button, expected);
+    Capture err;
+    Capture in; // a file, not a terminal: its "y" is never read
+    std::fputs("y\n", in.file);
+    std::rewind(in.file);
+    CliDialogs dialogs(answers, err.file, in.file);
+    QCOMPARE(dialogs.question(QStringLiteral("Save in current record ?"), QStringLiteral("Corvane"), buttons,
+                 defaultButton, UserDialogs::Icon::Question),
+        expected);
+    QCOMPARE(err.text(), QByteArray("Corvane: Save in current record ?\n"));
+}
+
+void TestCliDialogs::askedOnTerminal_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<Button>("expected");
+    QTest::addColumn<int>("prompts");
+
+    const int yesNo = UserDialogs::Yes | UserDialogs::No;
+    const int abortRetryIgnore = UserDialogs::Abort | UserDialogs::Retry | UserDialogs::Ignore;
+    QTest::newRow("y") << yesNo << QByteArray("y\n") << UserDialogs::Yes << 1;
+    QTest::newRow("YES") << yesNo << QByteArray("YES\n") << UserDialogs::Yes << 1;
+    QTest::newRow("n") << yesNo << QByteArray("n\n") << UserDialogs::No << 1;
+    QTest::newRow("empty line takes the default") << yesNo << QByteArray("\n") << UserDialogs::Yes << 1;
+    QTest::newRow("asked again after nonsense") << yesNo << QByteArray("maybe\ny\n") << UserDialogs::Yes << 2;
+    QTest::newRow("end of input answers no") << yesNo << QByteArray("\x04") << UserDialogs::No << 1;
+    QTest::newRow("r for retry") << abortRetryIgnore << QByteArray("r\n") << UserDialogs::Retry << 1;
+    QTest::newRow("y is no answer to abort/retry/ignore")
+        << abortRetryIgnore << QByteArray("y\ni\n") << UserDialogs::Ignore << 2;
+}
+
+void TestCliDialogs::askedOnTerminal()
+{
+    QFETCH(int, buttons);
+    QFETCH(QByteArray, typed);
+    QFETCH(Button, expected);
+    QFETCH(int, prompts);
+    Terminal terminal;
+    QVERIFY(terminal.slave);
+    terminal.type(typed);
+    Capture err;
+    CliDialogs dialogs(Answers::Ask, err.file, terminal.slave);
+    QCOMPARE(dialogs.question(
+                 QStringLiteral("Commit Changes?"), QString(), buttons, UserDialogs::Yes, UserDialogs::Icon::Warning),
+        expected);
+    const QByteArray out = err.text();
+    QVERIFY2(out.startsWith("Commit Changes?\n"), out.constData());
+    const QByteArray prompt = buttons & UserDialogs::Yes ? "(y)es/(n)o? " : "(a)bort/(r)etry/(i)gnore? ";
+    QCOMPARE(out.count(prompt), prompts);
+}
+
+QTEST_GUILESS_MAIN(TestCliDialogs)
+#include "tst_clidialogs.moc"
