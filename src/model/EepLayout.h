@@ -75,6 +75,14 @@ constexpr int RingPeriod = 11; // two bytes
 constexpr int CallLength = 13;
 constexpr int AckLength = 14; // display-position mask from software version 10 on
 } // namespace RxField
+// Bits of a receive set's flag and pause bytes.
+constexpr int RxFlagSpeaker = 0x01;
+constexpr int RxFlagCallForward = 0x02;
+constexpr int RxFlagExternAlarm = 0x10;
+constexpr int RxPauseCheckCallId = 0x10;
+// The transmit mode (PTT selection 0-3) in bits 6 and 7 of a tone-count byte.
+constexpr int TxModeMask = 0xC0;
+constexpr int TxModeBits[] = { 0x00, 0xC0, 0x40, 0x80 };
 
 // Tone timing registers
 constexpr int CCIRNom = 222;
@@ -122,6 +130,7 @@ constexpr int CallForwardSubBand = 484;
 constexpr int CallForwardIndex = 485; // two bytes
 constexpr int CallForwardTxSet = 487; // laid out as a transmit set
 constexpr int CallForwardLength = 20;
+constexpr int CallForwardMarker = 0x0C; // low nibble of the sub-band byte of a call-forward channel
 
 // Scan parameters; the scan list grows downward from just below the call-forward record.
 constexpr int ScanLockTime = 504;
@@ -132,10 +141,13 @@ constexpr int ScanAuto = 508;
 constexpr int ScanCount = 509;
 constexpr int ScanListOffset = 510; // two bytes: list address minus ChannelTable
 constexpr int ScanListMax = 16;
+constexpr int ScanAutoStart = 0x80; // in ScanAuto, with the auto time in the low seven bits
+constexpr int ScanAutoTimeMask = 0x7F;
 
 } // namespace Eep
 
-// The extended EEPROM: a three-byte header, then the caller's records.
+// The extended EEPROM: a three-byte header; the channel list (n channel numbers + 1, then a 0);
+// n two-byte header offsets, then a 0; n channel headers; the setup records.
 namespace EepExt {
 constexpr int Size = 512;
 constexpr int Signature = 0;
@@ -143,4 +155,25 @@ constexpr int SignatureValue = 0xA5;
 constexpr int SetupType = 1;
 constexpr int SetupTypeValue = 1;
 constexpr int ChannelCount = 2;
+constexpr int MaxChannels = 16;
+constexpr int ChannelList = 3;
+constexpr int headerOffsets(int n) { return ChannelList + n + 1; }
+constexpr int firstHeader(int n) { return headerOffsets(n) + 2 * n + 1; }
+constexpr int HeaderLength = 13;
+constexpr int firstRecord(int n) { return firstHeader(n) + HeaderLength * n; }
+// A channel header: the channel number + 1, then the two-byte record offsets of the receive
+// setups of types 1-3 and of the transmit setups of types 1-3.
+constexpr int SetupTypes = 3;
+constexpr int HeaderChannel = 0;
+constexpr int headerRx(int type) { return 1 + 2 * (type - 1); }
+constexpr int headerTx(int type) { return 7 + 2 * (type - 1); }
+constexpr int StandardSetup = 0; // record offset of a setup that uses the main image's setup
+constexpr int NoSetup = 0xFFFF;
+constexpr int MinHeaderOffset = 3;
+constexpr int MaxRxRecordOffset = 500; // larger offsets mean no setup
+constexpr int MaxTxRecordOffset = 512;
+// Records are laid out as the main image's receive sets (Eep::RxField, with the display mask
+// at AckLength) and transmit sets (Eep::TxField).
+constexpr int RxRecordLength = 15;
+constexpr int TxRecordLength = 17;
 } // namespace EepExt

@@ -1,0 +1,85 @@
+#pragma once
+
+// The messages of the builds, imports and record operations. Build and import messages carry
+// a stop icon and an empty title unless a title is named.
+namespace DatabaseMessages {
+
+// EEPromData, SetUpChannels, ScnPar
+constexpr const char *CheckingDatabase = "Checking database now...";
+constexpr const char *NoRecord = "ERROR: No Record found!";
+constexpr const char *RadioTypeRaster = "ERROR: Radio Type/Channel Raster";
+constexpr const char *RadioTypeMin = "ERROR: Radio Type/Min. Channel Range";
+constexpr const char *RadioTypeMax = "ERROR: Radio Type/Max. Channel Range";
+constexpr const char *ToneSystem = "ERROR: Tone System";
+constexpr const char *NoDial = "ERROR: No Dial table found";
+constexpr const char *NoTx = "ERROR: No Tx table found";
+constexpr const char *CCIRNomZero = "ERROR: CCIRNom = 0";
+constexpr const char *CCIRMin = "ERROR: CCIR Min";
+constexpr const char *CCIRMax = "ERROR: CCIR Max";
+constexpr const char *ZVEINom = "ERROR: ZVEI Nom"; // also for 0
+constexpr const char *ZVEIExt = "ERROR: ZVEI Ext";
+constexpr const char *ZVEIMin = "ERROR: ZVEI Min";
+constexpr const char *ZVEIMax = "ERROR: ZVEI Max";
+constexpr const char *TxOff = "ERROR: Tx Off";
+constexpr const char *TxOn = "ERROR: Tx On";
+constexpr const char *CallSeqMax = "ERROR: Call Seq Max";
+constexpr const char *TimelagMin = "ERROR: Timelag Min";
+constexpr const char *TimelagMax = "ERROR: Timelag Max";
+constexpr const char *TimelagDec = "ERROR: Timelag Dec";
+constexpr const char *ChannelRange = "ERROR: Channel Range(Min/Max)";
+constexpr const char *ChannelRaster = "ERROR: Channel Raster";
+constexpr const char *NoChannel = "ERROR: No Channel found";
+constexpr const char *RxChannel = "ERROR: Rx Channel";
+constexpr const char *TxChannel = "ERROR: Tx Channel";
+constexpr const char *TxInhabit = "ERROR: TxInhabit";
+constexpr const char *Duplex = "ERROR: Duplex/Simplex";
+constexpr const char *ChannelNumber = "ERROR: Channel Number";
+// A frequency below the lower band edge, or 4096 or more raster steps above it (%1: Channel).
+constexpr const char *RxChannelRange = "ERROR: Rx Channel %1 out of range";
+constexpr const char *TxChannelRange = "ERROR: Tx Channel %1 out of range";
+constexpr const char *TooManyChannels = "ERROR: Too many channels";
+constexpr const char *TooManyScanChannels = "ERROR: Too many scan channels";
+constexpr const char *ScanListOverlap = "ERROR: Channel table and scan list overlap";
+constexpr const char *RepCallPauseWarning = "Warning: Rep-Call Pause";
+constexpr const char *CallIdPauseWarning = "Warning: Call-Id Pause";
+constexpr const char *RepPauseTitle = "TxRepPause";
+constexpr const char *IdPauseTitle = "TxIdPause";
+
+// Field values (%1: Table.Field, %2: the value)
+constexpr const char *FieldNotANumber = "ERROR: %1 is not a number: \"%2\"";
+constexpr const char *FieldOutOfRange = "ERROR: %1 out of range: %2";
+
+// EEPDataExt, SetUpChExt (plain message boxes for the type errors)
+constexpr const char *CheckingExtDatabase = "Checking extended database now...";
+constexpr const char *ExtNoRecord = "No Record found!"; // through showError
+constexpr const char *RxType = "Err: Rx Type";
+constexpr const char *TxType = "Err: Tx Type";
+constexpr const char *RepPauseExtTitle = "TxRepPauseExt";
+constexpr const char *IdPauseExtTitle = "TxIdPauseExt";
+constexpr const char *ExtFull = "ERROR: Extended image full";
+
+// WriteToDataBase (titled with the routine's name)
+constexpr const char *ImportTitle = "WriteToDataBase";
+constexpr const char *CopyStatus = "Copy now..\\";
+constexpr const char *SelectBand = " Select Band: VHF (yes) or UHF (no) ?";
+constexpr const char *SelectBandTitle = "ERROR!";
+constexpr const char *ChoseVhf = "You chose VHF";
+constexpr const char *ChoseUhf = "You chose UHF";
+constexpr const char *ChoseRaster = " and Raster 12,5 KHz";
+constexpr const char *ImportNoChannel = "ERR: No channel found !!!";
+constexpr const char *ImportChannelNumber = "ERR: Channel number error !!!";
+
+// WriteToDataBaseExt ("ERROR: " and the text, stop icon)
+constexpr const char *SavingStatus = "Saving now..\\";
+constexpr const char *ExtFirstByte = "ERROR: Ext first byte";
+constexpr const char *ExtFormat = "ERROR: This Extended setup is not suported!";
+constexpr const char *ExtChannelCount = "ERROR: Ext, Numer of channels"; // also when a build has too many
+constexpr const char *ExtIndex = "Error: Ext. index";
+constexpr const char *ExtNoChannel = "ERROR: Ext, No Extended Channel found";
+
+// Record operations
+constexpr const char *NameAndDesc = "Name and Desc. must have a value";
+constexpr const char *SaveTitle = "SaveRecord";
+constexpr const char *ListTitle = "RefreshRecordList";
+
+} // namespace DatabaseMessages

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <climits>
+#include <optional>
+
+// A field value that cannot be read as its field needs: the build or import that reads it ends
+// with a message naming the field.
+struct FieldError {
+    enum class Kind { NotANumber, OutOfRange };
+    QString field; // Table.Field
+    QString value;
+    Kind kind = Kind::NotANumber;
+
+    QString message() const;
+};
+
+// One row as the builds read it, tolerant of what real files hold: NULL and an empty (or
+// all-blank) text both mean "empty"; numbers may be stored as text (" 146", "12.5", and "12,5"
+// with a decimal comma); flags may be -1/0, 1/0 or "True"/"False". A value that cannot be read
+// as the number its field needs throws FieldError, so no unreadable value becomes 0 or 255.
+class FieldValues {
+public:
+    FieldValues(const char *table, const QSqlRecord &record);
+
+    bool isEmpty(const QString &field) const;
+    bool isFilled(const QString &field) const { return !isEmpty(field); }
+
+    // The text as stored, or the fallback when the field is empty.
+    QString text(const QString &field, const QString &fallback = QString()) const;
+    // The text without surrounding blanks, or the fallback when the field is empty.
+    QString trimmed(const QString &field, const QString &fallback = QString()) const;
+
+    std::optional<double> number(const QString &field) const;
+    double number(const QString &field, double fallback) const;
+
+    // A whole number within min and max; nothing when the field is empty.
+    std::optional<int> integer(const QString &field, int min = INT_MIN, int max = INT_MAX) const;
+    int integer(const QString &field, int fallback, int min = INT_MIN, int max = INT_MAX) const;
+
+    // -1 for true, 0 for false or empty, as the flags are stored.
+    int flag(const QString &field) const;
+    bool isTrue(const QString &field) const { return flag(field) != 0; }
+
+private:
+    QVariant value(const QString &field) const;
+    [[noreturn]] void fail(const QString &field, FieldError::Kind kind) const;
+
+    const char *m_table;
+    QSqlRecord m_record;
+};
+
+// A number as a text holds it; nothing when the text is not a finite number.
+std::optional<double> parseNumber(const QString &text);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "EepSetters.h"
+#include "EepromImages.h"
+#include "RecordAccess.h"
+#include "SetupDatabase.h"
+#include "UserDialogs.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class FieldValues;
+
+// The builds of one setup: the main image into EepStaging (EEPromData) and the extended image
+// into EepExtStaging (EEPDataExt). Every fault is shown through the dialogs; a build that
+// returns false leaves a staging area that must not be used.
+class SetupBuild {
+public:
+    SetupBuild(SetupDatabase &database, EepromImages &images, UserDialogs &dialogs, qint64 setupId);
+
+    // Builds the main image. True when every step ran and no setter refused a value. Changes
+    // the database only by correcting RegCallSeqMin and by adding a missing Scan row.
+    bool EEPromData();
+
+    // Builds the extended image. True when it has at least one extended channel and no setter
+    // refused a value.
+    bool EEPDataExt();
+
+    // Run first by both builds, so that no editor holds values of the setup; empty by default.
+    std::function<void()> unloadEditors;
+
+private:
+    bool buildMain();
+    bool buildGeneral(const FieldValues &list);
+    int buildReceiveSets(const FieldValues &list);
+    bool buildShortDial();
+    bool buildTransmitSets();
+    bool buildToneTiming(const FieldValues &list, int callSeqMin);
+    bool SetUpChannels(const FieldValues &list);
+    bool channelEntry(const FieldValues &row, int n, int k);
+    bool ScnPar();
+    bool buildScanList(const FieldValues &scan);
+    bool buildCallForward();
+    void buildCallForwardTxSet(const FieldValues &txExt);
+    std::optional<int> channelIndex(qint64 fHz, int channel, const char *message);
+
+    bool SetUpChExt();
+    bool buildExtChannel(int channel, int header, int &record);
+    void buildRxRecord(int address, const FieldValues &row);
+    void buildTxRecord(int address, const FieldValues &row);
+
+    bool stop(const char *message);
+    void advance(const char *suffix);
+    int pauseNibble(const FieldValues &row, const QString &field, const char *warning, const char *title);
+
+    RecordAccess m_records;
+    EepromImages &m_images;
+    UserDialogs &m_dialogs;
+    EepSetters m_setters;
+    qint64 m_setupId;
+
+    QString m_status;
+    int m_version = 0;
+    qint64 m_lowerHz = 0;
+    qint64 m_upperHz = 0;
+    qint64 m_rasterHz = 0;
+    int m_channelCount = 0;
+    QList<int> m_scanList;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+// Every query of the setup database, in one place. Values are always bound (?), in the order
+// in which the placeholders appear. Channel and tone-setup numbers are compared as numbers even
+// when a file holds them as text.
+struct SetupQuery {
+    const char *table; // names the fields of the rows it returns
+    const char *text;
+};
+
+namespace SetupQueries {
+
+// The record list: by name, then description, case ignored; equal rows in key order.
+constexpr SetupQuery SetupsInOrder { "List",
+    "SELECT * FROM List ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID" };
+constexpr SetupQuery SetupById { "List", "SELECT * FROM List WHERE ID = ?" };
+
+constexpr SetupQuery TxOfSetup { "Tx", "SELECT * FROM Tx WHERE id = ?" };
+constexpr SetupQuery DialOfSetup { "Dial", "SELECT * FROM Dial WHERE id = ?" };
+constexpr SetupQuery ScanOfSetup { "Scan", "SELECT * FROM Scan WHERE id = ?" };
+
+// All channel rows in table order; the radio channels (below 100) in channel order; the
+// call-forward channel 100; one channel by number.
+constexpr SetupQuery ChannelsOfSetup { "Channels", "SELECT * FROM Channels WHERE id = ? ORDER BY rowid" };
+constexpr SetupQuery RadioChannels { "Channels",
+    "SELECT * FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) < 100 ORDER BY CAST(Channel AS INTEGER), rowid" };
+constexpr SetupQuery CallForwardChannel { "Channels",
+    "SELECT * FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) = 100" };
+constexpr SetupQuery ChannelByNumber { "Channels",
+    "SELECT * FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) = ?" };
+
+// The tone setups of one channel, by type; the call-forward channel's transmit setup.
+constexpr SetupQuery RxExtOfChannel { "RxExt",
+    "SELECT * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
+constexpr SetupQuery TxExtOfChannel { "TxExt",
+    "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
+constexpr SetupQuery CallForwardTxExt { "TxExt", "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100" };
+
+// Conditions of the generated updates.
+constexpr const char *WhereSetupKey = "ID = ?";
+constexpr const char *WhereSetup = "id = ?";
+constexpr const char *WhereCallForward = "id = ? AND CAST(Ch AS INTEGER) = 100";
+
+constexpr const char *UpdateCallSeqMin = "UPDATE List SET RegCallSeqMin = ? WHERE ID = ?";
+constexpr const char *DeleteTxOfSetup = "DELETE FROM Tx WHERE id = ?";
+constexpr const char *DeleteChannelsOfSetup = "DELETE FROM Channels WHERE id = ?";
+constexpr const char *DeleteChannelsWithoutNumber
+    = "DELETE FROM Channels WHERE id = ? AND (Channel IS NULL OR TRIM(Channel) = '')";
+constexpr const char *DeleteCallForwardTxExt = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100";
+constexpr const char *DeleteScanOfSetup = "DELETE FROM Scan WHERE id = ?";
+constexpr const char *DeleteRadioRxExt = "DELETE FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) < 100";
+constexpr const char *DeleteRadioTxExt = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) < 100";
+constexpr const char *MarkScanChannel = "UPDATE Channels SET Scn = -1 WHERE id = ? AND CAST(Channel AS INTEGER) = ?";
+constexpr const char *ClearExtendedChannels
+    = "UPDATE Channels SET ChExt = 0 WHERE id = ? AND CAST(Channel AS INTEGER) < 100";
+constexpr const char *MarkExtendedChannel
+    = "UPDATE Channels SET ChExt = -1 WHERE id = ? AND CAST(Channel AS INTEGER) = ?";
+
+} // namespace SetupQueries

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The tables of the setup database and every field under its exact name. List.ID is the
+// automatic key; every other table refers to it by its field id (indexed). Flags hold -1 and 0.
+namespace SetupSchema {
+
+struct Field {
+    QString name;
+    const char *type; // SQLite column definition
+};
+
+struct Table {
+    const char *name;
+    QList<Field> fields;
+};
+
+const QList<Table> &tables();
+const Table *table(const QString &name);
+
+QString createTable(const Table &table);
+QString addField(const Table &table, const Field &field);
+QString createIdIndex(const Table &table); // empty for List
+
+} // namespace SetupSchema
