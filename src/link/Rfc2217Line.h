@@ -1,0 +1,121 @@
+#pragma once
+
+#include "SerialLine.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class QTcpSocket;
+
+// A serial port reached over the network: an RFC 2217 (Telnet COM-PORT-OPTION) client for the
+// port name "rfc2217://HOST:PORT".
+//
+// open() connects, negotiates Telnet BINARY in both directions and SUPPRESS-GO-AHEAD, offers
+// COM-PORT-OPTION, sends the line settings (baud rate, data size, parity, stop size, flow
+// control), drops RTS and asks the server to report changes of CTS. It returns once the server
+// has acknowledged every setting, or fails when the connection is refused, the server refuses
+// the option or a setting, or the deadline passes first. The event loop runs while it waits.
+//
+// Bytes 0xFF of the data are doubled on the wire in both directions. clear() drops the bytes
+// received so far and asks the server to purge both of its buffers; bytes already handed to
+// the socket still travel. isClearToSend() is false until the server has reported the state of
+// CTS. A connection lost after open() closes the line and emits errorOccurred().
+class Rfc2217Line : public SerialLine {
+    Q_OBJECT
+
+public:
+    static constexpr const char *Scheme = "rfc2217://";
+    static constexpr int DefaultOpenTimeoutMs = 5000;
+
+    static bool isRfc2217Name(const QString &portName);
+
+    explicit Rfc2217Line(const QString &portName, QObject *parent = nullptr);
+    ~Rfc2217Line() override;
+
+    // How long open() waits for the connection and the negotiation.
+    void setOpenTimeout(int milliseconds) { m_openTimeoutMs = milliseconds; }
+
+    QString portName() const override { return m_portName; }
+
+    bool open(const Settings &settings) override;
+    void close() override;
+    bool isOpen() const override { return m_phase == Phase::Open; }
+    QString errorString() const override { return m_errorString; }
+
+    qint64 write(const QByteArray &data) override;
+    qint64 bytesAvailable() const override { return m_input.size(); }
+    QByteArray read(qint64 maxSize) override;
+    qint64 bytesToWrite() const override;
+    void clear() override;
+
+    bool setRequestToSend(bool on) override;
+    bool isRequestToSend() const override { return m_requestToSend; }
+    bool isClearToSend() const override { return m_clearToSend; }
+
+signals:
+    // open() waits for this: the negotiation succeeded or failed.
+    void negotiationEnded();
+
+private:
+    enum class Phase { Closed, Negotiating, Open };
+    enum class Decode { Data, Iac, Option, Sub, SubIac };
+
+    struct OptionState {
+        bool accepted = false; // we agree to enable it on either side
+        bool usOn = false, usAsked = false, usRefused = false;
+        bool himOn = false, himAsked = false, himRefused = false;
+    };
+
+    // A setting sent to the server that waits for its answer.
+    struct PendingAnswer {
+        quint8 command;
+        QByteArray value;
+        QString what;
+    };
+
+    bool parsePortName(QString &host, quint16 &port);
+    bool failOpen(const QString &text);
+    bool waitForNegotiation();
+    void endNegotiation(const QString &failure);
+    void connectionLost(const QString &text);
+    void reportError(const QString &text);
+
+    void onConnected();
+    void onReadyRead();
+    void onSocketError();
+
+    void decode(const QByteArray &bytes);
+    void onNegotiation(quint8 command, quint8 option);
+    void onSubnegotiation(const QByteArray &sub);
+    void onServerAnswer(quint8 command, const QByteArray &value);
+    void onModemState(quint8 state);
+    void checkNegotiation();
+
+    void sendOption(quint8 command, quint8 option);
+    void sendComPort(quint8 command, const QByteArray &value);
+    void sendSettings();
+    void sendSetting(quint8 command, const QByteArray &value, const QString &what);
+
+    QString m_portName;
+    int m_openTimeoutMs = DefaultOpenTimeoutMs;
+    Settings m_settings;
+    QPointer<QTcpSocket> m_socket;
+    Phase m_phase = Phase::Closed;
+    QString m_errorString;
+    QString m_negotiationFailure;
+    bool m_settingsSent = false;
+    std::array<OptionState, 256> m_options {};
+    QList<PendingAnswer> m_pending;
+
+    Decode m_decode = Decode::Data;
+    quint8 m_optionCommand = 0;
+    QByteArray m_sub;
+    QByteArray m_input;
+
+    bool m_requestToSend = false;
+    bool m_clearToSend = false;
+};
