@@ -1,0 +1,280 @@
+#include "RadioProtocol.h"
+
+#include "CommLog.h"
+#include "DigitCodec.h"
+#include "EchoMatcher.h"
+#include "EepromImages.h"
+#include "LineWait.h"
+#include "LinkState.h"
+#include "RadioCommands.h"
+#include "SerialLine.h"
+#include "UserDialogs.h"
+
+using namespace RadioCommand;
+
+enum class RadioProtocol::Failure {
+    Timeout,
+    UserBreak,
+    LengthOver,
+    ReadTimeout,
+    DataLength,
+    WriteUserBreak,
+    ChecksumError,
+    TargetTimeout,
+};
+
+namespace {
+
+struct FailureText {
+    const char *text;
+    const char *title; // the command character follows when it ends with "-"
+    UserDialogs::Icon icon;
+};
+
+constexpr FailureText FailureTexts[] = {
+    { "Timeout", "RadioExecute Cmd -", UserDialogs::Icon::Warning },
+    { "User Break", "RadioExecute(2) Cmd -", UserDialogs::Icon::Warning },
+    { "Warning: Length > 512", "", UserDialogs::Icon::Warning },
+    { "Warning: Timeout", "", UserDialogs::Icon::Warning },
+    { "ERROR: Data length error", "RadioWrite", UserDialogs::Icon::Stop },
+    { "Warning: User Break", "", UserDialogs::Icon::Warning },
+    { "Warning: Checksum Error", "", UserDialogs::Icon::Warning },
+    { "Warning: Target Timeout", "", UserDialogs::Icon::Warning },
+};
+
+namespace Status {
+const QString SendingRead = QStringLiteral("Sending Read command...");
+const QString Reading = QStringLiteral("Reading: Record No. ");
+const QString SendingWrite = QStringLiteral("Sending Write command...");
+const QString Writing = QStringLiteral("Writing: Record No. ");
+const QString ReadingVersion = QStringLiteral("Reading now...");
+const QString SendingErase = QStringLiteral("Sending Erase command...");
+} // namespace Status
+
+QString twoDigits(int number) { return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+RadioProtocol::RadioProtocol(
+    SerialLine &line, LinkState &state, EepromImages &images, UserDialogs &dialogs, CommLog *log, QObject *parent)
+    : QObject(parent), m_line(line), m_state(state), m_images(images), m_dialogs(dialogs), m_log(log)
+{
+}
+
+QString RadioProtocol::recordLine(int record, const QByteArray &bytes)
+{
+    QString line = twoDigits(record) + QStringLiteral(": ");
+    for (char b : bytes)
+        line += DigitCodec::hexByte(quint8(b)) + QLatin1Char(' ');
+    return line;
+}
+
+void RadioProtocol::report(Failure failure, char cmd)
+{
+    const FailureText &f = FailureTexts[int(failure)];
+    QString title = QString::fromLatin1(f.title);
+    if (title.endsWith(QLatin1Char('-')))
+        title += QLatin1Char(cmd);
+    m_dialogs.message(QString::fromLatin1(f.text), title, f.icon);
+}
+
+bool RadioProtocol::waitForInput(const QDeadlineTimer &deadline)
+{
+    return waitUntil([this] { return m_line.bytesAvailable() > 0; }, deadline, m_state.fUserBreak, &m_line);
+}
+
+quint8 RadioProtocol::readByte()
+{
+    const QByteArray byte = m_line.read(1);
+    return byte.isEmpty() ? 0 : quint8(byte.at(0));
+}
+
+void RadioProtocol::logRecord(const QString &line)
+{
+    if (m_log && m_log->isOpen())
+        m_log->AppendToLog(line + QLatin1Char('\r'));
+}
+
+void RadioProtocol::sendEsc() { m_line.write(QByteArray(1, Esc)); }
+
+int RadioProtocol::RadioExecute(char cmd)
+{
+    m_state.fUserBreak = false;
+
+    while (m_line.bytesAvailable() > 0)
+        m_line.read(m_line.bytesAvailable());
+    m_line.clear();
+
+    m_line.write(QByteArray(1, Esc) + cmd);
+    m_state.lastCommand = cmd;
+    waitUntil([this] { return m_line.bytesToWrite() == 0; }, QDeadlineTimer(m_deadlines.drainMs), m_state.fUserBreak,
+        &m_line);
+
+    const QDeadlineTimer deadline(m_deadlines.echoMs);
+    EchoMatcher echo(cmd);
+    for (;;) {
+        const bool arrived = waitForInput(deadline);
+        if (m_state.fUserBreak) {
+            m_dialogs.errorSound();
+            report(Failure::UserBreak, cmd);
+            return 0;
+        }
+        if (!arrived) {
+            m_dialogs.errorSound();
+            report(Failure::Timeout, cmd);
+            m_state.fUserBreak = true;
+            return 0;
+        }
+        if (echo.feed(char(readByte())))
+            break;
+    }
+    m_state.fUserBreak = true;
+    return 1;
+}
+
+bool RadioProtocol::RadioRead(char cmd)
+{
+    m_state.fBusy = true;
+    m_dialogs.showStatus(Status::SendingRead);
+    if (m_log)
+        m_log->clearTerm();
+    if (cmd == ReadMain)
+        m_images.ClearImage();
+    else
+        m_images.ClearExtImage();
+
+    const bool ok = RadioExecute(cmd) && readRecords(cmd);
+    m_state.fBusy = false;
+    return ok;
+}
+
+bool RadioProtocol::readRecords(char cmd)
+{
+    m_dialogs.showStatus(Status::Reading + QStringLiteral("00: "));
+    m_state.fUserBreak = false;
+
+    for (int r = 1; r <= RecordCount; ++r) {
+        const QDeadlineTimer deadline(m_deadlines.recordMs);
+        QString line = twoDigits(r) + QStringLiteral(": ");
+        m_dialogs.showStatus(Status::Reading + line);
+        emit recordStarted(r);
+
+        int sum = 0;
+        bool timedOut = false;
+        for (int i = 0; i < RecordSize && !m_state.fUserBreak; ++i) {
+            if (!waitForInput(deadline)) {
+                if (!m_state.fUserBreak) {
+                    report(Failure::ReadTimeout);
+                    timedOut = true;
+                }
+                break;
+            }
+            const quint8 b = readByte();
+            m_images.AppendImageByte(cmd, b);
+            line += DigitCodec::hexByte(b) + QLatin1Char(' ');
+            sum += b;
+        }
+        // Bytes beyond the 512th mean the radio and the program are out of step.
+        const bool tooLong = !timedOut && r == RecordCount && m_line.bytesAvailable() > 0;
+        if (tooLong)
+            report(Failure::LengthOver);
+        logRecord(line);
+
+        if (m_state.fUserBreak || timedOut || tooLong) {
+            sendEsc();
+            return false;
+        }
+        m_line.write(QByteArray(1, char(RecordAck(sum))));
+    }
+    sendEsc();
+    return true;
+}
+
+bool RadioProtocol::RadioWrite(char cmd, const QByteArray &data)
+{
+    m_state.fBusy = true;
+    if (data.size() != TransferSize) {
+        report(Failure::DataLength);
+        m_state.fBusy = false;
+        return false;
+    }
+    m_dialogs.showStatus(Status::SendingWrite);
+    const bool ok = RadioExecute(cmd) && writeRecords(data);
+    m_state.fBusy = false;
+    return ok;
+}
+
+// A write that fails leaves the radio without the closing ESC, as the radio cannot tell an
+// ESC from a data byte in the middle of a transfer; the next command's ESC or a power pulse
+// resets it.
+bool RadioProtocol::writeRecords(const QByteArray &data)
+{
+    m_dialogs.showStatus(Status::Writing + QStringLiteral("00:"));
+    m_state.fUserBreak = false;
+    if (m_log)
+        m_log->clearTerm();
+
+    for (int r = 1; r <= RecordCount; ++r) {
+        m_dialogs.showStatus(Status::Writing + twoDigits(r));
+        emit recordStarted(r);
+
+        const QByteArray record = data.mid((r - 1) * RecordSize, RecordSize);
+        const quint8 ack = RecordAck(reinterpret_cast<const quint8 *>(record.constData()));
+        m_line.write(record);
+        logRecord(recordLine(r, record));
+
+        const bool arrived = waitForInput(QDeadlineTimer(m_deadlines.recordMs));
+        if (m_state.fUserBreak) {
+            report(Failure::WriteUserBreak);
+            return false;
+        }
+        if (!arrived) {
+            report(Failure::TargetTimeout);
+            return false;
+        }
+        if (readByte() != ack) {
+            report(Failure::ChecksumError);
+            return false;
+        }
+    }
+    sendEsc();
+    return true;
+}
+
+QString RadioProtocol::RadioReadVersion()
+{
+    m_state.fBusy = true;
+    QString text;
+    m_dialogs.showStatus(Status::ReadingVersion);
+    if (!RadioExecute(ReadVersion)) {
+        m_state.fBusy = false;
+        return text;
+    }
+    m_state.fUserBreak = false;
+    const QDeadlineTimer deadline(m_deadlines.versionMs);
+    while (waitForInput(deadline)) {
+        const char c = char(readByte());
+        text += QLatin1Char(c);
+        if (c == VersionEnd)
+            break;
+    }
+    sendEsc();
+    m_state.fBusy = false;
+    return text;
+}
+
+bool RadioProtocol::eraseWith(char cmd)
+{
+    m_state.fBusy = true;
+    m_dialogs.showStatus(Status::SendingErase);
+    const bool ok = RadioExecute(cmd) == 1;
+    sendEsc();
+    if (cmd == EraseMain)
+        m_dialogs.showStatus(QString());
+    m_state.fBusy = false;
+    return ok;
+}
+
+bool RadioProtocol::RadioErase() { return eraseWith(EraseMain); }
+
+bool RadioProtocol::RadioEraseExt() { return eraseWith(EraseExt); }

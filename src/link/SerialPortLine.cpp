@@ -1,0 +1,140 @@
+#include "SerialPortLine.h"
+
+namespace {
+
+QSerialPort::Parity parityOf(SerialLine::Parity parity)
+{
+    switch (parity) {
+    case SerialLine::Parity::Odd:
+        return QSerialPort::OddParity;
+    case SerialLine::Parity::Even:
+        return QSerialPort::EvenParity;
+    case SerialLine::Parity::None:
+        break;
+    }
+    return QSerialPort::NoParity;
+}
+
+// Request-to-send handshaking is hardware flow control; the port cannot do both at once.
+QSerialPort::FlowControl flowOf(SerialLine::FlowControl flow)
+{
+    switch (flow) {
+    case SerialLine::FlowControl::XonXoff:
+        return QSerialPort::SoftwareControl;
+    case SerialLine::FlowControl::Rts:
+    case SerialLine::FlowControl::Both:
+        return QSerialPort::HardwareControl;
+    case SerialLine::FlowControl::None:
+        break;
+    }
+    return QSerialPort::NoFlowControl;
+}
+
+} // namespace
+
+SerialPortLine::SerialPortLine(const QString &device, QObject *parent) : SerialLine(parent)
+{
+    m_port.setPortName(device);
+    m_ctsPoll.setInterval(ClearToSendPollMs);
+    connect(&m_ctsPoll, &QTimer::timeout, this, &SerialPortLine::pollClearToSend);
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::readyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPortLine::onPortError);
+}
+
+bool SerialPortLine::fail()
+{
+    m_errorString = m_port.errorString();
+    m_port.clearError();
+    return false;
+}
+
+bool SerialPortLine::open(const Settings &settings)
+{
+    if (m_port.isOpen())
+        return true;
+    if (!m_port.open(QIODevice::ReadWrite))
+        return fail();
+    if (!m_port.setBaudRate(settings.baud) || !m_port.setParity(parityOf(settings.parity))
+        || !m_port.setDataBits(QSerialPort::DataBits(settings.dataBits))
+        || !m_port.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
+        || !m_port.setFlowControl(flowOf(settings.flow))) {
+        fail();
+        m_port.close();
+        return false;
+    }
+    m_errorString.clear();
+    m_requestToSend = false;
+    m_clearToSend = false;
+    const QSerialPort::PinoutSignals pins = m_port.pinoutSignals();
+    if (m_port.error() != QSerialPort::NoError) { // no modem lines: nothing to poll
+        m_port.clearError();
+        return true;
+    }
+    m_requestToSend = pins.testFlag(QSerialPort::RequestToSendSignal);
+    m_ctsPoll.start();
+    pollClearToSend();
+    return true;
+}
+
+void SerialPortLine::close()
+{
+    m_ctsPoll.stop();
+    m_port.close();
+    m_requestToSend = false;
+    if (m_clearToSend) {
+        m_clearToSend = false;
+        emit clearToSendChanged(false);
+    }
+}
+
+qint64 SerialPortLine::write(const QByteArray &data)
+{
+    const qint64 written = m_port.write(data);
+    if (written < 0)
+        fail();
+    return written;
+}
+
+bool SerialPortLine::setRequestToSend(bool on)
+{
+    if (!m_port.isOpen() || !m_port.setRequestToSend(on))
+        return fail();
+    m_requestToSend = on;
+    return true;
+}
+
+void SerialPortLine::pollClearToSend()
+{
+    const QSerialPort::PinoutSignals pins = m_port.pinoutSignals();
+    if (m_port.error() != QSerialPort::NoError) {
+        m_ctsPoll.stop();
+        fail();
+        return;
+    }
+    const bool on = pins.testFlag(QSerialPort::ClearToSendSignal);
+    if (on != m_clearToSend) {
+        m_clearToSend = on;
+        emit clearToSendChanged(on);
+    }
+}
+
+// Failures of calls that return a result (an unsupported modem line, a refused setting) are
+// reported by that result; only the errors that arrive on their own become errorOccurred().
+void SerialPortLine::onPortError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ResourceError:
+    case QSerialPort::UnknownError:
+        break;
+    default:
+        return;
+    }
+    const QString text = m_port.errorString();
+    m_errorString = text;
+    m_port.clearError();
+    if (error == QSerialPort::ResourceError) // the device went away
+        close();
+    emit errorOccurred(text);
+}

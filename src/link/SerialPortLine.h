@@ -1,0 +1,47 @@
+#pragma once
+
+#include "SerialLine.h"
+
+#include <QSerialPort>
+#include <QTimer>
+
+// A serial device (COM2, /dev/ttyUSB0, a pseudo-terminal) through QSerialPort. QSerialPort has
+// no signal for the clear-to-send input, so the line polls it while open. A device that carries
+// data only (a pseudo-terminal) cannot set request-to-send nor read clear-to-send: the calls
+// fail with errorString() set, clear-to-send reads as off, and the polling stops.
+class SerialPortLine : public SerialLine {
+    Q_OBJECT
+
+public:
+    static constexpr int ClearToSendPollMs = 20;
+
+    explicit SerialPortLine(const QString &device, QObject *parent = nullptr);
+
+    QString portName() const override { return m_port.portName(); }
+
+    bool open(const Settings &settings) override;
+    void close() override;
+    bool isOpen() const override { return m_port.isOpen(); }
+    QString errorString() const override { return m_errorString; }
+
+    qint64 write(const QByteArray &data) override;
+    qint64 bytesAvailable() const override { return m_port.bytesAvailable(); }
+    QByteArray read(qint64 maxSize) override { return m_port.read(maxSize); }
+    qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
+    void clear() override { m_port.clear(); }
+
+    bool setRequestToSend(bool on) override;
+    bool isRequestToSend() const override { return m_requestToSend; }
+    bool isClearToSend() const override { return m_clearToSend; }
+
+private:
+    bool fail();
+    void onPortError(QSerialPort::SerialPortError error);
+    void pollClearToSend();
+
+    QSerialPort m_port;
+    QTimer m_ctsPoll;
+    QString m_errorString;
+    bool m_requestToSend = false;
+    bool m_clearToSend = false;
+};
