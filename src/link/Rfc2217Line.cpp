@@ -56,10 +56,9 @@ constexpr int MaxSubnegotiation = 64;
 
 namespace Text {
 const char *const BadName = "Invalid port name; expected rfc2217://HOST:PORT";
-const char *const AlreadyOpen = "The port is already open";
+const char *const AlreadyOpening = "The port is being opened";
 const char *const NotOpen = "The port is not open";
 const char *const BadStopBits = "Invalid number of stop bits: %1";
-const char *const NoCombinedFlow = "RFC 2217 has no combined XON/XOFF and RTS/CTS flow control";
 const char *const NoAnswer = "The server did not answer in time";
 const char *const NoNegotiation = "The server did not complete the RFC 2217 negotiation in time";
 const char *const NoComPort = "The server refused RFC 2217 (COM-PORT-OPTION)";
@@ -109,28 +108,20 @@ quint8 parityCode(SerialLine::Parity parity)
     return ComPort::ParityNone;
 }
 
+// RFC 2217 has no combined XON/XOFF and RTS/CTS flow control; both means hardware flow control,
+// as on a local serial port.
 quint8 flowCode(SerialLine::FlowControl flow)
 {
     switch (flow) {
     case SerialLine::FlowControl::XonXoff:
         return ComPort::ControlXonXoff;
     case SerialLine::FlowControl::Rts:
+    case SerialLine::FlowControl::Both:
         return ComPort::ControlHardwareFlow;
     case SerialLine::FlowControl::None:
-    case SerialLine::FlowControl::Both:
         break;
     }
     return ComPort::ControlNoFlow;
-}
-
-// The text of a setting that cannot be sent, empty when all can.
-QString invalidSetting(const SerialLine::Settings &settings)
-{
-    if (settings.stopBits != 1 && settings.stopBits != 2)
-        return message(Text::BadStopBits).arg(settings.stopBits);
-    if (settings.flow == SerialLine::FlowControl::Both)
-        return message(Text::NoCombinedFlow);
-    return {};
 }
 
 // SET-CONTROL answers share one command; they answer the request of their own kind.
@@ -169,16 +160,18 @@ Rfc2217Line::~Rfc2217Line()
 
 bool Rfc2217Line::open(const Settings &settings)
 {
-    if (m_phase != Phase::Closed) {
-        m_errorString = m_portName + QStringLiteral(": ") + message(Text::AlreadyOpen);
+    if (m_phase == Phase::Open)
+        return true; // as a local serial port: the settings stay as they are
+    if (m_phase == Phase::Negotiating) {
+        m_errorString = named(message(Text::AlreadyOpening));
         return false;
     }
     QString host;
     quint16 port = 0;
     if (!parsePortName(host, port))
         return failOpen(message(Text::BadName));
-    if (const QString invalid = invalidSetting(settings); !invalid.isEmpty())
-        return failOpen(invalid);
+    if (settings.stopBits != 1 && settings.stopBits != 2)
+        return failOpen(message(Text::BadStopBits).arg(settings.stopBits));
 
     m_settings = settings;
     m_options = {};
@@ -203,6 +196,8 @@ bool Rfc2217Line::open(const Settings &settings)
     return waitForNegotiation();
 }
 
+QString Rfc2217Line::named(const QString &text) const { return m_portName + QStringLiteral(": ") + text; }
+
 bool Rfc2217Line::parsePortName(QString &host, quint16 &port)
 {
     if (!isRfc2217Name(m_portName))
@@ -226,7 +221,7 @@ bool Rfc2217Line::failOpen(const QString &text)
         m_socket = nullptr;
     }
     m_phase = Phase::Closed;
-    m_errorString = m_portName + QStringLiteral(": ") + text;
+    m_errorString = named(text);
     return false;
 }
 
@@ -293,7 +288,7 @@ void Rfc2217Line::connectionLost(const QString &text)
 
 void Rfc2217Line::reportError(const QString &text)
 {
-    m_errorString = m_portName + QStringLiteral(": ") + text;
+    m_errorString = named(text);
     emit errorOccurred(m_errorString);
 }
 
@@ -515,7 +510,7 @@ void Rfc2217Line::sendSetting(quint8 command, const QByteArray &value, const QSt
 qint64 Rfc2217Line::write(const QByteArray &data)
 {
     if (!isOpen()) {
-        m_errorString = m_portName + QStringLiteral(": ") + message(Text::NotOpen);
+        m_errorString = named(message(Text::NotOpen));
         return -1;
     }
     return m_socket->write(doubleIac(data)) < 0 ? -1 : data.size();
@@ -540,7 +535,7 @@ void Rfc2217Line::clear()
 bool Rfc2217Line::setRequestToSend(bool on)
 {
     if (!isOpen()) {
-        m_errorString = m_portName + QStringLiteral(": ") + message(Text::NotOpen);
+        m_errorString = named(message(Text::NotOpen));
         return false;
     }
     m_requestToSend = on;

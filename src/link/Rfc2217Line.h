@@ -77,6 +77,7 @@ private:
         QString what;
     };
 
+    QString named(const QString &text) const; // "rfc2217://HOST:PORT: text"
     bool parsePortName(QString &host, quint16 &port);
     bool failOpen(const QString &text);
     bool waitForNegotiation();

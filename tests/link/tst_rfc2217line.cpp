@@ -199,6 +199,8 @@ private slots:
             << 1200 << int(SerialLine::Parity::Odd) << 8 << 1 << int(SerialLine::FlowControl::XonXoff);
         QTest::newRow("115200 8N1 RTS/CTS")
             << 115200 << int(SerialLine::Parity::None) << 8 << 1 << int(SerialLine::FlowControl::Rts);
+        QTest::newRow("2400 8N1, both flow controls as RTS/CTS")
+            << 2400 << int(SerialLine::Parity::None) << 8 << 1 << int(SerialLine::FlowControl::Both);
         // 255 is 00 00 00 FF on the wire: IAC doubled inside a subnegotiation, both ways.
         QTest::newRow("255 baud") << 255 << int(SerialLine::Parity::None) << 8 << 1
                                   << int(SerialLine::FlowControl::None);
@@ -236,9 +238,6 @@ private slots:
         // Settings that RFC 2217 cannot carry never reach the server.
         QTest::newRow("3 stop bits") << 9600 << 8 << 3 << int(SerialLine::FlowControl::None)
                                      << QStringLiteral("Invalid number of stop bits: 3");
-        QTest::newRow("both flow controls")
-            << 9600 << 8 << 1 << int(SerialLine::FlowControl::Both)
-            << QStringLiteral("RFC 2217 has no combined XON/XOFF and RTS/CTS flow control");
     }
 
     void rejectsSettings()
@@ -309,7 +308,7 @@ private slots:
     {
         Rfc2217Line line(m_server.url());
         QVERIFY2(line.open({}), qPrintable(line.errorString()));
-        QVERIFY(!line.open({}));
+        QVERIFY(line.open({}));
         QVERIFY(line.isOpen());
         line.close();
         QVERIFY(!line.isOpen());
