@@ -38,6 +38,7 @@ constexpr quint8 ServerOffset = 100;
 constexpr quint8 ControlNoFlow = 1;
 constexpr quint8 ControlXonXoff = 2;
 constexpr quint8 ControlHardwareFlow = 3;
+constexpr quint8 ControlRequestRts = 10;
 constexpr quint8 ControlRtsOn = 11;
 constexpr quint8 ControlRtsOff = 12;
 
@@ -129,7 +130,7 @@ int controlKind(quint8 value)
 {
     if (value <= ComPort::ControlHardwareFlow)
         return 0;
-    if (value >= 10 && value <= ComPort::ControlRtsOff)
+    if (value >= ComPort::ControlRequestRts && value <= ComPort::ControlRtsOff)
         return 1;
     return value;
 }
