@@ -47,6 +47,7 @@ constexpr const char *IdPauseTitle = "TxIdPause";
 
 // Field values (%1: Table.Field, %2: the value)
 constexpr const char *FieldNotANumber = "ERROR: %1 is not a number: \"%2\"";
+constexpr const char *FieldNotWhole = "ERROR: %1 is not a whole number: %2";
 constexpr const char *FieldOutOfRange = "ERROR: %1 out of range: %2";
 
 // EEPDataExt, SetUpChExt (plain message boxes for the type errors)

@@ -10,7 +10,7 @@
 // A field value that cannot be read as its field needs: the build or import that reads it ends
 // with a message naming the field.
 struct FieldError {
-    enum class Kind { NotANumber, OutOfRange };
+    enum class Kind { NotANumber, NotWhole, OutOfRange };
     QString field; // Table.Field
     QString value;
     Kind kind = Kind::NotANumber;
@@ -37,8 +37,9 @@ public:
     std::optional<double> number(const QString &field) const;
     double number(const QString &field, double fallback) const;
 
-    // A whole number within min and max; nothing when the field is empty.
-    std::optional<int> integer(const QString &field, int min = INT_MIN, int max = INT_MAX) const;
+    // A whole number (within min and max); nothing, or the fallback, when the field is empty.
+    std::optional<int> integer(const QString &field) const { return integerIn(field, INT_MIN, INT_MAX); }
+    std::optional<int> integerIn(const QString &field, int min, int max) const;
     int integer(const QString &field, int fallback, int min = INT_MIN, int max = INT_MAX) const;
 
     // -1 for true, 0 for false or empty, as the flags are stored.

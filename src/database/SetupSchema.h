@@ -19,7 +19,6 @@ struct Table {
 };
 
 const QList<Table> &tables();
-const Table *table(const QString &name);
 
 QString createTable(const Table &table);
 QString addField(const Table &table, const Field &field);

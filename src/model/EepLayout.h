@@ -11,6 +11,15 @@ constexpr int Fill = 0xFF;
 constexpr int Version = 0;
 constexpr int RadioType = 1;
 constexpr int ToneSystem = 2;
+// The radio-type byte: the band family in bits 4-5, the raster code in bits 0-1.
+constexpr int BandFamilyMask = 0x30;
+constexpr int FamilyVhf1 = 0x10;
+constexpr int FamilyUhf = 0x20;
+constexpr int FamilyVhf = 0x30;
+constexpr int RasterCodeMask = 0x03;
+constexpr double RasterKHz[] = { 12.5, 10, 25, 20 }; // by raster code
+constexpr int ToneSystemCCIR = 0x40;
+constexpr int ToneSystemZVEI = 0x41;
 constexpr int CustomName = 3;
 constexpr int CustomNameLength = 8;
 constexpr int SerialNumber = 11;

@@ -1,0 +1,105 @@
+#include "FieldValues.h"
+
+#include "DatabaseMessages.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+QString FieldError::message() const
+{
+    const char *format = kind == Kind::OutOfRange ? DatabaseMessages::FieldOutOfRange
+        : kind == Kind::NotWhole                  ? DatabaseMessages::FieldNotWhole
+                                                  : DatabaseMessages::FieldNotANumber;
+    return QString::fromLatin1(format).arg(field, value);
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    const QLocale c = QLocale::c();
+    bool ok = false;
+    double value = c.toDouble(t, &ok);
+    // "12,5": a single comma and no point is a decimal comma.
+    if (!ok && t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+        value = c.toDouble(QString(t).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+FieldValues::FieldValues(const char *table, const QSqlRecord &record) : m_table(table), m_record(record) { }
+
+QVariant FieldValues::value(const QString &field) const { return m_record.value(field); }
+
+void FieldValues::fail(const QString &field, FieldError::Kind kind) const
+{
+    throw FieldError { QStringLiteral("%1.%2").arg(QLatin1String(m_table), field), value(field).toString(), kind };
+}
+
+bool FieldValues::isEmpty(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+QString FieldValues::text(const QString &field, const QString &fallback) const
+{
+    return isEmpty(field) ? fallback : value(field).toString();
+}
+
+QString FieldValues::trimmed(const QString &field, const QString &fallback) const
+{
+    return isEmpty(field) ? fallback : value(field).toString().trimmed();
+}
+
+std::optional<double> FieldValues::number(const QString &field) const
+{
+    if (isEmpty(field))
+        return std::nullopt;
+    const QVariant v = value(field);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.toDouble();
+    default:
+        break;
+    }
+    const auto parsed = parseNumber(v.toString());
+    if (!parsed)
+        fail(field, FieldError::Kind::NotANumber);
+    return parsed;
+}
+
+double FieldValues::number(const QString &field, double fallback) const { return number(field).value_or(fallback); }
+
+std::optional<int> FieldValues::integerIn(const QString &field, int min, int max) const
+{
+    const auto n = number(field);
+    if (!n)
+        return std::nullopt;
+    const double whole = std::round(*n);
+    if (std::abs(*n - whole) > 1e-9)
+        fail(field, FieldError::Kind::NotWhole);
+    if (whole < min || whole > max)
+        fail(field, FieldError::Kind::OutOfRange);
+    return int(whole);
+}
+
+int FieldValues::integer(const QString &field, int fallback, int min, int max) const
+{
+    return integerIn(field, min, max).value_or(fallback);
+}
+
+int FieldValues::flag(const QString &field) const
+{
+    if (isEmpty(field))
+        return 0;
+    const QString t = value(field).toString().trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("yes"))
+        return -1;
+    if (t == QLatin1String("false") || t == QLatin1String("no"))
+        return 0;
+    return number(field).value_or(0) != 0 ? -1 : 0;
+}

@@ -1,0 +1,139 @@
+#include "SetupSchema.h"
+
+namespace SetupSchema {
+
+namespace {
+
+constexpr const char *Key = "INTEGER PRIMARY KEY AUTOINCREMENT";
+constexpr const char *Owner = "INTEGER";
+constexpr const char *SortText = "TEXT COLLATE NOCASE";
+constexpr const char *Text = "TEXT";
+constexpr const char *Number = "NUMERIC";
+constexpr const char *Whole = "INTEGER";
+constexpr const char *Flag = "INTEGER DEFAULT 0";
+
+// The fields named by a pattern with %1 for each of the numbers first to last.
+QList<Field> numbered(const char *pattern, int first, int last, const char *type)
+{
+    QList<Field> fields;
+    for (int i = first; i <= last; ++i)
+        fields.append({ QString::fromLatin1(pattern).arg(i), type });
+    return fields;
+}
+
+// The fields named by a pattern with %1 for the set (1-3) and %2 for the position (1-8).
+QList<Field> perPosition(const char *pattern, const char *type)
+{
+    QList<Field> fields;
+    for (int set = 1; set <= 3; ++set) {
+        for (int k = 1; k <= 8; ++k)
+            fields.append({ QString::fromLatin1(pattern).arg(set).arg(k), type });
+    }
+    return fields;
+}
+
+QList<Field> named(std::initializer_list<const char *> names, const char *type)
+{
+    QList<Field> fields;
+    for (const char *name : names)
+        fields.append({ QString::fromLatin1(name), type });
+    return fields;
+}
+
+QList<Table> makeTables()
+{
+    Table list { "List", {} };
+    list.fields << named({ "ID" }, Key) << named({ "LastName", "FirstName" }, SortText)
+                << named({ "ToneSystem", "RadioType" }, Text)
+                << named({ "ChannelRaster", "ChannelRangeMin", "ChannelRangeMax" }, Number)
+                << named({ "SWVersion", "SWRev", "CustomName", "SerialNumber", "DisplayId", "NotUsed", "CheckSum",
+                             "EnableFact", "EarVolume", "LsVolume", "LastChannel" },
+                       Text);
+    for (const char *p : { "Rx%1CallLen", "Rx%1CallTlgr", "Rx%1AckLen", "Rx%1AckTlgr", "Rx%1RingLevel", "Rx%1RingNo",
+             "Rx%1RingFreq", "Rx%1Pause" })
+        list.fields << numbered(p, 1, 3, Text);
+    list.fields << named({ "ChkCallIdPause", "ChkCallIdPause1", "ChkCallIdPause2" }, Flag);
+    for (const char *p : { "Rx%1SpeakerStatus", "Rx%1ExternAlarm", "Rx%1EnaCallForward" })
+        list.fields << numbered(p, 1, 3, Flag);
+    list.fields << perPosition("Rx%1Dsp%2", Flag)
+                << named({ "RegCallSeqMin", "RegCallSeqMax", "RegTimelagMin", "RegTimelagMax", "RegTimelagDec",
+                             "RegTimelagEnc", "CCIRNom", "CCIRExt", "CCIRMin", "CCIRMax", "ZVEINom", "ZVEIExt",
+                             "ZVEIMin", "ZVEIMax", "TxOn", "TxOff" },
+                       Number);
+
+    Table tx { "Tx", {} };
+    tx.fields << named({ "id" }, Owner) << named({ "Name" }, Text) << named({ "TXNonePTTHM" }, Whole);
+    for (const char *p : { "Tx%1RepTlgr", "Tx%1Transmit" })
+        tx.fields << numbered(p, 1, 3, Text);
+    tx.fields << named({ "Tx1NoOftones", "Tx2NoOfTones", "Tx3NoOfTones" }, Text);
+    for (const char *p : { "Tx%1ReturId", "Tx%1Pause" })
+        tx.fields << numbered(p, 1, 3, Text);
+    tx.fields << named({ "Tx11Pause", "Tx22Pause", "Tx33Pause" }, Text) << numbered("Tx%1Sep", 1, 3, Text)
+              << perPosition("Tx%1Ext%2", Flag) << named({ "TxGoToCh" }, Text)
+              << named({ "Choice", "Chocie2", "Chocie3" }, Whole);
+
+    Table dial { "Dial", {} };
+    dial.fields << named({ "id" }, Owner) << named({ "Name" }, Text);
+    for (const char *p : { "Dial%1", "Dial%1lt", "Dial%1H", "Dial%1L" })
+        dial.fields << numbered(p, 0, 9, Text);
+
+    Table channels { "Channels", {} };
+    channels.fields << named({ "id" }, Owner) << named({ "Channel" }, Whole) << named({ "Rx", "Tx" }, Number)
+                    << named({ "TxInhabit" }, Text) << named({ "Dub" }, Flag) << named({ "RxBn", "TxBn" }, Whole)
+                    << named({ "ChExt", "Scn" }, Flag);
+
+    Table rxExt { "RxExt", {} };
+    rxExt.fields << named({ "id" }, Owner) << named({ "Ch", "Type" }, Whole) << named({ "UseStandard" }, Flag)
+                 << named({ "CallLen", "CallTlg", "AckTlg", "RingLev", "RingNo", "Pause", "RingFreq" }, Text)
+                 << named({ "CallIdPause", "SpeakerStatus", "ExternAlarm", "EnaCallForward" }, Flag)
+                 << numbered("RxDsp%1", 1, 8, Flag);
+
+    Table txExt { "TxExt", {} };
+    txExt.fields << named({ "id" }, Owner) << named({ "Ch", "Type" }, Whole) << named({ "UseStandard" }, Flag)
+                 << named({ "Ptt" }, Whole)
+                 << named({ "RepTlg", "Transmit", "NoOfTones", "ReturId", "Pause", "IdPause", "Sep" }, Text)
+                 << numbered("Ext%1", 1, 8, Flag) << named({ "RingNo" }, Text) << named({ "SpeakerStatus" }, Flag)
+                 << named({ "Chocie" }, Whole);
+
+    Table scan { "Scan", {} };
+    scan.fields << named({ "id" }, Owner) << named({ "ChNo" }, Whole) << named({ "List" }, Text)
+                << named({ "LockTime", "RssiTime", "ToneTime", "RssiLevel", "AutoTime" }, Number)
+                << named({ "AutoScn" }, Flag);
+
+    return { list, tx, dial, channels, rxExt, txExt, scan };
+}
+
+QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+} // namespace
+
+const QList<Table> &tables()
+{
+    static const QList<Table> all = makeTables();
+    return all;
+}
+
+QString createTable(const Table &table)
+{
+    QStringList columns;
+    for (const Field &f : table.fields)
+        columns.append(quoted(f.name) + QLatin1Char(' ') + QLatin1String(f.type));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quoted(QLatin1String(table.name)), columns.join(QStringLiteral(", ")));
+}
+
+QString addField(const Table &table, const Field &field)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+        .arg(quoted(QLatin1String(table.name)), quoted(field.name), QLatin1String(field.type));
+}
+
+QString createIdIndex(const Table &table)
+{
+    if (qstrcmp(table.fields.first().type, Key) == 0)
+        return QString();
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (id)")
+        .arg(quoted(QStringLiteral("%1_id").arg(QLatin1String(table.name))), quoted(QLatin1String(table.name)));
+}
+
+} // namespace SetupSchema

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "EepromImages.h"
+#include "ScriptedDialogs.h"
+#include "SetupDatabase.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantMap>
+
+// A fresh database file in a temporary folder, the images and scripted dialogs, and one
+// complete, valid, realistic setup that a test changes one field at a time.
+class SetupFixture {
+public:
+    SetupFixture();
+
+    // Adds the realistic setup (name "O'Brien", description "Fleet 'A'") and returns its ID.
+    qint64 addSetup();
+
+    // Runs one statement; false (with a warning naming it) when the database refuses it.
+    bool exec(const QString &statement, const QVariantList &values = {});
+    QVariant value(const QString &query, const QVariantList &values = {});
+    bool insert(const char *table, const QVariantMap &fields);
+
+    bool build(qint64 id);
+    bool buildExt(qint64 id);
+    bool import(qint64 id);
+    bool importExt(qint64 id);
+
+    // Every row of a setup in every table, as text, to compare before and after.
+    QStringList dump(qint64 id);
+
+    // The image of the realistic setup, worked out by hand from the layout.
+    static EepromImages::Bytes expectedImage();
+
+    QTemporaryDir dir;
+    SetupDatabase database;
+    EepromImages images;
+    ScriptedDialogs dialogs;
+};
