@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "DataDirectory.h"
 
+#include <QDir>
+
 #include <cstdio>
 
 CliSession::CliSession(CliDialogs::Answers answers, const QString &dataDirOption)
@@ -17,6 +19,23 @@ bool CliSession::dataDirectory(QString &path)
         return true;
     fail(error);
     return false;
+}
+
+SetupDatabase *CliSession::database()
+{
+    if (m_database)
+        return m_database.get();
+    QString dir;
+    if (!dataDirectory(dir))
+        return nullptr;
+    auto database = std::make_unique<SetupDatabase>();
+    QString error;
+    if (!database->open(QDir(dir).filePath(QLatin1String(DataDirectory::DatabaseFileName)), error)) {
+        fail(error);
+        return nullptr;
+    }
+    m_database = std::move(database);
+    return m_database.get();
 }
 
 int CliSession::fail(const QString &text)

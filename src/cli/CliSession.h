@@ -2,11 +2,14 @@
 
 #include "CliDialogs.h"
 #include "EepromImages.h"
+#include "SetupDatabase.h"
 
 #include <QString>
 
-// What one run of corvane-cli works with: its dialogs, the EEPROM images, and the data
-// directory, which is resolved (and created) only when a command needs it.
+#include <memory>
+
+// What one run of corvane-cli works with: its dialogs, the EEPROM images, and the database in
+// the data directory, which are resolved, created and opened only when a command needs them.
 class CliSession {
 public:
     CliSession(CliDialogs::Answers answers, const QString &dataDirOption);
@@ -17,6 +20,9 @@ public:
     // The data directory; prints why and returns false when it cannot be had.
     bool dataDirectory(QString &path);
 
+    // The open database; prints why and returns null when it cannot be opened.
+    SetupDatabase *database();
+
     // Prints "corvane-cli: TEXT" on standard error and returns the failure exit status.
     int fail(const QString &text);
 
@@ -24,4 +30,5 @@ private:
     CliDialogs m_dialogs;
     EepromImages m_images;
     QString m_dataDirOption;
+    std::unique_ptr<SetupDatabase> m_database;
 };

@@ -2,6 +2,9 @@
 #include "CommandLine.h"
 #include "EepDifferences.h"
 #include "ImageFile.h"
+#include "SetupBuild.h"
+#include "SetupImport.h"
+#include "SetupRecords.h"
 
 #include <cstdio>
 
@@ -11,6 +14,97 @@ void printOut(const QString &line)
 {
     std::fputs(line.toLocal8Bit().constData(), stdout);
     std::fputc('\n', stdout);
+}
+
+const QString SetupOption = QStringLiteral("--setup");
+const QString ExtOption = QStringLiteral("--ext");
+
+// The setup named by --setup, in an open database; null after printing why not.
+SetupDatabase *setupDatabase(CliSession &session, qint64 id)
+{
+    SetupDatabase *database = session.database();
+    if (database && !SetupRecords(*database, session.dialogs()).setupExists(id)) {
+        session.fail(QStringLiteral("there is no setup with ID %1").arg(id));
+        return nullptr;
+    }
+    return database;
+}
+
+// list: one line per setup, its fields separated by tabs.
+int listSetups(CliSession &session, const Arguments &)
+{
+    SetupDatabase *database = session.database();
+    if (!database)
+        return ExitFailure;
+    const auto setups = SetupRecords(*database, session.dialogs()).listSetups();
+    if (!setups)
+        return session.fail(QStringLiteral("the setups cannot be listed"));
+    for (const SetupSummary &s : *setups)
+        printOut(QStringList { QString::number(s.id), s.lastName, s.firstName, s.radioType, s.toneSystem }.join('\t'));
+    return ExitSuccess;
+}
+
+// new --name NAME --desc DESC: stores a new setup and prints its ID.
+int newSetup(CliSession &session, const Arguments &arguments)
+{
+    SetupDatabase *database = session.database();
+    if (!database)
+        return ExitFailure;
+    const auto id
+        = SetupRecords(*database, session.dialogs())
+              .createSetup(arguments.value(QStringLiteral("--name")), arguments.value(QStringLiteral("--desc")));
+    if (!id)
+        return session.fail(QStringLiteral("the setup was not stored"));
+    printOut(QString::number(*id));
+    return ExitSuccess;
+}
+
+// build --setup ID --out FILE [--ext]: the setup's main or extended image into a file.
+int buildImage(CliSession &session, const Arguments &arguments)
+{
+    const qint64 id = arguments.number(SetupOption);
+    SetupDatabase *database = setupDatabase(session, id);
+    if (!database)
+        return ExitFailure;
+    const bool ext = arguments.has(ExtOption);
+    EepromImages &images = session.images();
+    SetupBuild build(*database, images, session.dialogs(), id);
+    if (!(ext ? build.EEPDataExt() : build.EEPromData()))
+        return session.fail(
+            QStringLiteral("the %1 image of setup %2 was not built").arg(ext ? "extended" : "main").arg(id));
+    QString error;
+    if (!ImageFile::write(
+            arguments.value(QStringLiteral("--out")), ext ? images.EepExtStaging : images.EepStaging, error))
+        return session.fail(error);
+    return ExitSuccess;
+}
+
+// import --setup ID --in FILE [--ext]: a main or extended image into the setup.
+int importImage(CliSession &session, const Arguments &arguments)
+{
+    const qint64 id = arguments.number(SetupOption);
+    ImageFile::Bytes bytes;
+    QString error;
+    if (!ImageFile::read(arguments.value(QStringLiteral("--in")), bytes, error))
+        return session.fail(error);
+    SetupDatabase *database = setupDatabase(session, id);
+    if (!database)
+        return ExitFailure;
+    const bool ext = arguments.has(ExtOption);
+    EepromImages &images = session.images();
+    if (ext) {
+        images.EepExtImage = bytes;
+        images.EepExtLength = EepromImages::EepSize;
+    } else {
+        images.EepImage.Data = bytes;
+        images.EepImage.Length = EepromImages::EepSize;
+    }
+    SetupImport import(*database, images, session.dialogs(), id);
+    if (!(ext ? import.WriteToDataBaseExt() : import.WriteToDataBase()))
+        return session.fail(QStringLiteral("the %1 image was not imported; setup %2 is unchanged")
+                                .arg(ext ? "extended" : "main")
+                                .arg(id));
+    return ExitSuccess;
 }
 
 // compare RADIO DATABASE [--ext]: the verify list of two image files, then the count.
@@ -32,6 +126,10 @@ int compareImages(CliSession &session, const Arguments &arguments)
 
 // The commands of corvane-cli; a command is added by adding its row.
 constexpr CommandSpec commands[] = {
+    { "list", "", listSetups },
+    { "new", "--name NAME --desc DESC", newSetup },
+    { "build", "--setup ID --out FILE [--ext]", buildImage },
+    { "import", "--setup ID --in FILE [--ext]", importImage },
     { "compare", "RADIO DATABASE [--ext]", compareImages },
 };
 

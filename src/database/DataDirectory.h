@@ -11,6 +11,7 @@ class DataDirectory {
 public:
     static constexpr const char *ApplicationName = "Corvane";
     static constexpr const char *EnvironmentVariable = "CORVANE_DATA_DIR";
+    static constexpr const char *DatabaseFileName = "qx40.mdb";
 
     // The folder to use, by the order above; given is empty when no folder was named.
     static QString locate(const QString &given = QString());

@@ -1,0 +1,185 @@
+#include "ImportHarness.h"
+
+#include "DigitCodec.h"
+#include "EepDifferences.h"
+#include "SetupBuild.h"
+#include "SetupImport.h"
+#include "SetupRecords.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char *const setupTables[] = { "Tx", "Dial", "Channels", "RxExt", "TxExt", "Scan" };
+
+// A VHF1 radio with CCIR tones, two channels (the second scanned), a call-forward channel, and
+// an extended receive and transmit setup on channel 0.
+const char *const preparation[] = {
+    "UPDATE List SET RadioType = 'VHF1', ChannelRaster = 12.5, ChannelRangeMin = 146, ChannelRangeMax = 174, "
+    "ToneSystem = 'CCIR', CCIRNom = 100, CCIRExt = 200, CCIRMin = 700, CCIRMax = 1300, ZVEINom = 70, "
+    "ZVEIExt = 140, ZVEIMin = 500, ZVEIMax = 900, TxOn = 100, TxOff = 60, RegCallSeqMax = 8, "
+    "RegTimelagMin = 100, RegTimelagMax = 300, RegTimelagDec = 500, Rx1CallLen = 5, Rx1CallTlgr = '12345', "
+    "Rx1RingFreq = 1000 WHERE ID = ?",
+    "UPDATE Channels SET Rx = 146025, Tx = 146025, ChExt = -1 WHERE id = ?",
+    "INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub, ChExt, Scn) VALUES (?, 1, 150000, 154000, 'PILOT', "
+    "-1, 0, -1)",
+    "INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub, ChExt, Scn) VALUES (?, 100, 0, 147000, 'NONE', 0, "
+    "0, 0)",
+    "INSERT INTO TxExt (id, Ch, Type, UseStandard, Transmit, NoOfTones, Pause, IdPause) VALUES (?, 100, 1, 0, "
+    "'123', 3, 2, 1)",
+    "INSERT INTO RxExt (id, Ch, Type, UseStandard, CallLen, CallTlg, AckTlg, RingLev, RingNo, Pause, RingFreq) "
+    "VALUES (?, 0, 1, 0, 5, '54321', '9', 3, 2, 1, 1000)",
+    "INSERT INTO TxExt (id, Ch, Type, UseStandard, RepTlg, Transmit, NoOfTones, Pause, IdPause) VALUES (?, 0, 2, "
+    "0, '77', '12X4', 4, 3, 5)",
+    "INSERT INTO RxExt (id, Ch, Type, UseStandard) VALUES (?, 0, 3, -1)",
+};
+
+QString hexLines(const EepromImages::Bytes &bytes)
+{
+    QString text;
+    for (int a = 0; a < EepromImages::EepSize; a += 32)
+        text += QStringLiteral("%1: %2\n").arg(a, 3).arg(DigitCodec::hexBytes(bytes.data() + a, 32));
+    return text;
+}
+
+} // namespace
+
+ImportHarness::ImportHarness()
+{
+    QString error;
+    if (!m_dir.isValid() || !m_database.open(m_dir.filePath(QStringLiteral("qx40.mdb")), error)) {
+        std::fprintf(stderr, "cannot open the scratch database: %s\n", qPrintable(error));
+        return;
+    }
+    // A scratch file: durability does not matter, speed does.
+    for (const char *pragma : { "PRAGMA synchronous = OFF", "PRAGMA journal_mode = MEMORY" }) {
+        QSqlQuery query(m_database.connection());
+        query.exec(QLatin1String(pragma));
+        query.finish();
+    }
+    m_ready = prepareSetup();
+}
+
+bool ImportHarness::prepareSetup()
+{
+    const auto id = SetupRecords(m_database, m_dialogs).createSetup(QStringLiteral("Fuzz"), QStringLiteral("target"));
+    if (!id) {
+        std::fprintf(stderr, "cannot create the setup: %s\n", qPrintable(m_dialogs.lines().join(QLatin1Char('|'))));
+        return false;
+    }
+    m_setup = *id;
+    for (const char *statement : preparation) {
+        QSqlQuery query(m_database.connection());
+        query.prepare(QLatin1String(statement));
+        query.addBindValue(m_setup);
+        if (!query.exec()) {
+            std::fprintf(stderr, "%s: %s\n", statement, qPrintable(query.lastError().text()));
+            return false;
+        }
+    }
+    const bool built = SetupBuild(m_database, m_images, m_dialogs, m_setup).EEPromData();
+    m_seedMain = m_images.EepStaging;
+    const bool builtExt = SetupBuild(m_database, m_images, m_dialogs, m_setup).EEPDataExt();
+    m_seedExt = m_images.EepExtStaging;
+    if (!built || !builtExt)
+        std::fprintf(stderr, "the prepared setup does not build: %s\n", qPrintable(m_dialogs.lines().join('|')));
+    return built && builtExt;
+}
+
+QStringList ImportHarness::setupRows(qint64 id) const
+{
+    QStringList rows;
+    const auto collect = [&](const QString &statement) {
+        QSqlQuery query(m_database.connection());
+        query.prepare(statement);
+        query.addBindValue(id);
+        if (!query.exec())
+            rows << QStringLiteral("error: ") + query.lastError().text();
+        while (query.next()) {
+            QStringList fields;
+            for (int i = 0; i < query.record().count(); ++i)
+                fields << query.value(i).toString();
+            rows << fields.join(QLatin1Char('|'));
+        }
+    };
+    collect(QStringLiteral("SELECT * FROM List WHERE ID = ?"));
+    for (const char *table : setupTables)
+        collect(QStringLiteral("SELECT * FROM %1 WHERE id = ? ORDER BY rowid").arg(QLatin1String(table)));
+    return rows;
+}
+
+void ImportHarness::runInput(const quint8 *data, size_t size)
+{
+    EepromImages::Bytes bytes;
+    bytes.fill(Eep::Fill);
+    const bool ext = size > 0 && (data[0] & 1);
+    for (size_t i = 1; i < size && i <= bytes.size(); ++i)
+        bytes[i - 1] = data[i];
+    runImage(bytes, ext);
+}
+
+void ImportHarness::runImage(const EepromImages::Bytes &bytes, bool ext)
+{
+    m_dialogs.clear();
+    const QStringList before = setupRows(m_setup);
+    if (ext) {
+        m_images.EepExtImage = bytes;
+        m_images.EepExtLength = EepromImages::EepSize;
+    } else {
+        m_images.EepImage.Data = bytes;
+        m_images.EepImage.Length = EepromImages::EepSize;
+    }
+    SetupImport import(m_database, m_images, m_dialogs, m_setup);
+    const bool ok = ext ? import.WriteToDataBaseExt() : import.WriteToDataBase();
+    if (!ok) {
+        ++m_refused;
+        if (setupRows(m_setup) != before)
+            broken("a refused import changed the setup", bytes, ext);
+        return;
+    }
+    ++m_imported;
+    checkRebuild(ext, bytes);
+}
+
+// A setup that an import filled builds to an image that, imported and built once more, gives
+// the same image again (as far as a verify compares).
+void ImportHarness::checkRebuild(bool ext, const EepromImages::Bytes &input)
+{
+    SetupBuild build(m_database, m_images, m_dialogs, m_setup);
+    if (!(ext ? build.EEPDataExt() : build.EEPromData()))
+        return; // what the image held is not a buildable setup; the messages said why
+    const EepromImages::Bytes first = ext ? m_images.EepExtStaging : m_images.EepStaging;
+    if (ext) {
+        m_images.EepExtImage = first;
+        m_images.EepExtLength = EepromImages::EepSize;
+    } else {
+        m_images.EepImage.Data = first;
+        m_images.EepImage.Length = EepromImages::EepSize;
+    }
+    SetupImport import(m_database, m_images, m_dialogs, m_setup);
+    if (!(ext ? import.WriteToDataBaseExt() : import.WriteToDataBase()))
+        broken("a built image was not imported", input, ext);
+    SetupBuild rebuild(m_database, m_images, m_dialogs, m_setup);
+    if (!(ext ? rebuild.EEPDataExt() : rebuild.EEPromData()))
+        broken("a setup imported from a built image does not build", input, ext);
+    const EepromImages::Bytes second = ext ? m_images.EepExtStaging : m_images.EepStaging;
+    const QStringList differences = ext ? extDifferences(first, second) : mainDifferences(first, second);
+    if (!differences.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(differences.join('\n')));
+        broken("build, import and build again do not agree", input, ext);
+    }
+    ++m_rebuilt;
+}
+
+void ImportHarness::broken(const char *what, const EepromImages::Bytes &bytes, bool ext) const
+{
+    std::fprintf(
+        stderr, "import fuzz: %s (%s image)\n%s", what, ext ? "extended" : "main", qPrintable(hexLines(bytes)));
+    std::fprintf(stderr, "messages: %s\n", qPrintable(m_dialogs.lines().join(QLatin1Char('|'))));
+    std::abort();
+}

@@ -1,0 +1,693 @@
+#include "ImageFile.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Bytes = ImageFile::Bytes;
+using ByteChanges = QList<QPair<int, int>>; // address, value
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    QStringList outLines() const { return lines(out); }
+    QStringList errLines() const { return lines(err); }
+    static QStringList lines(const QByteArray &text)
+    {
+        return QString::fromLocal8Bit(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+};
+
+Bytes image(const ByteChanges &changes, int fill = 0)
+{
+    Bytes bytes;
+    bytes.fill(quint8(fill));
+    for (const auto &[address, value] : changes)
+        bytes[address] = quint8(value);
+    return bytes;
+}
+
+// Direct access to a database file, as the sqlite3 shell would have it, to complete a setup's
+// fields and to read back what the program stored.
+class DatabaseFile {
+public:
+    explicit DatabaseFile(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qWarning("%s", qPrintable(db.lastError().text()));
+    }
+    ~DatabaseFile() { QSqlDatabase::removeDatabase(name); }
+
+    bool exec(const QString &statement, const QVariantList &values = {}) const
+    {
+        QSqlQuery query(QSqlDatabase::database(name));
+        query.prepare(statement);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        if (query.exec())
+            return true;
+        qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+        return false;
+    }
+
+    // Every row of the query as "field=value" texts.
+    QStringList rows(const QString &statement, const QVariantList &values = {}) const
+    {
+        QSqlQuery query(QSqlDatabase::database(name));
+        query.prepare(statement);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        QStringList result;
+        if (!query.exec())
+            return { "error: " + query.lastError().text() };
+        while (query.next()) {
+            QStringList fields;
+            for (int i = 0; i < query.record().count(); ++i)
+                fields << query.record().fieldName(i) + "=" + query.value(i).toString();
+            result << fields.join(' ');
+        }
+        return result;
+    }
+
+    QVariant value(const QString &statement, const QVariantList &values = {}) const
+    {
+        QSqlQuery query(QSqlDatabase::database(name));
+        query.prepare(statement);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        return query.exec() && query.next() ? query.value(0) : QVariant();
+    }
+
+    // Every row of a setup in every table, for comparing before and after.
+    QStringList setupRows(qint64 id) const
+    {
+        QStringList all = rows("SELECT * FROM List WHERE ID = ?", { id });
+        for (const char *table : { "Tx", "Dial", "Channels", "RxExt", "TxExt", "Scan" })
+            all += rows(QStringLiteral("SELECT * FROM %1 WHERE id = ? ORDER BY rowid").arg(table), { id });
+        return all;
+    }
+
+    // The fields the build cannot default: a VHF1 radio with CCIR tones and channel 0 at
+    // 146.025 MHz.
+    bool completeSetup(qint64 id) const
+    {
+        return exec("UPDATE List SET RadioType = 'VHF1', ChannelRaster = 12.5, ChannelRangeMin = 146, "
+                    "ChannelRangeMax = 174, ToneSystem = 'CCIR', CCIRNom = 100, CCIRExt = 200, CCIRMin = 700, "
+                    "CCIRMax = 1300, ZVEINom = 70, ZVEIExt = 140, ZVEIMin = 500, ZVEIMax = 900, TxOn = 100, "
+                    "TxOff = 60, RegCallSeqMax = 8, RegTimelagMin = 100, RegTimelagMax = 300, RegTimelagDec = 500, "
+                    "Rx1CallLen = 5, Rx1CallTlgr = '12345', DisplayId = 'ID001' WHERE ID = ?",
+                   { id })
+            && exec("UPDATE Channels SET Rx = 146025, Tx = 146025 WHERE id = ?", { id });
+    }
+
+    // Channel 0 becomes an extended channel with a receive setup of type 1 and a transmit setup
+    // of type 2 that uses the standard one.
+    bool addExtendedSetups(qint64 id) const
+    {
+        return exec("UPDATE Channels SET ChExt = -1 WHERE id = ?", { id })
+            && exec("INSERT INTO RxExt (id, Ch, Type, UseStandard, CallLen, CallTlg, AckTlg, RingLev, RingNo, "
+                    "Pause, RingFreq) VALUES (?, 0, 1, 0, 5, '54321', '9', 3, 2, 1, 1000)",
+                { id })
+            && exec("INSERT INTO TxExt (id, Ch, Type, UseStandard) VALUES (?, 0, 2, -1)", { id });
+    }
+
+private:
+    const QString name = QStringLiteral("tst_cli");
+};
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void usageErrors_data();
+    void usageErrors();
+    void help();
+    void compare_data();
+    void compare();
+    void compareUnreadableFile_data();
+    void compareUnreadableFile();
+
+    void listOfEmptyDatabase();
+    void newThenList();
+    void newWithoutName();
+    void dataDirectory_data();
+    void dataDirectory();
+    void unusableDataDirectory();
+    void notADatabase();
+    void missingSetup_data();
+    void missingSetup();
+    void buildAndImport_data();
+    void buildAndImport();
+    void buildIncompleteSetup();
+    void importFailureLeavesSetup();
+    void importUnreadableFile();
+    void extendedBuildAndImport();
+    void extendedBuildWithoutExtendedChannel();
+    void extendedImportFailureLeavesSetup();
+    void question_data();
+    void question();
+
+private:
+    // Runs corvane-cli with standard input from a pipe (so never a terminal).
+    Run cli(const QStringList &arguments, const QByteArray &input = QByteArray());
+    QString writeImage(const QString &name, const Bytes &bytes);
+    Bytes readImage(const QString &path);
+    // corvane-cli with --data-dir of the test's data folder.
+    Run cliData(const QStringList &arguments, const QByteArray &input = QByteArray());
+    qint64 newSetup(const QString &name, const QString &description);
+    QString dataDir() const { return dir->filePath(QStringLiteral("data")); }
+    QString databasePath() const { return dataDir() + QStringLiteral("/qx40.mdb"); }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QProcessEnvironment environment;
+};
+
+void TestCli::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("CORVANE_DATA_DIR"));
+    // Keeps the platform's default data folder inside the test's own folder.
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("xdg")));
+}
+
+Run TestCli::cli(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(CORVANE_CLI), arguments);
+    Run run;
+    if (!process.waitForStarted()) {
+        run.err = "cannot start " CORVANE_CLI;
+        return run;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        run.err = "corvane-cli did not end normally: " + process.readAllStandardError();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString TestCli::writeImage(const QString &name, const Bytes &bytes)
+{
+    const QString path = dir->filePath(name);
+    QString error;
+    if (!ImageFile::write(path, bytes, error))
+        qWarning("%s", qPrintable(error));
+    return path;
+}
+
+Run TestCli::cliData(const QStringList &arguments, const QByteArray &input)
+{
+    return cli(QStringList { "--data-dir", dataDir() } + arguments, input);
+}
+
+qint64 TestCli::newSetup(const QString &name, const QString &description)
+{
+    const Run run = cliData({ "new", "--name", name, "--desc", description });
+    bool ok = false;
+    const qint64 id = run.outLines().value(0).toLongLong(&ok);
+    if (run.exitCode != 0 || !ok || run.outLines().size() != 1)
+        qWarning("new failed: %s %s", run.out.constData(), run.err.constData());
+    return ok ? id : -1;
+}
+
+Bytes TestCli::readImage(const QString &path)
+{
+    Bytes bytes;
+    bytes.fill(0);
+    QString error;
+    if (!ImageFile::read(path, bytes, error))
+        qWarning("%s", qPrintable(error));
+    return bytes;
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("usage");
+
+    const QString general = "usage: corvane-cli [--data-dir DIR] [--yes | --no] COMMAND [OPTIONS]";
+    const QString build = "usage: corvane-cli [--data-dir DIR] [--yes | --no] build --setup ID --out FILE [--ext]";
+    const QString compare = "usage: corvane-cli [--data-dir DIR] [--yes | --no] compare RADIO DATABASE [--ext]";
+    QTest::newRow("nothing") << QStringList {} << "no command given" << general;
+    QTest::newRow("unknown command") << QStringList { "frobnicate" } << "unknown command 'frobnicate'" << general;
+    QTest::newRow("unknown global option")
+        << QStringList { "--verbose", "list" } << "unknown option '--verbose'" << general;
+    QTest::newRow("yes and no") << QStringList { "--yes", "--no", "list" } << "--yes and --no exclude each other"
+                                << general;
+    QTest::newRow("data dir without value")
+        << QStringList { "--data-dir" } << "option '--data-dir' needs a value" << general;
+    QTest::newRow("global option after the command") << QStringList { "list", "--yes" } << "unknown option '--yes'"
+                                                     << "usage: corvane-cli [--data-dir DIR] [--yes | --no] list";
+    QTest::newRow("argument to list") << QStringList { "list", "extra" } << "unexpected argument 'extra'"
+                                      << "usage: corvane-cli [--data-dir DIR] [--yes | --no] list";
+    QTest::newRow("non-numeric ID") << QStringList { "build", "--setup", "abc", "--out", "x" }
+                                    << "option '--setup' needs a number, not 'abc'" << build;
+    QTest::newRow("negative ID") << QStringList { "build", "--setup", "-1", "--out", "x" }
+                                 << "option '--setup' needs a number, not '-1'" << build;
+    QTest::newRow("ID with a tail") << QStringList { "build", "--setup", "1x", "--out", "x" }
+                                    << "option '--setup' needs a number, not '1x'" << build;
+    QTest::newRow("missing option") << QStringList { "build", "--out", "x" } << "option '--setup' is missing" << build;
+    QTest::newRow("value missing at the end")
+        << QStringList { "build", "--setup", "1", "--out" } << "option '--out' needs a value" << build;
+    QTest::newRow("option as value") << QStringList { "build", "--setup", "--out", "x" }
+                                     << "option '--setup' needs a value" << build;
+    QTest::newRow("option twice") << QStringList { "build", "--setup", "1", "--out", "x", "--ext", "--ext" }
+                                  << "option '--ext' is given twice" << build;
+    QTest::newRow("option of another command")
+        << QStringList { "import", "--setup", "1", "--in", "x", "--out", "y" } << "unknown option '--out'"
+        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] import --setup ID --in FILE [--ext]";
+    QTest::newRow("new without description")
+        << QStringList { "new", "--name", "x" } << "option '--desc' is missing"
+        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] new --name NAME --desc DESC";
+    QTest::newRow("compare with one file")
+        << QStringList { "compare", "a" } << "argument DATABASE is missing" << compare;
+    QTest::newRow("compare with three files")
+        << QStringList { "compare", "a", "b", "c" } << "unexpected argument 'c'" << compare;
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    QFETCH(QString, usage);
+    const QString dataDir = dir->filePath("data");
+    const Run run = cli(QStringList { "--data-dir", dataDir } + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errLines(), (QStringList { "corvane-cli: " + problem, usage }));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(!QFileInfo::exists(dataDir), "a wrong command line must not touch the data directory");
+}
+
+void TestCli::help()
+{
+    const Run run = cli({ "--help" });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+    const QStringList lines = run.outLines();
+    QVERIFY(lines.contains("usage: corvane-cli [--data-dir DIR] [--yes | --no] COMMAND [OPTIONS]"));
+    for (const char *command : { "list", "new", "build", "import", "compare" }) {
+        const QString start = QStringLiteral("usage: corvane-cli [--data-dir DIR] [--yes | --no] %1").arg(command);
+        QVERIFY2(
+            std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }), command);
+    }
+}
+
+void TestCli::compare_data()
+{
+    QTest::addColumn<ByteChanges>("radio");
+    QTest::addColumn<ByteChanges>("database");
+    QTest::addColumn<bool>("ext");
+    QTest::addColumn<QString>("radioName");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("equal") << ByteChanges {} << ByteChanges {} << false << "radio.bin"
+                           << QStringList { "Differences: 0" };
+    QTest::newRow("only unreported addresses")
+        << ByteChanges { { 0, 0x10 }, { 30, 1 }, { 31, 2 }, { 32, 3 }, { 33, 4 }, { 34, 5 }, { 35, 6 } }
+        << ByteChanges {} << false << "radio.bin" << QStringList { "Differences: 0" };
+    QTest::newRow("database byte first") << ByteChanges { { 165, 0x2B } } << ByteChanges { { 165, 0x1A } } << false
+                                         << "radio.bin" << QStringList { "Pos(165) 1A/2B Tx3Call", "Differences: 1" };
+    QTest::newRow("in address order, unnamed as ----")
+        << ByteChanges { { 254, 0xFF }, { 120, 1 }, { 1, 0x12 } } << ByteChanges {} << false << "radio.bin"
+        << QStringList { "Pos(1) 00/12 RadioType", "Pos(120) 00/01 ----", "Pos(254) 00/FF CHANNEL ALLOC",
+               "Differences: 3" };
+    QTest::newRow("radio image in Intel HEX") << ByteChanges { { 511, 0xAB } } << ByteChanges {} << false << "radio.HEX"
+                                              << QStringList { "Pos(511) 00/AB ----", "Differences: 1" };
+    QTest::newRow("extended names") << ByteChanges { { 0, 0xA5 }, { 1, 1 }, { 2, 3 }, { 300, 7 } } << ByteChanges {}
+                                    << true << "radio.bin"
+                                    << QStringList { "Pos(1) 00/01 Setup Type", "Pos(2) 00/03 No. of Channels",
+                                           "Pos(300) 00/07 ----", "Differences: 3" };
+}
+
+void TestCli::compare()
+{
+    QFETCH(ByteChanges, radio);
+    QFETCH(ByteChanges, database);
+    QFETCH(bool, ext);
+    QFETCH(QString, radioName);
+    QFETCH(QStringList, expected);
+    QStringList arguments { "compare", writeImage(radioName, image(radio)),
+        writeImage("database.bin", image(database)) };
+    if (ext)
+        arguments << "--ext";
+    const Run run = cli(arguments);
+    QCOMPARE(run.outLines(), expected);
+    QCOMPARE(run.exitCode, expected.size() == 1 ? 0 : 1);
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestCli::compareUnreadableFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << "cannot open: No such file or directory";
+    QTest::newRow("wrong size") << QByteArray(100, '\0') << "not a 512-byte image (100 bytes)";
+}
+
+void TestCli::compareUnreadableFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString database = dir->filePath("database.bin");
+    if (!content.isEmpty()) {
+        QFile f(database);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const Run run = cli({ "compare", writeImage("radio.bin", image({})), database });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(), QStringList { "corvane-cli: " + database + ": " + message });
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCli::listOfEmptyDatabase()
+{
+    const Run run = cliData({ "list" });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.isEmpty());
+    QVERIFY(QFileInfo::exists(databasePath()));
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 0);
+}
+
+void TestCli::newThenList()
+{
+    const qint64 beta = newSetup("beta", "x");
+    const qint64 upper = newSetup("Alpha", "y");
+    const qint64 lower = newSetup("alpha", "a");
+    QVERIFY(beta > 0 && upper > 0 && lower > 0);
+    QCOMPARE(QSet<qint64>({ beta, upper, lower }).size(), 3);
+
+    const Run run = cliData({ "list" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.outLines(),
+        (QStringList { QString::number(lower) + "\talpha\ta\t\t", QString::number(upper) + "\tAlpha\ty\t\t",
+            QString::number(beta) + "\tbeta\tx\t\t" }));
+
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.rows("SELECT Channel, TxInhabit FROM Channels WHERE id = ?", { beta }),
+        QStringList { "Channel=0 TxInhabit=NONE" });
+    QCOMPARE(db.value("SELECT COUNT(*) FROM Tx WHERE id = ?", { beta }).toInt(), 1);
+    QCOMPARE(db.value("SELECT COUNT(*) FROM Dial WHERE id = ?", { beta }).toInt(), 1);
+}
+
+void TestCli::newWithoutName()
+{
+    const Run run = cliData({ "new", "--name", "", "--desc", "x" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines().value(0), "Name and Desc. must have a value");
+    QVERIFY(run.out.isEmpty());
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 0);
+}
+
+void TestCli::dataDirectory_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("variable");
+    QTest::addColumn<QString>("expected"); // relative to the test folder
+    QTest::newRow("option") << true << false << "data";
+    QTest::newRow("option before variable") << true << true << "data";
+    QTest::newRow("variable") << false << true << "from-env";
+    QTest::newRow("application data folder") << false << false << "xdg/Corvane";
+}
+
+void TestCli::dataDirectory()
+{
+    QFETCH(bool, option);
+    QFETCH(bool, variable);
+    QFETCH(QString, expected);
+    if (variable)
+        environment.insert("CORVANE_DATA_DIR", dir->filePath("from-env"));
+    const Run run
+        = option ? cliData({ "new", "--name", "n", "--desc", "d" }) : cli({ "new", "--name", "n", "--desc", "d" });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(QFileInfo::exists(dir->filePath(expected + "/qx40.mdb")), qPrintable(expected));
+    for (const char *other : { "data", "from-env", "xdg/Corvane" }) {
+        if (expected != QLatin1String(other))
+            QVERIFY2(!QFileInfo::exists(dir->filePath(QString(other) + "/qx40.mdb")), other);
+    }
+}
+
+void TestCli::unusableDataDirectory()
+{
+    QFile file(dataDir());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const Run run = cliData({ "list" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(), QStringList { "corvane-cli: cannot create the data directory " + dataDir() });
+}
+
+void TestCli::notADatabase()
+{
+    QVERIFY(QDir().mkpath(dataDir()));
+    QFile file(databasePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.close();
+    const Run run = cliData({ "list" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines().size(), 1);
+    QVERIFY2(run.errLines().first().startsWith("corvane-cli: "), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCli::missingSetup_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("build") << QStringList { "build", "--setup", "99", "--out", "image.bin" };
+    QTest::newRow("build --ext") << QStringList { "build", "--setup", "99", "--out", "image.bin", "--ext" };
+    QTest::newRow("import") << QStringList { "import", "--setup", "99", "--in", "image.bin" };
+    QTest::newRow("import --ext") << QStringList { "import", "--setup", "99", "--in", "image.bin", "--ext" };
+}
+
+void TestCli::missingSetup()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(newSetup("only", "one") > 0);
+    const QString path = writeImage("image.bin", image({}, 0xFF));
+    arguments.replaceInStrings("image.bin", path);
+    const Run run = cliData(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(), QStringList { "corvane-cli: there is no setup with ID 99" });
+    QCOMPARE(readImage(path), image({}, 0xFF));
+}
+
+void TestCli::buildAndImport_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("raw") << "image.bin";
+    QTest::newRow("Intel HEX") << "image.hex";
+}
+
+void TestCli::buildAndImport()
+{
+    QFETCH(QString, fileName);
+    const qint64 source = newSetup("Source", "complete");
+    const qint64 target = newSetup("Target", "empty");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(source));
+    }
+    const QString path = dir->filePath(fileName);
+    Run run = cliData({ "build", "--setup", QString::number(source), "--out", path });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.out.isEmpty());
+    const Bytes built = readImage(path);
+    QCOMPARE(built[Eep::RadioType], quint8(0x10)); // VHF1, 12.5 kHz
+    QCOMPARE(built[Eep::ToneSystem], quint8(0x40));
+    QCOMPARE(built[Eep::CCIRNom], quint8(100));
+    QCOMPARE(built[Eep::ChannelCount], quint8(1));
+    QCOMPARE(built[Eep::ChannelTable], quint8(1)); // channel 0 is stored as 1
+
+    run = cliData({ "import", "--setup", QString::number(target), "--in", path });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.err.isEmpty());
+    run = cliData({ "list" });
+    QVERIFY(run.outLines().contains(QString::number(target) + "\tTarget\tempty\tVHF1\tCCIR"));
+    {
+        DatabaseFile db(databasePath());
+        QCOMPARE(db.rows("SELECT Channel, Rx, Tx FROM Channels WHERE id = ?", { target }),
+            QStringList { "Channel=0 Rx=146025 Tx=146025" });
+        QCOMPARE(db.value("SELECT Rx1CallTlgr FROM List WHERE ID = ?", { target }).toString(), "12345");
+    }
+
+    const QString again = dir->filePath("again-" + fileName);
+    run = cliData({ "build", "--setup", QString::number(target), "--out", again });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const Run compare = cli({ "compare", again, path });
+    QCOMPARE(compare.outLines(), QStringList { "Differences: 0" });
+    QCOMPARE(compare.exitCode, 0);
+}
+
+void TestCli::buildIncompleteSetup()
+{
+    const qint64 id = newSetup("Fresh", "new");
+    const QString path = dir->filePath("image.bin");
+    const Run run = cliData({ "build", "--setup", QString::number(id), "--out", path });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        (QStringList { "ERROR: Radio Type/Channel Raster",
+            QStringLiteral("corvane-cli: the main image of setup %1 was not built").arg(id) }));
+    QVERIFY2(!QFileInfo::exists(path), "a failed build writes no file");
+}
+
+void TestCli::importFailureLeavesSetup()
+{
+    const qint64 id = newSetup("Kept", "as is");
+    DatabaseFile db(databasePath());
+    QVERIFY(db.completeSetup(id));
+    const QStringList before = db.setupRows(id);
+    // An erased radio: 255 channels.
+    const Run run
+        = cliData({ "import", "--setup", QString::number(id), "--in", writeImage("erased.bin", image({}, 0xFF)) });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        (QStringList { "WriteToDataBase: ERR: Channel number error !!!",
+            QStringLiteral("corvane-cli: the main image was not imported; setup %1 is unchanged").arg(id) }));
+    QCOMPARE(db.setupRows(id), before);
+}
+
+void TestCli::importUnreadableFile()
+{
+    const qint64 id = newSetup("Kept", "as is");
+    DatabaseFile db(databasePath());
+    const QStringList before = db.setupRows(id);
+    const QString path = dir->filePath("bad.hex");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(":00000001FE\n");
+    file.close();
+    const Run run = cliData({ "import", "--setup", QString::number(id), "--in", path });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(), QStringList { "corvane-cli: " + path + ": line 1: checksum error" });
+    QCOMPARE(db.setupRows(id), before);
+}
+
+void TestCli::extendedBuildAndImport()
+{
+    const qint64 source = newSetup("Source", "extended");
+    const qint64 target = newSetup("Target", "plain");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(source));
+        QVERIFY(db.addExtendedSetups(source));
+    }
+    const QString path = dir->filePath("ext.hex");
+    Run run = cliData({ "build", "--setup", QString::number(source), "--out", path, "--ext" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const Bytes built = readImage(path);
+    QCOMPARE(built[0], quint8(0xA5));
+    QCOMPARE(built[1], quint8(1));
+    QCOMPARE(built[2], quint8(1)); // one extended channel
+    QCOMPARE(built[3], quint8(1)); // channel 0
+
+    run = cliData({ "import", "--setup", QString::number(target), "--in", path, "--ext" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.rows("SELECT Ch, Type, UseStandard, CallTlg, AckTlg FROM RxExt WHERE id = ?", { target }),
+        QStringList { "Ch=0 Type=1 UseStandard=0 CallTlg=54321 AckTlg=9" });
+    QCOMPARE(db.rows("SELECT Ch, Type, UseStandard FROM TxExt WHERE id = ?", { target }),
+        QStringList { "Ch=0 Type=2 UseStandard=-1" });
+    QCOMPARE(db.value("SELECT ChExt FROM Channels WHERE id = ?", { target }).toInt(), -1);
+}
+
+void TestCli::extendedBuildWithoutExtendedChannel()
+{
+    const qint64 id = newSetup("Plain", "no extended channel");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+    }
+    const QString path = dir->filePath("ext.bin");
+    const Run run = cliData({ "build", "--setup", QString::number(id), "--out", path, "--ext" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(
+        run.errLines().last(), QStringLiteral("corvane-cli: the extended image of setup %1 was not built").arg(id));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestCli::extendedImportFailureLeavesSetup()
+{
+    const qint64 id = newSetup("Kept", "extended");
+    DatabaseFile db(databasePath());
+    QVERIFY(db.completeSetup(id));
+    QVERIFY(db.addExtendedSetups(id));
+    const QStringList before = db.setupRows(id);
+    const QString path = writeImage("ext.bin", image({ { 0, 0xA5 }, { 1, 1 }, { 2, 17 } }, 0xFF));
+    const Run run = cliData({ "import", "--setup", QString::number(id), "--in", path, "--ext" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        (QStringList { "ERROR: Ext, Numer of channels",
+            QStringLiteral("corvane-cli: the extended image was not imported; setup %1 is unchanged").arg(id) }));
+    QCOMPARE(db.setupRows(id), before);
+}
+
+// An image without band family bits makes the import ask which band the radio has.
+void TestCli::question_data()
+{
+    QTest::addColumn<QStringList>("answerOption");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("radioType");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("--yes") << QStringList { "--yes" } << QByteArray() << "VHF1"
+                           << "You chose VHF and Raster 12,5 KHz";
+    QTest::newRow("--no") << QStringList { "--no" } << QByteArray() << "UHF"
+                          << "You chose UHF and Raster 12,5 KHz";
+    QTest::newRow("no terminal answers no") << QStringList {} << QByteArray("y\n") << "UHF"
+                                            << "You chose UHF and Raster 12,5 KHz";
+}
+
+void TestCli::question()
+{
+    QFETCH(QStringList, answerOption);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, radioType);
+    QFETCH(QString, chosen);
+    const qint64 source = newSetup("Source", "complete");
+    const qint64 target = newSetup("Target", "asked");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(source));
+    }
+    const QString path = dir->filePath("image.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(source), "--out", path }).exitCode, 0);
+    Bytes bytes = readImage(path);
+    bytes[Eep::RadioType] &= 0x0F;
+    writeImage("image.bin", bytes);
+
+    const Run run = cli(QStringList { "--data-dir", dataDir() } + answerOption
+            + QStringList { "import", "--setup", QString::number(target), "--in", path },
+        input);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errLines(), (QStringList { "ERROR!:  Select Band: VHF (yes) or UHF (no) ?", chosen }));
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), radioType);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
