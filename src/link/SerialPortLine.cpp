@@ -32,7 +32,7 @@ QSerialPort::FlowControl flowOf(SerialLine::FlowControl flow)
 
 } // namespace
 
-SerialPortLine::SerialPortLine(const QString &device, QObject *parent) : SerialLine(parent)
+SerialPortLine::SerialPortLine(const QString &device, QObject *parent) : SerialLine(parent), m_device(device)
 {
     m_port.setPortName(device);
     m_ctsPoll.setInterval(ClearToSendPollMs);

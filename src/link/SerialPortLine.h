@@ -17,7 +17,7 @@ public:
 
     explicit SerialPortLine(const QString &device, QObject *parent = nullptr);
 
-    QString portName() const override { return m_port.portName(); }
+    QString portName() const override { return m_device; }
 
     bool open(const Settings &settings) override;
     void close() override;
@@ -39,6 +39,7 @@ private:
     void onPortError(QSerialPort::SerialPortError error);
     void pollClearToSend();
 
+    QString m_device;
     QSerialPort m_port;
     QTimer m_ctsPoll;
     QString m_errorString;

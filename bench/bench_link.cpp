@@ -1,0 +1,103 @@
+// Writes and reads a full image, main and extended, against the simulated radio with its bytes
+// paced at the line's baud rate, and reports the time each transfer takes.
+//
+//   bench_link [BAUD]      (default 9600)
+
+#include "EepromImages.h"
+#include "LinkState.h"
+#include "RadioCommands.h"
+#include "RadioProtocol.h"
+#include "SimulatedRadio.h"
+#include "UserDialogs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+// Prints what would be shown; answers every question with its default.
+class PrintedDialogs : public UserDialogs {
+public:
+    void message(const QString &text, const QString &title, Icon) override { print(title, text); }
+    Button question(const QString &text, const QString &title, Buttons, Button defaultButton, Icon) override
+    {
+        print(title, text);
+        return defaultButton;
+    }
+    void errorSound() override { }
+    void showStatus(const QString &) override { }
+
+private:
+    static void print(const QString &title, const QString &text)
+    {
+        QTextStream(stderr) << (title.isEmpty() ? text : title + QStringLiteral(": ") + text) << '\n';
+    }
+};
+
+QByteArray benchImage(int seed)
+{
+    QByteArray bytes(RadioCommand::TransferSize, 0);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 13 + seed) & 0xFF);
+    return bytes;
+}
+
+QByteArray bytesOf(const EepromImages::Bytes &bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+}
+
+bool timed(const char *what, int baud, const std::function<bool()> &transfer)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = transfer();
+    const qint64 ms = clock.elapsed();
+    // The bytes the line must carry: command and echo, 512 data bytes, 32 acknowledgements, ESC.
+    const double lineMs = (2 + 2 + RadioCommand::TransferSize + RadioCommand::RecordCount + 1) * 10 * 1000.0 / baud;
+    QTextStream(stdout) << QStringLiteral("%1: %2 ms at %3 baud (%4 ms of bytes on the line)%5\n")
+                               .arg(QLatin1String(what))
+                               .arg(ms)
+                               .arg(baud)
+                               .arg(lineMs, 0, 'f', 0)
+                               .arg(ok ? QString() : QStringLiteral(" FAILED"));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int baud = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 9600;
+    if (baud <= 0) {
+        QTextStream(stderr) << "usage: bench_link [BAUD]\n";
+        return 2;
+    }
+
+    SimulatedRadio radio(SimulatedRadio::Delivery::Paced);
+    SerialLine::Settings settings;
+    settings.baud = baud;
+    radio.open(settings);
+    radio.setPoweredOn(true);
+    LinkState state;
+    EepromImages images;
+    PrintedDialogs dialogs;
+    RadioProtocol protocol(radio, state, images, dialogs);
+
+    using namespace RadioCommand;
+    const QByteArray main = benchImage(1);
+    const QByteArray ext = benchImage(2);
+    bool ok = timed("write main", baud, [&] { return protocol.RadioWrite(WriteMain, main); });
+    ok = timed("read main", baud, [&] { return protocol.RadioRead(ReadMain); }) && ok;
+    ok = ok && bytesOf(images.EepImage.Data) == main;
+    ok = timed("write extended", baud, [&] { return protocol.RadioWrite(WriteExt, ext); }) && ok;
+    ok = timed("read extended", baud, [&] { return protocol.RadioRead(ReadExt); }) && ok;
+    ok = ok && bytesOf(images.EepExtImage) == ext;
+    if (!ok)
+        QTextStream(stderr) << "the images read back differ from those written, or a transfer failed\n";
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "SerialLine.h"
+
+#include <QString>
+
+#include <memory>
+
+// The line a port name selects: "sim" or "sim:FILE" the simulated radio (its bytes paced at
+// the line's baud rate), "rfc2217://HOST:PORT" a serial port on the network, anything else a
+// serial device (COM2, /dev/ttyUSB0, a pseudo-terminal).
+std::unique_ptr<SerialLine> makeSerialLine(const QString &portName);

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "EepromImages.h"
+#include "SerialLine.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+
+// A QX40/QX50 radio on the far end of a line, as the program sees it: a request-to-send pulse
+// toggles its power (on the falling edge), clear-to-send shows it; it echoes ESC and each
+// command, sends and takes the EEPROM images as 32 records of 16 bytes with checksum
+// acknowledgements, sends its version text, erases, may carry the extended EEPROM, and leaves a
+// transfer on ESC. Its bytes arrive at once (for tests) or paced at the line's baud rate. It can
+// be made to misbehave (setFault), and "sim:FILE" keeps its EEPROM contents in FILE.
+class SimulatedRadio : public SerialLine {
+    Q_OBJECT
+
+public:
+    enum class Delivery { AtOnce, Paced };
+
+    // A fault hits the data phase of every transfer, in the record given to setFault().
+    enum class Fault {
+        None,
+        NoEcho, // commands are not echoed
+        NoiseBeforeEcho, // stray bytes, an ESC among them, come before the echo
+        StallInRecord, // the radio stops half-way through the record
+        WrongAck, // a write's record is acknowledged with a wrong checksum
+        DropByte, // one byte of the record is lost on the line
+        ExtraByte, // one stray byte joins the record on the line
+        PowerLost, // the radio switches off as the record begins
+    };
+
+    static constexpr const char *Name = "sim";
+    static constexpr const char *FilePrefix = "sim:";
+    static constexpr char StrayByte = 0x55;
+    // Sent on power-on; the program reads it as the radio's start-up output.
+    static constexpr const char *DefaultPowerOnText = "QX40\r\n";
+    static constexpr const char *DefaultVersionText = "Mar 03 1998 14:21:07\n";
+
+    // "sim" or "sim:FILE".
+    static bool isSimName(const QString &portName);
+
+    explicit SimulatedRadio(Delivery delivery = Delivery::AtOnce, QObject *parent = nullptr);
+    // portName "sim" keeps the EEPROMs in memory only; "sim:FILE" loads them from FILE on
+    // open() and stores them there again after every write and erase and on close().
+    SimulatedRadio(const QString &portName, Delivery delivery, QObject *parent = nullptr);
+    ~SimulatedRadio() override;
+
+    // The radio.
+    void setPoweredOn(bool on);
+    bool isPoweredOn() const { return m_poweredOn; }
+    void setExtendedPresent(bool present) { m_extPresent = present; }
+    bool hasExtended() const { return m_extPresent; }
+    EepromImages::Bytes &mainEeprom() { return m_main; }
+    EepromImages::Bytes &extEeprom() { return m_ext; }
+    void setVersionText(const QByteArray &text) { m_versionText = text; }
+    void setPowerOnText(const QByteArray &text) { m_powerOnText = text; }
+    void setFault(Fault fault, int record = 1);
+
+    // What the radio saw: every byte that reached it, and how its transfers ended.
+    QByteArray received() const { return m_received; }
+    int completedTransfers() const { return m_completed; }
+    int abortedTransfers() const { return m_aborted; }
+
+    // The line.
+    QString portName() const override { return m_portName; }
+    bool open(const Settings &settings) override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    QString errorString() const override { return m_errorString; }
+
+    qint64 write(const QByteArray &data) override;
+    qint64 bytesAvailable() const override { return m_input.size(); }
+    QByteArray read(qint64 maxSize) override;
+    qint64 bytesToWrite() const override { return m_toRadio.bytes.size(); }
+    void clear() override;
+
+    bool setRequestToSend(bool on) override;
+    bool isRequestToSend() const override { return m_requestToSend; }
+    bool isClearToSend() const override { return m_open && m_poweredOn; }
+
+private:
+    enum class Mode { Idle, AwaitCommand, Reading, Writing, Stalled };
+
+    // One direction of the line: the bytes on their way, when the first of them arrives and
+    // when the last byte before them did.
+    struct Wire {
+        QByteArray bytes;
+        qint64 headArrivesNs = 0;
+        qint64 lastArrivedNs = 0;
+    };
+
+    bool load();
+    void save();
+
+    void receive(char byte);
+    void startCommand(char cmd);
+    void sendRecord();
+    void takeWriteByte(char byte);
+    void endTransfer(bool completed, Mode next);
+    void switchPower(bool on);
+    bool faultHere(Fault fault) const { return m_fault == fault && m_faultRecord == m_record; }
+    EepromImages::Bytes &eepromOf(char cmd);
+
+    void send(const QByteArray &bytes);
+    void enqueue(Wire &wire, const QByteArray &bytes);
+    void deliverDue();
+    void announceInput();
+
+    QString m_portName;
+    QString m_file;
+    Delivery m_delivery;
+    bool m_open = false;
+    QString m_errorString;
+    qint64 m_byteNs = 0;
+
+    QByteArray m_input;
+    Wire m_toRadio;
+    Wire m_toLine;
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    bool m_inputAnnounced = false;
+
+    bool m_requestToSend = false;
+    bool m_poweredOn = false;
+    bool m_extPresent = true;
+    EepromImages::Bytes m_main;
+    EepromImages::Bytes m_ext;
+    bool m_dirty = false;
+    QByteArray m_versionText = DefaultVersionText;
+    QByteArray m_powerOnText = DefaultPowerOnText;
+
+    Mode m_mode = Mode::Idle;
+    char m_cmd = 0;
+    int m_record = 0;
+    QByteArray m_recordIn;
+    bool m_faultDone = false; // the fault of this record has struck
+    quint8 m_expectedAck = 0;
+
+    Fault m_fault = Fault::None;
+    int m_faultRecord = 1;
+
+    QByteArray m_received;
+    int m_completed = 0;
+    int m_aborted = 0;
+};
