@@ -1,0 +1,26 @@
+#pragma once
+
+#include "UserDialogs.h"
+
+#include <functional>
+
+class QWidget;
+
+// The program's dialogs: message boxes and questions as QMessageBox over the main window, the
+// status panel through the window's ShowStatus, and the error sound.
+class MessageBoxDialogs : public UserDialogs {
+public:
+    MessageBoxDialogs(
+        QWidget *parent, std::function<void(const QString &)> showStatus, std::function<void()> errorSound);
+
+    void message(const QString &text, const QString &title, Icon icon) override;
+    Button question(
+        const QString &text, const QString &title, Buttons buttons, Button defaultButton, Icon icon) override;
+    void errorSound() override;
+    void showStatus(const QString &text) override;
+
+private:
+    QWidget *m_parent;
+    std::function<void(const QString &)> m_showStatus;
+    std::function<void()> m_errorSound;
+};

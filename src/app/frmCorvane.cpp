@@ -1,0 +1,735 @@
+#include "frmCorvane.h"
+
+#include "DataDirectory.h"
+#include "DatabaseMessages.h"
+#include "DemoSetups.h"
+#include "IniSettings.h"
+#include "MainWindowTexts.h"
+#include "MessageBoxDialogs.h"
+#include "RecordNavigator.h"
+#include "StartupWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace T = MainWindowTexts;
+
+namespace {
+
+constexpr int IdRole = Qt::UserRole;
+constexpr int FieldLength = 20; // LastName and FirstName hold at most 20 characters
+constexpr int Timer1Interval = 1000;
+const QColor BusyStatusColour(255, 0, 0); // colour value 255
+
+QString helpText(int code)
+{
+    for (const T::HelpTip &tip : T::HelpTips)
+        if (tip.code == code)
+            return QString::fromLatin1(tip.text);
+    return QString();
+}
+
+QString entryText(const SetupSummary &row) { return row.lastName + QStringLiteral(", ") + row.firstName; }
+
+// The heading a setup is listed under: the upper-cased first character of its name when that is
+// a digit or a letter A to Z, else the final heading.
+QString headingOf(const QString &lastName)
+{
+    const QString first = lastName.left(1).toUpper();
+    if (!first.isEmpty() && QByteArray(T::Headings).contains(first.toLatin1()) && first.at(0).unicode() < 128)
+        return first;
+    return QString::fromLatin1(T::OtherHeading);
+}
+
+QLabel *boundLabel(QWidget *parent, const char *name, int characters)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * characters);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLineEdit *boundEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(FieldLength);
+    return edit;
+}
+
+QFrame *panel(QWidget *parent, const char *name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    frame->setMouseTracking(true);
+    return frame;
+}
+
+} // namespace
+
+frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidget *parent)
+    : QMainWindow(parent), m_dataDirectory(dataDirectory),
+      m_ownDialogs(dialogs ? nullptr
+                           : std::make_unique<MessageBoxDialogs>(
+                               this, [this](const QString &text) { ShowStatus(text); }, [] { QApplication::beep(); })),
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()), m_records(m_database, m_images, *m_dialogs),
+      m_lock(dataDirectory)
+{
+    setObjectName(QStringLiteral("frmCorvane"));
+    setWindowTitle(QString::fromLatin1(T::Caption));
+    buildControls();
+    buildMenus();
+    installHelpTips();
+
+    m_records.runTimeError = [this](const QString &routine, const QString &number, const QString &text) {
+        ShowRunTimeError(routine, number, text);
+    };
+    m_records.unloadEditors = [this] { UnloadEditors(); };
+    // The radio buttons wait for an open port and a radio that is on.
+    cmdRead->setEnabled(false);
+    cmdWrite->setEnabled(false);
+    updateControls();
+}
+
+frmCorvane::~frmCorvane() = default;
+
+QPushButton *frmCorvane::addButton(const char *name, const char *caption)
+{
+    auto *button = new QPushButton(QLatin1String(caption), this);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void frmCorvane::buildControls()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmCorvaneBackground"));
+    central->setMouseTracking(true);
+    setCentralWidget(central);
+
+    // The current setup.
+    QFrame *record = panel(central, "Panel3D9");
+    Data1 = new RecordNavigator(record);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    txtId = boundLabel(record, "txtId", 6);
+    lblRadioType = boundLabel(record, "lblRadioType", 6);
+    lblToneSystem = boundLabel(record, "lblToneSystem", 5);
+    tLName = boundEdit(record, "tLName");
+    tFName = boundEdit(record, "tFName");
+    auto *recordLayout = new QGridLayout(record);
+    recordLayout->addWidget(Data1, 0, 0, 1, 6);
+    recordLayout->addWidget(new QLabel(QStringLiteral("ID:"), record), 1, 0);
+    recordLayout->addWidget(txtId, 1, 1);
+    recordLayout->addWidget(new QLabel(QStringLiteral("Type:"), record), 1, 2);
+    recordLayout->addWidget(lblRadioType, 1, 3);
+    recordLayout->addWidget(new QLabel(QStringLiteral("Tones:"), record), 1, 4);
+    recordLayout->addWidget(lblToneSystem, 1, 5);
+    auto *nameLabel = new QLabel(QStringLiteral("&Name:"), record);
+    nameLabel->setBuddy(tLName);
+    auto *descLabel = new QLabel(QStringLiteral("D&esc:"), record);
+    descLabel->setBuddy(tFName);
+    recordLayout->addWidget(nameLabel, 2, 0);
+    recordLayout->addWidget(tLName, 2, 1, 1, 5);
+    recordLayout->addWidget(descLabel, 3, 0);
+    recordLayout->addWidget(tFName, 3, 1, 1, 5);
+
+    // The record list.
+    Outline1 = new QTreeWidget(central);
+    Outline1->setObjectName(QStringLiteral("Outline1"));
+    Outline1->setHeaderHidden(true);
+    Outline1->setColumnCount(1);
+    Outline1->setUniformRowHeights(true);
+    Outline1->setMinimumHeight(Outline1->fontMetrics().height() * 22);
+
+    // The radio and record buttons.
+    QFrame *commands = panel(central, "Panel3D10");
+    auto *commandLayout = new QVBoxLayout(commands);
+    for (const T::ButtonCaption &b : T::RadioButtons)
+        commandLayout->addWidget(addButton(b.name, b.caption));
+    commandLayout->addSpacing(commandLayout->spacing() * 2);
+    for (const T::ButtonCaption &b : T::RecordButtons)
+        commandLayout->addWidget(addButton(b.name, b.caption));
+    cmdTarget = findChild<QPushButton *>(QStringLiteral("cmdTarget"));
+    cmdRead = findChild<QPushButton *>(QStringLiteral("cmdRead"));
+    cmdWrite = findChild<QPushButton *>(QStringLiteral("cmdWrite"));
+    cNew = findChild<QPushButton *>(QStringLiteral("cNew"));
+    cUpdate = findChild<QPushButton *>(QStringLiteral("cUpdate"));
+    cDelete = findChild<QPushButton *>(QStringLiteral("cDelete"));
+
+    // The editor buttons.
+    QFrame *editors = panel(central, "Panel3D11");
+    auto *editorLayout = new QGridLayout(editors);
+    int index = 0;
+    for (const T::ButtonCaption &b : T::EditorButtons) {
+        QPushButton *button = addButton(b.name, b.caption);
+        editorLayout->addWidget(button, index / 2, index % 2);
+        m_editorButtons.append(button);
+        ++index;
+    }
+
+    cmdExit = addButton("cmdExit", "&Exit");
+
+    // The status and help-tip line.
+    panHelpTip = new QLabel(central);
+    panHelpTip->setObjectName(QStringLiteral("panHelpTip"));
+    panHelpTip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panHelpTip->setMinimumHeight(panHelpTip->fontMetrics().height() + 8);
+    panHelpTip->setMouseTracking(true);
+
+    // Controls outside the visible area: the operations that cmdRead and cmdWrite call, and
+    // the box that receives the communications log lines.
+    cmdReadVerify = addButton("cmdReadVerify", "Verify");
+    cmdWriteVerify = addButton("cmdWriteVerify", "Write and Verify");
+    cmdReadVerify->hide();
+    cmdWriteVerify->hide();
+    Term = new QPlainTextEdit(central);
+    Term->setObjectName(QStringLiteral("Term"));
+    Term->setReadOnly(true);
+    Term->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(Timer1Interval);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(commands);
+    right->addWidget(editors);
+    right->addStretch(1);
+    right->addWidget(cmdExit);
+    auto *left = new QVBoxLayout;
+    left->addWidget(record);
+    left->addWidget(Outline1, 1);
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right);
+    auto *main = new QVBoxLayout(central);
+    main->addLayout(top, 1);
+    main->addWidget(panHelpTip);
+
+    connect(Data1, &RecordNavigator::moved, this, &frmCorvane::followNavigator);
+    connect(Outline1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { SelectRecordFromList(item); });
+    connect(
+        Outline1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { Outline1->setCurrentItem(item); });
+    for (QLineEdit *edit : { tLName, tFName })
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (!m_editing)
+                enterEditing(false);
+        });
+    connect(cNew, &QPushButton::clicked, this, &frmCorvane::NewRecord);
+    connect(cUpdate, &QPushButton::clicked, this, &frmCorvane::SaveRecord);
+    connect(cDelete, &QPushButton::clicked, this, &frmCorvane::DeleteRecord);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmCorvane::buildMenus()
+{
+    QMenu *menus[3] = {};
+    for (size_t i = 0; i < std::size(T::Menus); ++i) {
+        const T::MenuEntry &entry = T::Menus[i];
+        const QString name = QLatin1String(entry.name);
+        const QString caption = QLatin1String(entry.caption);
+        const bool hasItems = i + 1 < std::size(T::Menus) && T::Menus[i + 1].level > entry.level;
+        QAction *action = nullptr;
+        if (entry.level == 0 || hasItems) {
+            QMenu *menu = entry.level == 0 ? menuBar()->addMenu(caption) : menus[entry.level - 1]->addMenu(caption);
+            menu->setObjectName(name);
+            menus[entry.level] = menu;
+            action = menu->menuAction();
+        } else {
+            action = menus[entry.level - 1]->addAction(caption);
+            // Items of features that are not part of the program yet stay disabled.
+            action->setEnabled(false);
+        }
+        action->setObjectName(name);
+        if (entry.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
+        if (entry.hidden)
+            action->setVisible(false);
+    }
+
+    // The pulse intervals, each with its value, above the hidden item for other values.
+    auto *pulseMenu = findChild<QMenu *>(QStringLiteral("mnuOptPulsInt"));
+    QAction *other = findChild<QAction *>(QStringLiteral("mnuOptPulsIntOther"));
+    for (const PulseMenuItem &item : PulseMenuItems) {
+        auto *action = new QAction(QLatin1String(item.caption), pulseMenu);
+        action->setObjectName(QLatin1String(T::PulseItemNamePrefix) + QString::number(item.value));
+        action->setData(item.value);
+        action->setCheckable(true);
+        action->setEnabled(false);
+        pulseMenu->insertAction(other, action);
+    }
+    other->setCheckable(true);
+
+    m_actionMenu = findChild<QMenu *>(QStringLiteral("mnuDataBaseAction"));
+    auto provideAction = [this](const char *name, const std::function<void()> &run) {
+        provideCommand(findChild<QAction *>(QLatin1String(name)), run);
+    };
+    provideAction("mnuFileExit", [this] { close(); });
+    provideAction("mnuDataBaseNew", [this] { NewRecord(); });
+    provideAction("mnuDataBaseUpdate", [this] { SaveRecord(); });
+    provideAction("mnuDataBaseDelete", [this] { DeleteRecord(); });
+    provideAction("mnuDataBaseCopy", [this] { CopyRecord(); });
+
+    QAction *showErrors = findChild<QAction *>(QStringLiteral("mnuOptShowErrors"));
+    showErrors->setCheckable(true);
+    showErrors->setEnabled(true);
+    connect(showErrors, &QAction::toggled, this, [this](bool on) { m_state.fShowErrors = on; });
+
+    connect(
+        findChild<QMenu *>(QStringLiteral("mnuDataBase")), &QMenu::aboutToShow, this, &frmCorvane::updateDataBaseMenu);
+}
+
+void frmCorvane::provideCommand(QObject *control, const std::function<void()> &run)
+{
+    if (auto *action = qobject_cast<QAction *>(control)) {
+        connect(action, &QAction::triggered, this, run);
+        action->setEnabled(true);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        connect(button, &QAbstractButton::clicked, this, run);
+    m_provided.insert(control);
+    updateControls();
+}
+
+void frmCorvane::installHelpTips()
+{
+    for (const T::ControlHelp &help : T::ControlHelpCodes) {
+        QWidget *control = findChild<QWidget *>(QLatin1String(help.control));
+        control->setProperty("helpCode", help.code);
+        control->installEventFilter(this);
+    }
+    centralWidget()->installEventFilter(this);
+    for (const char *name : T::BackgroundPanels)
+        findChild<QWidget *>(QLatin1String(name))->installEventFilter(this);
+    Outline1->installEventFilter(this);
+}
+
+bool frmCorvane::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (widget && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+        const QVariant code = widget->property("helpCode");
+        if (code.isValid())
+            ShowHelpTip(widget->isEnabled() ? code.toInt() : 0);
+        else if (event->type() == QEvent::MouseMove)
+            ShowHelpTip(0); // the background and the panels
+    }
+    if (watched == Outline1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        QTreeWidgetItem *item = Outline1->currentItem();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && item) {
+            item->setExpanded(!item->isExpanded());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Start-up and shutdown -------------------------------------------------------------------
+
+bool frmCorvane::startUp(bool demo)
+{
+    const QString path = QDir(m_dataDirectory).filePath(QString::fromLatin1(DataDirectory::DatabaseFileName));
+    const IniFlags flags = IniSettings(IniSettings::pathIn(m_dataDirectory)).ReadIniFlags();
+
+    const bool alone = m_lock.tryLock();
+    if (!alone && !flags.fQX) {
+        m_dialogs->message(QString::fromLatin1(T::ApplicationRunning));
+        return false;
+    }
+
+    m_state.fShowErrors = true;
+    StartupWindow startup;
+    startup.show();
+    QCoreApplication::processEvents();
+
+    // The compaction runs only when no other instance of the program has the file open.
+    const bool created = !QFileInfo::exists(path);
+    QString error;
+    if (!m_records.OpenDatabase(path, alone, error)) {
+        ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
+        return false;
+    }
+    if (demo && created)
+        DemoSetups::fill(m_database, *m_dialogs);
+
+    adjustSize();
+    setFixedSize(size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    cUpdate->setEnabled(false);
+    if (!RefreshRecordList())
+        return false;
+
+    startup.close();
+    m_statusColour = panHelpTip->palette().color(QPalette::WindowText);
+    m_state.fShowErrors = false;
+    findChild<QAction *>(QStringLiteral("mnuOptShowErrors"))->setChecked(false);
+    return true;
+}
+
+void frmCorvane::closeEvent(QCloseEvent *event)
+{
+    UnloadEditors();
+    keepPendingChangeOnClose();
+    m_database.close();
+    m_lock.unlock();
+    event->accept();
+}
+
+void frmCorvane::keepPendingChangeOnClose()
+{
+    if (!m_editing || !isChanged())
+        return;
+    const UserDialogs::Button answer
+        = m_dialogs->question(QString::fromLatin1(T::CommitBeforeClosing), QString::fromLatin1(T::ProgramTitle),
+            UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning);
+    if (answer != UserDialogs::Yes)
+        return;
+    if (m_adding)
+        m_records.createSetup(tLName->text(), tFName->text());
+    else
+        m_records.saveNames(m_state.gCurrentId, tLName->text(), tFName->text());
+}
+
+// --- Status, help tips and errors ------------------------------------------------------------
+
+void frmCorvane::ShowStatus(const QString &text) { panHelpTip->setText(text); }
+
+void frmCorvane::ShowHelpTip(int code)
+{
+    if (!m_state.fHelpTipsOn)
+        return;
+    panHelpTip->setText(helpText(code));
+}
+
+void frmCorvane::ShowError(const QString &text) { m_dialogs->showError(text); }
+
+void frmCorvane::ShowRunTimeError(const QString &routine, const QString &number, const QString &text)
+{
+    if (!m_state.fShowErrors)
+        return;
+    m_dialogs->message(QString::fromLatin1(T::RunTimeError).arg(routine, number, text));
+}
+
+void frmCorvane::setBusyCursor(bool busy)
+{
+    if (busy == m_busyCursor)
+        return;
+    m_busyCursor = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void frmCorvane::BeginRadioOp()
+{
+    cmdRead->setEnabled(false);
+    cmdWrite->setEnabled(false);
+    setBusyCursor(true);
+    QPalette palette = panHelpTip->palette();
+    palette.setColor(QPalette::WindowText, BusyStatusColour);
+    panHelpTip->setPalette(palette);
+    m_state.fHelpTipsOn = false;
+}
+
+void frmCorvane::EndRadioOp()
+{
+    for (const T::ButtonCaption &b : T::RadioButtons)
+        findChild<QPushButton *>(QLatin1String(b.name))->setText(QLatin1String(b.caption));
+    setBusyCursor(false);
+    ShowStatus(QString());
+    QPalette palette = panHelpTip->palette();
+    palette.setColor(QPalette::WindowText, m_statusColour.isValid() ? m_statusColour : palette.color(QPalette::Text));
+    panHelpTip->setPalette(palette);
+    m_state.fHelpTipsOn = true;
+    // The radio buttons follow the radio, which is reachable only through an open port.
+    cmdRead->setEnabled(false);
+    cmdWrite->setEnabled(false);
+}
+
+void frmCorvane::registerWindow(QWidget *window)
+{
+    m_openWindows.removeAll(nullptr);
+    if (!m_openWindows.contains(window))
+        m_openWindows.append(window);
+}
+
+void frmCorvane::UnloadEditors()
+{
+    const QList<QPointer<QWidget>> windows = m_openWindows;
+    m_openWindows.clear();
+    for (const QPointer<QWidget> &window : windows)
+        if (window)
+            window->close();
+}
+
+// --- The record list and the navigator -------------------------------------------------------
+
+bool frmCorvane::RefreshRecordList()
+{
+    const auto rows = m_records.listSetups();
+    m_rows = rows.value_or(QList<SetupSummary>());
+    BuildRecordList();
+    CollapseEmptyHeadings();
+    Data1->setRowCount(int(m_rows.size()));
+    if (!m_listShownOnce) {
+        m_listShownOnce = true;
+        Outline1->setCurrentItem(Outline1->topLevelItem(0));
+    }
+    return rows.has_value();
+}
+
+void frmCorvane::BuildRecordList()
+{
+    Outline1->clear();
+    QHash<QString, QTreeWidgetItem *> headings;
+    for (const char *c = T::Headings; *c; ++c) {
+        auto *heading = new QTreeWidgetItem(Outline1, QStringList(QString(QLatin1Char(*c))));
+        headings.insert(heading->text(0), heading);
+    }
+    for (const SetupSummary &row : std::as_const(m_rows)) {
+        const QString key = headingOf(row.lastName);
+        QTreeWidgetItem *&heading = headings[key];
+        if (!heading) // the final heading, only when a setup needs it
+            heading = new QTreeWidgetItem(Outline1, QStringList(key));
+        auto *entry = new QTreeWidgetItem(heading, QStringList(entryText(row)));
+        entry->setData(0, IdRole, row.id);
+    }
+    Outline1->expandAll();
+}
+
+void frmCorvane::CollapseEmptyHeadings()
+{
+    for (int i = 0; i < Outline1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *heading = Outline1->topLevelItem(i);
+        if (heading->childCount() == 0)
+            heading->setExpanded(false);
+    }
+}
+
+QTreeWidgetItem *frmCorvane::entryOf(qint64 id) const
+{
+    for (int i = 0; i < Outline1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *heading = Outline1->topLevelItem(i);
+        for (int j = 0; j < heading->childCount(); ++j)
+            if (heading->child(j)->data(0, IdRole).toLongLong() == id)
+                return heading->child(j);
+    }
+    return nullptr;
+}
+
+void frmCorvane::SelectRecordFromList(QTreeWidgetItem *item)
+{
+    if (!item || !item->parent())
+        return; // a heading
+    if (m_editing && !m_adding)
+        showRow(Data1->position() >= 0 ? &m_rows.at(Data1->position()) : nullptr); // a find discards the edit
+    findId(item->data(0, IdRole).toLongLong());
+    ShowStatus(QString());
+}
+
+bool frmCorvane::findId(qint64 id)
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).id == id) {
+            Data1->moveTo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmCorvane::followNavigator(int row)
+{
+    if (row < 0) {
+        m_state.gCurrentId = 0;
+        m_state.softwareVersion = RecordManager::DefaultSoftwareVersion;
+        showRow(nullptr);
+        Data1->setCaption(QString::fromLatin1(T::NoRecords));
+        updateControls();
+        return;
+    }
+    const SetupSummary &current = m_rows.at(row);
+    m_state.gCurrentId = current.id;
+    m_state.softwareVersion = m_records.softwareVersion(current.id);
+    showRow(&current);
+    const bool named = !current.lastName.isEmpty() && !current.firstName.isEmpty();
+    Data1->setCaption(named ? entryText(current) : QString());
+    if (QTreeWidgetItem *entry = entryOf(current.id))
+        Outline1->setCurrentItem(entry->parent()->isExpanded() ? entry : entry->parent());
+    updateControls();
+}
+
+void frmCorvane::showRow(const SetupSummary *row)
+{
+    txtId->setText(row ? QString::number(row->id) : QString());
+    lblRadioType->setText(row ? row->radioType : QString());
+    lblToneSystem->setText(row ? row->toneSystem : QString());
+    tLName->setText(row ? row->lastName : QString());
+    tFName->setText(row ? row->firstName : QString());
+}
+
+bool frmCorvane::isChanged() const
+{
+    if (m_adding)
+        return !tLName->text().isEmpty() || !tFName->text().isEmpty();
+    const int position = Data1->position();
+    if (position < 0)
+        return false;
+    const SetupSummary &stored = m_rows.at(position);
+    return tLName->text() != stored.lastName || tFName->text() != stored.firstName;
+}
+
+// --- Browsing and editing ----------------------------------------------------------------------
+
+void frmCorvane::enterEditing(bool newRecord)
+{
+    m_editing = true;
+    m_adding = newRecord;
+    updateControls();
+}
+
+void frmCorvane::enterBrowsing()
+{
+    m_editing = false;
+    m_adding = false;
+    updateControls();
+}
+
+void frmCorvane::updateControls()
+{
+    const bool browsing = !m_editing;
+    const bool hasRecord = Data1->position() >= 0;
+    Data1->setEnabled(browsing);
+    cNew->setEnabled(browsing);
+    cDelete->setEnabled(browsing && hasRecord);
+    cUpdate->setEnabled(m_editing);
+    Outline1->setEnabled(!m_adding);
+    m_actionMenu->setEnabled(!m_adding);
+    for (QPushButton *button : std::as_const(m_editorButtons))
+        button->setEnabled(browsing && hasRecord && m_provided.contains(button));
+    cmdTarget->setEnabled(browsing && m_provided.contains(cmdTarget));
+    if (m_editing) {
+        cmdRead->setEnabled(false);
+        cmdWrite->setEnabled(false);
+    }
+    updateDataBaseMenu();
+}
+
+void frmCorvane::updateDataBaseMenu()
+{
+    findChild<QAction *>(QStringLiteral("mnuDataBaseNew"))->setEnabled(cNew->isEnabled());
+    findChild<QAction *>(QStringLiteral("mnuDataBaseUpdate"))->setEnabled(cUpdate->isEnabled());
+    findChild<QAction *>(QStringLiteral("mnuDataBaseDelete"))->setEnabled(cDelete->isEnabled());
+    findChild<QAction *>(QStringLiteral("mnuDataBaseCopy"))->setEnabled(cDelete->isEnabled());
+}
+
+// --- Record operations -------------------------------------------------------------------------
+
+void frmCorvane::NewRecord()
+{
+    setBusyCursor(true);
+    UnloadEditors();
+    m_lastId = m_state.gCurrentId;
+    showRow(nullptr);
+    Data1->setCaption(QString::fromLatin1(T::NewRecord));
+    enterEditing(true);
+    tLName->setFocus();
+    setBusyCursor(false);
+}
+
+void frmCorvane::SaveRecord()
+{
+    if (!m_editing)
+        return;
+    if (tLName->text().trimmed().isEmpty() || tFName->text().trimmed().isEmpty()) {
+        m_dialogs->message(QString::fromLatin1(DatabaseMessages::NameAndDesc));
+        return;
+    }
+    setBusyCursor(true);
+    if (m_adding) {
+        const auto id = m_records.createSetup(tLName->text(), tFName->text());
+        enterBrowsing();
+        if (id) {
+            m_lastId = *id;
+            RefreshRecordList();
+        }
+        if (!findId(m_lastId))
+            followNavigator(Data1->position());
+    } else {
+        const qint64 id = m_state.gCurrentId;
+        bool stored = false;
+        if (isChanged()
+            && m_dialogs->question(QString::fromLatin1(T::CommitChanges), QString::fromLatin1(T::ProgramTitle),
+                   UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning)
+                == UserDialogs::Yes)
+            stored = m_records.saveNames(id, tLName->text(), tFName->text());
+        enterBrowsing();
+        if (stored) {
+            RefreshRecordList();
+            findId(id);
+        } else {
+            followNavigator(Data1->position()); // shows the stored values again
+        }
+    }
+    Outline1->setFocus();
+    setBusyCursor(false);
+    EndRadioOp();
+}
+
+void frmCorvane::DeleteRecord()
+{
+    const int position = Data1->position();
+    if (m_editing || position < 0)
+        return;
+    BeginRadioOp();
+    UnloadEditors();
+    const qint64 id = m_rows.at(position).id;
+    delete entryOf(id);
+
+    QString progress = QString::fromLatin1(RecordMessages::DeleteStart);
+    if (m_records.deleteSetup(id, progress)) {
+        // The navigator goes on to the record that followed, or to the new last one.
+        const int next = position + 1 < m_rows.size() ? position + 1 : position - 1;
+        m_lastId = next >= 0 ? m_rows.at(next).id : 0;
+    } else {
+        m_lastId = id;
+    }
+    RefreshRecordList();
+    findId(m_lastId);
+    m_dialogs->showStatus(progress);
+    EndRadioOp();
+}
+
+void frmCorvane::CopyRecord()
+{
+    if (m_editing || Data1->position() < 0)
+        return;
+    BeginRadioOp();
+    const qint64 source = m_state.gCurrentId;
+    const auto copy = m_records.DBCopy(source);
+    RefreshRecordList();
+    findId(copy.value_or(source));
+    EndRadioOp();
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "EepromImages.h"
+#include "InstanceLock.h"
+#include "RecordManager.h"
+#include "SetupDatabase.h"
+#include "SetupRecords.h"
+#include "UserDialogs.h"
+
+#include <QColor>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class RecordNavigator;
+
+// The window-level state that the other windows and the radio link read.
+struct MainWindowState {
+    qint64 gCurrentId = 0; // ID of the current setup, 0 when there is none
+    int softwareVersion = RecordManager::DefaultSoftwareVersion; // of the current setup
+    bool fHelpTipsOn = true; // help tips may overwrite the status panel
+    bool fShowErrors = false; // run-time error details are shown
+    bool fExtEEProm = false; // an extended EEPROM was found
+    int iTurnOnOffInterval = 1000;
+};
+
+// The main window: the current setup with its record navigator Data1, the record list
+// Outline1, the record, radio and editor buttons, the menus, and the status panel panHelpTip.
+// Closing it ends the program.
+class frmCorvane : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // dialogs: the dialogs to use instead of message boxes (tests); the window keeps it.
+    explicit frmCorvane(const QString &dataDirectory, UserDialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    ~frmCorvane() override;
+
+    // The start-up of the program: INI switches, the second-instance check, the database with
+    // its compaction, the record list and the current setup. demo fills a database that did
+    // not exist yet with demo setups. False when the program must end.
+    bool startUp(bool demo = false);
+
+    const MainWindowState &state() const { return m_state; }
+    UserDialogs &dialogs() { return *m_dialogs; }
+    EepromImages &images() { return m_images; }
+    SetupDatabase &database() { return m_database; }
+    RecordManager &records() { return m_records; }
+    QString dataDirectory() const { return m_dataDirectory; }
+
+    void ShowStatus(const QString &text);
+    void ShowHelpTip(int code);
+    void ShowError(const QString &text);
+    void ShowRunTimeError(const QString &routine, const QString &number, const QString &text);
+    void BeginRadioOp();
+    void EndRadioOp();
+    // Closes every open editor and auxiliary window registered with registerWindow().
+    void UnloadEditors();
+    // An editor or auxiliary window that UnloadEditors closes while it is open.
+    void registerWindow(QWidget *window);
+
+    // The record list and the navigator.
+    bool RefreshRecordList();
+    void BuildRecordList();
+    void CollapseEmptyHeadings();
+    void SelectRecordFromList(QTreeWidgetItem *item);
+
+    void NewRecord();
+    void SaveRecord();
+    void DeleteRecord();
+    void CopyRecord();
+
+    // Connects a button or menu item of a feature and makes it available in the browsing state.
+    void provideCommand(QObject *control, const std::function<void()> &run);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void installHelpTips();
+    QPushButton *addButton(const char *name, const char *caption);
+
+    void followNavigator(int row);
+    void showRow(const SetupSummary *row);
+    bool findId(qint64 id);
+    QTreeWidgetItem *entryOf(qint64 id) const;
+    bool isChanged() const;
+    void enterEditing(bool newRecord);
+    void enterBrowsing();
+    void updateControls();
+    void updateDataBaseMenu();
+    void keepPendingChangeOnClose();
+    void setBusyCursor(bool busy);
+
+    QString m_dataDirectory;
+    std::unique_ptr<UserDialogs> m_ownDialogs;
+    UserDialogs *m_dialogs;
+    EepromImages m_images;
+    SetupDatabase m_database;
+    RecordManager m_records;
+    InstanceLock m_lock;
+    MainWindowState m_state;
+
+    QList<SetupSummary> m_rows; // the record set of Data1, in its order
+    bool m_editing = false;
+    bool m_adding = false;
+    bool m_listShownOnce = false;
+    bool m_busyCursor = false;
+    qint64 m_lastId = 0;
+    QColor m_statusColour;
+    QList<QPointer<QWidget>> m_openWindows;
+    QSet<QObject *> m_provided;
+
+    RecordNavigator *Data1 = nullptr;
+    QLabel *txtId = nullptr;
+    QLabel *lblRadioType = nullptr;
+    QLabel *lblToneSystem = nullptr;
+    QLineEdit *tLName = nullptr;
+    QLineEdit *tFName = nullptr;
+    QTreeWidget *Outline1 = nullptr;
+    QLabel *panHelpTip = nullptr;
+    QPushButton *cmdTarget = nullptr;
+    QPushButton *cNew = nullptr;
+    QPushButton *cDelete = nullptr;
+    QPushButton *cUpdate = nullptr;
+    QPushButton *cmdRead = nullptr;
+    QPushButton *cmdWrite = nullptr;
+    QPushButton *cmdReadVerify = nullptr;
+    QPushButton *cmdWriteVerify = nullptr;
+    QPushButton *cmdExit = nullptr;
+    QList<QPushButton *> m_editorButtons;
+    QPlainTextEdit *Term = nullptr;
+    QTimer *Timer1 = nullptr;
+    QMenu *m_actionMenu = nullptr;
+};
