@@ -1,0 +1,328 @@
+#include "ImageCompare.h"
+#include "SetupFixture.h"
+
+#include <QtTest>
+
+// The extended image: its layout, export -> import -> export, the header checks, the warnings
+// of the export, and the all-or-nothing rule once the header checks have passed.
+class TestExtSetup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutOfTheRealisticSetup();
+    void roundTrip();
+    void noExtendedChannel();
+    void headerErrors_data();
+    void headerErrors();
+    void standardAndMissingSetups();
+    void missingChannelIsReported();
+    void staleExtendedFlagIsCleared();
+    void databaseErrorLeavesTheSetupAsItWas();
+    void exportWarnings_data();
+    void exportWarnings();
+    void tooManyChannels();
+    void imageFull();
+
+private:
+    // The realistic setup with extended setups on channels 1 and 4.
+    static qint64 addExtendedSetup(SetupFixture &f);
+    static bool addRx(SetupFixture &f, qint64 id, int channel, int type, QVariantMap fields);
+    static bool addTx(SetupFixture &f, qint64 id, int channel, int type, QVariantMap fields);
+};
+
+bool TestExtSetup::addRx(SetupFixture &f, qint64 id, int channel, int type, QVariantMap fields)
+{
+    fields.insert({ { "id", id }, { "Ch", channel }, { "Type", type } });
+    return f.insert("RxExt", fields);
+}
+
+bool TestExtSetup::addTx(SetupFixture &f, qint64 id, int channel, int type, QVariantMap fields)
+{
+    fields.insert({ { "id", id }, { "Ch", channel }, { "Type", type } });
+    return f.insert("TxExt", fields);
+}
+
+qint64 TestExtSetup::addExtendedSetup(SetupFixture &f)
+{
+    const qint64 id = f.addSetup();
+    const bool ok = f.exec(QStringLiteral("UPDATE Channels SET ChExt = -1 WHERE id = ? AND Channel IN (1, 4)"), { id })
+        && addRx(f, id, 1, 1,
+            { { "CallLen", "4" }, { "CallTlg", "1234" }, { "AckTlg", "56" }, { "SpeakerStatus", -1 },
+                { "ExternAlarm", -1 }, { "Pause", "2" }, { "CallIdPause", -1 }, { "RingLev", "9" }, { "RingNo", "3" },
+                { "RingFreq", "1000" }, { "RxDsp1", -1 }, { "RxDsp8", -1 } })
+        && addRx(f, id, 1, 2, { { "UseStandard", -1 } })
+        && addTx(f, id, 1, 1,
+            { { "RepTlg", "7" }, { "NoOfTones", "3" }, { "Transmit", "12X" }, { "ReturId", "99" }, { "Pause", "3" },
+                { "IdPause", "5" }, { "Sep", "Tone 4" }, { "Ptt", 1 }, { "Ext2", -1 } })
+        && addTx(f, id, 1, 3, { { "UseStandard", -1 } })
+        && addRx(f, id, 4, 3, { { "CallLen", "2" }, { "CallTlg", "E1" }, { "EnaCallForward", -1 } })
+        && addTx(f, id, 4, 2, { { "NoOfTones", "0" }, { "Ptt", 3 } })
+        // The call-forward channel's transmit setup is not part of the extended image.
+        && addTx(f, id, 100, 2, { { "RepTlg", "1" } });
+    return ok ? id : 0;
+}
+
+void TestExtSetup::layoutOfTheRealisticSetup()
+{
+    SetupFixture f;
+    const qint64 id = addExtendedSetup(f);
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    QCOMPARE(f.dialogs.lines(), QStringList());
+    QCOMPARE(f.dialogs.statusTexts.value(0), QStringLiteral("Checking extended database now..."));
+    const auto &e = f.images.EepExtStaging;
+    const auto bytes = [&](int from, int count) {
+        return QByteArray(reinterpret_cast<const char *>(e.data()) + from, count).toHex(' ');
+    };
+    // n = 2: channels 2 and 5, their header offsets 11 and 24, the headers, records from 37 on.
+    QCOMPARE(bytes(0, 11), QByteArray::fromHex("A5 01 02 02 05 00 000B 0018 00").toHex(' '));
+    QCOMPARE(bytes(11, 13), QByteArray::fromHex("02 0025 0000 FFFF 0034 FFFF 0000").toHex(' '));
+    QCOMPARE(bytes(24, 13), QByteArray::fromHex("05 FFFF FFFF 0045 FFFF 0054 FFFF").toHex(' '));
+    // Receive record of channel 2, type 1 (37-51).
+    QCOMPARE(bytes(37, 15), QByteArray::fromHex("1234FFFF 56FFFFFF 11 12 93 03E8 04 81").toHex(' '));
+    // Transmit record of channel 2, type 1 (52-68): pauses 3 and 5 as 0x35, PTT mode 1 in 0xC0.
+    QCOMPARE(bytes(52, 17), QByteArray::fromHex("7FFFFFFF 12FFFFFF 99FFFFFF 40 35 C3 01 04").toHex(' '));
+    // Receive record of channel 5, type 3 (69-83), transmit record type 2 (84-100) with no tones.
+    QCOMPARE(bytes(69, 15), QByteArray::fromHex("E1FFFFFF FFFFFFFF 02 00 00 FFFF 02 00").toHex(' '));
+    QCOMPARE(bytes(84, 17), QByteArray::fromHex("FFFFFFFF FFFFFFFF FFFFFFFF 00 00 8F 00 FF").toHex(' '));
+    QCOMPARE(bytes(101, 4), QByteArray::fromHex("FFFFFFFF").toHex(' '));
+}
+
+void TestExtSetup::roundTrip()
+{
+    SetupFixture f;
+    const qint64 source = addExtendedSetup(f);
+    QVERIFY(source > 0);
+    QVERIFY(f.build(source));
+    f.images.CommitStaging();
+    QVERIFY(f.buildExt(source));
+    const EepromImages::Bytes exported = f.images.EepExtStaging;
+
+    // A second setup with the same channels, made by importing the main image.
+    const qint64 copy = f.addSetup();
+    QVERIFY(f.import(copy));
+    f.images.EepExtImage = exported;
+    f.images.EepExtLength = Eep::Size;
+    f.dialogs.clear();
+    QVERIFY(f.importExt(copy));
+    QCOMPARE(f.dialogs.lines(), QStringList());
+    QCOMPARE(f.dialogs.statusTexts.value(0), QStringLiteral("Saving now..\\"));
+    QCOMPARE(f.value(QStringLiteral("SELECT Pause || ',' || IdPause FROM TxExt WHERE id = ? AND Ch = 1 AND Type = 1"),
+                  { copy })
+                 .toString(),
+        QStringLiteral("3,5"));
+    QCOMPARE(f.value(QStringLiteral("SELECT group_concat(Channel) FROM Channels WHERE id = ? AND ChExt <> 0"), { copy })
+                 .toString(),
+        QStringLiteral("1,4"));
+    // The call-forward channel's setup of the copy is the one the main image gave it.
+    QCOMPARE(f.value(QStringLiteral("SELECT count(*) FROM TxExt WHERE id = ? AND Ch = 100"), { copy }).toInt(), 1);
+
+    f.images.EepExtStaging.fill(0);
+    QVERIFY(f.buildExt(copy));
+    QCOMPARE(imageDifferences(f.images.EepExtStaging, exported), QString());
+}
+
+void TestExtSetup::noExtendedChannel()
+{
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    QVERIFY(!f.buildExt(id));
+    QCOMPARE(f.dialogs.lines(), QStringList());
+    EepromImages::Bytes expected;
+    expected.fill(0xFF);
+    expected[0] = 0xA5;
+    expected[1] = 0x01;
+    expected[2] = 0x00;
+    QCOMPARE(imageDifferences(f.images.EepExtStaging, expected), QString());
+
+    QVERIFY(f.exec(QStringLiteral("DELETE FROM Channels WHERE id = ?"), { id }));
+    QVERIFY(!f.buildExt(id));
+    QCOMPARE(f.images.fEepExtError, 99);
+}
+
+void TestExtSetup::headerErrors_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("message");
+
+    const QString index = QStringLiteral("Error: Ext. index");
+    QTest::newRow("first byte") << 0 << 0x5A << QStringLiteral("ERROR: Ext first byte");
+    QTest::newRow("format") << 1 << 2 << QStringLiteral("ERROR: This Extended setup is not suported!");
+    QTest::newRow("no channel") << 2 << 0 << QStringLiteral("ERROR: Ext, Numer of channels");
+    QTest::newRow("17 channels") << 2 << 17 << QStringLiteral("ERROR: Ext, Numer of channels");
+    QTest::newRow("header offset 2") << 6 << 0x0002 << index;
+    QTest::newRow("header offset 513") << 6 << 0x0201 << index;
+    QTest::newRow("header past the end") << 6 << 0x01F5 << index;
+    QTest::newRow("receive record past the end") << 12 << 0x01F2 << index;
+    QTest::newRow("transmit record past the end") << 18 << 0x01F0 << index;
+}
+
+void TestExtSetup::headerErrors()
+{
+    QFETCH(int, address);
+    QFETCH(int, value);
+    QFETCH(QString, message);
+    SetupFixture f;
+    const qint64 id = addExtendedSetup(f);
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    f.images.EepExtImage = f.images.EepExtStaging;
+    if (address >= EepExt::headerOffsets(2)) { // a two-byte offset
+        f.images.EepExtImage[address] = quint8(value >> 8);
+        f.images.EepExtImage[address + 1] = quint8(value);
+    } else {
+        f.images.EepExtImage[address] = quint8(value);
+    }
+    f.dialogs.clear();
+    const QStringList before = f.dump(id);
+    QVERIFY(!f.importExt(id));
+    QCOMPARE(f.dialogs.lines(), QStringList { message });
+    QCOMPARE(f.dialogs.shown.last().icon, UserDialogs::Icon::Stop);
+    QCOMPARE(f.dump(id), before);
+}
+
+void TestExtSetup::standardAndMissingSetups()
+{
+    SetupFixture f;
+    const qint64 id = addExtendedSetup(f);
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    f.images.EepExtImage = f.images.EepExtStaging;
+    QVERIFY(f.importExt(id));
+    // Channel 1: receive types 1 (record) and 2 (standard); 0xFFFF gives no row of type 3.
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT group_concat(Type || ':' || UseStandard || ':' || ifnull(CallTlg, '') || ':'"
+                               " || RingFreq || ':' || quote(EnaCallForward), ' ') FROM RxExt"
+                               " WHERE id = ? AND Ch = 1"),
+             { id })
+            .toString(),
+        QStringLiteral("1:0:1234:1000:0 2:-1::0:0"));
+    QCOMPARE(
+        f.value(
+             QStringLiteral(
+                 "SELECT group_concat(Type || ':' || UseStandard || ':' || ifnull(Transmit, '') || ':'"
+                 " || Ptt || ':' || ifnull(Sep, '') || ':' || Ext1 || Ext2, ' ') FROM TxExt WHERE id = ? AND Ch = 1"),
+             { id })
+            .toString(),
+        QStringLiteral("1:0:12X:1:Tone 4:0-1 3:-1::0::00"));
+    // The call-forward channel's transmit setup is left alone.
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT RepTlg FROM TxExt WHERE id = ? AND Ch = 100 AND Type = 2"), { id }).toString(),
+        QStringLiteral("1"));
+}
+
+void TestExtSetup::missingChannelIsReported()
+{
+    SetupFixture f;
+    const qint64 id = addExtendedSetup(f);
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    f.images.EepExtImage = f.images.EepExtStaging;
+    QVERIFY(f.exec(QStringLiteral("DELETE FROM Channels WHERE id = ? AND Channel = 1"), { id }));
+    QVERIFY(f.exec(QStringLiteral("UPDATE Channels SET ChExt = 0 WHERE id = ?"), { id }));
+    f.dialogs.clear();
+    QVERIFY(f.importExt(id));
+    QCOMPARE(f.dialogs.lines(), QStringList { QStringLiteral("ERROR: Ext, No Extended Channel found") });
+    QCOMPARE(f.value(QStringLiteral("SELECT group_concat(Channel) FROM Channels WHERE id = ? AND ChExt <> 0"), { id })
+                 .toString(),
+        QStringLiteral("4"));
+}
+
+void TestExtSetup::staleExtendedFlagIsCleared()
+{
+    SetupFixture f;
+    const qint64 id = addExtendedSetup(f);
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    f.images.EepExtImage = f.images.EepExtStaging;
+    QVERIFY(f.exec(QStringLiteral("UPDATE Channels SET ChExt = -1 WHERE id = ? AND Channel = 0"), { id }));
+    QVERIFY(f.importExt(id));
+    QCOMPARE(f.value(QStringLiteral("SELECT group_concat(Channel) FROM Channels WHERE id = ? AND ChExt <> 0"), { id })
+                 .toString(),
+        QStringLiteral("1,4"));
+}
+
+void TestExtSetup::databaseErrorLeavesTheSetupAsItWas()
+{
+    SetupFixture f;
+    const qint64 id = addExtendedSetup(f);
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    f.images.EepExtImage = f.images.EepExtStaging;
+    QVERIFY(f.exec(QStringLiteral("UPDATE RxExt SET CallTlg = '4321' WHERE id = ? AND Ch = 1 AND Type = 1"), { id }));
+    QVERIFY(f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TxExt BEGIN SELECT RAISE(ABORT, 'refused');"
+                                  " END")));
+    f.dialogs.clear();
+    const QStringList before = f.dump(id);
+    QVERIFY(!f.importExt(id));
+    QCOMPARE(f.dialogs.lines().size(), 1);
+    QVERIFY(f.dialogs.lines().first().startsWith(QStringLiteral("WriteToDataBaseExt: refused")));
+    QCOMPARE(f.dump(id), before);
+}
+
+void TestExtSetup::exportWarnings_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("result");
+
+    QTest::newRow("receive type 5") << QStringLiteral("UPDATE RxExt SET Type = 5 WHERE id = ? AND Ch = 4")
+                                    << QStringList { QStringLiteral("Err: Rx Type") } << true;
+    QTest::newRow("transmit type 0") << QStringLiteral("UPDATE TxExt SET Type = 0 WHERE id = ? AND Ch = 4")
+                                     << QStringList { QStringLiteral("Err: Tx Type") } << true;
+    QTest::newRow("repeat pause 16") << QStringLiteral("UPDATE TxExt SET Pause = 16 WHERE id = ? AND Ch = 1")
+                                     << QStringList { QStringLiteral("TxRepPauseExt: Warning: Rep-Call Pause") }
+                                     << true;
+    QTest::newRow("call-id pause -1") << QStringLiteral("UPDATE TxExt SET IdPause = -1 WHERE id = ? AND Ch = 1")
+                                      << QStringList { QStringLiteral("TxIdPauseExt: Warning: Call-Id Pause") } << true;
+    QTest::newRow("nine tones") << QStringLiteral("UPDATE TxExt SET NoOfTones = 9 WHERE id = ? AND Ch = 1")
+                                << QStringList { QStringLiteral("TxNoOfTonesExt: ERR: No out of range") } << false;
+    QTest::newRow("unreadable ring") << QStringLiteral("UPDATE RxExt SET RingFreq = 'loud' WHERE id = ? AND Ch = 1")
+                                     << QStringList { QStringLiteral(
+                                            "ERROR: RxExt.RingFreq is not a number: \"loud\"") }
+                                     << false;
+}
+
+void TestExtSetup::exportWarnings()
+{
+    QFETCH(QString, statement);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, result);
+    SetupFixture f;
+    const qint64 id = addExtendedSetup(f);
+    QVERIFY(id > 0);
+    QVERIFY(f.exec(statement, { id }));
+    QCOMPARE(f.buildExt(id), result);
+    QCOMPARE(f.dialogs.lines(), messages);
+}
+
+void TestExtSetup::tooManyChannels()
+{
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    for (int c = 10; c < 27; ++c)
+        QVERIFY(f.insert("Channels",
+            { { "id", id }, { "Channel", c }, { "Rx", 150000 }, { "Tx", 150000 }, { "TxInhabit", "NONE" },
+                { "ChExt", -1 } }));
+    QVERIFY(!f.buildExt(id));
+    QCOMPARE(f.dialogs.lines(), QStringList { QStringLiteral("ERROR: Ext, Numer of channels") });
+}
+
+void TestExtSetup::imageFull()
+{
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    // 16 channels leave 512 - 261 = 251 bytes: 14 transmit records fit, the 15th does not.
+    for (int c = 10; c < 26; ++c) {
+        QVERIFY(f.insert("Channels",
+            { { "id", id }, { "Channel", c }, { "Rx", 150000 }, { "Tx", 150000 }, { "TxInhabit", "NONE" },
+                { "ChExt", -1 } }));
+        QVERIFY(addTx(f, id, c, 1, { { "NoOfTones", "1" }, { "Transmit", "1" } }));
+    }
+    QVERIFY(!f.buildExt(id));
+    QCOMPARE(f.dialogs.lines(), QStringList { QStringLiteral("ERROR: Extended image full") });
+}
+
+QTEST_GUILESS_MAIN(TestExtSetup)
+#include "tst_extsetup.moc"

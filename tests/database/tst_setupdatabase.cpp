@@ -1,0 +1,288 @@
+#include "FieldValues.h"
+#include "ScriptedDialogs.h"
+#include "SetupDatabase.h"
+#include "SetupFixture.h"
+#include "SetupRecords.h"
+
+#include <QFile>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+// The database file, its schema, the record list, new setups, and the tolerant reading of
+// numbers and flags.
+class TestSetupDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newFileHasTheSchema();
+    void keysAreNeverReused();
+    void fileThatIsNotADatabase();
+    void missingTablesAndFieldsAreAdded();
+    void twoDatabasesAtOnce();
+    void recordListOrder();
+    void createSetup();
+    void createSetupNeedsNameAndDescription_data();
+    void createSetupNeedsNameAndDescription();
+    void parseNumber_data();
+    void parseNumber();
+    void flags_data();
+    void flags();
+};
+
+namespace {
+
+QStringList fieldsOf(SetupDatabase &database, const QString &table)
+{
+    QStringList names;
+    QSqlQuery query(database.connection());
+    query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (query.next())
+        names.append(query.value(1).toString());
+    return names;
+}
+
+} // namespace
+
+void TestSetupDatabase::newFileHasTheSchema()
+{
+    SetupFixture f;
+    QVERIFY(f.database.isOpen());
+    QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("qx40.mdb"))));
+    struct Expected {
+        const char *table;
+        int fieldCount;
+        QStringList someFields; // names that are easy to misspell
+    };
+    const Expected tables[] = {
+        { "List", 95, { "ID", "ChkCallIdPause2", "Rx3Dsp8", "RegTimelagEnc", "ZVEIMax", "Rx2EnaCallForward" } },
+        { "Tx", 52, { "id", "TXNonePTTHM", "Tx1NoOftones", "Tx2NoOfTones", "Tx33Pause", "Choice", "Chocie3" } },
+        { "Dial", 42, { "id", "Name", "Dial9lt", "Dial0H", "Dial9L" } },
+        { "Channels", 10, { "id", "Channel", "Rx", "TxInhabit", "Dub", "RxBn", "ChExt", "Scn" } },
+        { "RxExt", 23, { "Ch", "Type", "UseStandard", "RingLev", "EnaCallForward", "RxDsp8" } },
+        { "TxExt", 23, { "Ptt", "RepTlg", "IdPause", "Ext8", "RingNo", "Chocie" } },
+        { "Scan", 9, { "ChNo", "List", "LockTime", "RssiLevel", "AutoScn" } },
+    };
+    for (const Expected &t : tables) {
+        const QStringList fields = fieldsOf(f.database, QLatin1String(t.table));
+        QCOMPARE(fields.size(), t.fieldCount);
+        for (const QString &name : t.someFields)
+            QVERIFY2(fields.contains(name), qPrintable(QLatin1String(t.table) + QLatin1Char('.') + name));
+        if (qstrcmp(t.table, "List") != 0) {
+            QSqlQuery query(f.database.connection());
+            query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE id = 1").arg(QLatin1String(t.table)));
+            QVERIFY(query.next());
+            const QString plan = query.value(3).toString();
+            QVERIFY2(plan.contains(QLatin1String("USING INDEX")), qPrintable(plan));
+        }
+    }
+    // A new flag is false (0), not empty.
+    QVERIFY(f.insert("Channels", { { "id", 1 }, { "Channel", 0 } }));
+    QCOMPARE(f.value(QStringLiteral("SELECT quote(Dub) || quote(ChExt) || quote(Scn) FROM Channels")).toString(),
+        QStringLiteral("000"));
+}
+
+void TestSetupDatabase::keysAreNeverReused()
+{
+    SetupFixture f;
+    SetupRecords records(f.database, f.dialogs);
+    const auto first = records.createSetup(QStringLiteral("A"), QStringLiteral("a"));
+    const auto second = records.createSetup(QStringLiteral("B"), QStringLiteral("b"));
+    QVERIFY(first && second && *second > *first);
+    QVERIFY(f.exec(QStringLiteral("DELETE FROM List WHERE ID = ?"), { *second }));
+    const auto third = records.createSetup(QStringLiteral("C"), QStringLiteral("c"));
+    QVERIFY(third && *third > *second);
+}
+
+void TestSetupDatabase::fileThatIsNotADatabase()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qx40.mdb"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    SetupDatabase database;
+    QString error;
+    QVERIFY(!database.open(path, error));
+    QVERIFY2(error.startsWith(path + QStringLiteral(": ")), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("file is not a database")), qPrintable(error));
+    QVERIFY(!database.isOpen());
+    QFile unchanged(path);
+    QVERIFY(unchanged.open(QIODevice::ReadOnly));
+    QCOMPARE(unchanged.readAll(), QByteArray(4096, 'x'));
+}
+
+void TestSetupDatabase::missingTablesAndFieldsAreAdded()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qx40.mdb"));
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(path);
+        QVERIFY(raw.open());
+        QSqlQuery query(raw);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE List (ID INTEGER PRIMARY KEY, LastName TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO List (LastName) VALUES ('Kept')")));
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    SetupDatabase database;
+    QString error;
+    QVERIFY2(database.open(path, error), qPrintable(error));
+    QCOMPARE(fieldsOf(database, QStringLiteral("List")).size(), 95);
+    QCOMPARE(fieldsOf(database, QStringLiteral("Scan")).size(), 9);
+    ScriptedDialogs dialogs;
+    const auto setups = SetupRecords(database, dialogs).listSetups();
+    QVERIFY(setups);
+    QCOMPARE(setups->size(), 1);
+    QCOMPARE(setups->first().lastName, QStringLiteral("Kept"));
+}
+
+void TestSetupDatabase::twoDatabasesAtOnce()
+{
+    SetupFixture one;
+    SetupFixture two;
+    QVERIFY(one.addSetup() > 0);
+    QVERIFY(SetupRecords(two.database, two.dialogs).createSetup(QStringLiteral("Second"), QStringLiteral("file")));
+    const auto first = SetupRecords(one.database, one.dialogs).listSetups();
+    const auto second = SetupRecords(two.database, two.dialogs).listSetups();
+    QVERIFY(first && second);
+    QCOMPARE(first->size(), 1);
+    QCOMPARE(first->first().lastName, QStringLiteral("O'Brien"));
+    QCOMPARE(second->size(), 1);
+    QCOMPARE(second->first().lastName, QStringLiteral("Second"));
+    one.database.close();
+    QVERIFY(SetupRecords(two.database, two.dialogs).listSetups());
+}
+
+void TestSetupDatabase::recordListOrder()
+{
+    SetupFixture f;
+    SetupRecords records(f.database, f.dialogs);
+    QList<qint64> ids;
+    for (const auto &[name, description] :
+        std::initializer_list<std::pair<const char *, const char *>> { { "beta", "x" }, { "Alpha", "y" },
+            { "alpha", "x" }, { "10 m", "z" }, { "alpha", "x" }, { "O'Hara", "it's" } })
+        ids.append(*records.createSetup(QLatin1String(name), QLatin1String(description)));
+    QVERIFY(f.exec(QStringLiteral("UPDATE List SET RadioType = 'UHF', ToneSystem = 'CCIR' WHERE ID = ?"), { ids[1] }));
+    const auto setups = records.listSetups();
+    QVERIFY(setups);
+    QStringList order;
+    for (const SetupSummary &s : *setups)
+        order.append(
+            QStringLiteral("%1 %2,%3 %4 %5").arg(s.id).arg(s.lastName, s.firstName, s.radioType, s.toneSystem));
+    const auto line
+        = [&](int k, const char *rest) { return QStringLiteral("%1 %2").arg(ids[k]).arg(QLatin1String(rest)); };
+    QCOMPARE(order,
+        (QStringList { line(3, "10 m,z  "), line(2, "alpha,x  "), line(4, "alpha,x  "), line(1, "Alpha,y UHF CCIR"),
+            line(0, "beta,x  "), line(5, "O'Hara,it's  ") }));
+    QVERIFY(records.setupExists(ids[5]));
+    QVERIFY(!records.setupExists(ids[5] + 1));
+}
+
+void TestSetupDatabase::createSetup()
+{
+    SetupFixture f;
+    const auto id
+        = SetupRecords(f.database, f.dialogs).createSetup(QStringLiteral(" O'Neil "), QStringLiteral("Van 'B'"));
+    QVERIFY(id);
+    QCOMPARE(f.dialogs.lines(), QStringList());
+    QCOMPARE(f.value(QStringLiteral("SELECT LastName || '|' || FirstName FROM List WHERE ID = ?"), { *id }).toString(),
+        QStringLiteral(" O'Neil |Van 'B'"));
+    QCOMPARE(f.value(QStringLiteral("SELECT count(*) || '|' || Name FROM Tx WHERE id = ?"), { *id }).toString(),
+        QStringLiteral("1|O'Neil"));
+    QCOMPARE(f.value(QStringLiteral("SELECT count(*) || '|' || Name FROM Dial WHERE id = ?"), { *id }).toString(),
+        QStringLiteral("1|O'Neil"));
+    QCOMPARE(f.value(QStringLiteral("SELECT count(*) || '|' || Channel || Rx || Tx || Dub || TxBn || RxBn || '|'"
+                                    " || TxInhabit FROM Channels WHERE id = ?"),
+                  { *id })
+                 .toString(),
+        QStringLiteral("1|000000|NONE"));
+    QCOMPARE(f.value(QStringLiteral("SELECT count(*) FROM Scan")).toInt(), 0);
+}
+
+void TestSetupDatabase::createSetupNeedsNameAndDescription_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("no name") << QString() << QStringLiteral("d");
+    QTest::newRow("blank description") << QStringLiteral("n") << QStringLiteral("  ");
+}
+
+void TestSetupDatabase::createSetupNeedsNameAndDescription()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    SetupFixture f;
+    QVERIFY(!SetupRecords(f.database, f.dialogs).createSetup(name, description));
+    QCOMPARE(f.dialogs.lines(), QStringList { QStringLiteral("Name and Desc. must have a value") });
+    for (const char *table : { "List", "Tx", "Dial", "Channels" })
+        QCOMPARE(f.value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+}
+
+void TestSetupDatabase::parseNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("number");
+    QTest::newRow("blank in front") << QStringLiteral(" 146") << QVariant(146.0);
+    QTest::newRow("decimal point") << QStringLiteral("12.5") << QVariant(12.5);
+    QTest::newRow("decimal comma") << QStringLiteral("12,5") << QVariant(12.5);
+    QTest::newRow("negative") << QStringLiteral("-3") << QVariant(-3.0);
+    QTest::newRow("two commas") << QStringLiteral("1,2,5") << QVariant();
+    QTest::newRow("comma and point") << QStringLiteral("1,2.5") << QVariant();
+    QTest::newRow("word") << QStringLiteral("abc") << QVariant();
+    QTest::newRow("unit") << QStringLiteral("12 kHz") << QVariant();
+    QTest::newRow("empty") << QString() << QVariant();
+    QTest::newRow("infinite") << QStringLiteral("inf") << QVariant();
+}
+
+void TestSetupDatabase::parseNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(QVariant, number);
+    const auto parsed = ::parseNumber(text);
+    QCOMPARE(parsed.has_value(), number.isValid());
+    if (parsed)
+        QCOMPARE(*parsed, number.toDouble());
+}
+
+void TestSetupDatabase::flags_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("flag"); // 1 = FieldError
+    QTest::newRow("-1") << QVariant(-1) << -1;
+    QTest::newRow("1") << QVariant(1) << -1;
+    QTest::newRow("0") << QVariant(0) << 0;
+    QTest::newRow("NULL") << QVariant() << 0;
+    QTest::newRow("empty text") << QVariant(QString()) << 0;
+    QTest::newRow("True") << QVariant(QStringLiteral("True")) << -1;
+    QTest::newRow("no") << QVariant(QStringLiteral("no")) << 0;
+    QTest::newRow("text -1") << QVariant(QStringLiteral(" -1")) << -1;
+    QTest::newRow("unreadable") << QVariant(QStringLiteral("maybe")) << 1;
+}
+
+void TestSetupDatabase::flags()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, flag);
+    QSqlRecord record;
+    QSqlField field(QStringLiteral("Dub"), QMetaType(QMetaType::QString));
+    field.setValue(stored);
+    record.append(field);
+    const FieldValues row("Channels", record);
+    if (flag == 1) {
+        try {
+            row.flag(QStringLiteral("Dub"));
+            QFAIL("an unreadable flag was read");
+        } catch (const FieldError &e) {
+            QCOMPARE(e.message(), QStringLiteral("ERROR: Channels.Dub is not a number: \"maybe\""));
+        }
+    } else {
+        QCOMPARE(row.flag(QStringLiteral("Dub")), flag);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSetupDatabase)
+#include "tst_setupdatabase.moc"
