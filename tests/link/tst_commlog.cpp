@@ -51,6 +51,7 @@ private slots:
     void existingFile_data();
     void existingFile();
     void cancelledChoiceLeavesLogClosed();
+    void failedOpenIsReportedAndLeavesLogClosed();
     void fileGetsWhatTermGets();
     void failedWriteAsksRetryOrCancel();
     void closeClearsTerm();
@@ -171,6 +172,19 @@ void TestCommLog::cancelledChoiceLeavesLogClosed()
     log.OpenLogFile(files.chooser());
     QVERIFY(!log.isOpen());
     QVERIFY(opened.isEmpty());
+}
+
+void TestCommLog::failedOpenIsReportedAndLeavesLogClosed()
+{
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    CommLog log(dialogs);
+    ChosenFiles files { { dir.filePath("missing-folder/t.log") } };
+    log.OpenLogFile(files.chooser());
+    QVERIFY(!log.isOpen());
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY(!dialogs.shown[0].text.isEmpty());
+    QCOMPARE(dialogs.shown[0].icon, UserDialogs::Icon::Warning);
 }
 
 void TestCommLog::fileGetsWhatTermGets()
