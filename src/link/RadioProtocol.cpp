@@ -175,7 +175,7 @@ bool RadioProtocol::readRecords(char cmd)
             sum += b;
         }
         // Bytes beyond the 512th mean the radio and the program are out of step.
-        const bool tooLong = !timedOut && r == RecordCount && m_line.bytesAvailable() > 0;
+        const bool tooLong = !timedOut && !m_state.fUserBreak && r == RecordCount && m_line.bytesAvailable() > 0;
         if (tooLong)
             report(Failure::LengthOver);
         logRecord(line);
@@ -204,9 +204,8 @@ bool RadioProtocol::RadioWrite(char cmd, const QByteArray &data)
     return ok;
 }
 
-// A write that fails leaves the radio without the closing ESC, as the radio cannot tell an
-// ESC from a data byte in the middle of a transfer; the next command's ESC or a power pulse
-// resets it.
+// A write that fails sends no closing ESC: in the middle of a transfer the radio takes an ESC
+// for data. The power pulse that ends every write operation resets the radio.
 bool RadioProtocol::writeRecords(const QByteArray &data)
 {
     m_dialogs.showStatus(Status::Writing + QStringLiteral("00:"));
