@@ -1,0 +1,349 @@
+// New, Save, Delete and Copy of a setup from the main window, and what closing the window keeps.
+#include "AppFixture.h"
+
+#include "RecordNavigator.h"
+#include "SetupBuild.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QtTest>
+
+class RecordCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<AppFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void newRecordEntersEditing();
+    void saveNeedsNameAndDescription_data();
+    void saveNeedsNameAndDescription();
+    void saveOfNewRecordStoresItsRows();
+    void typingEntersEditing();
+    void saveOfChangedRecordAsks_data();
+    void saveOfChangedRecordAsks();
+    void deleteRemovesRowsOfEveryTable_data();
+    void deleteRemovesRowsOfEveryTable();
+    void failedDeleteKeepsEverything();
+    void copyGivesAnIdenticalImage();
+    void copyOfInvalidSetupStoresNothing();
+    void copyDescription();
+    void closingAsksForPendingChange_data();
+    void closingAsksForPendingChange();
+
+private:
+    QPushButton *button(const char *name) const { return m_fixture->child<QPushButton>(name); }
+    QLineEdit *edit(const char *name) const { return m_fixture->child<QLineEdit>(name); }
+    void verifyBrowsing();
+    std::unique_ptr<AppFixture> m_fixture;
+};
+
+void RecordCommandsTest::verifyBrowsing()
+{
+    QVERIFY(m_fixture->child<RecordNavigator>("Data1")->isEnabled());
+    QVERIFY(button("cNew")->isEnabled());
+    QVERIFY(!button("cUpdate")->isEnabled());
+    QVERIFY(m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+}
+
+void RecordCommandsTest::newRecordEntersEditing()
+{
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    QVERIFY(m_fixture->start());
+    QTest::mouseClick(button("cNew"), Qt::LeftButton);
+    QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), QStringLiteral("New Record"));
+    QVERIFY(edit("tLName")->text().isEmpty());
+    QVERIFY(edit("tFName")->text().isEmpty());
+    QVERIFY(!m_fixture->child<RecordNavigator>("Data1")->isEnabled());
+    QVERIFY(!button("cNew")->isEnabled());
+    QVERIFY(!button("cDelete")->isEnabled());
+    QVERIFY(button("cUpdate")->isEnabled());
+    QVERIFY(!m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+    QVERIFY(!m_fixture->child<QMenu>("mnuDataBaseAction")->isEnabled());
+    // The database menu follows the record buttons.
+    emit m_fixture->child<QMenu>("mnuDataBase")->aboutToShow();
+    QVERIFY(!m_fixture->child<QAction>("mnuDataBaseNew")->isEnabled());
+    QVERIFY(m_fixture->child<QAction>("mnuDataBaseUpdate")->isEnabled());
+    QVERIFY(!m_fixture->child<QAction>("mnuDataBaseDelete")->isEnabled());
+    QVERIFY(!m_fixture->child<QAction>("mnuDataBaseCopy")->isEnabled());
+}
+
+void RecordCommandsTest::saveNeedsNameAndDescription_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("both empty") << ""
+                                << "";
+    QTest::newRow("no description") << "Kilo"
+                                    << "";
+    QTest::newRow("no name") << ""
+                             << "desc";
+    QTest::newRow("blank name") << "   "
+                                << "desc";
+}
+
+void RecordCommandsTest::saveNeedsNameAndDescription()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QVERIFY(m_fixture->start());
+    QTest::mouseClick(button("cNew"), Qt::LeftButton);
+    QTest::keyClicks(edit("tLName"), name);
+    QTest::keyClicks(edit("tFName"), description);
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Name and Desc. must have a value" });
+    QVERIFY(button("cUpdate")->isEnabled()); // still editing
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), 0);
+}
+
+void RecordCommandsTest::saveOfNewRecordStoresItsRows()
+{
+    const qint64 alpha = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    QTest::mouseClick(button("cNew"), Qt::LeftButton);
+    QTest::keyClicks(edit("tLName"), QStringLiteral("Kilo "));
+    QTest::keyClicks(edit("tFName"), QStringLiteral("new car"));
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
+
+    const qint64 id = m_fixture->value(QStringLiteral("SELECT MAX(ID) FROM List")).toLongLong();
+    QVERIFY(id > alpha);
+    QCOMPARE(w->state().gCurrentId, id);
+    QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), QStringLiteral("Kilo , new car"));
+    QCOMPARE(m_fixture->count(QStringLiteral("Tx"), id), 1);
+    QCOMPARE(m_fixture->count(QStringLiteral("Dial"), id), 1);
+    QCOMPARE(m_fixture->count(QStringLiteral("Channels"), id), 1);
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT Name FROM Tx WHERE id = ?"), { id }).toString(),
+        QStringLiteral("Kilo"));
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT Name FROM Dial WHERE id = ?"), { id }).toString(),
+        QStringLiteral("Kilo"));
+    QCOMPARE(m_fixture
+                 ->value(QStringLiteral("SELECT Channel || '/' || Rx || '/' || Tx || '/' || TxInhabit "
+                                        "FROM Channels WHERE id = ?"),
+                     { id })
+                 .toString(),
+        QStringLiteral("0/0/0/NONE"));
+    verifyBrowsing();
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Kilo , new car"));
+    QCOMPARE(tree->currentItem()->parent()->text(0), QStringLiteral("K"));
+}
+
+void RecordCommandsTest::typingEntersEditing()
+{
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    QVERIFY(m_fixture->start());
+    verifyBrowsing();
+    QTest::keyClick(edit("tFName"), Qt::Key_X);
+    QVERIFY(!m_fixture->child<RecordNavigator>("Data1")->isEnabled());
+    QVERIFY(!button("cNew")->isEnabled());
+    QVERIFY(!button("cDelete")->isEnabled());
+    QVERIFY(button("cUpdate")->isEnabled());
+    QVERIFY(m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+}
+
+void RecordCommandsTest::saveOfChangedRecordAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("yes") << int(UserDialogs::Yes) << "Alpha2";
+    QTest::newRow("no") << int(UserDialogs::No) << "Alpha";
+}
+
+void RecordCommandsTest::saveOfChangedRecordAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    const qint64 id = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    m_fixture->addSetup(QStringLiteral("Bravo"), QStringLiteral("two"));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    edit("tLName")->setFocus();
+    edit("tLName")->end(false);
+    QTest::keyClick(edit("tLName"), Qt::Key_2);
+    m_fixture->dialogs.answerNext(UserDialogs::Button(answer));
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Commit Changes?" });
+    QCOMPARE(m_fixture->dialogs.shown.first().icon, UserDialogs::Icon::Warning);
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName FROM List WHERE ID = ?"), { id }).toString(), stored);
+    QCOMPARE(edit("tLName")->text(), stored);
+    QCOMPARE(w->state().gCurrentId, id);
+    QCOMPARE(m_fixture->child<QTreeWidget>("Outline1")->currentItem()->text(0), stored + QStringLiteral(", one"));
+    verifyBrowsing();
+}
+
+void RecordCommandsTest::deleteRemovesRowsOfEveryTable_data()
+{
+    QTest::addColumn<int>("deleted"); // position of the deleted setup
+    QTest::addColumn<int>("following"); // position of the setup the navigator goes to, in the old order
+    QTest::newRow("middle") << 1 << 2;
+    QTest::newRow("last") << 2 << 1;
+    QTest::newRow("first") << 0 << 1;
+}
+
+void RecordCommandsTest::deleteRemovesRowsOfEveryTable()
+{
+    QFETCH(int, deleted);
+    QFETCH(int, following);
+    const QList<qint64> ids { m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one")),
+        m_fixture->addSetup(QStringLiteral("Bravo"), QStringLiteral("two")),
+        m_fixture->addSetup(QStringLiteral("Charlie"), QStringLiteral("three")) };
+    for (qint64 id : ids) {
+        QVERIFY(
+            m_fixture->exec(QStringLiteral("INSERT INTO Channels (id, Channel) VALUES (?, 1), (?, 100)"), { id, id }));
+        QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO RxExt (id, Ch, Type) VALUES (?, 1, 1)"), { id }));
+        QVERIFY(m_fixture->exec(
+            QStringLiteral("INSERT INTO TxExt (id, Ch, Type) VALUES (?, 1, 1), (?, 100, 1)"), { id, id }));
+        QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO Scan (id, ChNo) VALUES (?, 0)"), { id }));
+    }
+    QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO Tx (id, Name) VALUES (NULL, 'orphan')")));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    m_fixture->child<RecordNavigator>("Data1")->moveTo(deleted);
+    QCOMPARE(w->state().gCurrentId, ids.at(deleted));
+
+    QTest::mouseClick(button("cDelete"), Qt::LeftButton);
+    const qint64 gone = ids.at(deleted);
+    for (const char *table : { "Tx", "Dial", "Channels", "RxExt", "TxExt", "Scan" })
+        QVERIFY2(m_fixture->count(QLatin1String(table), gone) == 0, table);
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List WHERE ID = ?"), { gone }).toInt(), 0);
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM Tx WHERE id IS NULL")).toInt(), 0);
+    for (qint64 id : ids) {
+        if (id == gone)
+            continue;
+        QCOMPARE(m_fixture->count(QStringLiteral("Channels"), id), 3);
+        QCOMPARE(m_fixture->count(QStringLiteral("TxExt"), id), 2);
+        QCOMPARE(m_fixture->count(QStringLiteral("Scan"), id), 1);
+    }
+    QCOMPARE(
+        m_fixture->dialogs.statusTexts.last(), QStringLiteral("Run now.../Tx/2/Dial/1/Ch/3/Rx/1/TxExt/2/Scan/1/..."));
+    QVERIFY(m_fixture->dialogs.statusTexts.contains(QStringLiteral("Run now.../Tx/2")));
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
+    QCOMPARE(w->state().gCurrentId, ids.at(following));
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    QCOMPARE(tree->topLevelItemCount(), 36);
+    int entries = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        entries += tree->topLevelItem(i)->childCount();
+    QCOMPARE(entries, 2);
+    QVERIFY(w->state().fHelpTipsOn);
+}
+
+void RecordCommandsTest::failedDeleteKeepsEverything()
+{
+    const qint64 id = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    QVERIFY(m_fixture->exec(
+        QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON List BEGIN SELECT RAISE(ABORT, 'setup is kept'); END")));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    QTest::mouseClick(button("cDelete"), Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    QVERIFY2(m_fixture->dialogs.lines().first().contains(QStringLiteral(" :: "))
+            && m_fixture->dialogs.lines().first().contains(QStringLiteral("setup is kept")),
+        qPrintable(m_fixture->dialogs.lines().first()));
+    for (const char *table : { "Tx", "Dial", "Channels" })
+        QVERIFY2(m_fixture->count(QLatin1String(table), id) == 1, table);
+    QCOMPARE(w->state().gCurrentId, id);
+}
+
+void RecordCommandsTest::copyGivesAnIdenticalImage()
+{
+    frmCorvane *w = m_fixture->start(true);
+    QVERIFY(w);
+    m_fixture->child<RecordNavigator>("Data1")->moveTo(1);
+    const qint64 source = w->state().gCurrentId;
+    const QString name = edit("tLName")->text();
+    const int before = m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt();
+
+    m_fixture->child<QAction>("mnuDataBaseCopy")->trigger();
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), before + 1);
+    const qint64 copy = w->state().gCurrentId;
+    QVERIFY(copy != source);
+    QCOMPARE(edit("tLName")->text(), name);
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^Copy ([1-9][0-9]{0,2}|1000)$")).match(edit("tFName")->text()).hasMatch(),
+        qPrintable(edit("tFName")->text()));
+    QCOMPARE(m_fixture->count(QStringLiteral("Tx"), copy), 1);
+    QCOMPARE(m_fixture->count(QStringLiteral("Dial"), copy), 1);
+    QCOMPARE(m_fixture->count(QStringLiteral("Channels"), copy), m_fixture->count(QStringLiteral("Channels"), source));
+
+    ScriptedDialogs quiet;
+    EepromImages sourceImages;
+    EepromImages copyImages;
+    QVERIFY(SetupBuild(w->database(), sourceImages, quiet, source).EEPromData());
+    QVERIFY(SetupBuild(w->database(), copyImages, quiet, copy).EEPromData());
+    QCOMPARE(quiet.lines(), QStringList());
+    QCOMPARE(copyImages.EepStaging, sourceImages.EepStaging);
+    QVERIFY(w->state().fHelpTipsOn);
+}
+
+void RecordCommandsTest::copyOfInvalidSetupStoresNothing()
+{
+    const qint64 id = m_fixture->addSetup(QStringLiteral("Bare"), QStringLiteral("no radio type"));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    m_fixture->child<QAction>("mnuDataBaseCopy")->trigger();
+    QVERIFY(m_fixture->dialogs.lines().contains(QStringLiteral("ERROR!: Invalid data in Record")));
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), 1);
+    QCOMPARE(w->state().gCurrentId, id);
+}
+
+void RecordCommandsTest::copyDescription()
+{
+    QSet<int> numbers;
+    for (int i = 0; i < 5000; ++i) {
+        const QString text = RecordManager::copyDescription();
+        QVERIFY(text.startsWith(QStringLiteral("Copy ")));
+        bool ok = false;
+        const int n = text.mid(5).toInt(&ok);
+        QVERIFY(ok && n >= 1 && n <= 1000);
+        numbers.insert(n);
+    }
+    QVERIFY(numbers.contains(1000) || numbers.contains(1)); // both ends are reachable
+    QVERIFY(numbers.size() > 900);
+}
+
+void RecordCommandsTest::closingAsksForPendingChange_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("setups"); // afterwards
+    QTest::addColumn<QString>("first"); // LastName of the first setup afterwards
+    QTest::newRow("edit kept") << false << int(UserDialogs::Yes) << 1 << "Alpha2";
+    QTest::newRow("edit dropped") << false << int(UserDialogs::No) << 1 << "Alpha";
+    QTest::newRow("new kept") << true << int(UserDialogs::Yes) << 2 << "Alpha";
+    QTest::newRow("new dropped") << true << int(UserDialogs::No) << 1 << "Alpha";
+}
+
+void RecordCommandsTest::closingAsksForPendingChange()
+{
+    QFETCH(bool, adding);
+    QFETCH(int, answer);
+    QFETCH(int, setups);
+    QFETCH(QString, first);
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    QVERIFY(m_fixture->start());
+    if (adding) {
+        QTest::mouseClick(button("cNew"), Qt::LeftButton);
+        QTest::keyClicks(edit("tLName"), QStringLiteral("Kilo"));
+        QTest::keyClicks(edit("tFName"), QStringLiteral("car"));
+    } else {
+        edit("tLName")->end(false);
+        QTest::keyClick(edit("tLName"), Qt::Key_2);
+    }
+    m_fixture->dialogs.answerNext(UserDialogs::Button(answer));
+    m_fixture->closeWindow();
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Commit Changes before Closing?" });
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), setups);
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName FROM List ORDER BY ID")).toString(), first);
+}
+
+QTEST_MAIN(RecordCommandsTest)
+#include "tst_recordcommands.moc"

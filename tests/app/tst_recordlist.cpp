@@ -1,0 +1,252 @@
+// The record navigator Data1 and the record list Outline1 of the main window.
+#include "AppFixture.h"
+
+#include "RecordNavigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+struct Named {
+    QString name;
+    QString description;
+};
+
+const QString AllHeadings = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+QStringList headingTexts(const QTreeWidget *tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts.append(tree->topLevelItem(i)->text(0));
+    return texts;
+}
+
+QStringList entriesUnder(const QTreeWidget *tree, const QString &heading)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *h = tree->topLevelItem(i);
+        if (h->text(0) == heading)
+            for (int j = 0; j < h->childCount(); ++j)
+                texts.append(h->child(j)->text(0));
+    }
+    return texts;
+}
+
+QTreeWidgetItem *heading(const QTreeWidget *tree, const QString &text)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == text)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
+void clickEntry(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+} // namespace
+
+class RecordListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<AppFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void navigatorFollowsNameOrder();
+    void boundFieldsShowTheCurrentRow();
+    void emptyDatabase();
+    void headingsAndEntries();
+    void otherFirstCharactersGetTheFinalHeading();
+    void clickOnEntrySelectsItsSetup();
+    void clickOnHeadingDoesNothing();
+    void equalEntriesAreBothReachable();
+    void navigatorSelectsHeadingOfCollapsedEntry();
+    void enterKeyTogglesHeading();
+
+private:
+    frmCorvane *startWith(const QList<Named> &setups);
+    QList<qint64> m_ids;
+    std::unique_ptr<AppFixture> m_fixture;
+};
+
+frmCorvane *RecordListTest::startWith(const QList<Named> &setups)
+{
+    m_ids.clear();
+    for (const Named &s : setups)
+        m_ids.append(m_fixture->addSetup(s.name, s.description));
+    return m_fixture->start();
+}
+
+void RecordListTest::navigatorFollowsNameOrder()
+{
+    // Stored out of order and in mixed case.
+    frmCorvane *w = startWith({ { "bravo", "x" }, { "Alpha", "z" }, { "Charlie", "a" }, { "alpha", "b" },
+        { "10-4", "n" }, { "ALPHA", "A" } });
+    QVERIFY(w);
+    const QStringList expected { "10-4, n", "ALPHA, A", "alpha, b", "Alpha, z", "bravo, x", "Charlie, a" };
+    auto *navigator = m_fixture->child<RecordNavigator>("Data1");
+    auto *next = navigator->findChild<QToolButton *>(QStringLiteral("Next"));
+    QStringList seen { navigator->caption() };
+    while (next->isEnabled()) {
+        QTest::mouseClick(next, Qt::LeftButton);
+        seen.append(navigator->caption());
+    }
+    QCOMPARE(seen, expected);
+    QCOMPARE(w->state().gCurrentId, m_ids.at(2)); // Charlie
+
+    auto *first = navigator->findChild<QToolButton *>(QStringLiteral("First"));
+    auto *previous = navigator->findChild<QToolButton *>(QStringLiteral("Previous"));
+    QTest::mouseClick(first, Qt::LeftButton);
+    QCOMPARE(navigator->caption(), expected.first());
+    QVERIFY(!previous->isEnabled());
+    QTest::mouseClick(navigator->findChild<QToolButton *>(QStringLiteral("Last")), Qt::LeftButton);
+    QCOMPARE(navigator->caption(), expected.last());
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QCOMPARE(navigator->caption(), expected.at(4));
+    QCOMPARE(w->state().gCurrentId, m_ids.at(0)); // bravo
+}
+
+void RecordListTest::boundFieldsShowTheCurrentRow()
+{
+    const qint64 id = m_fixture->addSetup(QStringLiteral("Kilo"), QStringLiteral("UHF car"));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE List SET RadioType = 'UHF', ToneSystem = 'ZVEI', SWVersion = '0A' "
+                                           "WHERE ID = ?"),
+        { id }));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    QCOMPARE(m_fixture->child<QLabel>("txtId")->text(), QString::number(id));
+    QCOMPARE(m_fixture->child<QLabel>("lblRadioType")->text(), QStringLiteral("UHF"));
+    QCOMPARE(m_fixture->child<QLabel>("lblToneSystem")->text(), QStringLiteral("ZVEI"));
+    QCOMPARE(m_fixture->child<QLineEdit>("tLName")->text(), QStringLiteral("Kilo"));
+    QCOMPARE(m_fixture->child<QLineEdit>("tFName")->text(), QStringLiteral("UHF car"));
+    QCOMPARE(w->state().gCurrentId, id);
+    QCOMPARE(w->state().softwareVersion, 0); // the leading number of "0A"
+
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE List SET SWVersion = NULL WHERE ID = ?"), { id }));
+    w->RefreshRecordList();
+    QCOMPARE(w->state().softwareVersion, 10);
+}
+
+void RecordListTest::emptyDatabase()
+{
+    frmCorvane *w = startWith({});
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    QCOMPARE(headingTexts(tree).join(QString()), AllHeadings);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        QVERIFY(!tree->topLevelItem(i)->isExpanded());
+    QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), QStringLiteral("No Records found!"));
+    QCOMPARE(w->state().gCurrentId, 0);
+    QVERIFY(!m_fixture->child<QWidget>("cDelete")->isEnabled());
+    QVERIFY(m_fixture->child<QWidget>("cNew")->isEnabled());
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+}
+
+void RecordListTest::headingsAndEntries()
+{
+    QVERIFY(startWith(
+        { { "bravo", "two" }, { "Alpha", "one" }, { "0815", "digits" }, { "alpine", "three" }, { "Zulu", "last" } }));
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    QCOMPARE(headingTexts(tree).join(QString()), AllHeadings); // no final heading without a need
+    QCOMPARE(entriesUnder(tree, "0"), QStringList { "0815, digits" });
+    QCOMPARE(entriesUnder(tree, "A"), (QStringList { "Alpha, one", "alpine, three" }));
+    QCOMPARE(entriesUnder(tree, "B"), QStringList { "bravo, two" });
+    QCOMPARE(entriesUnder(tree, "Z"), QStringList { "Zulu, last" });
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *h = tree->topLevelItem(i);
+        QCOMPARE(h->isExpanded(), h->childCount() > 0);
+    }
+    // The first refresh leaves the selection on the top entry.
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+}
+
+void RecordListTest::otherFirstCharactersGetTheFinalHeading()
+{
+    QVERIFY(startWith({ { "_under", "score" }, { "Mike", "m" }, { " blank", "b" }, { "Ärger", "umlaut" },
+        { "Zeta", "z" }, { "[x", "bracket" }, { "1", "one" } }));
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    QCOMPARE(headingTexts(tree), (AllHeadings.split(QString(), Qt::SkipEmptyParts) << QStringLiteral("#")));
+    const QStringList others = entriesUnder(tree, "#");
+    QCOMPARE(others.size(), 4);
+    for (const char *text : { "_under, score", " blank, b", "Ärger, umlaut", "[x, bracket" })
+        QVERIFY2(others.contains(QString::fromUtf8(text)), text);
+    // The rows after them still reach their headings.
+    QCOMPARE(entriesUnder(tree, "1"), QStringList { "1, one" });
+    QCOMPARE(entriesUnder(tree, "M"), QStringList { "Mike, m" });
+    QCOMPARE(entriesUnder(tree, "Z"), QStringList { "Zeta, z" });
+    QVERIFY(heading(tree, "#")->isExpanded());
+}
+
+void RecordListTest::clickOnEntrySelectsItsSetup()
+{
+    frmCorvane *w = startWith({ { "Alpha", "one" }, { "Bravo", "two" }, { "Charlie", "three" } });
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    w->ShowStatus(QStringLiteral("old text"));
+    clickEntry(tree, heading(tree, "C")->child(0));
+    QCOMPARE(w->state().gCurrentId, m_ids.at(2));
+    QCOMPARE(m_fixture->child<QLineEdit>("tLName")->text(), QStringLiteral("Charlie"));
+    QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->position(), 2);
+    QCOMPARE(m_fixture->child<QLabel>("panHelpTip")->text(), QString());
+    QCOMPARE(tree->currentItem(), heading(tree, "C")->child(0));
+}
+
+void RecordListTest::clickOnHeadingDoesNothing()
+{
+    frmCorvane *w = startWith({ { "Alpha", "one" }, { "Bravo", "two" } });
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    clickEntry(tree, heading(tree, "B"));
+    QCOMPARE(w->state().gCurrentId, m_ids.at(0));
+}
+
+void RecordListTest::equalEntriesAreBothReachable()
+{
+    frmCorvane *w = startWith({ { "Twin", "same" }, { "Twin", "same" } });
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    QTreeWidgetItem *t = heading(tree, "T");
+    QCOMPARE(t->childCount(), 2);
+    QCOMPARE(w->state().gCurrentId, m_ids.at(0)); // equal rows in key order
+    clickEntry(tree, t->child(1));
+    QCOMPARE(w->state().gCurrentId, m_ids.at(1));
+    clickEntry(tree, t->child(0));
+    QCOMPARE(w->state().gCurrentId, m_ids.at(0));
+}
+
+void RecordListTest::navigatorSelectsHeadingOfCollapsedEntry()
+{
+    QVERIFY(startWith({ { "Alpha", "one" }, { "Bravo", "two" } }));
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    auto *navigator = m_fixture->child<RecordNavigator>("Data1");
+    heading(tree, "B")->setExpanded(false);
+    navigator->moveNext();
+    QCOMPARE(tree->currentItem(), heading(tree, "B"));
+    navigator->movePrevious();
+    QCOMPARE(tree->currentItem(), heading(tree, "A")->child(0));
+}
+
+void RecordListTest::enterKeyTogglesHeading()
+{
+    QVERIFY(startWith({ { "Alpha", "one" } }));
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    QTreeWidgetItem *a = heading(tree, "A");
+    tree->setCurrentItem(a);
+    QVERIFY(a->isExpanded());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(!a->isExpanded());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(a->isExpanded());
+}
+
+QTEST_MAIN(RecordListTest)
+#include "tst_recordlist.moc"
