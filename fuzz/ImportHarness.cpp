@@ -115,9 +115,8 @@ QStringList ImportHarness::setupRows(qint64 id) const
 
 void ImportHarness::runInput(const quint8 *data, size_t size)
 {
-    EepromImages::Bytes bytes;
-    bytes.fill(Eep::Fill);
     const bool ext = size > 0 && (data[0] & 1);
+    EepromImages::Bytes bytes = ext ? m_seedExt : m_seedMain;
     for (size_t i = 1; i < size && i <= bytes.size(); ++i)
         bytes[i - 1] = data[i];
     runImage(bytes, ext);

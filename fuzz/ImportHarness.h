@@ -25,7 +25,7 @@ public:
     EepromImages::Bytes seedExt() const { return m_seedExt; }
 
     // One input: its first byte chooses the main (even) or the extended (odd) image, the rest
-    // are the image's bytes (missing ones are 0xFF).
+    // are the image's first bytes; the bytes past the input's end come from the seed image.
     void runInput(const quint8 *data, size_t size);
     void runImage(const EepromImages::Bytes &bytes, bool ext);
 

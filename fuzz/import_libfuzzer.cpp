@@ -1,5 +1,6 @@
 // The import checks as a libFuzzer target (built with clang): the first input byte chooses the
-// main (even) or extended (odd) image, the following 512 bytes are the image.
+// main (even) or extended (odd) image, the following bytes replace the start of the image
+// built from the harness's setup.
 #include "ImportHarness.h"
 
 #include <QCoreApplication>

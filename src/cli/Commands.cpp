@@ -1,3 +1,4 @@
+#include "CliMessages.h"
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "EepDifferences.h"
@@ -19,12 +20,15 @@ void printOut(const QString &line)
 const QString SetupOption = QStringLiteral("--setup");
 const QString ExtOption = QStringLiteral("--ext");
 
+QString text(const char *message) { return QString::fromLatin1(message); }
+QString imageKind(bool ext) { return text(ext ? CliMessages::ExtImage : CliMessages::MainImage); }
+
 // The setup named by --setup, in an open database; null after printing why not.
 SetupDatabase *setupDatabase(CliSession &session, qint64 id)
 {
     SetupDatabase *database = session.database();
     if (database && !SetupRecords(*database, session.dialogs()).setupExists(id)) {
-        session.fail(QStringLiteral("there is no setup with ID %1").arg(id));
+        session.fail(text(CliMessages::NoSetup).arg(id));
         return nullptr;
     }
     return database;
@@ -38,7 +42,7 @@ int listSetups(CliSession &session, const Arguments &)
         return ExitFailure;
     const auto setups = SetupRecords(*database, session.dialogs()).listSetups();
     if (!setups)
-        return session.fail(QStringLiteral("the setups cannot be listed"));
+        return session.fail(text(CliMessages::NotListed));
     for (const SetupSummary &s : *setups)
         printOut(QStringList { QString::number(s.id), s.lastName, s.firstName, s.radioType, s.toneSystem }.join('\t'));
     return ExitSuccess;
@@ -54,7 +58,7 @@ int newSetup(CliSession &session, const Arguments &arguments)
         = SetupRecords(*database, session.dialogs())
               .createSetup(arguments.value(QStringLiteral("--name")), arguments.value(QStringLiteral("--desc")));
     if (!id)
-        return session.fail(QStringLiteral("the setup was not stored"));
+        return session.fail(text(CliMessages::NotStored));
     printOut(QString::number(*id));
     return ExitSuccess;
 }
@@ -70,8 +74,7 @@ int buildImage(CliSession &session, const Arguments &arguments)
     EepromImages &images = session.images();
     SetupBuild build(*database, images, session.dialogs(), id);
     if (!(ext ? build.EEPDataExt() : build.EEPromData()))
-        return session.fail(
-            QStringLiteral("the %1 image of setup %2 was not built").arg(ext ? "extended" : "main").arg(id));
+        return session.fail(text(CliMessages::NotBuilt).arg(imageKind(ext)).arg(id));
     QString error;
     if (!ImageFile::write(
             arguments.value(QStringLiteral("--out")), ext ? images.EepExtStaging : images.EepStaging, error))
@@ -101,9 +104,7 @@ int importImage(CliSession &session, const Arguments &arguments)
     }
     SetupImport import(*database, images, session.dialogs(), id);
     if (!(ext ? import.WriteToDataBaseExt() : import.WriteToDataBase()))
-        return session.fail(QStringLiteral("the %1 image was not imported; setup %2 is unchanged")
-                                .arg(ext ? "extended" : "main")
-                                .arg(id));
+        return session.fail(text(CliMessages::NotImported).arg(imageKind(ext)).arg(id));
     return ExitSuccess;
 }
 
@@ -117,10 +118,10 @@ int compareImages(CliSession &session, const Arguments &arguments)
         || !ImageFile::read(arguments.positional[1], database, error))
         return session.fail(error);
     const QStringList differences
-        = arguments.has(QStringLiteral("--ext")) ? extDifferences(database, radio) : mainDifferences(database, radio);
+        = arguments.has(ExtOption) ? extDifferences(database, radio) : mainDifferences(database, radio);
     for (const QString &line : differences)
         printOut(line);
-    printOut(QStringLiteral("Differences: %1").arg(differences.size()));
+    printOut(text(CliMessages::DifferenceCount).arg(differences.size()));
     return differences.isEmpty() ? ExitSuccess : ExitFailure;
 }
 

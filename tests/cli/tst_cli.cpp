@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 using Bytes = ImageFile::Bytes;
@@ -161,8 +164,9 @@ private slots:
     void question();
 
 private:
-    // Runs corvane-cli with standard input from a pipe (so never a terminal).
-    Run cli(const QStringList &arguments, const QByteArray &input = QByteArray());
+    // Runs corvane-cli with standard input from a pipe, or from a pseudo-terminal on which
+    // the input has been typed.
+    Run cli(const QStringList &arguments, const QByteArray &input = QByteArray(), bool terminal = false);
     QString writeImage(const QString &name, const Bytes &bytes);
     Bytes readImage(const QString &path);
     // corvane-cli with --data-dir of the test's data folder.
@@ -185,17 +189,37 @@ void TestCli::init()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("xdg")));
 }
 
-Run TestCli::cli(const QStringList &arguments, const QByteArray &input)
+Run TestCli::cli(const QStringList &arguments, const QByteArray &input, bool terminal)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(CORVANE_CLI), arguments);
     Run run;
+    int master = -1;
+    int slave = -1;
+    if (terminal) {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0
+            || (slave = open(ptsname(master), O_RDWR | O_NOCTTY)) < 0) {
+            run.err = "no pseudo-terminal";
+            return run;
+        }
+        if (write(master, input.constData(), input.size()) != input.size())
+            run.err = "cannot type on the pseudo-terminal";
+        process.setChildProcessModifier([slave] { dup2(slave, STDIN_FILENO); });
+    }
+    const auto closeTerminal = qScopeGuard([&] {
+        if (slave >= 0)
+            close(slave);
+        if (master >= 0)
+            close(master);
+    });
+    process.start(QStringLiteral(CORVANE_CLI), arguments);
     if (!process.waitForStarted()) {
         run.err = "cannot start " CORVANE_CLI;
         return run;
     }
-    process.write(input);
+    if (!terminal)
+        process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
         run.err = "corvane-cli did not end normally: " + process.readAllStandardError();
@@ -652,22 +676,32 @@ void TestCli::question_data()
 {
     QTest::addColumn<QStringList>("answerOption");
     QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("terminal");
     QTest::addColumn<QString>("radioType");
-    QTest::addColumn<QString>("chosen");
-    QTest::newRow("--yes") << QStringList { "--yes" } << QByteArray() << "VHF1"
-                           << "You chose VHF and Raster 12,5 KHz";
-    QTest::newRow("--no") << QStringList { "--no" } << QByteArray() << "UHF"
-                          << "You chose UHF and Raster 12,5 KHz";
-    QTest::newRow("no terminal answers no") << QStringList {} << QByteArray("y\n") << "UHF"
-                                            << "You chose UHF and Raster 12,5 KHz";
+    QTest::addColumn<QStringList>("answerLines"); // after the question
+    const QString vhf = "You chose VHF and Raster 12,5 KHz";
+    const QString uhf = "You chose UHF and Raster 12,5 KHz";
+    const QString prompt = "(y)es/(n)o? ";
+    QTest::newRow("--yes") << QStringList { "--yes" } << QByteArray() << false << "VHF1" << QStringList { vhf };
+    QTest::newRow("--no") << QStringList { "--no" } << QByteArray() << false << "UHF" << QStringList { uhf };
+    QTest::newRow("--no on a terminal") << QStringList { "--no" } << QByteArray("y\n") << true << "UHF"
+                                        << QStringList { uhf };
+    QTest::newRow("no terminal answers no")
+        << QStringList {} << QByteArray("y\n") << false << "UHF" << QStringList { uhf };
+    QTest::newRow("terminal y") << QStringList {} << QByteArray("y\n") << true << "VHF1"
+                                << QStringList { prompt + vhf };
+    QTest::newRow("terminal n") << QStringList {} << QByteArray("n\n") << true << "UHF" << QStringList { prompt + uhf };
+    QTest::newRow("terminal closed") << QStringList {} << QByteArray("\x04") << true << "UHF"
+                                     << QStringList { prompt, uhf };
 }
 
 void TestCli::question()
 {
     QFETCH(QStringList, answerOption);
     QFETCH(QByteArray, input);
+    QFETCH(bool, terminal);
     QFETCH(QString, radioType);
-    QFETCH(QString, chosen);
+    QFETCH(QStringList, answerLines);
     const qint64 source = newSetup("Source", "complete");
     const qint64 target = newSetup("Target", "asked");
     {
@@ -682,9 +716,9 @@ void TestCli::question()
 
     const Run run = cli(QStringList { "--data-dir", dataDir() } + answerOption
             + QStringList { "import", "--setup", QString::number(target), "--in", path },
-        input);
+        input, terminal);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.errLines(), (QStringList { "ERROR!:  Select Band: VHF (yes) or UHF (no) ?", chosen }));
+    QCOMPARE(run.errLines(), QStringList { "ERROR!:  Select Band: VHF (yes) or UHF (no) ?" } + answerLines);
     DatabaseFile db(databasePath());
     QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), radioType);
 }
