@@ -55,7 +55,8 @@ constexpr const char *VerifyingExtStatus = "Verifying Extended EEProm now......"
 constexpr const char *HappyYou = "         Happy You.             ";
 constexpr const char *VerifyTitle = "Verify !!!";
 constexpr const char *ExtVerifyTitle = "Extended Verify !!!";
-constexpr const char *PowerOnFault = "The radio reported a fault when it was switched on:\n%1\nIt is switched off again.";
+constexpr const char *PowerOnFault
+    = "The radio reported a fault when it was switched on:\n%1\nIt is switched off again.";
 } // namespace Text
 
 QString text(const char *s) { return QString::fromLatin1(s); }
@@ -68,7 +69,7 @@ QByteArray bytesOf(const EepromImages::Bytes &bytes)
 } // namespace
 
 RadioOperations::RadioOperations(SerialLine &line, LinkState &state, RadioProtocol &protocol, EepromImages &images,
-                                 UserDialogs &dialogs, Sounds &sounds, QObject *parent)
+    UserDialogs &dialogs, Sounds &sounds, QObject *parent)
     : QObject(parent), m_line(line), m_state(state), m_protocol(protocol), m_images(images), m_dialogs(dialogs),
       m_sounds(sounds)
 {
@@ -125,15 +126,15 @@ bool RadioOperations::fTargetOn()
     m_line.setRequestToSend(true);
     emit targetCaptionChanged(QStringLiteral("... ... ...") + interval);
     const bool noBreak = false;
-    waitUntil([&] { return m_line.isClearToSend() != before; }, QDeadlineTimer(m_timings.clearToSendMs), noBreak,
-              &m_line);
+    waitUntil(
+        [&] { return m_line.isClearToSend() != before; }, QDeadlineTimer(m_timings.clearToSendMs), noBreak, &m_line);
 
     const bool on = m_line.isClearToSend();
     emit radioOnChanged(on);
     if (on) {
         // The radio's power-on output stays in the input for the post-power-on check.
-        waitUntil([&] { return m_line.bytesAvailable() > 1; }, QDeadlineTimer(m_timings.powerOnOutputMs), noBreak,
-                  &m_line);
+        waitUntil(
+            [&] { return m_line.bytesAvailable() > 1; }, QDeadlineTimer(m_timings.powerOnOutputMs), noBreak, &m_line);
         pause(m_timings.powerOnSettleMs);
     } else {
         m_line.clear();
@@ -193,7 +194,7 @@ bool RadioOperations::softwareVersion()
     if (!known)
         version = text(Text::UnknownVersion);
     m_dialogs.message(QStringLiteral("     ") + version + QStringLiteral("\nHit OK to save in database.     \n"),
-                      text(Text::VersionTitle));
+        text(Text::VersionTitle));
     run(endRadioOp);
     return known;
 }
@@ -289,8 +290,8 @@ bool RadioOperations::writeAndVerifyMain()
 bool RadioOperations::askToSave()
 {
     return m_dialogs.question(text(Text::SaveQuestion), text(Text::Corvane), UserDialogs::Yes | UserDialogs::No,
-                              UserDialogs::Yes, Icon::Question)
-           == UserDialogs::Yes;
+               UserDialogs::Yes, Icon::Question)
+        == UserDialogs::Yes;
 }
 
 bool RadioOperations::saveIntoSetup(bool extended)
@@ -430,7 +431,7 @@ bool RadioOperations::readImage(bool extended)
 {
     run(beginRadioOp);
     const bool read = m_protocol.RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)
-                      && (!extended || m_images.EepExtLength == EepromImages::EepSize);
+        && (!extended || m_images.EepExtLength == EepromImages::EepSize);
     if (!read) {
         m_dialogs.errorSound();
         m_dialogs.message(text(extended ? Text::ExtNotRead : Text::NotRead), text(Text::Corvane));

@@ -19,24 +19,23 @@ struct LinkState;
 // and the extended EEPROM against the current setup. Every failure is reported through the
 // dialogs (error sound first) and gives a failed result; the database changes only when a read
 // is saved into the setup.
-class RadioOperations : public QObject
-{
+class RadioOperations : public QObject {
     Q_OBJECT
 
 public:
     // The waits of a power pulse and of the steps between a write and its verify.
     struct Timings {
-        int pulsePhaseCapMs = 3000;  // a phase ends after this even when the timer is late
-        int clearToSendMs = 4000;    // for the radio to answer a pulse on clear-to-send
-        int powerOnOutputMs = 2000;  // for the radio's power-on output to begin
-        int powerOnSettleMs = 1000;  // after that output
-        int offOnPauseMs = 1000;     // before a write is read back
-        int readBackPauseMs = 1000;  // before the read-back itself
+        int pulsePhaseCapMs = 3000; // a phase ends after this even when the timer is late
+        int clearToSendMs = 4000; // for the radio to answer a pulse on clear-to-send
+        int powerOnOutputMs = 2000; // for the radio's power-on output to begin
+        int powerOnSettleMs = 1000; // after that output
+        int offOnPauseMs = 1000; // before a write is read back
+        int readBackPauseMs = 1000; // before the read-back itself
         int extReadBackPauseMs = 2000;
     };
 
     RadioOperations(SerialLine &line, LinkState &state, RadioProtocol &protocol, EepromImages &images,
-                    UserDialogs &dialogs, Sounds &sounds, QObject *parent = nullptr);
+        UserDialogs &dialogs, Sounds &sounds, QObject *parent = nullptr);
 
     void setTimings(const Timings &timings) { m_timings = timings; }
     void setPulseInterval(int ms) { m_pulseIntervalMs = ms; }

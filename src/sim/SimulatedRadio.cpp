@@ -56,8 +56,11 @@ SimulatedRadio::~SimulatedRadio() { save(); }
 
 void SimulatedRadio::setPoweredOn(bool on)
 {
-    if (on != m_poweredOn)
-        switchPower(on);
+    if (on == m_poweredOn)
+        return;
+    switchPower(on);
+    if (on)
+        boot();
 }
 
 void SimulatedRadio::setFault(Fault fault, int record)
@@ -163,9 +166,13 @@ bool SimulatedRadio::setRequestToSend(bool on)
         return false;
     }
     const bool falling = m_requestToSend && !on;
+    const bool rising = !m_requestToSend && on;
     m_requestToSend = on;
-    if (falling)
+    if (falling) {
         switchPower(!m_poweredOn);
+        m_bootPending = m_poweredOn; // it starts up when the pulse ends
+    } else if (rising && m_bootPending)
+        boot();
     return true;
 }
 
@@ -176,7 +183,13 @@ void SimulatedRadio::switchPower(bool on)
     m_toLine.bytes.clear();
     if (m_open)
         emit clearToSendChanged(on);
-    if (on && m_open)
+    m_bootPending = false;
+}
+
+void SimulatedRadio::boot()
+{
+    m_bootPending = false;
+    if (m_open)
         send(m_powerOnText);
 }
 

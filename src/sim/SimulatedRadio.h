@@ -9,7 +9,8 @@
 #include <QTimer>
 
 // A QX40/QX50 radio on the far end of a line, as the program sees it: a request-to-send pulse
-// toggles its power (on the falling edge), clear-to-send shows it; it echoes ESC and each
+// toggles its power (on the falling edge; switched on, it starts up when the pulse ends),
+// clear-to-send shows it; it echoes ESC and each
 // command, sends and takes the EEPROM images as 32 records of 16 bytes with checksum
 // acknowledgements, sends its version text, erases, may carry the extended EEPROM, and leaves a
 // transfer on ESC. Its bytes arrive at once (for tests) or paced at the line's baud rate. It can
@@ -101,6 +102,7 @@ private:
     void takeWriteByte(char byte);
     void endTransfer(bool completed, Mode next);
     void switchPower(bool on);
+    void boot(); // sends the power-on text
     bool faultHere(Fault fault) const { return m_fault == fault && m_faultRecord == m_record; }
     EepromImages::Bytes &eepromOf(char cmd);
 
@@ -125,6 +127,7 @@ private:
 
     bool m_requestToSend = false;
     bool m_poweredOn = false;
+    bool m_bootPending = false; // switched on, starts up when request-to-send rises
     bool m_extPresent = true;
     EepromImages::Bytes m_main;
     EepromImages::Bytes m_ext;

@@ -1,0 +1,333 @@
+#include "LinkState.h"
+#include "RadioOperations.h"
+#include "RadioProtocol.h"
+#include "SetupFixture.h"
+#include "SimulatedRadio.h"
+#include "Sounds.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+class CountingSound : public SoundOutput {
+public:
+    void beep() override { ++beeps; }
+    void play(std::span<const Tone>) override { ++played; }
+    int beeps = 0;
+    int played = 0;
+};
+
+// A line whose far end never answers a power pulse.
+class DeadLine : public SerialLine {
+public:
+    QString portName() const override { return QStringLiteral("dead"); }
+    bool open(const Settings &) override { return m_open = true; }
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    QString errorString() const override { return {}; }
+    qint64 write(const QByteArray &data) override { return data.size(); }
+    qint64 bytesAvailable() const override { return 0; }
+    QByteArray read(qint64) override { return {}; }
+    qint64 bytesToWrite() const override { return 0; }
+    void clear() override { }
+    bool setRequestToSend(bool on) override
+    {
+        rts.append(on);
+        return true;
+    }
+    bool isRequestToSend() const override { return !rts.isEmpty() && rts.last(); }
+    bool isClearToSend() const override { return false; }
+    QList<bool> rts;
+
+private:
+    bool m_open = false;
+};
+
+RadioOperations::Timings quickTimings()
+{
+    RadioOperations::Timings t;
+    t.pulsePhaseCapMs = 50;
+    t.clearToSendMs = 100;
+    t.powerOnOutputMs = 20;
+    t.powerOnSettleMs = 1;
+    t.offOnPauseMs = 1;
+    t.readBackPauseMs = 1;
+    t.extReadBackPauseMs = 1;
+    return t;
+}
+
+QString hex(int byte) { return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper(); }
+
+QByteArray bytesOf(const EepromImages::Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), 512); }
+
+// A setup, the simulated radio (switched off) on an open line, and the radio commands.
+struct Bench {
+    SetupFixture f;
+    qint64 id = f.addSetup();
+    SimulatedRadio radio;
+    LinkState state;
+    RadioProtocol protocol { radio, state, f.images, f.dialogs };
+    CountingSound sound;
+    Sounds sounds { sound, IniFlags {} };
+    RadioOperations ops { radio, state, protocol, f.images, f.dialogs, sounds };
+
+    Bench()
+    {
+        radio.open(SerialLine::Settings {});
+        RadioProtocol::Deadlines d;
+        d.echoMs = 300;
+        d.recordMs = 300;
+        d.versionMs = 300;
+        protocol.setDeadlines(d);
+        ops.setTimings(quickTimings());
+        ops.setPulseInterval(10);
+        ops.setSetup(&f.database, id);
+    }
+    bool switchOn()
+    {
+        const bool on = ops.ToggleRadio();
+        radio.clear();
+        f.dialogs.clear();
+        return on;
+    }
+};
+
+} // namespace
+
+class TestRadioOperations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pulseTogglesThePower();
+    void radioThatNeverAnswersIsOff();
+    void withoutPowerControlNothingIsSent();
+    void writeAndVerify();
+    void verifyListsDifferences();
+    void failedWriteIsReported_data();
+    void failedWriteIsReported();
+    void readIntoSetup_data();
+    void readIntoSetup();
+    void extendedWriteAndVerify();
+    void shortExtendedReadFails();
+    void versionText();
+    void extendedProbe();
+    void eraseMain();
+    void powerOnFaultSwitchesOff();
+};
+
+void TestRadioOperations::pulseTogglesThePower()
+{
+    Bench b;
+    QSignalSpy captions(&b.ops, &RadioOperations::targetCaptionChanged);
+    QVERIFY(b.ops.ToggleRadio());
+    QVERIFY(b.radio.isPoweredOn());
+    QVERIFY(b.radio.isRequestToSend());
+    QStringList seen;
+    for (const auto &c : captions)
+        seen << c.first().toString();
+    QCOMPARE(seen, QStringList({ "...10", "... ...", "... ... ...10", "Radio On   " }));
+
+    b.ops.fExtEEProm = true;
+    QVERIFY(!b.ops.ToggleRadio());
+    QVERIFY(!b.radio.isPoweredOn());
+    QCOMPARE(captions.last().first().toString(), QStringLiteral("Radio Off  "));
+    QVERIFY(!b.ops.fExtEEProm);
+}
+
+void TestRadioOperations::radioThatNeverAnswersIsOff()
+{
+    DeadLine line;
+    line.open({});
+    LinkState state;
+    EepromImages images;
+    ScriptedDialogs dialogs;
+    RadioProtocol protocol(line, state, images, dialogs);
+    CountingSound sound;
+    Sounds sounds(sound, IniFlags {});
+    RadioOperations ops(line, state, protocol, images, dialogs, sounds);
+    ops.setTimings(quickTimings());
+    ops.setPulseInterval(10);
+    QVERIFY(!ops.ToggleRadio());
+    QCOMPARE(line.rts, QList<bool>({ true, false, true }));
+    QVERIFY(!ops.isRadioOn());
+}
+
+void TestRadioOperations::withoutPowerControlNothingIsSent()
+{
+    DeadLine line;
+    line.open({});
+    LinkState state;
+    EepromImages images;
+    ScriptedDialogs dialogs;
+    RadioProtocol protocol(line, state, images, dialogs);
+    CountingSound sound;
+    Sounds sounds(sound, IniFlags {});
+    RadioOperations ops(line, state, protocol, images, dialogs, sounds);
+    ops.setPowerControl(false);
+    QVERIFY(ops.ToggleRadio());
+    QVERIFY(ops.isRadioOn());
+    QVERIFY(line.rts.isEmpty());
+}
+
+void TestRadioOperations::writeAndVerify()
+{
+    Bench b;
+    QVERIFY(b.switchOn());
+    QVERIFY(b.ops.writeAndVerifyMain());
+    QVERIFY(b.f.build(b.id));
+    QCOMPARE(bytesOf(b.radio.mainEeprom()).toHex(), bytesOf(b.f.images.EepStaging).toHex());
+    QVERIFY(b.f.dialogs.lines().contains(QStringLiteral("Verify !!!:          Happy You.             ")));
+    QVERIFY(b.ops.lastDifferences().isEmpty());
+    QVERIFY(!b.radio.isPoweredOn()); // off, on for the read-back, off again
+}
+
+void TestRadioOperations::verifyListsDifferences()
+{
+    Bench b;
+    QVERIFY(b.f.build(b.id));
+    b.radio.mainEeprom() = b.f.images.EepStaging;
+    const quint8 database = b.radio.mainEeprom()[165];
+    b.radio.mainEeprom()[165] = quint8(database ^ 0x31);
+    b.radio.mainEeprom()[30] = quint8(b.radio.mainEeprom()[30] ^ 0xFF); // never compared
+    QVERIFY(b.switchOn());
+
+    QVERIFY(!b.ops.verifyMain());
+    QCOMPARE(b.ops.lastDifferences(),
+        QStringList({ QStringLiteral("Pos(165) %1/%2 Tx3Call").arg(hex(database), hex(database ^ 0x31)) }));
+}
+
+void TestRadioOperations::failedWriteIsReported_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("protocolMessage");
+    QTest::newRow("no echo") << int(SimulatedRadio::Fault::NoEcho) << "RadioExecute Cmd -2: Timeout";
+    QTest::newRow("wrong acknowledgement") << int(SimulatedRadio::Fault::WrongAck) << "Warning: Checksum Error";
+    QTest::newRow("power lost") << int(SimulatedRadio::Fault::PowerLost) << "Warning: Target Timeout";
+}
+
+void TestRadioOperations::failedWriteIsReported()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, protocolMessage);
+    Bench b;
+    QVERIFY(b.switchOn());
+    b.radio.setFault(SimulatedRadio::Fault(fault), 3);
+    QVERIFY(!b.ops.writeMain());
+    const QStringList lines = b.f.dialogs.lines();
+    QVERIFY2(lines.contains(protocolMessage), qPrintable(lines.join('|')));
+    QCOMPARE(lines.last(), QStringLiteral("ERROR!: Write Error !!!"));
+    QVERIFY(b.f.dialogs.errorSounds >= 1);
+}
+
+void TestRadioOperations::readIntoSetup_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved") << true;
+    QTest::newRow("not saved") << false;
+}
+
+void TestRadioOperations::readIntoSetup()
+{
+    QFETCH(bool, save);
+    Bench b;
+    QVERIFY(b.f.build(b.id));
+    b.radio.mainEeprom() = b.f.images.EepStaging;
+    const QVariant original = b.f.value(QStringLiteral("SELECT CCIRNom FROM List WHERE ID = ?"), { b.id });
+    QVERIFY(b.f.exec(QStringLiteral("UPDATE List SET CCIRNom = 77 WHERE ID = ?"), { b.id }));
+    QVERIFY(b.switchOn());
+
+    b.f.dialogs.answerNext(save ? UserDialogs::Yes : UserDialogs::No);
+    QVERIFY(b.ops.CmdRead());
+    QCOMPARE(b.f.dialogs.shown.first().text, QStringLiteral("Save in current record ?"));
+    QCOMPARE(b.f.dialogs.shown.first().title, QStringLiteral("Corvane"));
+    const QVariant now = b.f.value(QStringLiteral("SELECT CCIRNom FROM List WHERE ID = ?"), { b.id });
+    QCOMPARE(now.toInt(), save ? original.toInt() : 77);
+}
+
+void TestRadioOperations::extendedWriteAndVerify()
+{
+    Bench b;
+    QVERIFY(b.f.exec(QStringLiteral("UPDATE Channels SET ChExt = -1 WHERE id = ? AND Channel = 1"), { b.id }));
+    QVERIFY(
+        b.f.insert("RxExt", { { "id", b.id }, { "Ch", 1 }, { "Type", 1 }, { "CallLen", "4" }, { "CallTlg", "1234" } }));
+    QVERIFY(b.f.insert(
+        "TxExt", { { "id", b.id }, { "Ch", 1 }, { "Type", 1 }, { "NoOfTones", "3" }, { "Transmit", "12X" } }));
+    QVERIFY(b.switchOn());
+    QVERIFY(b.ops.writeAndVerifyExt());
+    QVERIFY(b.f.buildExt(b.id));
+    QCOMPARE(bytesOf(b.radio.extEeprom()).toHex(), bytesOf(b.f.images.EepExtStaging).toHex());
+    QVERIFY(b.f.dialogs.lines().contains(QStringLiteral("Extended Verify !!!:          Happy You.             ")));
+}
+
+void TestRadioOperations::shortExtendedReadFails()
+{
+    Bench b;
+    QVERIFY(b.switchOn());
+    b.radio.setFault(SimulatedRadio::Fault::StallInRecord, 17);
+    QVERIFY(!b.ops.readExt());
+    QCOMPARE(b.f.dialogs.lines().last(), QStringLiteral("ERROR: Extended EEProm was not Read"));
+}
+
+void TestRadioOperations::versionText()
+{
+    Bench b;
+    QVERIFY(b.switchOn());
+    QVERIFY(b.ops.softwareVersion());
+    QCOMPARE(b.f.dialogs.lines().last(),
+        QStringLiteral(
+            "Software compile date and time:      Mar 03 1998 14:21:07\n\nHit OK to save in database.     \n"));
+
+    b.radio.setFault(SimulatedRadio::Fault::NoEcho);
+    QVERIFY(!b.ops.softwareVersion());
+    QVERIFY(b.f.dialogs.lines().last().contains(QLatin1String("     Unknown version\n")));
+}
+
+void TestRadioOperations::extendedProbe()
+{
+    Bench b;
+    QVERIFY(b.switchOn());
+    QVERIFY(b.ops.checkExtEEProm());
+    QVERIFY(b.ops.fExtEEProm);
+    QCOMPARE(b.f.dialogs.lines().last(), QStringLiteral("Extended EEProm found"));
+    QCOMPARE(b.sound.beeps, 1); // the attention sound, switched off: a beep
+
+    b.radio.setExtendedPresent(false);
+    b.ops.fExtEEProm = false;
+    QVERIFY(!b.ops.checkExtEEProm());
+    QVERIFY(!b.ops.fExtEEProm);
+    QCOMPARE(b.f.dialogs.lines().last(), QStringLiteral("ERROR!: Extended Read !!!"));
+}
+
+void TestRadioOperations::eraseMain()
+{
+    Bench b;
+    b.radio.mainEeprom().fill(0x12);
+    QVERIFY(b.switchOn());
+    QVERIFY(b.ops.eraseMain());
+    QVERIFY(std::all_of(b.radio.mainEeprom().begin(), b.radio.mainEeprom().end(), [](quint8 x) { return x == 0xFF; }));
+    QVERIFY(!b.radio.isPoweredOn()); // power-cycled: the pulse switches it off
+
+    b.radio.setFault(SimulatedRadio::Fault::NoEcho);
+    QVERIFY(b.switchOn());
+    QVERIFY(!b.ops.eraseMain());
+    QCOMPARE(b.f.dialogs.lines().last(), QStringLiteral("WARNING: EEPROM was not Erased"));
+}
+
+void TestRadioOperations::powerOnFaultSwitchesOff()
+{
+    Bench b;
+    b.radio.setPowerOnText("Battery low\r\n");
+    QVERIFY(b.ops.ToggleRadio());
+    QVERIFY(b.ops.postPowerOnCheck());
+    QVERIFY(!b.radio.isPoweredOn());
+    QVERIFY(b.f.dialogs.lines().first().contains(QLatin1String("Battery low")));
+
+    Bench quiet;
+    QVERIFY(quiet.ops.ToggleRadio());
+    QVERIFY(!quiet.ops.postPowerOnCheck());
+    QVERIFY(quiet.radio.isPoweredOn());
+}
+
+QTEST_GUILESS_MAIN(TestRadioOperations)
+#include "tst_radiooperations.moc"
