@@ -89,6 +89,13 @@ private:
     bool m_open = false;
 };
 
+bool isLockFailure(const SqlFailure &failure)
+{
+    return failure.number == QLatin1String(SqliteBusy) || failure.number == QLatin1String(SqliteLocked);
+}
+
+// True when the integrity check says "ok". Throws SqlFailure when the check could not run
+// because another connection holds a lock; any other failure means the file is damaged.
 bool integrityOk(const QSqlDatabase &database)
 {
     try {
@@ -97,7 +104,9 @@ bool integrityOk(const QSqlDatabase &database)
         while (query.next())
             results.append(query.value(0).toString());
         return results == QStringList { QStringLiteral("ok") };
-    } catch (const SqlFailure &) {
+    } catch (const SqlFailure &failure) {
+        if (isLockFailure(failure))
+            throw;
         return false;
     }
 }
@@ -112,7 +121,7 @@ qint64 dataVersion(const QSqlDatabase &database)
 // read-only is left alone even by a process that could write it anyway.
 bool isWritableFile(const QFileInfo &info)
 {
-    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.isWritable() && (info.permissions() & anyWrite);
 }
 
@@ -125,7 +134,7 @@ bool isFree(const QSqlDatabase &database)
         run(database, QStringLiteral("COMMIT"));
         return true;
     } catch (const SqlFailure &failure) {
-        if (failure.number == QLatin1String(SqliteBusy) || failure.number == QLatin1String(SqliteLocked))
+        if (isLockFailure(failure))
             return false;
         throw;
     }
@@ -150,7 +159,11 @@ bool RecordManager::passesIntegrityCheck(const QString &path)
     if (!QFileInfo(path).isFile())
         return false;
     ScratchConnection connection(path, true);
-    return connection.isOpen() && integrityOk(connection.database());
+    try {
+        return connection.isOpen() && integrityOk(connection.database());
+    } catch (const SqlFailure &) {
+        return false; // locked: not known to be sound
+    }
 }
 
 RecordManager::Compaction RecordManager::compactDatabaseFile(const QString &path)
@@ -171,17 +184,17 @@ RecordManager::Compaction RecordManager::compactDatabaseFile(const QString &path
         const QSqlDatabase db = connection.database();
         qint64 versionBefore = -1;
         try {
-            if (!isFree(db))
-                return Compaction::InUse;
             if (!integrityOk(db))
                 return Compaction::Damaged;
+            if (!isFree(db))
+                return Compaction::InUse;
             versionBefore = dataVersion(db);
             QFile::remove(folder.filePath(QString::fromLatin1(OldCompactBackupName)));
             QFile::remove(compacted); // left by an interrupted start
             run(db, QStringLiteral("VACUUM INTO ?"), { compacted });
-        } catch (const SqlFailure &) {
+        } catch (const SqlFailure &failure) {
             QFile::remove(compacted);
-            return Compaction::Failed;
+            return isLockFailure(failure) ? Compaction::InUse : Compaction::Failed;
         }
         // The copy is swapped in only when it is sound and nobody wrote to the file meanwhile.
         bool unchanged = false;
