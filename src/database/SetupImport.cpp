@@ -68,6 +68,14 @@ struct Bytes {
             text += QChar(data[address + j]);
         return text;
     }
+    // A text field that is trimmed: the fill bytes after its last character are no part of it.
+    QString trimmedText(int address, int count) const
+    {
+        QString text = chars(address, count);
+        while (text.endsWith(QChar(Eep::Fill)))
+            text.chop(1);
+        return text.trimmed();
+    }
     // The first n digits of a call telegram, "F" written as "X"; empty for no tones.
     QString transmitText(int address, int n) const
     {
@@ -190,10 +198,10 @@ void SetupImport::importGeneral(QVariantMap &fields)
     fields[field("SWVersion")] = DigitCodec::hexByte(d[Eep::Version]);
     fields[field("ToneSystem")] = latin(d[Eep::ToneSystem] == Eep::ToneSystemCCIR ? "CCIR" : "ZVEI");
     fields[field("CustomName")] = d.chars(Eep::CustomName, Eep::CustomNameLength);
-    fields[field("SerialNumber")] = d.chars(Eep::SerialNumber, Eep::SerialNumberLength).trimmed();
-    fields[field("DisplayId")] = d.chars(Eep::DisplayId, Eep::DisplayIdLength).trimmed();
+    fields[field("SerialNumber")] = d.trimmedText(Eep::SerialNumber, Eep::SerialNumberLength);
+    fields[field("DisplayId")] = d.trimmedText(Eep::DisplayId, Eep::DisplayIdLength);
     fields[field("RegTimelagEnc")] = d[Eep::TimelagEnc] * 50;
-    fields[field("NotUsed")] = d.chars(Eep::NotUsed, Eep::NotUsedLength).trimmed();
+    fields[field("NotUsed")] = d.trimmedText(Eep::NotUsed, Eep::NotUsedLength);
     fields[field("SWRev")] = DigitCodec::hexByte(d[Eep::SWRev]);
     fields[field("CheckSum")] = DigitCodec::hexByte(d[Eep::CheckSum]);
     fields[field("EnableFact")] = DigitCodec::hexByte(d[Eep::EnableFact]);

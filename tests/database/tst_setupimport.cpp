@@ -11,6 +11,7 @@ class TestSetupImport : public QObject {
 
 private slots:
     void roundTripIntoANewSetup();
+    void defaultTextsSurviveTheRoundTrip();
     void earlyEndLeavesTheSetupAsItWas_data();
     void earlyEndLeavesTheSetupAsItWas();
     void databaseErrorLeavesTheSetupAsItWas();
@@ -75,6 +76,23 @@ void TestSetupImport::roundTripIntoANewSetup()
     QVERIFY(f.build(*copy));
     QCOMPARE(f.dialogs.lines(), QStringList());
     QCOMPARE(imageDifferences(f.images.EepStaging, SetupFixture::expectedImage()), QString());
+}
+
+// A text field shorter than its place keeps the fill bytes after it; they are not read back as
+// characters, so an empty display identity (four blanks and a fill byte) builds the same again.
+void TestSetupImport::defaultTextsSurviveTheRoundTrip()
+{
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    QVERIFY(f.exec(QStringLiteral("UPDATE List SET DisplayId = NULL, NotUsed = NULL, SerialNumber = 'SN12' WHERE ID = ?"),
+        { id }));
+    QVERIFY(f.build(id));
+    const EepromImages::Bytes before = f.images.EepStaging;
+    f.images.CommitStaging();
+    QVERIFY(f.import(id));
+    QVERIFY(f.build(id));
+    QCOMPARE(imageDifferences(f.images.EepStaging, before), QString());
+    QCOMPARE(field(f, "SELECT SerialNumber FROM List WHERE ID = ?", id), QStringLiteral("SN12"));
 }
 
 void TestSetupImport::earlyEndLeavesTheSetupAsItWas_data()
