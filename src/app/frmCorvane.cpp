@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -503,16 +502,21 @@ bool frmCorvane::RefreshRecordList()
 void frmCorvane::BuildRecordList()
 {
     Outline1->clear();
+    QFont headingFont = Outline1->font();
+    headingFont.setBold(true);
+    auto addHeading = [&](const QString &text) {
+        auto *heading = new QTreeWidgetItem(Outline1, QStringList(text));
+        heading->setFont(0, headingFont);
+        return heading;
+    };
     QHash<QString, QTreeWidgetItem *> headings;
-    for (const char *c = T::Headings; *c; ++c) {
-        auto *heading = new QTreeWidgetItem(Outline1, QStringList(QString(QLatin1Char(*c))));
-        headings.insert(heading->text(0), heading);
-    }
+    for (const char *c = T::Headings; *c; ++c)
+        headings.insert(QString(QLatin1Char(*c)), addHeading(QString(QLatin1Char(*c))));
     for (const SetupSummary &row : std::as_const(m_rows)) {
         const QString key = headingOf(row.lastName);
         QTreeWidgetItem *&heading = headings[key];
         if (!heading) // the final heading, only when a setup needs it
-            heading = new QTreeWidgetItem(Outline1, QStringList(key));
+            heading = addHeading(key);
         auto *entry = new QTreeWidgetItem(heading, QStringList(entryText(row)));
         entry->setData(0, IdRole, row.id);
     }
@@ -625,6 +629,9 @@ void frmCorvane::updateControls()
     cNew->setEnabled(browsing);
     cDelete->setEnabled(browsing && hasRecord);
     cUpdate->setEnabled(m_editing);
+    // Without a record there is nothing to edit until New starts one.
+    tLName->setReadOnly(!m_adding && !hasRecord);
+    tFName->setReadOnly(!m_adding && !hasRecord);
     Outline1->setEnabled(!m_adding);
     m_actionMenu->setEnabled(!m_adding);
     for (QPushButton *button : std::as_const(m_editorButtons))
@@ -706,8 +713,6 @@ void frmCorvane::DeleteRecord()
     BeginRadioOp();
     UnloadEditors();
     const qint64 id = m_rows.at(position).id;
-    delete entryOf(id);
-
     QString progress = QString::fromLatin1(RecordMessages::DeleteStart);
     if (m_records.deleteSetup(id, progress)) {
         // The navigator goes on to the record that followed, or to the new last one.

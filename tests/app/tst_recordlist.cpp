@@ -149,6 +149,11 @@ void RecordListTest::emptyDatabase()
     QVERIFY(!m_fixture->child<QWidget>("cDelete")->isEnabled());
     QVERIFY(m_fixture->child<QWidget>("cNew")->isEnabled());
     QVERIFY(m_fixture->dialogs.shown.isEmpty());
+    // Nothing to edit until New starts a record.
+    QVERIFY(m_fixture->child<QLineEdit>("tLName")->isReadOnly());
+    w->NewRecord();
+    QVERIFY(!m_fixture->child<QLineEdit>("tLName")->isReadOnly());
+    QVERIFY(!m_fixture->child<QLineEdit>("tFName")->isReadOnly());
 }
 
 void RecordListTest::headingsAndEntries()
