@@ -1,5 +1,6 @@
 #include "RecordManager.h"
 
+#include "DatabaseMessages.h"
 #include "RecordAccess.h"
 #include "SetupBuild.h"
 #include "SetupImport.h"
@@ -255,7 +256,8 @@ bool RecordManager::saveNames(qint64 id, const QString &name, const QString &des
         run(m_database.connection(), QString::fromLatin1(UpdateNames), { name, description, id });
         return true;
     } catch (const SqlFailure &failure) {
-        reportError("SaveRecord", failure.number, failure.text);
+        // The edit is discarded, so the user is told why.
+        m_dialogs.message(failure.text, QString::fromLatin1(DatabaseMessages::SaveTitle), UserDialogs::Icon::Stop);
         return false;
     }
 }

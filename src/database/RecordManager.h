@@ -69,7 +69,7 @@ public:
 
     // A new setup with its List, Tx, Dial and Channels rows; nothing when it could not be stored.
     std::optional<qint64> createSetup(const QString &name, const QString &description);
-    // Stores the name and description of an existing setup.
+    // Stores the name and description of an existing setup; a refusal is shown, titled "SaveRecord".
     bool saveNames(qint64 id, const QString &name, const QString &description);
 
     // Deletes the setup: its rows in every dependent table (with the rows that belong to no

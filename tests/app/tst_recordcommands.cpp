@@ -26,6 +26,7 @@ private slots:
     void typingEntersEditing();
     void saveOfChangedRecordAsks_data();
     void saveOfChangedRecordAsks();
+    void refusedSaveIsShownAndDiscarded();
     void deleteRemovesRowsOfEveryTable_data();
     void deleteRemovesRowsOfEveryTable();
     void failedDeleteKeepsEverything();
@@ -175,6 +176,27 @@ void RecordCommandsTest::saveOfChangedRecordAsks()
     QCOMPARE(edit("tLName")->text(), stored);
     QCOMPARE(w->state().gCurrentId, id);
     QCOMPARE(m_fixture->child<QTreeWidget>("Outline1")->currentItem()->text(0), stored + QStringLiteral(", one"));
+    verifyBrowsing();
+}
+
+void RecordCommandsTest::refusedSaveIsShownAndDiscarded()
+{
+    const qint64 id = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    QVERIFY(m_fixture->exec(QStringLiteral(
+        "CREATE TRIGGER frozen BEFORE UPDATE ON List BEGIN SELECT RAISE(ABORT, 'names are frozen'); END")));
+    QVERIFY(m_fixture->start());
+    edit("tLName")->end(false);
+    QTest::keyClick(edit("tLName"), Qt::Key_2);
+    m_fixture->dialogs.answerNext(UserDialogs::Yes);
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    const QStringList lines = m_fixture->dialogs.lines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Corvane: Commit Changes?"));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("SaveRecord: ")) && lines.at(1).contains(QStringLiteral("frozen")),
+        qPrintable(lines.at(1)));
+    QCOMPARE(edit("tLName")->text(), QStringLiteral("Alpha"));
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName FROM List WHERE ID = ?"), { id }).toString(),
+        QStringLiteral("Alpha"));
     verifyBrowsing();
 }
 
