@@ -12,5 +12,11 @@ constexpr const char *NotImported = "the %1 image was not imported; setup %2 is 
 constexpr const char *MainImage = "main";
 constexpr const char *ExtImage = "extended";
 constexpr const char *DifferenceCount = "Differences: %1";
+constexpr const char *NotCopied = "setup %1 was not copied";
+constexpr const char *NotDeleted = "setup %1 was not deleted; it is unchanged";
+constexpr const char *BadPulse = "--pulse must be 99 to 9999 milliseconds";
+constexpr const char *PortNotOpened = "cannot open the port %1: %2";
+constexpr const char *LogNotOpened = "cannot open the log file %1";
+constexpr const char *RadioNotOn = "the radio did not switch on";
 
 } // namespace CliMessages

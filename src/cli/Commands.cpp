@@ -1,8 +1,10 @@
 #include "CliMessages.h"
+#include "CliRadio.h"
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "EepDifferences.h"
 #include "ImageFile.h"
+#include "RecordManager.h"
 #include "SetupBuild.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
@@ -108,6 +110,33 @@ int importImage(CliSession &session, const Arguments &arguments)
     return ExitSuccess;
 }
 
+// copy --setup ID: a new setup from the setup's main image; prints the new ID.
+int copySetup(CliSession &session, const Arguments &arguments)
+{
+    const qint64 id = arguments.number(SetupOption);
+    SetupDatabase *database = setupDatabase(session, id);
+    if (!database)
+        return ExitFailure;
+    const auto copy = RecordManager(*database, session.images(), session.dialogs()).DBCopy(id);
+    if (!copy)
+        return session.fail(text(CliMessages::NotCopied).arg(id));
+    printOut(QString::number(*copy));
+    return ExitSuccess;
+}
+
+// delete --setup ID: the setup with its rows in every table.
+int deleteSetup(CliSession &session, const Arguments &arguments)
+{
+    const qint64 id = arguments.number(SetupOption);
+    SetupDatabase *database = setupDatabase(session, id);
+    if (!database)
+        return ExitFailure;
+    QString progress = text(RecordMessages::DeleteStart);
+    if (!RecordManager(*database, session.images(), session.dialogs()).deleteSetup(id, progress))
+        return session.fail(text(CliMessages::NotDeleted).arg(id));
+    return ExitSuccess;
+}
+
 // compare RADIO DATABASE [--ext]: the verify list of two image files, then the count.
 int compareImages(CliSession &session, const Arguments &arguments)
 {
@@ -129,9 +158,19 @@ int compareImages(CliSession &session, const Arguments &arguments)
 constexpr CommandSpec commands[] = {
     { "list", "", listSetups },
     { "new", "--name NAME --desc DESC", newSetup },
+    { "copy", "--setup ID", copySetup },
+    { "delete", "--setup ID", deleteSetup },
     { "build", "--setup ID --out FILE [--ext]", buildImage },
     { "import", "--setup ID --in FILE [--ext]", importImage },
     { "compare", "RADIO DATABASE [--ext]", compareImages },
+    { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write },
+    { "read", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::read },
+    { "verify", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::verify },
+    { "read-image", "--out FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::readImage },
+    { "write-image", "--in FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::writeImage },
+    { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase },
+    { "version", CLI_RADIO_OPTIONS, CliRadio::version },
+    { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt },
 };
 
 } // namespace

@@ -186,17 +186,15 @@ bool RadioOperations::checkExtEEProm()
     return found;
 }
 
-bool RadioOperations::softwareVersion()
+QString RadioOperations::softwareVersion()
 {
     run(beginRadioOp);
-    QString version = m_protocol.RadioReadVersion();
-    const bool known = !version.isEmpty();
-    if (!known)
-        version = text(Text::UnknownVersion);
-    m_dialogs.message(QStringLiteral("     ") + version + QStringLiteral("\nHit OK to save in database.     \n"),
+    const QString version = m_protocol.RadioReadVersion();
+    m_dialogs.message(QStringLiteral("     ") + (version.isEmpty() ? text(Text::UnknownVersion) : version)
+            + QStringLiteral("\nHit OK to save in database.     \n"),
         text(Text::VersionTitle));
     run(endRadioOp);
-    return known;
+    return version;
 }
 
 bool RadioOperations::eraseMain()

@@ -65,7 +65,8 @@ public:
     bool postPowerOnCheck();
 
     bool checkExtEEProm();
-    bool softwareVersion();
+    // Shows the version text; returns it, empty when the radio sent none.
+    QString softwareVersion();
     bool eraseMain();
     bool eraseExt();
     bool writeMain();

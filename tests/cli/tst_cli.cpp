@@ -163,7 +163,20 @@ private slots:
     void question_data();
     void question();
 
+    void copyAndDelete();
+    void radioWriteVerifyAndReadBack();
+    void radioVerifyListsDifferences();
+    void radioReadAsksBeforeSaving_data();
+    void radioReadAsksBeforeSaving();
+    void radioImagesEraseVersionAndProbe();
+    void radioLog();
+    void radioFailures_data();
+    void radioFailures();
+
 private:
+    // A complete setup written into the simulated radio kept in the file radio.sim.
+    qint64 setupInRadio();
+    QString radioPort() const { return QStringLiteral("sim:") + dir->filePath(QStringLiteral("radio.sim")); }
     // Runs corvane-cli with standard input from a pipe, or from a pseudo-terminal on which
     // the input has been typed.
     Run cli(const QStringList &arguments, const QByteArray &input = QByteArray(), bool terminal = false);
@@ -721,6 +734,170 @@ void TestCli::question()
     QCOMPARE(run.errLines(), QStringList { "ERROR!:  Select Band: VHF (yes) or UHF (no) ?" } + answerLines);
     DatabaseFile db(databasePath());
     QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), radioType);
+}
+
+
+void TestCli::copyAndDelete()
+{
+    const qint64 id = newSetup("O'Neil", "Radio 1");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+    }
+    Run run = cliData({ "copy", "--setup", QString::number(id) });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    bool ok = false;
+    const qint64 copy = run.outLines().value(0).toLongLong(&ok);
+    QVERIFY(ok && copy != id);
+    const QString original = dir->filePath("original.bin");
+    const QString copied = dir->filePath("copy.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(id), "--out", original }).exitCode, 0);
+    QCOMPARE(cliData({ "build", "--setup", QString::number(copy), "--out", copied }).exitCode, 0);
+    QCOMPARE(readImage(copied), readImage(original));
+    // Same name, description "Copy N": listed before "Radio 1".
+    QVERIFY(cliData({ "list" }).outLines().value(0).startsWith(QString::number(copy) + "\tO'Neil\tCopy "));
+
+    run = cliData({ "delete", "--setup", QString::number(id) });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.setupRows(id), QStringList());
+    QCOMPARE(db.value("SELECT count(*) FROM Channels WHERE id = ?", { copy }).toInt(), 1);
+    QCOMPARE(cliData({ "delete", "--setup", QString::number(id) }).exitCode, 1);
+}
+
+qint64 TestCli::setupInRadio()
+{
+    const qint64 id = newSetup("Fleet", "Radio 1");
+    DatabaseFile db(databasePath());
+    if (!db.completeSetup(id))
+        return -1;
+    const Run run = cliData({ "write", "--setup", QString::number(id), "--port", radioPort(), "--no-power" });
+    if (run.exitCode != 0)
+        qWarning("write failed: %s", run.err.constData());
+    return run.exitCode == 0 ? id : -1;
+}
+
+void TestCli::radioWriteVerifyAndReadBack()
+{
+    const qint64 id = newSetup("Fleet", "Radio 1");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+    }
+    // With power pulses: on, write, off and on again, verify, off.
+    Run run = cliData({ "write", "--setup", QString::number(id), "--verify", "--port", radioPort(), "--pulse", "100" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.errLines().contains("Verify !!!:          Happy You.             "), run.err.constData());
+
+    const QString built = dir->filePath("built.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(id), "--out", built }).exitCode, 0);
+    const QString read = dir->filePath("read.hex");
+    run = cliData({ "read-image", "--out", read, "--port", radioPort(), "--no-power" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(readImage(read), readImage(built));
+
+    run = cliData({ "verify", "--setup", QString::number(id), "--port", radioPort(), "--no-power" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCli::radioVerifyListsDifferences()
+{
+    const qint64 id = setupInRadio();
+    QVERIFY(id > 0);
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.exec("UPDATE List SET CCIRNom = 120 WHERE ID = ?", { id }));
+    }
+    const Run run = cliData({ "verify", "--setup", QString::number(id), "--port", radioPort(), "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    // The extended-tone factor follows the nominal length: 200 / 120 - 1 = 0.
+    QCOMPARE(run.outLines(), QStringList({ "Pos(222) 78/64 CCIRNom", "Pos(230) 00/01 CCIRExt", "Differences: 2" }));
+}
+
+void TestCli::radioReadAsksBeforeSaving_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("radioType");
+    QTest::newRow("yes") << "--yes" << "VHF1";
+    QTest::newRow("no") << "--no" << "";
+}
+
+void TestCli::radioReadAsksBeforeSaving()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, radioType);
+    QVERIFY(setupInRadio() > 0);
+    const qint64 target = newSetup("Target", "empty");
+    const Run run = cli({ "--data-dir", dataDir(), answer, "read", "--setup", QString::number(target), "--port",
+        radioPort(), "--no-power" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.errLines().contains("Corvane: Save in current record ?"));
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), radioType);
+}
+
+void TestCli::radioImagesEraseVersionAndProbe()
+{
+    const Bytes written = image({ { 0, 0x10 }, { 100, 0x42 }, { 511, 0x7F } }, 0x33);
+    const QString in = writeImage("in.hex", written);
+    Run run = cliData({ "write-image", "--in", in, "--port", radioPort(), "--no-power" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QString out = dir->filePath("out.bin");
+    QCOMPARE(cliData({ "read-image", "--out", out, "--port", radioPort(), "--no-power" }).exitCode, 0);
+    QCOMPARE(readImage(out), written);
+
+    run = cliData({ "erase", "--port", radioPort(), "--no-power" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(cliData({ "read-image", "--out", out, "--port", radioPort(), "--no-power" }).exitCode, 0);
+    QCOMPARE(readImage(out), image({}, 0xFF));
+
+    run = cliData({ "version", "--port", radioPort(), "--no-power" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.outLines(), QStringList { "Mar 03 1998 14:21:07" });
+
+    run = cliData({ "probe-ext", "--port", radioPort(), "--no-power" });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.errLines().contains("Extended EEProm found"));
+}
+
+void TestCli::radioLog()
+{
+    const QString log = dir->filePath("traffic.log");
+    const QString out = dir->filePath("out.bin");
+    const Run run = cliData({ "read-image", "--out", out, "--port", radioPort(), "--no-power", "--log", log });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray traffic = file.readAll();
+    QVERIFY(traffic.startsWith("01: FF FF FF"));
+    QCOMPARE(traffic.count('\r'), 32);
+}
+
+void TestCli::radioFailures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("port missing") << QStringList { "version", "--port", "/nonexistent/ttyQX", "--no-power" } << 1
+                                  << "corvane-cli: cannot open the port /nonexistent/ttyQX";
+    QTest::newRow("pulse too short") << QStringList { "version", "--port", "sim", "--pulse", "50" } << 2
+                                     << "corvane-cli: --pulse must be 99 to 9999 milliseconds";
+    QTest::newRow("no setup") << QStringList { "verify", "--setup", "42", "--port", "sim", "--no-power" } << 1
+                              << "corvane-cli: there is no setup with ID 42";
+    QTest::newRow("empty radio") << QStringList { "read-image", "--ext", "--out", "x.bin", "--port", "sim", "--no-power" }
+                                 << 0 << "";
+}
+
+void TestCli::radioFailures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run run = cliData(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    if (!message.isEmpty())
+        QVERIFY2(run.err.startsWith(message.toLocal8Bit()), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -273,13 +273,13 @@ void TestRadioOperations::versionText()
 {
     Bench b;
     QVERIFY(b.switchOn());
-    QVERIFY(b.ops.softwareVersion());
+    QCOMPARE(b.ops.softwareVersion(), QStringLiteral("Mar 03 1998 14:21:07\n"));
     QCOMPARE(b.f.dialogs.lines().last(),
         QStringLiteral(
             "Software compile date and time:      Mar 03 1998 14:21:07\n\nHit OK to save in database.     \n"));
 
     b.radio.setFault(SimulatedRadio::Fault::NoEcho);
-    QVERIFY(!b.ops.softwareVersion());
+    QCOMPARE(b.ops.softwareVersion(), QString());
     QVERIFY(b.f.dialogs.lines().last().contains(QLatin1String("     Unknown version\n")));
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+struct Arguments;
+class CliSession;
+
+// The radio commands of corvane-cli. Each opens the port, switches the radio on by a power
+// pulse (unless --no-power), runs the program's command of the same name and switches the
+// radio off again.
+// The options every radio command takes, for the synopses of the command table.
+#define CLI_RADIO_OPTIONS "[--port PORT] [--baud N] [--pulse MS] [--no-power] [--log FILE]"
+
+namespace CliRadio {
+
+int write(CliSession &session, const Arguments &arguments);
+int read(CliSession &session, const Arguments &arguments);
+int verify(CliSession &session, const Arguments &arguments);
+int readImage(CliSession &session, const Arguments &arguments);
+int writeImage(CliSession &session, const Arguments &arguments);
+int erase(CliSession &session, const Arguments &arguments);
+int version(CliSession &session, const Arguments &arguments);
+int probeExt(CliSession &session, const Arguments &arguments);
+
+} // namespace CliRadio
