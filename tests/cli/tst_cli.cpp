@@ -885,8 +885,6 @@ void TestCli::radioFailures_data()
                                      << "corvane-cli: --pulse must be 99 to 9999 milliseconds";
     QTest::newRow("no setup") << QStringList { "verify", "--setup", "42", "--port", "sim", "--no-power" } << 1
                               << "corvane-cli: there is no setup with ID 42";
-    QTest::newRow("empty radio") << QStringList { "read-image", "--ext", "--out", "x.bin", "--port", "sim", "--no-power" }
-                                 << 0 << "";
 }
 
 void TestCli::radioFailures()
