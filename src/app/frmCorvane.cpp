@@ -1,5 +1,7 @@
 #include "frmCorvane.h"
 
+#include "Features.h"
+
 #include "DataDirectory.h"
 #include "DatabaseMessages.h"
 #include "DemoSetups.h"
@@ -97,6 +99,7 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
     buildControls();
     buildMenus();
     installHelpTips();
+    installFeatures(*this);
 
     m_records.runTimeError = [this](const QString &routine, const QString &number, const QString &text) {
         ShowRunTimeError(routine, number, text);

@@ -1,0 +1,8 @@
+#include "Features.h"
+
+#include "frmCorvane.h"
+
+void installFeatures(frmCorvane &window)
+{
+    Q_UNUSED(window);
+}
