@@ -1,5 +1,7 @@
 // Writes and reads a full image, main and extended, against the simulated radio with its bytes
-// paced at the line's baud rate, and reports the time each transfer takes.
+// paced at the line's baud rate, and reports for each transfer its time over the time its bytes
+// need on the line (10 bits a byte), and the process's CPU time over the transfer's wall time
+// (near 0 when nothing waits busily).
 //
 //   bench_link [BAUD]      (default 9600)
 
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -54,15 +57,19 @@ bool timed(const char *what, int baud, const std::function<bool()> &transfer)
 {
     QElapsedTimer clock;
     clock.start();
+    const std::clock_t cpuStart = std::clock();
     const bool ok = transfer();
-    const qint64 ms = clock.elapsed();
+    const double cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
     // The bytes the line must carry: command and echo, 512 data bytes, 32 acknowledgements, ESC.
     const double lineMs = (2 + 2 + RadioCommand::TransferSize + RadioCommand::RecordCount + 1) * 10 * 1000.0 / baud;
-    QTextStream(stdout) << QStringLiteral("%1: %2 ms at %3 baud (%4 ms of bytes on the line)%5\n")
-                               .arg(QLatin1String(what))
-                               .arg(ms)
+    QTextStream(stdout) << QStringLiteral("%1: %2 ms at %3 baud, line bound %4 ms: time/bound %5, cpu/wall %6%7\n")
+                               .arg(QLatin1String(what), -15)
+                               .arg(ms, 0, 'f', 0)
                                .arg(baud)
                                .arg(lineMs, 0, 'f', 0)
+                               .arg(ms / lineMs, 0, 'f', 3)
+                               .arg(cpuMs / ms, 0, 'f', 3)
                                .arg(ok ? QString() : QStringLiteral(" FAILED"));
     return ok;
 }

@@ -353,8 +353,10 @@ void SimulatedRadio::send(const QByteArray &bytes)
 
 void SimulatedRadio::enqueue(Wire &wire, const QByteArray &bytes)
 {
+    // The radio answers at the moment the byte it answers arrived, not when the tick noticed it.
+    const qint64 sentNs = m_answeringNs >= 0 ? m_answeringNs : m_clock.nsecsElapsed();
     if (wire.bytes.isEmpty())
-        wire.headArrivesNs = qMax(wire.lastArrivedNs, m_clock.nsecsElapsed()) + m_byteNs;
+        wire.headArrivesNs = qMax(wire.lastArrivedNs, sentNs) + m_byteNs;
     wire.bytes.append(bytes);
     if (!m_tick.isActive())
         m_tick.start();
@@ -369,8 +371,10 @@ void SimulatedRadio::deliverDue()
         m_toRadio.bytes.remove(0, 1);
         m_toRadio.lastArrivedNs = m_toRadio.headArrivesNs;
         m_toRadio.headArrivesNs += m_byteNs;
+        m_answeringNs = m_toRadio.lastArrivedNs;
         receive(byte);
     }
+    m_answeringNs = -1;
     const qsizetype before = m_input.size();
     while (!m_toLine.bytes.isEmpty() && m_toLine.headArrivesNs <= now) {
         m_input.append(m_toLine.bytes.front());

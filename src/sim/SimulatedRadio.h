@@ -124,6 +124,7 @@ private:
     QElapsedTimer m_clock;
     QTimer m_tick;
     bool m_inputAnnounced = false;
+    qint64 m_answeringNs = -1; // arrival time of the byte the radio is answering, while it does
 
     bool m_requestToSend = false;
     bool m_poweredOn = false;
