@@ -170,6 +170,7 @@ private slots:
     void radioReadAsksBeforeSaving();
     void radioImagesEraseVersionAndProbe();
     void radioLog();
+    void radioOverRfc2217();
     void radioFailures_data();
     void radioFailures();
 
@@ -872,6 +873,53 @@ void TestCli::radioLog()
     const QByteArray traffic = file.readAll();
     QVERIFY(traffic.startsWith("01: FF FF FF"));
     QCOMPARE(traffic.count('\r'), 32);
+}
+
+namespace {
+// Starts a program that prints the TCP port it serves as its first line; 0 when it does not.
+int startServer(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForReadyRead(10000))
+        return 0;
+    return QString::fromLatin1(process.readLine()).trimmed().toInt();
+}
+} // namespace
+
+// The simulated radio behind an RFC 2217 server on loopback (pyserial's, serving the radio's
+// TCP port as its serial port): a radio on a serial device server.
+void TestCli::radioOverRfc2217()
+{
+    QProcess radio;
+    QProcess server;
+    const auto stop = qScopeGuard([&] {
+        server.kill();
+        radio.kill();
+        server.waitForFinished();
+        radio.waitForFinished();
+    });
+    const int radioPort = startServer(radio, QStringLiteral(CORVANE_RADIO_SIM), { "--file", dir->filePath("tcp.sim") });
+    QVERIFY(radioPort > 0);
+    const int serverPort = startServer(server, QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral(RFC2217_SERVER), QStringLiteral("socket://127.0.0.1:%1").arg(radioPort) });
+    QVERIFY2(serverPort > 0, server.readAllStandardError().constData());
+    const QString port = QStringLiteral("rfc2217://127.0.0.1:%1").arg(serverPort);
+
+    const qint64 id = newSetup("Fleet", "Radio 1");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+    }
+    Run run = cliData({ "write", "--setup", QString::number(id), "--verify", "--port", port, "--no-power" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.errLines().contains("Verify !!!:          Happy You.             "));
+
+    const qint64 target = newSetup("Target", "empty");
+    run = cli({ "--data-dir", dataDir(), "--yes", "read", "--setup", QString::number(target), "--port", port,
+        "--no-power" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), QStringLiteral("VHF1"));
 }
 
 void TestCli::radioFailures_data()

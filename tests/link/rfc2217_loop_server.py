@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""An RFC 2217 server for the tests: serves pyserial's loopback port loop:// (whatever is written
-comes back, CTS follows RTS) on 127.0.0.1, one client after another. Prints the TCP port it
-listens on as the first line of standard output. Exits with status 3 when python3-serial is
-missing."""
+"""An RFC 2217 server for the tests: serves a pyserial port on 127.0.0.1, one client after
+another. The port is the URL given as the only argument, by default the loopback port loop://
+(whatever is written comes back, CTS follows RTS); socket://HOST:PORT reaches a simulated radio
+served over TCP. Prints the TCP port it listens on as the first line of standard output. Exits
+with status 3 when python3-serial is missing."""
 
 import socket
 import sys
@@ -71,7 +72,7 @@ def serve(sock, port):
 
 
 def main():
-    port = serial.serial_for_url("loop://", timeout=0.02)
+    port = serial.serial_for_url(sys.argv[1] if len(sys.argv) > 1 else "loop://", timeout=0.02)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
     listener.listen(1)
