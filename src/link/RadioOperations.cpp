@@ -320,10 +320,11 @@ bool RadioOperations::CmdRead()
 
 bool RadioOperations::compare(bool extended)
 {
-    m_differences = extended ? extDifferences(m_images.EepExtStaging, m_images.EepExtImage)
-                             : mainDifferences(m_images.EepStaging, m_images.EepImage.Data);
+    const EepromImages::Bytes &database = extended ? m_images.EepExtStaging : m_images.EepStaging;
+    const EepromImages::Bytes &radio = extended ? m_images.EepExtImage : m_images.EepImage.Data;
+    m_differences = extended ? extDifferences(database, radio) : mainDifferences(database, radio);
     if (presentVerify)
-        return presentVerify(m_differences, extended);
+        return presentVerify(database, radio, extended);
     if (!m_differences.isEmpty())
         return false;
     m_dialogs.message(text(Text::HappyYou), text(extended ? Text::ExtVerifyTitle : Text::VerifyTitle), Icon::Stop);

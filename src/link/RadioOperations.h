@@ -1,12 +1,13 @@
 #pragma once
 
+#include "EepromImages.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class EepromImages;
 class RadioProtocol;
 class SerialLine;
 class SetupDatabase;
@@ -49,9 +50,11 @@ public:
     std::function<void()> beginRadioOp;
     std::function<void()> endRadioOp;
     std::function<void()> unloadEditors;
-    // Shows the differences of a verify (the window's verify dialog); true when there are none.
-    // Empty: a verify without differences says "Happy You.", one with differences fails.
-    std::function<bool(const QStringList &differences, bool extended)> presentVerify;
+    // Compares the database image with the radio image in the window's verify dialog; true when
+    // they are the same. Empty: a verify without differences says "Happy You.", one with
+    // differences fails. lastDifferences() holds the differences either way.
+    std::function<bool(const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended)>
+        presentVerify;
 
     bool isRadioOn() const;
     bool fExtEEProm = false;

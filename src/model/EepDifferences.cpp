@@ -5,19 +5,27 @@
 
 namespace {
 
-QStringList differences(
-    const EepromImages::Bytes &database, const EepromImages::Bytes &radio, QString (*fieldName)(int))
+using FieldName = QString (*)(int);
+
+QString difference(int a, const EepromImages::Bytes &database, const EepromImages::Bytes &radio, FieldName fieldName)
+{
+    if (database[a] == radio[a])
+        return {};
+    const QString name = fieldName(a);
+    if (name.isEmpty())
+        return {};
+    return QStringLiteral("Pos(%1) %2/%3 %4")
+        .arg(a)
+        .arg(DigitCodec::hexByte(database[a]), DigitCodec::hexByte(radio[a]), name);
+}
+
+QStringList differences(const EepromImages::Bytes &database, const EepromImages::Bytes &radio, FieldName fieldName)
 {
     QStringList texts;
     for (int a = 0; a < EepromImages::EepSize; ++a) {
-        if (database[a] == radio[a])
-            continue;
-        const QString name = fieldName(a);
-        if (name.isEmpty())
-            continue;
-        texts.append(QStringLiteral("Pos(%1) %2/%3 %4")
-                         .arg(a)
-                         .arg(DigitCodec::hexByte(database[a]), DigitCodec::hexByte(radio[a]), name));
+        const QString text = difference(a, database, radio, fieldName);
+        if (!text.isEmpty())
+            texts.append(text);
     }
     return texts;
 }
@@ -32,4 +40,14 @@ QStringList mainDifferences(const EepromImages::Bytes &database, const EepromIma
 QStringList extDifferences(const EepromImages::Bytes &database, const EepromImages::Bytes &radio)
 {
     return differences(database, radio, extFieldName);
+}
+
+QString mainDifference(int address, const EepromImages::Bytes &database, const EepromImages::Bytes &radio)
+{
+    return difference(address, database, radio, mainFieldName);
+}
+
+QString extDifference(int address, const EepromImages::Bytes &database, const EepromImages::Bytes &radio)
+{
+    return difference(address, database, radio, extFieldName);
 }
