@@ -19,6 +19,12 @@ constexpr SetupQuery TxOfSetup { "Tx", "SELECT * FROM Tx WHERE id = ?" };
 constexpr SetupQuery DialOfSetup { "Dial", "SELECT * FROM Dial WHERE id = ?" };
 constexpr SetupQuery ScanOfSetup { "Scan", "SELECT * FROM Scan WHERE id = ?" };
 
+// The rows an editor window moves over, each with the key of its row in the field RowKey.
+constexpr SetupQuery TxRowsOfSetup { "Tx", "SELECT rowid AS RowKey, * FROM Tx WHERE id = ? ORDER BY rowid" };
+constexpr SetupQuery DialRowsOfSetup { "Dial", "SELECT rowid AS RowKey, * FROM Dial WHERE id = ? ORDER BY rowid" };
+constexpr const char *RowKeyField = "RowKey";
+constexpr const char *WhereRowKey = "rowid = ?";
+
 // All channel rows in table order; the radio channels (below 100) in channel order; the
 // call-forward channel 100; one channel by number.
 constexpr SetupQuery ChannelsOfSetup { "Channels", "SELECT * FROM Channels WHERE id = ? ORDER BY rowid" };
@@ -35,11 +41,17 @@ constexpr SetupQuery RxExtOfChannel { "RxExt",
 constexpr SetupQuery TxExtOfChannel { "TxExt",
     "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
 constexpr SetupQuery CallForwardTxExt { "TxExt", "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100" };
+// The tone editors: the setups of one channel with their row keys, by type.
+constexpr SetupQuery RxExtRowsOfChannel { "RxExt",
+    "SELECT rowid AS RowKey, * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
+constexpr SetupQuery TxExtRowsOfChannel { "TxExt",
+    "SELECT rowid AS RowKey, * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
 
 // Conditions of the generated updates.
 constexpr const char *WhereSetupKey = "ID = ?";
 constexpr const char *WhereSetup = "id = ?";
 constexpr const char *WhereCallForward = "id = ? AND CAST(Ch AS INTEGER) = 100";
+constexpr const char *WhereRowKey = "rowid = ?";
 
 constexpr const char *UpdateCallSeqMin = "UPDATE List SET RegCallSeqMin = ? WHERE ID = ?";
 constexpr const char *DeleteTxOfSetup = "DELETE FROM Tx WHERE id = ?";
@@ -50,6 +62,8 @@ constexpr const char *DeleteCallForwardTxExt = "DELETE FROM TxExt WHERE id = ? A
 constexpr const char *DeleteScanOfSetup = "DELETE FROM Scan WHERE id = ?";
 constexpr const char *DeleteRadioRxExt = "DELETE FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) < 100";
 constexpr const char *DeleteRadioTxExt = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) < 100";
+constexpr const char *DeleteRxExtRow = "DELETE FROM RxExt WHERE rowid = ?";
+constexpr const char *DeleteTxExtRow = "DELETE FROM TxExt WHERE rowid = ?";
 constexpr const char *MarkScanChannel = "UPDATE Channels SET Scn = -1 WHERE id = ? AND CAST(Channel AS INTEGER) = ?";
 constexpr const char *ClearExtendedChannels
     = "UPDATE Channels SET ChExt = 0 WHERE id = ? AND CAST(Channel AS INTEGER) < 100";
