@@ -23,7 +23,6 @@ constexpr SetupQuery ScanOfSetup { "Scan", "SELECT * FROM Scan WHERE id = ?" };
 constexpr SetupQuery TxRowsOfSetup { "Tx", "SELECT rowid AS RowKey, * FROM Tx WHERE id = ? ORDER BY rowid" };
 constexpr SetupQuery DialRowsOfSetup { "Dial", "SELECT rowid AS RowKey, * FROM Dial WHERE id = ? ORDER BY rowid" };
 constexpr const char *RowKeyField = "RowKey";
-constexpr const char *WhereRowKey = "rowid = ?";
 
 // All channel rows in table order; the radio channels (below 100) in channel order; the
 // call-forward channel 100; one channel by number.
@@ -69,5 +68,13 @@ constexpr const char *ClearExtendedChannels
     = "UPDATE Channels SET ChExt = 0 WHERE id = ? AND CAST(Channel AS INTEGER) < 100";
 constexpr const char *MarkExtendedChannel
     = "UPDATE Channels SET ChExt = -1 WHERE id = ? AND CAST(Channel AS INTEGER) = ?";
+
+// The channel and scan editors.
+constexpr const char *WhereChannel = "id = ? AND CAST(Channel AS INTEGER) = ?";
+constexpr const char *DeleteChannel = "DELETE FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) = ?";
+constexpr const char *DeleteRxExtOfChannel = "DELETE FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ?";
+constexpr const char *DeleteTxExtOfChannel = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ?";
+constexpr const char *UpdateBand = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
+constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID = ?";
 
 } // namespace SetupQueries
