@@ -104,6 +104,7 @@ private slots:
     void withoutPowerControlNothingIsSent();
     void writeAndVerify();
     void verifyListsDifferences();
+    void verifyIsPresentedWithBothImages();
     void failedWriteIsReported_data();
     void failedWriteIsReported();
     void readIntoSetup_data();
@@ -195,6 +196,27 @@ void TestRadioOperations::verifyListsDifferences()
     QVERIFY(!b.ops.verifyMain());
     QCOMPARE(b.ops.lastDifferences(),
         QStringList({ QStringLiteral("Pos(165) %1/%2 Tx3Call").arg(hex(database), hex(database ^ 0x31)) }));
+}
+
+// The window's verify dialog gets the database image and the radio image and decides the result.
+void TestRadioOperations::verifyIsPresentedWithBothImages()
+{
+    Bench b;
+    QVERIFY(b.f.build(b.id));
+    const EepromImages::Bytes database = b.f.images.EepStaging;
+    b.radio.mainEeprom() = database;
+    b.radio.mainEeprom()[165] = quint8(database[165] ^ 0x31);
+    QVERIFY(b.switchOn());
+    QList<bool> calls;
+    b.ops.presentVerify = [&](const EepromImages::Bytes &db, const EepromImages::Bytes &radio, bool extended) {
+        calls.append(extended);
+        return db == database && radio == b.radio.mainEeprom();
+    };
+
+    QVERIFY(b.ops.verifyMain());
+    QCOMPARE(calls, QList<bool> { false });
+    QCOMPARE(b.ops.lastDifferences().size(), 1);
+    QVERIFY(b.f.dialogs.shown.isEmpty()); // the dialog speaks for itself
 }
 
 void TestRadioOperations::failedWriteIsReported_data()
