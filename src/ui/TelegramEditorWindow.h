@@ -1,0 +1,77 @@
+#pragma once
+
+#include "FieldValues.h"
+#include "RecordAccess.h"
+#include "SetupQueries.h"
+#include "TelegramEditorSupport.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class RecordNavigator;
+class SetupDatabase;
+class UserDialogs;
+
+// What the telegram and short-dial editors have in common: a record navigator over the rows of
+// the current setup in one table, the controls bound to the row's fields, the help panel, the
+// buttons "&Save" and "&Exit", and the write of a changed row (when the navigator moves, on
+// "&Save" and when the window closes).
+class TelegramEditorWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // Reads the record set; false (with the database's text shown) when it could not be read.
+    bool refresh();
+    bool hasRows() const { return !m_rows.isEmpty(); }
+    RecordNavigator *navigator() const { return m_navigator; }
+
+protected:
+    struct RowSource {
+        SetupQuery rows; // the rows of one setup
+        const char *keyField; // the field of the row key in those rows
+        const char *whereKey; // the condition of an update of one row
+    };
+
+    TelegramEditorWindow(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, const RowSource &source,
+        const char *navigatorName, QWidget *parent);
+
+    // Asked before a changed row is written (closing: the window closes); false cancels the
+    // write.
+    virtual bool confirmWrite(bool closing) = 0;
+    // After a row was written.
+    virtual void rowWritten() { }
+    // Shows a row: the bound controls, then the navigator's caption.
+    virtual void showRow(const FieldValues &row) = 0;
+    // After the window's row was written on closing.
+    virtual void closing() { }
+
+    // Writes the shown row when a control changed; false when it was cancelled or failed.
+    bool writeRow(bool closing);
+    void closeEvent(QCloseEvent *event) override;
+
+    // A text box bound to field.
+    QLineEdit *textBox(const QString &name, int maxLength, const QString &field);
+    // A box of up to places digits bound to field.
+    QLineEdit *digitBox(const QString &name, int places, const QString &field);
+    QPushButton *button(const QString &name, const char *caption);
+    // The window's help panel, navigator and buttons below content; watches the help texts.
+    void finishLayout(QLayout *content, const QList<TelegramEditorSupport::HelpPanel::Entry> &help);
+
+    SetupDatabase &m_database;
+    UserDialogs &m_dialogs;
+    qint64 m_setupId;
+    RecordAccess m_access;
+    TelegramEditorSupport::BoundRow m_bound;
+    RecordNavigator *m_navigator;
+    TelegramEditorSupport::HelpPanel *m_help;
+
+private:
+    void move(int row);
+
+    RowSource m_source;
+    QList<FieldValues> m_rows;
+    int m_shown = -1;
+    bool m_closed = false;
+};

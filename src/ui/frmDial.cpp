@@ -1,0 +1,129 @@
+#include "frmDial.h"
+
+#include "RecordNavigator.h"
+#include "SetupQueries.h"
+#include "TelegramEditorTexts.h"
+#include "UserDialogs.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace T = TelegramEditorTexts;
+using namespace TelegramEditorSupport;
+
+namespace {
+
+constexpr int MaxType = 15;
+constexpr int EntriesPerColumn = 5;
+constexpr const char *DefaultType = "0";
+
+QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+} // namespace
+
+frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, QWidget *parent)
+    : TelegramEditorWindow(database, dialogs, setupId,
+        { SetupQueries::DialRowsOfSetup, SetupQueries::RowKeyField, SetupQueries::WhereRowKey }, "datDial", parent)
+{
+    setObjectName(QStringLiteral("frmDial"));
+    setWindowTitle(QLatin1String(T::DialCaption));
+
+    const KeyRule numberKeys { hexDigits(), true, false };
+    const KeyRule typeKeys { digits() };
+    for (int k = 0; k < EntryCount; ++k) {
+        const int second = k + EntryCount;
+        m_numbers[k] = textBox(indexed("txtDial", k), 8, QStringLiteral("Dial%1").arg(k));
+        m_numbers[second] = textBox(indexed("txtDial", second), 8, QStringLiteral("Dial%1lt").arg(k));
+        m_types[k] = digitBox(indexed("txtDialTyp", k), 2, QStringLiteral("Dial%1H").arg(k));
+        m_types[second] = digitBox(indexed("txtDialTyp", second), 2, QStringLiteral("Dial%1L").arg(k));
+        for (int part = 0; part < 2; ++part) {
+            QLineEdit *number = m_numbers[k + part * EntryCount];
+            QLineEdit *other = m_numbers[k + (1 - part) * EntryCount];
+            installKeyRule(number, numberKeys, m_dialogs, [other] { other->setFocus(Qt::TabFocusReason); });
+            onLeave(number, [this, number] { leaveNumber(number); });
+            QLineEdit *type = m_types[k + part * EntryCount];
+            installKeyRule(type, typeKeys, m_dialogs);
+            connect(type, &QLineEdit::textEdited, this, [this, type] { checkType(type); });
+        }
+    }
+
+    auto *columns = new QHBoxLayout;
+    for (int column = 0; column < 2; ++column) {
+        auto *frame = new QGroupBox(this);
+        auto *grid = new QGridLayout(frame);
+        const char *headings[] = { "No.", "Number", "Continued", "Type H", "Type L" };
+        for (int h = 0; h < 5; ++h)
+            grid->addWidget(new QLabel(QLatin1String(headings[h]), frame), 0, h);
+        for (int r = 0; r < EntriesPerColumn; ++r) {
+            const int k = column * EntriesPerColumn + r;
+            grid->addWidget(new QLabel(QStringLiteral("%1:").arg(k), frame), r + 1, 0);
+            grid->addWidget(m_numbers[k], r + 1, 1);
+            grid->addWidget(m_numbers[k + EntryCount], r + 1, 2);
+            grid->addWidget(m_types[k], r + 1, 3);
+            grid->addWidget(m_types[k + EntryCount], r + 1, 4);
+        }
+        QPushButton *defaults = button(indexed("cmdDefault", column), T::DefaultCaption);
+        connect(defaults, &QPushButton::clicked, this, &frmDial::setDefaults);
+        grid->addWidget(defaults, EntriesPerColumn + 1, 0, 1, 5, Qt::AlignRight);
+        columns->addWidget(frame);
+    }
+    // Enter and Tab go from a first part to its second part and on to the next entry.
+    for (int k = 0; k < EntryCount; ++k) {
+        setTabOrder(m_numbers[k], m_numbers[k + EntryCount]);
+        setTabOrder(m_numbers[k + EntryCount], m_types[k]);
+        setTabOrder(m_types[k], m_types[k + EntryCount]);
+        if (k + 1 < EntryCount)
+            setTabOrder(m_types[k + EntryCount], m_numbers[k + 1]);
+    }
+    finishLayout(columns, T::CommonHelp + T::DialHelp);
+}
+
+bool frmDial::load()
+{
+    if (!refresh()) {
+        m_dialogs.message(QLatin1String(T::NoDialTable), QString(), UserDialogs::Icon::Stop);
+        return false;
+    }
+    return true;
+}
+
+void frmDial::showRow(const FieldValues &row)
+{
+    m_bound.show(row);
+    const QString name = row.trimmed(QStringLiteral("Name"));
+    m_navigator->setCaption(name.isEmpty() ? QLatin1String(T::ErrorInRecord) : name);
+}
+
+bool frmDial::confirmWrite(bool closing)
+{
+    if (closing)
+        return true;
+    const auto answer = m_dialogs.question(QLatin1String(T::CommitChange), QLatin1String(T::ProgramTitle),
+        UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Question);
+    if (answer == UserDialogs::Yes)
+        return true;
+    m_bound.revert();
+    return false;
+}
+
+void frmDial::leaveNumber(QLineEdit *box) { box->setText(box->text().toUpper().trimmed()); }
+
+void frmDial::checkType(QLineEdit *box)
+{
+    if (box->text().toInt() <= MaxType)
+        return;
+    box->setText(QString::number(MaxType));
+    m_dialogs.errorSound();
+}
+
+void frmDial::setDefaults()
+{
+    for (QLineEdit *box : m_numbers)
+        box->clear();
+    for (QLineEdit *box : m_types)
+        box->setText(QLatin1String(DefaultType));
+}
