@@ -145,16 +145,16 @@ void HexViewTest::typedKeys_data()
     QTest::addColumn<QString>("shown"); // txtHex after the keys
     QTest::addColumn<bool>("replaceEnabled");
     QTest::addColumn<QString>("entry"); // entry 5 after Replace
-    QTest::newRow("lower case is upper-cased") << "a7"
-                                               << "A7" << true << "05 = A7";
-    QTest::newRow("other keys are dropped") << "g-z"
-                                            << "50" << false << "05 = 50";
-    QTest::newRow("mixed keys") << "xF.2"
-                                << "F2" << true << "05 = F2";
-    QTest::newRow("at most two digits") << "123"
-                                        << "12" << true << "05 = 12";
-    QTest::newRow("one digit is its own value") << "7"
-                                                << "7" << true << "05 = 07";
+    const auto row = [](const char *name, const char *keys, const char *shown, bool replaceEnabled, const char *entry) {
+        QTest::newRow(name) << QString::fromLatin1(keys) << QString::fromLatin1(shown) << replaceEnabled
+                            << QString::fromLatin1(entry);
+    };
+    row("lower case is upper-cased", "a7", "A7", true, "05 = A7");
+    row("other keys are dropped", "g-z", "50", false, "05 = 50");
+    row("mixed keys", "xF.2", "F2", true, "05 = F2");
+    row("at most two digits", "123", "12", true, "05 = 12");
+    row("one digit is its own value", "7", "7", true, "05 = 07");
+    row("backspace to nothing replaces nothing", "\b", "", true, "05 = 50");
 }
 
 void HexViewTest::typedKeys()
@@ -172,6 +172,7 @@ void HexViewTest::typedKeys()
         v.replace()->click();
     QCOMPARE(v.entry(5), entry);
     QVERIFY(v.dialogs.shown.isEmpty());
+    QCOMPARE(v.dialogs.errorSounds, replaceEnabled && shown.isEmpty() ? 1 : 0);
 }
 
 void HexViewTest::replacedByteIsWritten()
