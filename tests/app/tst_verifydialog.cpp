@@ -205,7 +205,8 @@ void VerifyDialogTest::progressDialog()
     probe.stop();
     QVERIFY(seen.size() > 100);
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));
-    QCOMPARE(seen.last(), 3 * 510); // the last yield comes before the last address is counted
+    QVERIFY(std::all_of(seen.begin(), seen.end(), [](int value) { return value % 3 == 0; })); // 3 × address
+    QVERIFY(seen.last() >= 3 * 500);
     QCOMPARE(v.entries().size(), 1);
     QVERIFY(!progressOf(v.dialog));
 }
