@@ -3,6 +3,7 @@
 #include "FieldValues.h"
 #include "RecordAccess.h"
 #include "SetupQueries.h"
+#include "TelegramEditorSupport.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +28,8 @@ class UserDialogs;
 // channel of a setup, shown one row at a time on the navigator Data1, the type buttons that
 // show or add a type, Save, Delete, Default, Exit, "Use Standard." and the help panel. Rows are
 // added and deleted at once; the fields of a row reach the database only through Save (or the
-// question of Exit).
+// question "Save Change ?" of Exit and of a move to another row). Only the fields whose
+// controls were changed are written, so an untouched field keeps what the database holds.
 class ExtToneEditor : public QWidget {
     Q_OBJECT
 
@@ -44,9 +46,6 @@ public:
         const char *loadRoutine; // names reported with a run-time error
         const char *typeRoutine;
         const char *saveRoutine;
-        const char *exitHelp;
-        const char *saveHelp;
-        const char *navigatorHelp;
     };
 
     // The type chooser the editor asks when the channel has no setup yet: 0 for cancelled or
@@ -56,7 +55,8 @@ public:
     std::function<void(const QString &routine, const QString &number, const QString &text)> runTimeError;
 
     // Reads the channel's rows; without rows it asks for a type (the call-forward channel takes
-    // type 1) and adds it. False when the editor closed itself (the type choice was cancelled).
+    // type 1) and adds it. False when the editor closed itself (the type choice was cancelled
+    // or the rows could not be read).
     bool load();
 
     qint64 setupId() const { return m_setupId; }
@@ -68,69 +68,79 @@ public:
     bool isChanged() const;
 
 protected:
-    ExtToneEditor(const Kind &kind, SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel,
-        QWidget *parent);
+    ExtToneEditor(
+        const Kind &kind, SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent);
 
-    // The row shown in the controls of the subclass; its edited fields for Save.
-    virtual void showFields(const FieldValues &row) = 0;
-    virtual QVariantMap editedFields() const = 0;
+    // The caption of the navigator on a row of the setup id.
+    virtual QString rowCaption(const QString &id) const = 0;
     virtual void fillDefaults() = 0;
-    // Run once after the rows were read for the first time.
+    // Run after the bound controls show a row, for what they do not show themselves.
+    virtual void rowShown(const FieldValues &row) { Q_UNUSED(row); }
+    // Run once when the editor has loaded and shows its first row.
     virtual void afterLoad() { }
 
     // The area of the fields that "Use Standard." covers; the subclass fills its layout.
     QWidget *fieldArea() const { return m_fieldArea; }
-    QVBoxLayout *buttonColumn() const { return m_buttonColumn; }
     QPushButton *defaultButton() const { return cmdDefault; }
+    // Builds the window around the field area and installs the help texts (object-name patterns).
+    void finishLayout(const QList<TelegramEditorSupport::HelpPanel::Entry> &help);
 
-    // Any user change of these controls sets the changed state.
-    void watch(QLineEdit *edit);
-    void watch(QAbstractButton *button);
+    // A control bound to a field of the rows. A box keeps its keyboard limit but shows a
+    // longer stored text whole. Any user change of it sets the changed state.
+    void bind(QLineEdit *box, const char *field, int maxLength);
+    void bind(QAbstractButton *box, const char *field);
+    void bind(QLabel *label, const char *field);
     void setChanged(bool changed);
-    // A text shown in panHelpTip while the mouse is over the control.
-    void setHelp(QWidget *control, const char *text);
 
     // The row shown, or null.
     const FieldValues *currentRow() const;
-    qint64 currentKey() const;
     // Stores fields into the row shown at once (the PTT options); false on a database error.
     bool storeNow(const QVariantMap &fields);
+    // Reads the rows again and shows the row of the current type (types outside 1 to 3 are
+    // deleted).
+    void refreshTypes();
     UserDialogs &dialogs() const { return m_dialogs; }
-    void finishLayout();
-    void reportError(const char *routine, const DatabaseError &error);
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Limit {
+        QLineEdit *box;
+        int maxLength;
+    };
+
     void buildCommon();
     bool requery();
-    void refreshTypes();
     void addType(int type);
     void position(int row);
+    void showRow(const FieldValues &row);
     void typeClicked(int type);
     void save();
     void deleteRow();
     void exit();
     void useStandardToggled(bool on);
     void placeBesideParent();
-    QString typeHelp(int index) const;
+    void keepPendingEdits();
+    bool askSaveChange();
+    bool store(qint64 key, const QVariantMap &fields, const char *routine);
+    void reportError(const char *routine, const QString &text);
 
     const Kind &m_kind;
-    SetupDatabase &m_database;
     UserDialogs &m_dialogs;
     RecordAccess m_access;
     qint64 m_setupId;
     int m_channel;
     QList<FieldValues> m_rows;
+    TelegramEditorSupport::BoundRow m_bound;
+    QList<Limit> m_limits;
     std::array<bool, TypeCount> m_typeExists {};
     int m_currentType = 0;
+    qint64 m_shownKey = 0; // the row key of the row shown, 0 for none
     bool m_loading = false;
 
     QWidget *m_fieldArea = nullptr;
     QStackedWidget *m_cover = nullptr;
     QVBoxLayout *m_buttonColumn = nullptr;
     RecordNavigator *Data1 = nullptr;
-    QLabel *panHelpTip = nullptr;
+    TelegramEditorSupport::HelpPanel *panHelpTip = nullptr;
     QLabel *Label16 = nullptr;
     QCheckBox *Check3D2 = nullptr;
     std::array<QPushButton *, TypeCount> cmdType {};

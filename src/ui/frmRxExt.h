@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class SpinButton;
 
 // The receive tone editor "Rx Extended setup.": the RxExt rows of one channel of a setup.
 class frmRxExt : public ExtToneEditor {
@@ -16,16 +15,15 @@ public:
     // Opens the editor for channel (0-99) of the setup and shows it beside parent's window;
     // null when it closed at once (the type choice was cancelled). The editor deletes itself
     // when it closes.
-    static frmRxExt *open(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel,
-        QWidget *parent = nullptr);
+    static frmRxExt *open(
+        SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent = nullptr);
 
     // An editor that is not loaded yet (load() reads the rows); it deletes itself on close.
     frmRxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent = nullptr);
 
 protected:
-    void showFields(const FieldValues &row) override;
-    QVariantMap editedFields() const override;
     void fillDefaults() override;
+    QString rowCaption(const QString &id) const override;
 
 private:
     void buildFields();
@@ -40,7 +38,7 @@ private:
     QLineEdit *txtRx1Freq = nullptr;
     QLineEdit *txtRx1RingLevel = nullptr;
     QLineEdit *txtRx1RingNumber = nullptr;
-    SpinButton *spinRx1Pause = nullptr;
+    TelegramEditorSupport::SpinButtons *spinRx1Pause = nullptr;
     QCheckBox *chkCallIdPause = nullptr;
     QCheckBox *chkRxOpen = nullptr;
     QCheckBox *chkRxExternAlarm = nullptr;

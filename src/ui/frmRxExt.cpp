@@ -1,0 +1,234 @@
+#include "frmRxExt.h"
+
+#include "UserDialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+QString latin(const char *text) { return QString::fromLatin1(text); }
+
+namespace T {
+constexpr const char *Caption = "Rx Extended setup.";
+constexpr const char *RowCaption = "ID = %1, Ch %2";
+constexpr const char *CallLengthError = "ERROR: Call Telegram Length";
+constexpr const char *Call = "Call:";
+constexpr const char *CallLen = "Tones:";
+constexpr const char *Ack = "Acknowledge:";
+constexpr const char *Pause = "Pause:";
+constexpr const char *CallIdPause = "Check Call-Id pause";
+constexpr const char *RingFreq = "Ring frequency (Hz):";
+constexpr const char *RingLevel = "Ring level:";
+constexpr const char *RingNumber = "Ring number:";
+constexpr const char *SpeakerOpen = "Speaker Open";
+constexpr const char *ExternAlarm = "Extern Alarm";
+constexpr const char *EnaCallForward = "Enable Call Forward";
+constexpr const char *DisplayFrame = "Display tone positions";
+} // namespace T
+
+// The help texts of the controls, by object name.
+const QList<TelegramEditorSupport::HelpPanel::Entry> HelpTexts {
+    { "^chkRxOpen$", "Speaker state after accepted call sequence." },
+    { "^cmdExit$", "Exit Setup." },
+    { "^cmdUpdate$", "Save Setup." },
+    { "^Data1$", "Move to Next/Previous Tone setup." },
+    { "^chkCallIdPause$", "Check for CALL-ID Pause" },
+    { "^chkEnaCallForward$", "Enable Call Forward Channel." },
+    { "^chkRxExternAlarm$", "Extern alert during the call alert sounding." },
+    { "^(fraDisplay|Check3D1\\(\\d\\))$", "Select display tone id positions" },
+    { "^txtRx1Ack$", "Ackn. sequence, transmitted after accept of received call." },
+    { "^txtRx1Call$", "Receiver Call number, use hex format, 0 to E." },
+    { "^txtRx1Freq$", "Alert sound frequencey of Call alert tone." },
+    { "^(txtRx1Pause|spinRx1Pause)$", "No of tone periodes between call accept and ackn. transmit." },
+    { "^txtRx1RingLevel$", "Level of Call alert tones, Range 0 to 15." },
+    { "^txtRx1RingNumber$", "Number of alerts at call accept, Range 0 to 15." },
+    { "^txtRxCallLen$", "Number of tones in Call sequence, Max 8 tones." },
+};
+
+const ExtToneEditor::Kind RxKind { "RxExt", SetupQueries::RxExtRowsOfChannel, SetupQueries::DeleteRxExtRow,
+    "Select Rx tone type.", "RxExt(Load)", "RxExt", "UpdCmd(rx)" };
+
+constexpr int MaxTones = 8;
+constexpr int MaxPause = 15;
+constexpr int TelegramLength = 8;
+
+// A box that takes the characters of pattern from the keyboard.
+QLineEdit *box(const char *name, const char *pattern)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(latin(name));
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(latin(pattern)), edit));
+    return edit;
+}
+
+QCheckBox *check(const char *name, const char *caption)
+{
+    auto *box = new QCheckBox(latin(caption));
+    box->setObjectName(latin(name));
+    return box;
+}
+
+} // namespace
+
+frmRxExt *frmRxExt::open(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
+{
+    auto *editor = new frmRxExt(database, dialogs, setupId, channel, parent);
+    if (!editor->load())
+        return nullptr;
+    editor->show();
+    return editor;
+}
+
+frmRxExt::frmRxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
+    : ExtToneEditor(RxKind, database, dialogs, setupId, channel, parent)
+{
+    setObjectName(QStringLiteral("frmRxExt"));
+    setWindowTitle(latin(T::Caption));
+    buildFields();
+    finishLayout(HelpTexts);
+    for (QLineEdit *edit : { txtRx1Call, txtRx1Ack })
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (TelegramLength + 1));
+}
+
+void frmRxExt::buildFields()
+{
+    txtRx1Call = box("txtRx1Call", "[0-9A-Ea-e]*");
+    txtRxCallLen = box("txtRxCallLen", "[0-8]?");
+    txtRx1Ack = box("txtRx1Ack", "[0-9A-Ea-e]*");
+    txtRx1Pause = box("txtRx1Pause", "[0-8]*");
+    txtRx1Freq = box("txtRx1Freq", "[0-9]*");
+    txtRx1RingLevel = box("txtRx1RingLevel", "[0-8]*");
+    txtRx1RingNumber = box("txtRx1RingNumber", "[0-8]*");
+    bind(txtRx1Call, "CallTlg", TelegramLength);
+    bind(txtRxCallLen, "CallLen", 1);
+    bind(txtRx1Ack, "AckTlg", TelegramLength);
+    bind(txtRx1Pause, "Pause", 2);
+    bind(txtRx1Freq, "RingFreq", 4);
+    bind(txtRx1RingLevel, "RingLev", 2);
+    bind(txtRx1RingNumber, "RingNo", 2);
+    spinRx1Pause = new TelegramEditorSupport::SpinButtons(QStringLiteral("spinRx1Pause"));
+    chkCallIdPause = check("chkCallIdPause", T::CallIdPause);
+    chkRxOpen = check("chkRxOpen", T::SpeakerOpen);
+    chkRxExternAlarm = check("chkRxExternAlarm", T::ExternAlarm);
+    chkEnaCallForward = check("chkEnaCallForward", T::EnaCallForward);
+    bind(chkCallIdPause, "CallIdPause");
+    bind(chkRxOpen, "SpeakerStatus");
+    bind(chkRxExternAlarm, "ExternAlarm");
+    bind(chkEnaCallForward, "EnaCallForward");
+
+    connect(txtRx1Call, &QLineEdit::textEdited, this, &frmRxExt::callEdited);
+    connect(txtRx1Call, &QLineEdit::editingFinished, this, &frmRxExt::callFinished);
+    connect(txtRx1Ack, &QLineEdit::editingFinished, this, [this] { txtRx1Ack->setText(txtRx1Ack->text().toUpper()); });
+    connect(spinRx1Pause, &TelegramEditorSupport::SpinButtons::up, this, [this] { stepPause(1); });
+    connect(spinRx1Pause, &TelegramEditorSupport::SpinButtons::down, this, [this] { stepPause(-1); });
+
+    auto *grid = new QGridLayout;
+    int r = 0;
+    auto addRow = [&](const char *caption, QWidget *field, QLayout *rest = nullptr) {
+        grid->addWidget(new QLabel(latin(caption)), r, 0);
+        grid->addWidget(field, r, 1);
+        if (rest)
+            grid->addLayout(rest, r, 2);
+        ++r;
+    };
+    auto *callLen = new QHBoxLayout;
+    callLen->addWidget(new QLabel(latin(T::CallLen)));
+    callLen->addWidget(txtRxCallLen);
+    callLen->addStretch();
+    addRow(T::Call, txtRx1Call, callLen);
+    addRow(T::Ack, txtRx1Ack);
+    auto *pause = new QHBoxLayout;
+    pause->setSpacing(2);
+    pause->addWidget(spinRx1Pause);
+    pause->addSpacing(8);
+    pause->addWidget(chkCallIdPause);
+    pause->addStretch();
+    addRow(T::Pause, txtRx1Pause, pause);
+    addRow(T::RingFreq, txtRx1Freq);
+    addRow(T::RingLevel, txtRx1RingLevel);
+    addRow(T::RingNumber, txtRx1RingNumber);
+    grid->setColumnStretch(2, 1);
+
+    auto *flags = new QVBoxLayout;
+    flags->addWidget(chkRxOpen);
+    flags->addWidget(chkRxExternAlarm);
+    flags->addWidget(chkEnaCallForward);
+
+    auto *display = new QGroupBox(latin(T::DisplayFrame));
+    display->setObjectName(QStringLiteral("fraDisplay"));
+    auto *positions = new QHBoxLayout(display);
+    for (int k = 0; k < 8; ++k) {
+        Check3D1[k] = new QCheckBox(QString::number(k + 1));
+        Check3D1[k]->setObjectName(QStringLiteral("Check3D1(%1)").arg(k));
+        positions->addWidget(Check3D1[k]);
+        bind(Check3D1[k], QStringLiteral("RxDsp%1").arg(k + 1).toLatin1().constData());
+    }
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(grid, 1);
+    top->addLayout(flags);
+    auto *layout = new QVBoxLayout(fieldArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(display);
+    layout->addStretch();
+}
+
+QString frmRxExt::rowCaption(const QString &id) const { return latin(T::RowCaption).arg(id).arg(channel() + 1); }
+
+// The standard receive setup: a five-tone call acknowledged with itself, the speaker opening
+// after the call, no extern alarm and no call-id pause check.
+void frmRxExt::fillDefaults()
+{
+    txtRxCallLen->setText(QStringLiteral("5"));
+    txtRx1Pause->setText(QStringLiteral("1"));
+    txtRx1RingNumber->setText(QStringLiteral("8"));
+    txtRx1Call->setText(QStringLiteral("6E0E1"));
+    txtRx1Ack->setText(QStringLiteral("6E0E1"));
+    txtRx1Freq->setText(QStringLiteral("1000"));
+    txtRx1RingLevel->setText(QStringLiteral("1"));
+    for (QCheckBox *position : Check3D1)
+        position->setChecked(false);
+    chkRxOpen->setChecked(true);
+    chkRxExternAlarm->setChecked(false);
+    chkCallIdPause->setChecked(false);
+    setChanged(true);
+}
+
+void frmRxExt::callEdited(const QString &text)
+{
+    if (text.size() <= MaxTones)
+        txtRxCallLen->setText(QString::number(text.size()));
+}
+
+void frmRxExt::callFinished()
+{
+    const QString text = txtRx1Call->text().toUpper();
+    // Without a call length the call keeps its digits and gives the length.
+    if (txtRxCallLen->text().isEmpty()) {
+        txtRx1Call->setText(text);
+        callEdited(text);
+        return;
+    }
+    const int length = txtRxCallLen->text().toInt();
+    txtRx1Call->setText(text.left(length));
+    if (txtRx1Call->text().size() != length)
+        dialogs().message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
+}
+
+void frmRxExt::stepPause(int step)
+{
+    const QString text = txtRx1Pause->text();
+    int pause = text.isEmpty() ? (step > 0 ? 1 : 0) : text.toInt();
+    if ((step < 0 && pause > 0) || (step > 0 && pause < MaxPause))
+        pause += step;
+    txtRx1Pause->setText(QString::number(pause));
+}
