@@ -1,8 +1,9 @@
 #include "Features.h"
 
+#include "TelegramEditorsFeature.h"
 #include "frmCorvane.h"
 
 void installFeatures(frmCorvane &window)
 {
-    Q_UNUSED(window);
+    installTelegramEditors(window);
 }

@@ -14,17 +14,18 @@
 TelegramEditorWindow::TelegramEditorWindow(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId,
     const RowSource &source, const char *navigatorName, QWidget *parent)
     : QWidget(parent, Qt::Window), m_database(database), m_dialogs(dialogs), m_setupId(setupId),
-      m_access(database.connection()), m_navigator(new RecordNavigator(this)),
-      m_help(new TelegramEditorSupport::HelpPanel(this)), m_source(source)
+      m_navigator(new RecordNavigator(this)), m_help(new TelegramEditorSupport::HelpPanel(this)), m_source(source)
 {
     m_navigator->setObjectName(QLatin1String(navigatorName));
-    connect(m_navigator, &RecordNavigator::moved, this, &TelegramEditorWindow::move);
+    connect(m_navigator, &RecordNavigator::moved, this, &TelegramEditorWindow::showMovedRow);
 }
+
+RecordAccess TelegramEditorWindow::access() const { return RecordAccess(m_database.connection()); }
 
 bool TelegramEditorWindow::refresh()
 {
     try {
-        m_rows = m_access.select(m_source.rows, { m_setupId });
+        m_rows = access().select(m_source.rows, { m_setupId });
     } catch (const DatabaseError &error) {
         m_rows.clear();
         m_dialogs.message(error.text);
@@ -34,7 +35,7 @@ bool TelegramEditorWindow::refresh()
     return hasRows();
 }
 
-void TelegramEditorWindow::move(int row)
+void TelegramEditorWindow::showMovedRow(int row)
 {
     if (m_shown >= 0 && row != m_shown)
         writeRow(false);
@@ -58,9 +59,9 @@ bool TelegramEditorWindow::writeRow(bool closing)
         return false;
     const FieldValues &row = m_rows[m_shown];
     try {
-        m_access.update(m_source.rows.table, m_bound.changes(), m_source.whereKey,
+        access().update(m_source.rows.table, m_bound.changes(), m_source.whereKey,
             { row.integer(QLatin1String(m_source.keyField)).value_or(0) });
-        const QList<FieldValues> rows = m_access.select(m_source.rows, { m_setupId });
+        const QList<FieldValues> rows = access().select(m_source.rows, { m_setupId });
         if (m_shown < rows.size())
             m_rows[m_shown] = rows[m_shown];
     } catch (const DatabaseError &error) {

@@ -58,17 +58,19 @@ protected:
     QPushButton *button(const QString &name, const char *caption);
     // The window's help panel, navigator and buttons below content; watches the help texts.
     void finishLayout(QLayout *content, const QList<TelegramEditorSupport::HelpPanel::Entry> &help);
+    // The queries on the setup database; made for each use, so that a closed window holds no
+    // connection.
+    RecordAccess access() const;
 
     SetupDatabase &m_database;
     UserDialogs &m_dialogs;
     qint64 m_setupId;
-    RecordAccess m_access;
     TelegramEditorSupport::BoundRow m_bound;
     RecordNavigator *m_navigator;
     TelegramEditorSupport::HelpPanel *m_help;
 
 private:
-    void move(int row);
+    void showMovedRow(int row);
 
     RowSource m_source;
     QList<FieldValues> m_rows;

@@ -253,7 +253,7 @@ void frmRx1::closing()
 void frmRx1::rewriteTransmitIdentities()
 {
     try {
-        const auto tx = m_access.first(SetupQueries::TxRowsOfSetup, { m_setupId });
+        const auto tx = access().first(SetupQueries::TxRowsOfSetup, { m_setupId });
         if (!tx)
             return;
         QVariantMap identities;
@@ -267,11 +267,11 @@ void frmRx1::rewriteTransmitIdentities()
         if (m_callChanged[0]) {
             const int tones = tx->integer(QLatin1String(SetupFieldNames::TxNoOfTones[0]), 0, 0, 255);
             const QString id = displayIdentity(tx->text(QStringLiteral("Tx1Transmit")), tones, m_sets[0].call->text());
-            m_access.update("List", { { QStringLiteral("DisplayId"), id.left(Eep::DisplayIdLength) } },
+            access().update("List", { { QStringLiteral("DisplayId"), id.left(Eep::DisplayIdLength) } },
                 SetupQueries::WhereSetupKey, { m_setupId });
         }
         if (!identities.isEmpty())
-            m_access.update("Tx", identities, SetupQueries::WhereRowKey,
+            access().update("Tx", identities, SetupQueries::WhereRowKey,
                 { tx->integer(QLatin1String(SetupQueries::RowKeyField)).value_or(0) });
     } catch (const DatabaseError &error) {
         m_dialogs.message(error.text);

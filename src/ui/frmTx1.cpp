@@ -215,7 +215,7 @@ void frmTx1::showRow(const FieldValues &row)
         return;
     }
     try {
-        const auto list = m_access.first(SetupQueries::SetupById, { m_setupId });
+        const auto list = access().first(SetupQueries::SetupById, { m_setupId });
         if (list)
             m_bound.set(QStringLiteral("Name"), list->trimmed(QStringLiteral("LastName")));
     } catch (const DatabaseError &) {
