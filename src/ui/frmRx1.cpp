@@ -148,6 +148,7 @@ QGroupBox *frmRx1::buildSet(int i)
     ringGrid->addWidget(set.ringLevel, 1, 1);
     ringGrid->addWidget(new QLabel(QStringLiteral("Number (0..15)"), ring), 2, 0);
     ringGrid->addWidget(set.ringNumber, 2, 1);
+    ringGrid->setColumnStretch(2, 1);
     grid->addWidget(ring, row++, 0, 1, 4);
 
     for (QCheckBox *box : { set.speakerOpen, set.externAlarm, set.callForward, set.callIdPause })

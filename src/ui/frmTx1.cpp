@@ -105,7 +105,7 @@ QGroupBox *frmTx1::buildSet(int i)
     set.separator = new QLabel(this);
     set.separator->setObjectName(QStringLiteral("lblTx%1Seprator").arg(n));
     set.separator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    set.separator->setMinimumWidth(set.separator->fontMetrics().averageCharWidth() * 9);
+    set.separator->setMinimumWidth(set.separator->fontMetrics().averageCharWidth() * 11);
     m_bound.bind(set.separator, txField(i, "Sep"));
 
     for (QLineEdit *box : { set.repeater, set.identity }) {

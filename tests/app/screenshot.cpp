@@ -3,8 +3,13 @@
 #include "DataDirectory.h"
 #include "SetupBuild.h"
 #include "frmCancel.h"
+#include "frmChannel.h"
 #include "frmCorvane.h"
+#include "frmDial.h"
 #include "frmEepHex.h"
+#include "frmRx1.h"
+#include "frmScanParm.h"
+#include "frmTx1.h"
 #include "frmVerifyDlg.h"
 
 #include <QApplication>
@@ -61,6 +66,43 @@ bool saveHexViewAndVerify(frmCorvane &window, const QString &folder, QTextStream
     return saveWindow(progress, folder, QStringLiteral("CancelFont"), err);
 }
 
+// The transmit, receive and short-dial editors of the current setup, opened by their buttons.
+bool saveTelegramEditors(frmCorvane &window, const QString &folder, QTextStream &err)
+{
+    const auto save = [&](const char *button, auto *type, const char *name) {
+        window.findChild<QPushButton *>(QLatin1String(button))->click();
+        QWidget *editor = window.findChild<std::remove_pointer_t<decltype(type)> *>();
+        const bool saved = editor && saveWindow(*editor, folder, QLatin1String(name), err);
+        window.UnloadEditors();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return saved;
+    };
+    return save("cmdTx1", static_cast<frmTx1 *>(nullptr), "frmTx1")
+        && save("cmdRx", static_cast<frmRx1 *>(nullptr), "frmRx1")
+        && save("cmdDial", static_cast<frmDial *>(nullptr), "frmDial");
+}
+
+// The channel editor of the current setup with a channel selected, and the scan editor it opens.
+bool saveChannelEditors(frmCorvane &window, const QString &folder, QTextStream &err)
+{
+    window.findChild<QPushButton *>(QStringLiteral("cmdChannels"))->click();
+    auto *editor = window.findChild<frmChannel *>();
+    if (!editor)
+        return false;
+    auto *list = editor->findChild<QListWidget *>(QStringLiteral("outChannel"));
+    list->setCurrentRow(1);
+    emit list->itemClicked(list->item(1));
+    bool saved = saveWindow(*editor, folder, QStringLiteral("frmChannel"), err);
+    editor->findChild<QPushButton *>(QStringLiteral("cmdScan"))->click();
+    if (auto *scan = editor->findChild<frmScanParm *>())
+        saved = saveWindow(*scan, folder, QStringLiteral("frmScanParm"), err) && saved;
+    else
+        saved = false;
+    window.UnloadEditors();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,5 +131,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTextStream(stdout) << file << "\n";
-    return saveHexViewAndVerify(window, folder, err) ? 0 : 1;
+    if (!saveChannelEditors(window, folder, err))
+        return 1;
+    return saveHexViewAndVerify(window, folder, err) && saveTelegramEditors(window, folder, err) ? 0 : 1;
 }
