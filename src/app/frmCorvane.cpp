@@ -556,6 +556,13 @@ void frmCorvane::SelectRecordFromList(QTreeWidgetItem *item)
     ShowStatus(QString());
 }
 
+void frmCorvane::redisplayCurrentRecord()
+{
+    const qint64 id = m_state.gCurrentId;
+    RefreshRecordList();
+    findId(id);
+}
+
 bool frmCorvane::findId(qint64 id)
 {
     for (int i = 0; i < m_rows.size(); ++i) {

@@ -77,6 +77,8 @@ public:
     void BuildRecordList();
     void CollapseEmptyHeadings();
     void SelectRecordFromList(QTreeWidgetItem *item);
+    // Reads the current setup's row again and shows its stored values (after an editor closed).
+    void redisplayCurrentRecord();
 
     void NewRecord();
     void SaveRecord();

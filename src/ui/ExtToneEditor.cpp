@@ -159,6 +159,11 @@ void ExtToneEditor::bind(QLineEdit *box, const char *field, int maxLength)
     box->setMaxLength(maxLength);
     m_bound.bind(box, latin(field));
     m_limits.append({ box, maxLength });
+    // A stored text longer than the limit is shown whole; what the user types keeps the limit.
+    connect(box, &QLineEdit::textEdited, this, [box, maxLength](const QString &text) {
+        if (box->maxLength() > maxLength && text.size() <= maxLength)
+            box->setMaxLength(maxLength);
+    });
     connect(box, &QLineEdit::textChanged, this, [this] {
         if (!m_loading)
             setChanged(true);

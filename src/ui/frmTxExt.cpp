@@ -381,11 +381,8 @@ void frmTxExt::stepSeparator(int step)
 {
     const QStringList &cycle = separatorCycle();
     const qsizetype at = cycle.indexOf(lblTx1Seprator->text());
-    if (at < 0) {
-        lblTx1Seprator->setText(cycle.first());
-        return;
-    }
-    lblTx1Seprator->setText(cycle[(at + step + cycle.size()) % cycle.size()]);
+    lblTx1Seprator->setText(at < 0 ? cycle.first() : cycle[(at + step + cycle.size()) % cycle.size()]);
+    setChanged(true);
 }
 
 void frmTxExt::pttClicked(int option)

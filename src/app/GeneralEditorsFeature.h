@@ -1,0 +1,7 @@
+#pragma once
+
+class frmCorvane;
+
+// The general editor (cmdMisc, mnuActionMisc) and the register editor (cmdRegister,
+// mnuActionRegister) of the current setup.
+void installGeneralEditors(frmCorvane &window);

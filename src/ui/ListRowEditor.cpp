@@ -1,0 +1,139 @@
+#include "ListRowEditor.h"
+
+#include "FieldValues.h"
+#include "RecordNavigator.h"
+#include "SetupDatabase.h"
+#include "SetupQueries.h"
+#include "UserDialogs.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using TelegramEditorSupport::KeyRule;
+
+namespace {
+
+constexpr const char *ListTable = "List";
+
+// The characters a rule accepts, as a validator of whole texts (for pasted text).
+QValidator *validatorOf(const KeyRule &rule, QObject *parent)
+{
+    const QString set = QRegularExpression::escape(rule.accepted);
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(set)), parent);
+}
+
+} // namespace
+
+ListRowEditor::ListRowEditor(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, const char *windowName,
+    const char *navigatorName, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_database(database), m_dialogs(dialogs), m_setupId(setupId),
+      m_navigator(new RecordNavigator(this)), m_help(new TelegramEditorSupport::HelpPanel(this)),
+      cmdDefault(new QPushButton(QStringLiteral("&Default"), this)),
+      cmdSave(new QPushButton(QStringLiteral("&Save"), this)), cmdExit(new QPushButton(QStringLiteral("&Exit"), this))
+{
+    setObjectName(QLatin1String(windowName));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_navigator->setObjectName(QLatin1String(navigatorName));
+    cmdDefault->setObjectName(QStringLiteral("cmdDefault"));
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    for (QPushButton *button : { cmdDefault, cmdSave, cmdExit })
+        button->setAutoDefault(false);
+    connect(cmdDefault, &QPushButton::clicked, this, [this] { setDefaults(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool ListRowEditor::load()
+{
+    std::optional<FieldValues> row;
+    try {
+        row = access().first(SetupQueries::SetupById, { m_setupId });
+    } catch (const DatabaseError &error) {
+        m_dialogs.message(error.text);
+    }
+    if (!row) {
+        m_bound.accept(); // empty boxes, nothing to write
+        reportMissingRow();
+        return false;
+    }
+    m_bound.show(*row);
+    m_navigator->setRowCount(1);
+    rowShown(*row);
+    return true;
+}
+
+bool ListRowEditor::writeChanges()
+{
+    const QVariantMap changes = m_bound.changes();
+    if (changes.isEmpty())
+        return false;
+    try {
+        access().update(ListTable, changes, SetupQueries::WhereSetupKey, { m_setupId });
+    } catch (const DatabaseError &error) {
+        m_dialogs.message(error.text);
+        return false;
+    }
+    m_bound.accept();
+    return true;
+}
+
+int ListRowEditor::changedFieldCount(const QStringList &ignored) const
+{
+    const QVariantMap changes = m_bound.changes();
+    int count = 0;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        count += ignored.contains(it.key()) ? 0 : 1;
+    return count;
+}
+
+QLineEdit *ListRowEditor::box(const char *name, const char *field, int maxLength, const KeyRule *rule)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (maxLength + 2));
+    if (rule) {
+        TelegramEditorSupport::installKeyRule(edit, *rule, m_dialogs);
+        edit->setValidator(validatorOf(*rule, edit));
+    }
+    m_bound.bind(edit, QLatin1String(field));
+    return edit;
+}
+
+QLineEdit *ListRowEditor::digitBox(const char *name, const char *field, int places)
+{
+    static const KeyRule digits { TelegramEditorSupport::digits() };
+    QLineEdit *edit = box(name, field, places, &digits);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+void ListRowEditor::finishLayout(QLayout *content, const QList<HelpText> &texts, const QList<ControlHelp> &controls)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdDefault);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(content);
+    layout->addWidget(m_navigator);
+    layout->addLayout(buttons);
+    layout->addWidget(m_help);
+
+    // The panel's entries: each control's pattern, anchored, with the text of its code.
+    QList<QByteArray> patterns;
+    QList<TelegramEditorSupport::HelpPanel::Entry> entries;
+    for (const ControlHelp &control : controls)
+        patterns.append("^(?:" + QByteArray(control.pattern) + ")$");
+    for (int i = 0; i < controls.size(); ++i)
+        for (const HelpText &text : texts)
+            if (text.code == controls.at(i).code)
+                entries.append(TelegramEditorSupport::HelpPanel::Entry { patterns.at(i).constData(), text.text });
+    m_help->watch(this, entries);
+}
