@@ -127,7 +127,7 @@ void frmChannel::buildControls()
     body->addLayout(right);
 
     // Band: type, sub-type, edges and raster.
-    auto *band = named(new QGroupBox(this), QStringLiteral("fraBand"));
+    auto *band = named(new QGroupBox(QStringLiteral("Radio Type"), this), QStringLiteral("fraBand"));
     auto *bandGrid = new QGridLayout(band);
     m_typeGroup = new QButtonGroup(this);
     m_subTypeGroup = new QButtonGroup(this);
@@ -160,14 +160,14 @@ void frmChannel::buildControls()
     }
     mskChannelRaster = named(new QLineEdit(band), QStringLiteral("mskChannelRaster"));
     mskChannelRaster->setReadOnly(true);
-    mskChannelRaster->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6);
+    mskChannelRaster->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.00")) + 12);
     rasters->addWidget(mskChannelRaster);
     rasters->addWidget(new QLabel(QStringLiteral("kHz"), band));
     bandGrid->addLayout(rasters, 3, 0, 1, 3);
     right->addWidget(band);
 
     // The channel shown.
-    auto *channel = named(new QGroupBox(this), QStringLiteral("fraChannel"));
+    auto *channel = named(new QGroupBox(QStringLiteral("Channel Input"), this), QStringLiteral("fraChannel"));
     auto *grid = new QGridLayout(channel);
     grid->addWidget(new QLabel(QStringLiteral("Channel"), channel), 0, 0);
     mskChannelNo = named(new QLineEdit(channel), QStringLiteral("mskChannelNo"));
