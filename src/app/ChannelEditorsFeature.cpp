@@ -1,0 +1,100 @@
+#include "ChannelEditorsFeature.h"
+
+#include "frmChannel.h"
+#include "frmCorvane.h"
+#include "frmRxExt.h"
+#include "frmScanParm.h"
+#include "frmTxExt.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+constexpr const char *NoChannelTable = "No Channel Table found";
+
+// Opens the scan editor modally over owner; it closes itself, UnloadEditors closes it too.
+void openScanEditor(frmCorvane &window, QWidget *owner)
+{
+    auto *editor = new frmScanParm(window.database(), window.dialogs(), window.state().gCurrentId, owner);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->runTimeError = [&window](const QString &routine, const QString &number, const QString &text) {
+        window.ShowRunTimeError(routine, number, text);
+    };
+    window.registerWindow(editor);
+    if (!editor->load()) {
+        editor->close();
+        return;
+    }
+    editor->setModal(true);
+    editor->show();
+}
+
+// The windows that the channel editor opened (the scan editor, the tone editors).
+void closeOwnedWindows(QWidget *owner)
+{
+    const QList<QWidget *> children = owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children)
+        if (child->isWindow())
+            child->close();
+}
+
+// Opens the tone editors of one channel of the channel editor owner (the call-forward channel
+// has a transmit setup only), in place of those of another channel.
+void openToneEditors(frmCorvane &window, QWidget *owner, int channel)
+{
+    for (ExtToneEditor *open : owner->findChildren<ExtToneEditor *>(Qt::FindDirectChildrenOnly))
+        open->close();
+    const qint64 id = window.state().gCurrentId;
+    if (frmTxExt *tx = frmTxExt::open(window.database(), window.dialogs(), id, channel, owner))
+        window.registerWindow(tx);
+    if (channel == ExtToneEditor::CallForwardChannel)
+        return;
+    if (frmRxExt *rx = frmRxExt::open(window.database(), window.dialogs(), id, channel, owner))
+        window.registerWindow(rx);
+}
+
+void openChannelEditor(frmCorvane &window)
+{
+    if (window.state().gCurrentId == 0)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    window.UnloadEditors();
+    window.records().beginEditorTransaction();
+    auto *editor = new frmChannel(window.database(), window.dialogs(), window.state().gCurrentId, &window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->commitChange = [&window](bool &changed) { window.records().CommitChange(changed); };
+    editor->closed = [&window] { window.redisplayCurrentRecord(); };
+    editor->runTimeError = [&window](const QString &routine, const QString &number, const QString &text) {
+        window.ShowRunTimeError(routine, number, text);
+    };
+    editor->openScanEditor = [&window, editor] { openScanEditor(window, editor); };
+    editor->openExtendedEditors = [&window, editor](int channel) { openToneEditors(window, editor, channel); };
+    editor->closeSubEditors = [editor] { closeOwnedWindows(editor); };
+    window.registerWindow(editor);
+    const bool loaded = editor->load();
+    QGuiApplication::restoreOverrideCursor();
+    if (!loaded) {
+        editor->close();
+        window.ShowError(QString::fromLatin1(NoChannelTable));
+        return;
+    }
+    editor->show();
+}
+
+} // namespace
+
+void installChannelEditors(frmCorvane &window)
+{
+    const auto channels = [&window] { openChannelEditor(window); };
+    window.provideCommand(window.findChild<QPushButton *>(QStringLiteral("cmdChannels")), channels);
+    window.provideCommand(window.findChild<QAction *>(QStringLiteral("mnuActionChannels")), channels);
+    window.provideCommand(window.findChild<QAction *>(QStringLiteral("mnuActionScan")), [&window] {
+        if (window.state().gCurrentId == 0)
+            return;
+        window.UnloadEditors();
+        openScanEditor(window, &window);
+    });
+}

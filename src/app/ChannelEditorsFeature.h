@@ -1,0 +1,7 @@
+#pragma once
+
+class frmCorvane;
+
+// The channel editor (cmdChannels, "&Action ..." "&Channels") and the scan editor ("&Action ..."
+// "&Scan Param.") of the main window.
+void installChannelEditors(frmCorvane &window);
