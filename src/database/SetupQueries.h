@@ -10,9 +10,11 @@ struct SetupQuery {
 
 namespace SetupQueries {
 
-// The record list: by name, then description, case ignored; equal rows in key order.
+// The record list: by name, then description, case ignored; equal rows in key order. Only the
+// fields the list shows, so that neither the sort nor the reading carries whole rows.
 constexpr SetupQuery SetupsInOrder { "List",
-    "SELECT * FROM List ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID" };
+    "SELECT ID, LastName, FirstName, RadioType, ToneSystem FROM List"
+    " ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID" };
 constexpr SetupQuery SetupById { "List", "SELECT * FROM List WHERE ID = ?" };
 
 constexpr SetupQuery TxOfSetup { "Tx", "SELECT * FROM Tx WHERE id = ?" };
