@@ -8,6 +8,9 @@
 #include "SetupBuild.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
+#include "SetupReport.h"
+
+#include <QDateTime>
 
 #include <cstdio>
 
@@ -154,6 +157,31 @@ int compareImages(CliSession &session, const Arguments &arguments)
     return differences.isEmpty() ? ExitSuccess : ExitFailure;
 }
 
+// report --setup ID [--out FILE]: the setup report, with placeholders for empty fields, into
+// FILE or, as the program writes it, into File1.TXT of the data directory, whose path is printed.
+int writeReport(CliSession &session, const Arguments &arguments)
+{
+    const qint64 id = arguments.number(SetupOption);
+    SetupDatabase *database = setupDatabase(session, id);
+    if (!database)
+        return ExitFailure;
+    const QString outOption = QStringLiteral("--out");
+    QString path = arguments.value(outOption);
+    if (!arguments.has(outOption)) {
+        QString directory;
+        if (!session.dataDirectory(directory))
+            return ExitFailure;
+        path = SetupReport::fileName(directory, 1);
+    }
+    const SetupReport report(*database, id, text(CliMessages::ReportMadeBy), QDateTime::currentDateTime());
+    QString error;
+    if (!report.write(path, true, {}, error))
+        return session.fail(text(CliMessages::ReportNotWritten).arg(path, error));
+    if (!arguments.has(outOption))
+        printOut(path);
+    return ExitSuccess;
+}
+
 // The commands of corvane-cli; a command is added by adding its row.
 constexpr CommandSpec commands[] = {
     { "list", "", listSetups },
@@ -163,6 +191,7 @@ constexpr CommandSpec commands[] = {
     { "build", "--setup ID --out FILE [--ext]", buildImage },
     { "import", "--setup ID --in FILE [--ext]", importImage },
     { "compare", "RADIO DATABASE [--ext]", compareImages },
+    { "report", "--setup ID [--out FILE]", writeReport },
     { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write },
     { "read", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::read },
     { "verify", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::verify },

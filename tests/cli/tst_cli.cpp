@@ -162,6 +162,9 @@ private slots:
     void extendedImportFailureLeavesSetup();
     void question_data();
     void question();
+    void reportIntoDataDirectory();
+    void reportIntoNamedFile();
+    void reportNotWritten();
 
     void copyAndDelete();
     void radioWriteVerifyAndReadBack();
@@ -521,6 +524,7 @@ void TestCli::missingSetup_data()
     QTest::newRow("build --ext") << QStringList { "build", "--setup", "99", "--out", "image.bin", "--ext" };
     QTest::newRow("import") << QStringList { "import", "--setup", "99", "--in", "image.bin" };
     QTest::newRow("import --ext") << QStringList { "import", "--setup", "99", "--in", "image.bin", "--ext" };
+    QTest::newRow("report") << QStringList { "report", "--setup", "99", "--out", "image.bin" };
 }
 
 void TestCli::missingSetup()
@@ -737,6 +741,58 @@ void TestCli::question()
     QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), radioType);
 }
 
+// The report of a new setup is the empty form the program writes: underscores in every field.
+void TestCli::reportIntoDataDirectory()
+{
+    const qint64 id = newSetup("Empty", "Form");
+    const Run run = cliData({ "report", "--setup", QString::number(id) });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.err.isEmpty());
+    const QString path = QDir(dataDir()).filePath("File1.TXT");
+    QCOMPARE(run.outLines(), QStringList { path });
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QStringList lines = QString::fromUtf8(bytes.chopped(2)).split("\r\n");
+
+    QFile fixture(REPORT_FIXTURES "/empty_setup.txt");
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QStringList expected = QString::fromUtf8(fixture.readAll().chopped(1)).split('\n');
+    QVERIFY(QRegularExpression("^Time:\t\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(lines.value(3)).hasMatch());
+    expected[3] = lines.value(3);
+    expected[4] = "Made:\tcorvane-cli";
+    QCOMPARE(lines, expected);
+}
+
+void TestCli::reportIntoNamedFile()
+{
+    const qint64 id = newSetup("Named", "file");
+    const QString path = dir->filePath("setup report.txt");
+    const Run run = cliData({ "report", "--setup", QString::number(id), "--out", path });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.out.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.value(1), QByteArray("Name:\tNamed\r"));
+    QCOMPARE(lines.value(6), QByteArray("General Setup\r"));
+    QVERIFY(!QFileInfo::exists(QDir(dataDir()).filePath("File1.TXT")));
+}
+
+void TestCli::reportNotWritten()
+{
+    const qint64 id = newSetup("Nowhere", "to go");
+    const QString path = dir->filePath("missing/report.txt");
+    const Run run = cliData({ "report", "--setup", QString::number(id), "--out", path });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.errLines().size(), 1);
+    QVERIFY2(run.errLines().value(0).startsWith("corvane-cli: the report " + path + " was not written: "),
+        run.err.constData());
+}
 
 void TestCli::copyAndDelete()
 {
