@@ -105,6 +105,16 @@ QLineEdit *TelegramEditorWindow::digitBox(const QString &name, int places, const
     return box;
 }
 
+void TelegramEditorWindow::installRule(
+    QLineEdit *box, const TelegramEditorSupport::KeyRule &rule, UserDialogs &dialogs, std::function<void()> onEnter)
+{
+    TelegramEditorSupport::installKeyRule(box, rule, dialogs, std::move(onEnter));
+    const QString pattern = QStringLiteral("[%1]{0,%2}")
+                                .arg(QRegularExpression::escape(rule.accepted + rule.accepted.toUpper()))
+                                .arg(box->maxLength());
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+}
+
 QPushButton *TelegramEditorWindow::button(const QString &name, const char *caption)
 {
     auto *button = new QPushButton(QLatin1String(caption), this);

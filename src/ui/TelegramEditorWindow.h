@@ -55,6 +55,9 @@ protected:
     QLineEdit *textBox(const QString &name, int maxLength, const QString &field);
     // A box of up to places digits bound to field.
     QLineEdit *digitBox(const QString &name, int places, const QString &field);
+    // Lets box take the characters of its key rule and nothing else, also when text is pasted.
+    static void installRule(QLineEdit *box, const TelegramEditorSupport::KeyRule &rule, UserDialogs &dialogs,
+        std::function<void()> onEnter = {});
     QPushButton *button(const QString &name, const char *caption);
     // The window's help panel, navigator and buttons below content; watches the help texts.
     void finishLayout(QLayout *content, const QList<TelegramEditorSupport::HelpPanel::Entry> &help);

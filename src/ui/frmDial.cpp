@@ -43,10 +43,10 @@ frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
         for (int part = 0; part < 2; ++part) {
             QLineEdit *number = m_numbers[k + part * EntryCount];
             QLineEdit *other = m_numbers[k + (1 - part) * EntryCount];
-            installKeyRule(number, numberKeys, m_dialogs, [other] { other->setFocus(Qt::TabFocusReason); });
+            installRule(number, numberKeys, m_dialogs, [other] { other->setFocus(Qt::TabFocusReason); });
             onLeave(number, [this, number] { leaveNumber(number); });
             QLineEdit *type = m_types[k + part * EntryCount];
-            installKeyRule(type, typeKeys, m_dialogs);
+            installRule(type, typeKeys, m_dialogs);
             connect(type, &QLineEdit::textEdited, this, [this, type] { checkType(type); });
         }
     }

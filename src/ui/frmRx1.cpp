@@ -79,11 +79,11 @@ QGroupBox *frmRx1::buildSet(int i)
     set.ringNumber = digitBox(indexed("txtRx1RingNumber", i), 2, rxField(i, "RingNo"));
 
     for (QLineEdit *box : { set.callLength, set.ackLength, set.ringLevel, set.ringNumber })
-        installKeyRule(box, lengthKeys, m_dialogs);
+        installRule(box, lengthKeys, m_dialogs);
     for (QLineEdit *box : { set.pause, set.frequency })
-        installKeyRule(box, KeyRule { digits() }, m_dialogs);
-    installKeyRule(set.call, { i == 0 ? telegramDigits + QStringLiteral("Ff") : telegramDigits, true }, m_dialogs);
-    installKeyRule(set.ack, { telegramDigits, true }, m_dialogs);
+        installRule(box, KeyRule { digits() }, m_dialogs);
+    installRule(set.call, { i == 0 ? telegramDigits + QStringLiteral("Ff") : telegramDigits, true }, m_dialogs);
+    installRule(set.ack, { telegramDigits, true }, m_dialogs);
     connect(set.call, &QLineEdit::textEdited, this, [this, i](const QString &text) {
         m_callChanged[i] = true;
         m_sets[i].callLength->setText(QString::number(text.size()));

@@ -109,14 +109,14 @@ QGroupBox *frmTx1::buildSet(int i)
     m_bound.bind(set.separator, txField(i, "Sep"));
 
     for (QLineEdit *box : { set.repeater, set.identity }) {
-        installKeyRule(box, hex, m_dialogs);
+        installRule(box, hex, m_dialogs);
         onLeave(box, [this, box] { leaveIdentityBox(box); });
     }
-    installKeyRule(set.call, call, m_dialogs);
+    installRule(set.call, call, m_dialogs);
     connect(set.call, &QLineEdit::textEdited, this,
         [&set](const QString &text) { set.noOfTones->setText(QString::number(text.size())); });
     onLeave(set.call, [this, i] { leaveCallBox(i); });
-    installKeyRule(set.noOfTones, pauseKeys, m_dialogs);
+    installRule(set.noOfTones, pauseKeys, m_dialogs);
 
     auto *grid = new QGridLayout(frame);
     grid->addWidget(new QLabel(QStringLiteral("Repeater:"), frame), 0, 0);
@@ -131,7 +131,7 @@ QGroupBox *frmTx1::buildSet(int i)
     const char *pauseCaptions[] = { "Pause Rep.-Call:", "Pause Call-Id:" };
     for (int p = 0; p < 2; ++p) {
         QLineEdit *box = set.pause[p];
-        installKeyRule(box, pauseKeys, m_dialogs);
+        installRule(box, pauseKeys, m_dialogs);
         onLeave(box, [box] { leavePauseBox(box); });
         auto *spinner = new SpinButtons(indexed("spnTonePeriods", 2 * i + p), frame);
         connect(spinner, &SpinButtons::up, this, [this, box] { spinPause(box, 1); });
@@ -161,7 +161,7 @@ QGroupBox *frmTx1::buildSet(int i)
 
     if (i == 1) {
         m_goToChannel = digitBox(QStringLiteral("txtTx2GoToCh"), 2, QStringLiteral("TxGoToCh"));
-        installKeyRule(m_goToChannel, pauseKeys, m_dialogs);
+        installRule(m_goToChannel, pauseKeys, m_dialogs);
         grid->addWidget(new QLabel(QStringLiteral("Go to channel:"), frame), 8, 0);
         grid->addWidget(m_goToChannel, 8, 1);
     } else if (i == 2) {

@@ -47,6 +47,8 @@ private slots:
     void missingTable();
     void keyRules_data();
     void keyRules();
+    void pastedTextMustFit_data();
+    void pastedTextMustFit();
     void transmitLeaveRules_data();
     void transmitLeaveRules();
     void receiveLeaveRules();
@@ -286,6 +288,45 @@ void TelegramEditorsTest::keyRules()
     QTest::keyClicks(edit, keys);
     QCOMPARE(edit->text(), text);
     QCOMPARE(m_fixture->dialogs.errorSounds, sounds);
+}
+
+void TelegramEditorsTest::pastedTextMustFit_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    const struct {
+        const char *name, *command, *box, *pasted, *text;
+    } cases[] = {
+        { "repeater hex", "cmdTx1", "txtTx1Repeater", "6e0e0", "6e0e0" },
+        { "repeater G", "cmdTx1", "txtTx1Repeater", "6G", "" },
+        { "call X", "cmdTx1", "txtTx2Transmit", "6-X", "6-X" },
+        { "rx call 2 F", "cmdRx", "txtRx1Call(1)", "12F", "" },
+        { "rx length 9", "cmdRx", "txtRxAckLen(0)", "9", "" },
+        { "dial cut to 8", "cmdDial", "txtDial(0)", "123456789", "12345678" },
+        { "dial type letter", "cmdDial", "txtDialTyp(0)", "1a", "" },
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.command << c.box << c.pasted << c.text;
+}
+
+void TelegramEditorsTest::pastedTextMustFit()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, box);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    QVERIFY(startWith());
+    QWidget *editor = command == "cmdTx1" ? static_cast<QWidget *>(open<frmTx1>("cmdTx1"))
+        : command == "cmdRx"              ? static_cast<QWidget *>(open<frmRx1>("cmdRx"))
+                                          : static_cast<QWidget *>(open<frmDial>("cmdDial"));
+    QVERIFY(editor);
+    QLineEdit *edit = child(editor, box);
+    QVERIFY(edit);
+    edit->clear();
+    edit->insert(pasted);
+    QCOMPARE(edit->text(), text);
 }
 
 void TelegramEditorsTest::transmitLeaveRules_data()
