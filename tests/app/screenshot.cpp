@@ -82,6 +82,20 @@ bool saveTelegramEditors(frmCorvane &window, const QString &folder, QTextStream 
         && save("cmdDial", static_cast<frmDial *>(nullptr), "frmDial");
 }
 
+// The general and the register editor of the current setup, opened by their buttons.
+bool saveGeneralEditors(frmCorvane &window, const QString &folder, QTextStream &err)
+{
+    const auto save = [&](const char *button, const char *name) {
+        window.findChild<QPushButton *>(QLatin1String(button))->click();
+        QWidget *editor = window.findChild<QWidget *>(QLatin1String(name));
+        const bool saved = editor && saveWindow(*editor, folder, QLatin1String(name), err);
+        window.UnloadEditors();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return saved;
+    };
+    return save("cmdMisc", "frmMisc") && save("cmdRegister", "frmRegister");
+}
+
 // The channel editor of the current setup with a channel selected, and the scan editor it opens.
 bool saveChannelEditors(frmCorvane &window, const QString &folder, QTextStream &err)
 {
@@ -132,6 +146,8 @@ int main(int argc, char *argv[])
     }
     QTextStream(stdout) << file << "\n";
     if (!saveChannelEditors(window, folder, err))
+        return 1;
+    if (!saveGeneralEditors(window, folder, err))
         return 1;
     return saveHexViewAndVerify(window, folder, err) && saveTelegramEditors(window, folder, err) ? 0 : 1;
 }
