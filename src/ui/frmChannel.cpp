@@ -436,7 +436,21 @@ void frmChannel::ChFillList()
         item->setData(Qt::UserRole, c);
     }
     Data1->setRowCount(int(m_rows.size()));
+    showCallForward();
+    updateBandControls();
+    // The selected line stays selected, with its channel shown.
+    const int keep = selected > 0 && selected <= last ? selected : 1;
+    if (rowOf(keep - 1))
+        showChannel(keep - 1);
+    else
+        selectNumber(keep);
+    cmdScan->setEnabled(m_scanCount > 0 && bool(openScanEditor));
+}
 
+// The call-forward channel: its frequency, and the button that shows its tone setup once it
+// exists ("&Update" stores a typed frequency).
+void frmChannel::showCallForward()
+{
     QLineEdit *forward = mskChannelInput[CallForwardBox];
     if (m_callForward) {
         const double tx = m_callForward->txKHz.value_or(0);
@@ -447,9 +461,6 @@ void frmChannel::ChFillList()
         cmdAddChForward->setText(latin(T::CallForwardUpdate));
     }
     updateCallForwardButton();
-    updateBandControls();
-    selectNumber(selected > 0 && selected <= last ? selected : 1);
-    cmdScan->setEnabled(m_scanCount > 0 && bool(openScanEditor));
 }
 
 void frmChannel::updateCallForwardButton()
@@ -749,11 +760,13 @@ void frmChannel::DeleteChannel()
         return;
     markChanged();
     ChFillList();
-    const int last = outChannel->count();
-    if (last > 0)
-        selectNumber(qMin(number, last));
-    if (const ChannelRow *row = rowOf(selectedNumber() - 1))
-        showChannel(row->channel);
+    // The channel after the deleted one is shown, else the last.
+    const auto next = std::find_if(
+        m_rows.cbegin(), m_rows.cend(), [channel](const ChannelRow &row) { return row.channel > channel; });
+    if (next != m_rows.cend())
+        showChannel(next->channel);
+    else if (!m_rows.isEmpty())
+        showChannel(m_rows.last().channel);
 }
 
 void frmChannel::UpdateCallForward()
@@ -778,7 +791,8 @@ void frmChannel::UpdateCallForward()
     if (!stored)
         return;
     markChanged();
-    ChFillList();
+    readRows(); // the channel shown keeps what was typed into it
+    showCallForward();
 }
 
 void frmChannel::chooseBand()

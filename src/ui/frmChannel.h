@@ -124,6 +124,7 @@ private:
     bool storeChannel(int channel);
     void storeBand(const QString &typeName);
     void updateBandControls();
+    void showCallForward();
     void updateCallForwardButton();
     void markChanged() { m_changed = true; }
 

@@ -395,6 +395,7 @@ void ChannelEditorTest::deleteRemovesExtendedRows()
     in<QPushButton>(editor, QStringLiteral("cmdDelete"))->click();
     QVERIFY(m_fixture->dialogs.lines().isEmpty()); // no confirmation
     QCOMPARE(lines(editor)[3], QStringLiteral("04 -----"));
+    QCOMPARE(in<QLineEdit>(editor, QStringLiteral("mskChannelNo"))->text(), QStringLiteral("05")); // the next one
     m_fixture->dialogs.answerNext(UserDialogs::Yes);
     closeEditor(editor);
     const auto count = [&](const char *table, const char *key, int channel) {
