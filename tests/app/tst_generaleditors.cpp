@@ -720,9 +720,14 @@ void GeneralEditorsTest::softwareVersionShowsLaterTimelags()
 {
     QFETCH(QString, version);
     QFETCH(bool, shown);
-    QVERIFY(m_fixture->start(true));
-    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE List SET SWVersion = ?"), { version }));
-    m_fixture->window()->redisplayCurrentRecord();
+    QVERIFY(startDemo());
+    // The version typed in the general editor counts once that editor has closed.
+    QWidget *misc = open("cmdMisc");
+    QLineEdit *versionBox = box(misc, "txtSWVersion");
+    versionBox->clear();
+    QTest::keyClicks(versionBox, version);
+    click(misc, "cmdSave");
+    closeEditor(misc);
     QWidget *editor = open("cmdRegister");
     for (const char *name : { "mskRegTimelag(2)", "mskRegTimelag(3)", "spnRegTimelag(2)", "spnRegTimelag(3)" }) {
         QWidget *w = editor->findChild<QWidget *>(QLatin1String(name));
