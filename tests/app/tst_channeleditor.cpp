@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,7 +40,10 @@ private slots:
     void frequencySpinnerStaysInsideTheBand();
     void saveRefusesMissingOrInvalidInput_data();
     void saveRefusesMissingOrInvalidInput();
+    void changeNeedsAChannel();
     void deleteRemovesExtendedRows();
+    void helpTips_data();
+    void helpTips();
     void callForwardChannelIsStored();
     void savedEditReachesTheBuiltImage_data();
     void savedEditReachesTheBuiltImage();
@@ -376,6 +380,73 @@ void ChannelEditorTest::saveRefusesMissingOrInvalidInput()
     QCOMPARE(
         stored(QStringLiteral("SELECT Rx FROM Channels WHERE id = ? AND Channel = 0"), { id }).toDouble(), 150000.0);
     QVERIFY(!editor->isChanged());
+}
+
+void ChannelEditorTest::changeNeedsAChannel()
+{
+    const qint64 id = addVhf1Setup({ 0, 3 });
+    QVERIFY(m_fixture->start());
+    frmChannel *editor = openEditor();
+    QVERIFY(editor);
+    auto *list = in<QListWidget>(editor, QStringLiteral("outChannel"));
+    list->setCurrentRow(1);
+    emit list->itemClicked(list->item(1));
+    QCOMPARE(in<QLabel>(editor, QStringLiteral("panHelpTip"))->text(), QStringLiteral("Add Channel Number 2"));
+    m_fixture->dialogs.clear();
+    in<QPushButton>(editor, QStringLiteral("cmdOk"))->click();
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList { QStringLiteral("WARNING!: Channel Not Found ?") });
+
+    // Change on a channel line stores the inputs into that channel.
+    list->setCurrentRow(3);
+    emit list->itemClicked(list->item(3));
+    type(in<QLineEdit>(editor, QStringLiteral("mskChannelInput(1)")), QStringLiteral("1720000"));
+    in<QCheckBox>(editor, QStringLiteral("chkDuplex"))->setChecked(true);
+    in<QRadioButton>(editor, QStringLiteral("optTone"))->setChecked(true);
+    m_fixture->dialogs.clear();
+    in<QPushButton>(editor, QStringLiteral("cmdOk"))->click();
+    QVERIFY(m_fixture->dialogs.lines().isEmpty());
+    QCOMPARE(stored(QStringLiteral("SELECT Tx || ' ' || Dub || ' ' || TxInhabit || ' ' || TxBn FROM Channels "
+                                   "WHERE id = ? AND Channel = 3"),
+                 { id })
+                 .toString(),
+        QStringLiteral("172000 -1 PILOT 14"));
+    QCOMPARE(lines(editor)[3], QStringLiteral("04 Dup  150,037.50 02 172,000.00 14 On"));
+
+    // Invalid input is refused.
+    type(in<QLineEdit>(editor, QStringLiteral("mskChannelInput(0)")), QStringLiteral("12"));
+    m_fixture->dialogs.clear();
+    in<QPushButton>(editor, QStringLiteral("cmdOk"))->click();
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList { QStringLiteral("ERROR!: Input Error") });
+}
+
+void ChannelEditorTest::helpTips_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("701") << "cmdNewChannel"
+                         << "Click here for new channel.";
+    QTest::newRow("707") << "mskChannelInput(1)"
+                         << "Enter/Change current channel Rx/Tx Freq.";
+    QTest::newRow("710") << "optRadioSubType(2)"
+                         << "Select Radio Type (VHF/UHF).";
+    QTest::newRow("712") << "outChannel"
+                         << "Click for new channel, DblClick for Extended Setup.";
+    QTest::newRow("714") << "chkChExt"
+                         << "Select Extended channel.";
+    QTest::newRow("call forward") << "mskChannelInput(2)"
+                                  << "Enable Call Forward Channel.";
+}
+
+void ChannelEditorTest::helpTips()
+{
+    addVhf1Setup({ 0 });
+    QVERIFY(m_fixture->start());
+    frmChannel *editor = openEditor();
+    QVERIFY(editor);
+    QFETCH(QString, control);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(in<QWidget>(editor, control), &enter);
+    QTEST(in<QLabel>(editor, QStringLiteral("panHelpTip"))->text(), "text");
 }
 
 void ChannelEditorTest::deleteRemovesExtendedRows()
