@@ -10,10 +10,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -199,10 +202,9 @@ frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, RecordMa
             connect(spinner, &TelegramEditorSupport::SpinButtons::down, this,
                 [edit, &rule] { edit->setText(QString::number(spunValue(edit->text(), rule, false))); });
         }
-        if (std::find_if(std::begin(LaterBoxes), std::end(LaterBoxes),
-                [&](const char *name) { return qstrcmp(name, r.control) == 0; })
-                != std::end(LaterBoxes)
-            && !laterShown) {
+        const bool later = std::any_of(std::begin(LaterBoxes), std::end(LaterBoxes),
+            [&](const char *name) { return qstrcmp(name, r.control) == 0; });
+        if (later && !laterShown) {
             for (QWidget *part : parts) {
                 part->setEnabled(false);
                 part->hide();
