@@ -44,6 +44,7 @@ constexpr const char *ShowType = "Click here to show new tone setup.";
 
 constexpr const char *HelpProperty = "helpText"; // read by the help panel when the mouse enters
 constexpr int NoLimit = 32767;
+constexpr int ShortBox = 4; // boxes of up to this many characters keep their width
 
 QString latin(const char *text) { return QString::fromLatin1(text); }
 const QString TypeField = QStringLiteral("Type");
@@ -157,6 +158,11 @@ void ExtToneEditor::finishLayout(const QList<TelegramEditorSupport::HelpPanel::E
 void ExtToneEditor::bind(QLineEdit *box, const char *field, int maxLength)
 {
     box->setMaxLength(maxLength);
+    // As wide as its characters; a short number no wider.
+    const int width = box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (maxLength + 1) + 10;
+    box->setMinimumWidth(width);
+    if (maxLength <= ShortBox)
+        box->setMaximumWidth(width);
     m_bound.bind(box, latin(field));
     m_limits.append({ box, maxLength });
     // A stored text longer than the limit is shown whole; what the user types keeps the limit.

@@ -94,8 +94,13 @@ frmRxExt::frmRxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId
     setWindowTitle(latin(T::Caption));
     buildFields();
     finishLayout(HelpTexts);
-    for (QLineEdit *edit : { txtRx1Call, txtRx1Ack })
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (TelegramLength + 1));
+}
+
+// A box that has the focus reports being left while the window is destroyed.
+frmRxExt::~frmRxExt()
+{
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->disconnect(this);
 }
 
 void frmRxExt::buildFields()
@@ -132,35 +137,31 @@ void frmRxExt::buildFields()
 
     auto *grid = new QGridLayout;
     int r = 0;
-    auto addRow = [&](const char *caption, QWidget *field, QLayout *rest = nullptr) {
+    const auto addRow = [&](const char *caption, std::initializer_list<QWidget *> fields) {
         grid->addWidget(new QLabel(latin(caption)), r, 0);
-        grid->addWidget(field, r, 1);
-        if (rest)
-            grid->addLayout(rest, r, 2);
-        ++r;
+        auto *row = new QHBoxLayout;
+        row->setSpacing(2);
+        for (QWidget *field : fields)
+            row->addWidget(field);
+        row->addStretch();
+        grid->addLayout(row, r++, 1);
     };
-    auto *callLen = new QHBoxLayout;
-    callLen->addWidget(new QLabel(latin(T::CallLen)));
-    callLen->addWidget(txtRxCallLen);
-    callLen->addStretch();
-    addRow(T::Call, txtRx1Call, callLen);
-    addRow(T::Ack, txtRx1Ack);
-    auto *pause = new QHBoxLayout;
-    pause->setSpacing(2);
-    pause->addWidget(spinRx1Pause);
-    pause->addSpacing(8);
-    pause->addWidget(chkCallIdPause);
-    pause->addStretch();
-    addRow(T::Pause, txtRx1Pause, pause);
-    addRow(T::RingFreq, txtRx1Freq);
-    addRow(T::RingLevel, txtRx1RingLevel);
-    addRow(T::RingNumber, txtRx1RingNumber);
-    grid->setColumnStretch(2, 1);
+    auto *callLen = new QLabel(latin(T::CallLen));
+    callLen->setIndent(8);
+    addRow(T::Call, { txtRx1Call, callLen, txtRxCallLen });
+    addRow(T::Ack, { txtRx1Ack });
+    chkCallIdPause->setContentsMargins(8, 0, 0, 0);
+    addRow(T::Pause, { txtRx1Pause, spinRx1Pause, chkCallIdPause });
+    addRow(T::RingFreq, { txtRx1Freq });
+    addRow(T::RingLevel, { txtRx1RingLevel });
+    addRow(T::RingNumber, { txtRx1RingNumber });
+    grid->setColumnStretch(1, 1);
 
     auto *flags = new QVBoxLayout;
     flags->addWidget(chkRxOpen);
     flags->addWidget(chkRxExternAlarm);
     flags->addWidget(chkEnaCallForward);
+    flags->addStretch();
 
     auto *display = new QGroupBox(latin(T::DisplayFrame));
     display->setObjectName(QStringLiteral("fraDisplay"));
@@ -174,6 +175,7 @@ void frmRxExt::buildFields()
 
     auto *top = new QHBoxLayout;
     top->addLayout(grid, 1);
+    top->addSpacing(16);
     top->addLayout(flags);
     auto *layout = new QVBoxLayout(fieldArea());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -127,8 +127,13 @@ frmTxExt::frmTxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId
     setWindowTitle(latin(T::Caption));
     buildFields();
     finishLayout(HelpTexts);
-    for (QLineEdit *edit : { txtTx1Repeater, txtTx1Transmit, txtTx1ReturId })
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (TelegramLength + 1));
+}
+
+// A box that has the focus reports being left while the window is destroyed.
+frmTxExt::~frmTxExt()
+{
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->disconnect(this);
 }
 
 void frmTxExt::buildFields()
@@ -176,41 +181,33 @@ void frmTxExt::buildFields()
     connect(Spin3, &SpinButtons::up, this, [this] { stepSeparator(1); });
     connect(Spin3, &SpinButtons::down, this, [this] { stepSeparator(-1); });
 
-    auto withSpin = [](QWidget *field, QWidget *spin) {
+    const auto withSpin = [](QWidget *field, QWidget *spin) {
         auto *row = new QHBoxLayout;
         row->setSpacing(2);
         row->addWidget(field);
-        row->addWidget(spin);
+        if (spin)
+            row->addWidget(spin);
         row->addStretch();
         return row;
     };
+    // Telegrams on the left, the numbers that go with them on the right.
     auto *telegrams = new QGridLayout;
-    int r = 0;
-    auto addRow = [&](QLabel *label, QWidget *field, QLayout *rest) {
-        telegrams->addWidget(label, r, 0);
-        if (field)
-            telegrams->addWidget(field, r, 1);
-        if (rest)
-            telegrams->addLayout(rest, r, 2);
-        ++r;
+    const auto caption = [](const char *text) { return new QLabel(latin(text)); };
+    const auto place = [&](int row, int column, QLabel *label, QWidget *field, QWidget *spin = nullptr) {
+        telegrams->addWidget(label, row, column);
+        telegrams->addLayout(withSpin(field, spin), row, column + 1);
     };
-    auto caption = [](const char *text) { return new QLabel(latin(text)); };
-    auto *repeaterPause = new QHBoxLayout;
-    repeaterPause->addWidget(caption(T::RepeaterPause));
-    repeaterPause->addLayout(withSpin(txtPause[0], spnTonePeriods[0]));
-    addRow(caption(T::Repeater), txtTx1Repeater, repeaterPause);
-    auto *tones = new QHBoxLayout;
-    tones->addWidget(caption(T::NoOfTones));
-    tones->addLayout(withSpin(txtNoOfId, Spin1));
-    addRow(caption(T::Call), txtTx1Transmit, tones);
-    addRow(caption(T::CallPause), nullptr, withSpin(txtPause[1], spnTonePeriods[1]));
-    addRow(caption(T::Separator), nullptr, withSpin(lblTx1Seprator, Spin3));
-    addRow(lblReturId, txtTx1ReturId, nullptr);
-    auto *ring = new QHBoxLayout;
-    ring->addWidget(chkSpeakerOpen);
-    ring->addStretch();
-    addRow(lblRingNo, txtRingNo, ring);
-    telegrams->setColumnStretch(2, 1);
+    place(0, 0, caption(T::Repeater), txtTx1Repeater);
+    place(0, 2, caption(T::RepeaterPause), txtPause[0], spnTonePeriods[0]);
+    place(1, 0, caption(T::Call), txtTx1Transmit);
+    place(1, 2, caption(T::NoOfTones), txtNoOfId, Spin1);
+    place(2, 0, lblReturId, txtTx1ReturId);
+    place(2, 2, caption(T::CallPause), txtPause[1], spnTonePeriods[1]);
+    place(3, 0, caption(T::Separator), lblTx1Seprator, Spin3);
+    place(3, 2, lblRingNo, txtRingNo);
+    telegrams->addWidget(chkSpeakerOpen, 4, 0, 1, 2);
+    telegrams->setColumnMinimumWidth(2, 16);
+    telegrams->setColumnStretch(4, 1);
 
     auto *toneFrame = new QGroupBox(latin(T::ToneFrame));
     toneFrame->setObjectName(QStringLiteral("fraToneExt"));

@@ -11,6 +11,8 @@
 #include "frmScanParm.h"
 #include "frmTx1.h"
 #include "frmVerifyDlg.h"
+#include "frmRxExt.h"
+#include "frmTxExt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +119,25 @@ bool saveChannelEditors(frmCorvane &window, const QString &folder, QTextStream &
     return saved;
 }
 
+// The transmit and receive tone editors of the current setup's first channel, with a type 1
+// setup in its default values.
+bool saveToneEditors(frmCorvane &window, const QString &folder, QTextStream &err)
+{
+    const auto save = [&](ExtToneEditor *editor, const char *name) {
+        editor->chooseType = [](const QString &, bool) { return 1; };
+        bool saved = editor->load();
+        if (saved) {
+            editor->findChild<QPushButton *>(QStringLiteral("cmdDefault"))->click();
+            saved = saveWindow(*editor, folder, QLatin1String(name), err);
+        }
+        delete editor;
+        return saved;
+    };
+    const qint64 id = window.state().gCurrentId;
+    return save(new frmTxExt(window.database(), window.dialogs(), id, 0), "frmTxExt")
+        && save(new frmRxExt(window.database(), window.dialogs(), id, 0), "frmRxExt");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -149,5 +170,8 @@ int main(int argc, char *argv[])
         return 1;
     if (!saveGeneralEditors(window, folder, err))
         return 1;
-    return saveHexViewAndVerify(window, folder, err) && saveTelegramEditors(window, folder, err) ? 0 : 1;
+    return saveHexViewAndVerify(window, folder, err) && saveTelegramEditors(window, folder, err)
+            && saveToneEditors(window, folder, err)
+        ? 0
+        : 1;
 }

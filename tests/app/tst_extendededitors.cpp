@@ -172,6 +172,8 @@ private slots:
     void exitAsksWhetherToSave();
     void moveToAnotherRowKeepsEdits();
     void useStandardCoversTheFields();
+    void editorWithAFocusedBoxIsDestroyedCleanly_data();
+    void editorWithAFocusedBoxIsDestroyedCleanly();
     void callTelegramRules();
     void pauseRules_data();
     void pauseRules();
@@ -459,6 +461,32 @@ void TestExtendedEditors::useStandardCoversTheFields()
     const int header = EepExt::firstHeader(1);
     QCOMPARE(int(rig.fixture.images.EepExtStaging[header + EepExt::headerRx(1)]), 0);
     QCOMPARE(int(rig.fixture.images.EepExtStaging[header + EepExt::headerRx(1) + 1]), EepExt::StandardSetup);
+}
+
+void TestExtendedEditors::editorWithAFocusedBoxIsDestroyedCleanly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("transmit call") << "tx"
+                                   << "txtTx1Transmit";
+    QTest::newRow("receive call") << "rx"
+                                  << "txtRx1Call";
+}
+
+// Leaving a box runs its rule; a window being destroyed must not run it any more.
+void TestExtendedEditors::editorWithAFocusedBoxIsDestroyedCleanly()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, box);
+    EditorRig rig;
+    QPointer<ExtToneEditor> editor = rig.open(kind, EditorRig::Channel);
+    QVERIFY(editor);
+    QApplication::setActiveWindow(editor);
+    auto *focused = child<QLineEdit>(editor, box);
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    delete editor.data();
+    QVERIFY(rig.fixture.dialogs.lines().isEmpty());
 }
 
 void TestExtendedEditors::callTelegramRules()
