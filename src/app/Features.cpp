@@ -2,6 +2,7 @@
 
 #include "ChannelEditorsFeature.h"
 #include "GeneralEditorsFeature.h"
+#include "RadioFeature.h"
 #include "TelegramEditorsFeature.h"
 #include "frmCorvane.h"
 
@@ -9,5 +10,6 @@ void installFeatures(frmCorvane &window)
 {
     installChannelEditors(window);
     installGeneralEditors(window);
+    installRadioFeature(window);
     installTelegramEditors(window);
 }

@@ -457,8 +457,11 @@ void frmCorvane::BeginRadioOp()
 
 void frmCorvane::EndRadioOp()
 {
-    for (const T::ButtonCaption &b : T::RadioButtons)
-        findChild<QPushButton *>(QLatin1String(b.name))->setText(QLatin1String(b.caption));
+    // cmdTarget keeps its caption: it shows the radio's state.
+    for (const T::ButtonCaption &b : T::RadioButtons) {
+        if (auto *button = findChild<QPushButton *>(QLatin1String(b.name)); button != cmdTarget)
+            button->setText(QLatin1String(b.caption));
+    }
     setBusyCursor(false);
     ShowStatus(QString());
     QPalette palette = panHelpTip->palette();
@@ -466,8 +469,9 @@ void frmCorvane::EndRadioOp()
     panHelpTip->setPalette(palette);
     m_state.fHelpTipsOn = true;
     // The radio buttons follow the radio, which is reachable only through an open port.
-    cmdRead->setEnabled(false);
-    cmdWrite->setEnabled(false);
+    const bool ready = radioIsReady && radioIsReady();
+    cmdRead->setEnabled(ready);
+    cmdWrite->setEnabled(ready);
 }
 
 void frmCorvane::registerWindow(QWidget *window)

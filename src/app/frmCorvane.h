@@ -55,6 +55,7 @@ public:
     bool startUp(bool demo = false);
 
     const MainWindowState &state() const { return m_state; }
+    MainWindowState &state() { return m_state; }
     UserDialogs &dialogs() { return *m_dialogs; }
     EepromImages &images() { return m_images; }
     SetupDatabase &database() { return m_database; }
@@ -66,7 +67,10 @@ public:
     void ShowError(const QString &text);
     void ShowRunTimeError(const QString &routine, const QString &number, const QString &text);
     void BeginRadioOp();
+    // Ends a radio operation; cmdRead and cmdWrite are then enabled exactly when radioIsReady
+    // says that the port is open and the radio is on.
     void EndRadioOp();
+    std::function<bool()> radioIsReady;
     // Closes every open editor and auxiliary window registered with registerWindow().
     void UnloadEditors();
     // An editor or auxiliary window that UnloadEditors closes while it is open.

@@ -1,4 +1,5 @@
 #include "DataDirectory.h"
+#include "RadioFeature.h"
 #include "frmCorvane.h"
 
 #include <QApplication>
@@ -19,8 +20,13 @@ int main(int argc, char *argv[])
         QStringLiteral("The folder of the database and the INI file."), QStringLiteral("DIR"));
     const QCommandLineOption demo(
         QStringLiteral("demo"), QStringLiteral("Fill a database that does not exist yet with demo setups."));
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("The port to open for this run instead of the one of ostrand.ini: a serial device, sim, "
+                       "sim:FILE or rfc2217://HOST:PORT."),
+        QStringLiteral("PORT"));
     parser.addOption(dataDir);
     parser.addOption(demo);
+    parser.addOption(port);
     parser.process(app);
 
     QString directory;
@@ -31,6 +37,8 @@ int main(int argc, char *argv[])
     }
 
     frmCorvane window(directory);
+    if (parser.isSet(port))
+        RadioFeature::of(window)->setPortOverride(parser.value(port));
     if (!window.startUp(parser.isSet(demo)))
         return 1;
     window.show();

@@ -238,17 +238,18 @@ void MainWindowTest::featuresNotYetPresentAreDisabled()
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
     for (const char *name :
-        { "cmdTarget", "cmdRead", "cmdWrite", "cmdMisc", "cmdRegister", "cmdTx1", "cmdRx", "cmdChannels", "cmdDial" })
+        { "cmdRead", "cmdWrite", "cmdMisc", "cmdRegister", "cmdTx1", "cmdRx", "cmdChannels", "cmdDial" })
         QVERIFY2(!m_fixture->child<QPushButton>(name)->isEnabled(), name);
     for (const char *name :
-        { "mnuFileOpenLog", "mnuFileCloseLog", "mnuPortOpen", "mnuPortSettings", "mnuRadioOn", "mnuRadioErase",
-            "mnuRadioRead", "mnuRadioReadVerify", "mnuRadioVerifyExt", "mnuActionMisc", "mnuActionScan",
-            "mnuOptPulsInt1000", "mnuOptWriteToFile", "mnuOptShowBuffer", "mnuOptWriteBuffer", "mnuOptReadBuffer" })
+        { "mnuFileCloseLog", "mnuRadioOn", "mnuRadioErase", "mnuRadioRead", "mnuRadioReadVerify",
+            "mnuRadioVerifyExt", "mnuActionMisc", "mnuActionScan", "mnuOptWriteToFile" })
         QVERIFY2(!m_fixture->child<QAction>(name)->isEnabled(), name);
-    for (const char *name : { "cNew", "cDelete", "cmdExit" })
+    for (const char *name : { "cNew", "cDelete", "cmdExit", "cmdTarget" })
         QVERIFY2(m_fixture->child<QPushButton>(name)->isEnabled(), name);
     for (const char *name :
-        { "mnuFileExit", "mnuDataBaseNew", "mnuDataBaseDelete", "mnuDataBaseCopy", "mnuOptShowErrors" })
+        { "mnuFileExit", "mnuDataBaseNew", "mnuDataBaseDelete", "mnuDataBaseCopy", "mnuOptShowErrors",
+            "mnuFileOpenLog", "mnuPortOpen", "mnuPortSettings", "mnuOptPulsInt1000", "mnuOptShowBuffer",
+            "mnuOptWriteBuffer", "mnuOptReadBuffer" })
         QVERIFY2(m_fixture->child<QAction>(name)->isEnabled(), name);
     QVERIFY(!m_fixture->child<QAction>("mnuDataBaseUpdate")->isEnabled());
 }

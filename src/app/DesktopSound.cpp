@@ -1,0 +1,11 @@
+#include "DesktopSound.h"
+
+#include <QApplication>
+
+void DesktopSound::beep() { QApplication::beep(); }
+
+void DesktopSound::play(std::span<const Tone> tones)
+{
+    if (!tones.empty())
+        QApplication::beep();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "SoundOutput.h"
+
+// The program's sound output: the desktop's beep. The program opens no audio device, so a
+// sound of tones sounds as one beep as well.
+class DesktopSound : public SoundOutput {
+public:
+    void beep() override;
+    void play(std::span<const Tone> tones) override;
+};

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "CommLog.h"
+#include "DesktopSound.h"
+#include "EepromImages.h"
+#include "LinkState.h"
+#include "RadioOperations.h"
+#include "RadioProtocol.h"
+#include "SerialLine.h"
+#include "Sounds.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class frmCorvane;
+class frmEepHex;
+class LineEvents;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class TransferProgress;
+
+// The radio in the main window: the port ("&Port" with "&Open" and "&Settings ..."), the radio
+// button cmdTarget and the "&Radio" menu with every radio command, cmdRead and cmdWrite, the
+// pulse-interval menu, the communications log with its traffic box Term, the hex-view buffer
+// items of "&Options", Timer1 with its tags, a progress bar with Cancel while a command runs,
+// and the radio's part of the shutdown. One radio command runs at a time.
+class RadioFeature : public QObject {
+    Q_OBJECT
+
+public:
+    // Makes the line of a port name; the program's default is makeSerialLine.
+    using LineFactory = std::function<std::unique_ptr<SerialLine>(const QString &portName)>;
+
+    struct Timings {
+        RadioOperations::Timings radio;
+        RadioProtocol::Deadlines deadlines;
+        int drainMs = 5000; // for the output to drain at shutdown
+        int drainRetryMs = 10000; // each further wait after Retry
+        int powerOnCheckMs = 1000; // from power-on to the check of the radio's output
+    };
+
+    // Timer1's tags: what its next tick does.
+    static constexpr const char *TagProperty = "Tag";
+    static constexpr const char *PowerOnCheckTag = "ERASE";
+    static constexpr const char *HexWriteTag = "RadioWrite";
+
+    explicit RadioFeature(frmCorvane &window);
+    ~RadioFeature() override;
+
+    // The feature of a window, null when it has none.
+    static RadioFeature *of(frmCorvane &window);
+
+    void setLineFactory(LineFactory factory) { m_lineFactory = std::move(factory); }
+    // The port this run opens instead of the one "ostrand.ini" names, until the settings
+    // dialog chooses another.
+    void setPortOverride(const QString &portName) { m_portOverride = portName; }
+    void setTimings(const Timings &timings);
+    void setLogFileChooser(CommLog::FileChooser chooser) { m_chooseLogFile = std::move(chooser); }
+
+    bool fPortIsOpen() const;
+    bool isRadioOn() const;
+    bool isRunning() const { return m_running; }
+    // The port the next open uses when no override and no INI key names one.
+    QString currentPort() const { return m_currentPort; }
+    const SerialLine::Settings &lineSettings() const { return m_settings; }
+    SerialLine *line() const;
+    RadioOperations *operations() const;
+    LinkState &linkState() { return m_linkState; }
+    CommLog &log() { return m_log; }
+    int pulseInterval() const { return m_pulseInterval; }
+
+    // The commands.
+    void portOpenCommand();
+    void cmdTargetClicked();
+    void ToggleRadio();
+    void portSettings();
+    void SetPulseInterval(int n);
+    void readToBuffer();
+    void writeToBuffer();
+    void showBuffer();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Link;
+
+    void wireControls();
+    void wireRadioMenu();
+    void wireOptions();
+    void placeWidgets();
+
+    bool ensureLink(const QString &portName);
+    bool openLine();
+    void closePort();
+    void runCommand(const std::function<void()> &command, bool transfer = true);
+    void onTimer1();
+    void startTimer1(const char *tag, int intervalMs);
+    void onRadioOnChanged(bool on);
+    void updateControls();
+    void showTerm(bool open);
+    bool shutDown();
+    bool drainOutput();
+    frmEepHex *hexView();
+    QString applyPortChoice(const QString &portName, const SerialLine::Settings &settings, bool echo);
+
+    frmCorvane &m_window;
+    QString m_iniPath;
+    LineFactory m_lineFactory;
+    CommLog::FileChooser m_chooseLogFile;
+    QString m_portOverride;
+    QString m_currentPort;
+    SerialLine::Settings m_settings;
+    bool m_echo = false;
+    int m_pulseInterval;
+    Timings m_timings;
+
+    LinkState m_linkState;
+    CommLog m_log;
+    DesktopSound m_soundOutput;
+    Sounds m_sounds;
+    std::unique_ptr<Link> m_link;
+    bool m_running = false;
+    EepromImages::Bytes m_hexWrite {};
+    QPointer<frmEepHex> m_hexView;
+
+    QPushButton *cmdTarget;
+    QPushButton *cmdRead;
+    QPushButton *cmdWrite;
+    QPushButton *cmdReadVerify;
+    QPushButton *cmdWriteVerify;
+    QPlainTextEdit *Term;
+    QTimer *Timer1;
+    TransferProgress *m_progress;
+    QSize m_sizeWithoutTerm;
+};
+
+// Connects the radio to the controls and menus of the window.
+void installRadioFeature(frmCorvane &window);

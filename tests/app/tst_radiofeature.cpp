@@ -1,0 +1,535 @@
+// The radio in the main window: the port, the radio button and menu, the commands on a
+// simulated radio that answers at once, the log, the hex-view buffer and the shutdown.
+#include "AppFixture.h"
+
+#include "IniSettings.h"
+#include "RadioFeature.h"
+#include "SimulatedRadio.h"
+#include "TransferProgress.h"
+#include "frmEepHex.h"
+#include "frmVerifyDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A radio whose output never leaves the buffer.
+class StuckRadio : public SimulatedRadio {
+public:
+    using SimulatedRadio::SimulatedRadio;
+    qint64 bytesToWrite() const override { return 1; }
+};
+
+// A line whose far end never answers a power pulse.
+class DeadLine : public SerialLine {
+public:
+    QString portName() const override { return QStringLiteral("dead"); }
+    bool open(const Settings &) override { return m_open = true; }
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    QString errorString() const override { return {}; }
+    qint64 write(const QByteArray &data) override { return data.size(); }
+    qint64 bytesAvailable() const override { return 0; }
+    QByteArray read(qint64) override { return {}; }
+    qint64 bytesToWrite() const override { return 0; }
+    void clear() override { }
+    bool setRequestToSend(bool) override { return true; }
+    bool isRequestToSend() const override { return false; }
+    bool isClearToSend() const override { return false; }
+
+private:
+    bool m_open = false;
+};
+
+RadioFeature::Timings quickTimings()
+{
+    RadioFeature::Timings t;
+    t.radio.pulsePhaseCapMs = 10;
+    t.radio.clearToSendMs = 100;
+    t.radio.powerOnOutputMs = 20;
+    t.radio.powerOnSettleMs = 1;
+    t.radio.offOnPauseMs = 1;
+    t.radio.readBackPauseMs = 1;
+    t.radio.extReadBackPauseMs = 1;
+    t.deadlines = { 300, 300, 300, 300 };
+    t.drainMs = 50;
+    t.drainRetryMs = 50;
+    t.powerOnCheckMs = 10;
+    return t;
+}
+
+const QString HappyYou = QStringLiteral("Verify !!!:          Happy You.             ");
+
+// The window on the demo setups with a simulated radio behind its port.
+struct Bench {
+    AppFixture f;
+    frmCorvane *w = nullptr;
+    RadioFeature *radio = nullptr;
+    SimulatedRadio *sim = nullptr; // the radio of the last line made
+    QStringList portsAsked;
+    std::function<std::unique_ptr<SerialLine>()> makeLine = [this] {
+        auto line = std::make_unique<SimulatedRadio>(SimulatedRadio::Delivery::AtOnce);
+        sim = line.get();
+        return line;
+    };
+
+    bool start()
+    {
+        w = f.start(true);
+        if (!w)
+            return false;
+        radio = RadioFeature::of(*w);
+        radio->setTimings(quickTimings());
+        radio->setLineFactory([this](const QString &name) {
+            portsAsked << name;
+            return makeLine();
+        });
+        radio->setPortOverride(QStringLiteral("sim"));
+        return true;
+    }
+    QPushButton *button(const char *name) const { return f.child<QPushButton>(name); }
+    QAction *action(const char *name) const { return f.child<QAction>(name); }
+    void switchOn()
+    {
+        button("cmdTarget")->click();
+        f.dialogs.clear();
+    }
+};
+
+// Runs check on the modal verify dialog once it is up, then closes it.
+void onVerifyDialog(const std::function<void(frmVerifyDlg *)> &check)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+        if (auto *dialog = qobject_cast<frmVerifyDlg *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            check(dialog);
+            dialog->reject();
+        }
+    });
+    poll->start(5);
+}
+
+QStringList listEntries(const QListWidget *list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    return entries;
+}
+
+} // namespace
+
+class RadioFeatureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void radioButtonOpensThePortAndSwitchesOn();
+    void writeAndVerifyEndsHappy();
+    void verifyReportsAChangedValue();
+    void silentRadioIsReported();
+    void radioThatNeverAnswersStaysOff();
+    void radioMenuFollowsPortAndRadio();
+    void settingsOnlyWhileThePortIsClosed();
+    void closingThePortSwitchesTheRadioOff();
+    void portComesFromIniUnlessOverridden();
+    void pulseIntervalMenu_data();
+    void pulseIntervalMenu();
+    void cancelStopsATransfer();
+    void powerOnFaultSwitchesTheRadioOff();
+    void logWritesOneLinePerRecord();
+    void hexViewReadsAndWritesTheRadio();
+    void abortAtShutdownKeepsThePortOpen();
+    void shutdownSwitchesOffAndCloses();
+};
+
+void RadioFeatureTest::radioButtonOpensThePortAndSwitchesOn()
+{
+    Bench b;
+    QVERIFY(b.start());
+    QVERIFY(!b.radio->fPortIsOpen());
+    QVERIFY(b.button("cmdTarget")->isEnabled());
+    b.button("cmdTarget")->click();
+    QVERIFY(b.radio->fPortIsOpen());
+    QVERIFY(b.sim->isPoweredOn());
+    QCOMPARE(b.portsAsked, QStringList({ "sim" }));
+    QCOMPARE(b.button("cmdTarget")->text(), QStringLiteral("Radio On   "));
+    QVERIFY(b.action("mnuPortOpen")->isChecked());
+    QVERIFY(b.action("mnuRadioOn")->isChecked());
+    QVERIFY(b.button("cmdRead")->isEnabled());
+    QVERIFY(b.button("cmdWrite")->isEnabled());
+
+    // Pressed again it switches the radio off; the port stays open.
+    b.button("cmdTarget")->click();
+    QVERIFY(!b.sim->isPoweredOn());
+    QVERIFY(b.radio->fPortIsOpen());
+    QCOMPARE(b.button("cmdTarget")->text(), QStringLiteral("Radio Off  "));
+    QVERIFY(!b.action("mnuRadioOn")->isChecked());
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+    QVERIFY(!b.button("cmdWrite")->isEnabled());
+}
+
+void RadioFeatureTest::writeAndVerifyEndsHappy()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    b.button("cmdWrite")->click();
+    QVERIFY2(b.f.dialogs.lines().contains(HappyYou), qPrintable(b.f.dialogs.lines().join('\n')));
+    QCOMPARE(b.f.dialogs.lines().size(), 1);
+    // Written, then off and on for the read-back, and off again at the end.
+    QVERIFY(!b.sim->isPoweredOn());
+    QCOMPARE(b.button("cmdTarget")->text(), QStringLiteral("Radio Off  "));
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+    QVERIFY(!b.button("cmdWrite")->isEnabled());
+    QVERIFY(b.f.dialogs.statusTexts.contains(QStringLiteral("Writing: Record No. 32")));
+    QCOMPARE(b.f.child<QLabel>("panHelpTip")->text(), QString());
+    QVERIFY(!b.f.child<TransferProgress>("TransferProgress")->isVisible());
+}
+
+void RadioFeatureTest::verifyReportsAChangedValue()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    b.button("cmdWrite")->click();
+    QVERIFY(b.f.dialogs.lines().contains(HappyYou));
+    QVERIFY(b.f.exec(QStringLiteral("UPDATE List SET DisplayId = 'ZZ 99' WHERE ID = ?"), { b.w->state().gCurrentId }));
+    b.switchOn();
+
+    QStringList entries;
+    bool menuOnEnabled = true;
+    onVerifyDialog([&](frmVerifyDlg *dialog) {
+        entries = listEntries(dialog->findChild<QListWidget *>(QStringLiteral("lstMatchFonts")));
+        menuOnEnabled = b.action("mnuRadioOn")->isEnabled();
+    });
+    b.button("cmdRead")->click();
+    QVERIFY(!entries.isEmpty());
+    for (const QString &entry : entries)
+        QVERIFY2(entry.endsWith(QLatin1String(" DisplayId")), qPrintable(entry));
+    QVERIFY(entries.first().startsWith(QLatin1String("Pos(19) ")));
+    QVERIFY(!menuOnEnabled); // no second command while one runs
+    QVERIFY(!b.f.dialogs.lines().contains(HappyYou));
+    // The radio stays on after a verify, and so do the buttons.
+    QVERIFY(b.button("cmdRead")->isEnabled());
+    QVERIFY(b.button("cmdWrite")->isEnabled());
+    QVERIFY(b.action("mnuRadioOn")->isEnabled());
+}
+
+void RadioFeatureTest::silentRadioIsReported()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    b.sim->setFault(SimulatedRadio::Fault::NoEcho);
+    b.button("cmdRead")->click();
+    QCOMPARE(b.f.dialogs.lines(), QStringList({ "RadioExecute Cmd -1: Timeout", "ERROR!: Read !!!" }));
+    QVERIFY(b.button("cmdRead")->isEnabled());
+    QVERIFY(b.button("cmdWrite")->isEnabled());
+
+    b.f.dialogs.clear();
+    b.button("cmdWrite")->click();
+    QCOMPARE(b.f.dialogs.lines(), QStringList({ "RadioExecute Cmd -2: Timeout", "ERROR!: Write Error !!!" }));
+    QVERIFY(b.button("cmdRead")->isEnabled());
+    QVERIFY(b.button("cmdWrite")->isEnabled());
+}
+
+void RadioFeatureTest::radioThatNeverAnswersStaysOff()
+{
+    Bench b;
+    b.makeLine = [] { return std::make_unique<DeadLine>(); };
+    QVERIFY(b.start());
+    b.button("cmdTarget")->click();
+    QVERIFY(b.radio->fPortIsOpen());
+    QCOMPARE(b.button("cmdTarget")->text(), QStringLiteral("Radio Off  "));
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+    QVERIFY(!b.button("cmdWrite")->isEnabled());
+    // A radio operation that ends leaves them so.
+    b.w->BeginRadioOp();
+    b.w->EndRadioOp();
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+}
+
+void RadioFeatureTest::radioMenuFollowsPortAndRadio()
+{
+    const char *operations[] = { "mnuRadioExtEEProm", "mnuRadioVersionString", "mnuRadioErase", "mnuRadioEraseExt",
+        "mnuRadioWrite", "mnuRadioWriteVerify", "mnuRadioRead", "mnuRadioReadVerify", "mnuRadioWriteExt", "mnuReadExt",
+        "mnuReadVerifyExt" };
+    Bench b;
+    QVERIFY(b.start());
+    auto expect = [&](bool on, bool operationsEnabled) {
+        emit b.f.child<QMenu>("mnuRadio")->aboutToShow();
+        QCOMPARE(b.action("mnuRadioOn")->isEnabled(), on);
+        for (const char *name : operations)
+            QVERIFY2(b.action(name)->isEnabled() == operationsEnabled, name);
+        QVERIFY(!b.action("mnuRadioVerifyExt")->isEnabled()); // hidden, and so never available
+    };
+    expect(false, false);
+    b.action("mnuPortOpen")->trigger(); // opens and switches on
+    expect(true, true);
+    b.action("mnuRadioOn")->trigger(); // off
+    QVERIFY(!b.sim->isPoweredOn());
+    expect(true, false);
+    b.action("mnuRadioOn")->trigger();
+    QVERIFY(b.sim->isPoweredOn());
+    b.f.dialogs.clear();
+    b.action("mnuRadioVersionString")->trigger();
+    QCOMPARE(b.f.dialogs.lines(),
+        QStringList(
+            { "Software compile date and time:      Mar 03 1998 14:21:07\n\nHit OK to save in database.     \n" }));
+}
+
+void RadioFeatureTest::settingsOnlyWhileThePortIsClosed()
+{
+    Bench b;
+    QVERIFY(b.start());
+    emit b.f.child<QMenu>("mnuPort")->aboutToShow();
+    QVERIFY(b.action("mnuPortSettings")->isEnabled());
+    b.action("mnuPortOpen")->trigger();
+    emit b.f.child<QMenu>("mnuPort")->aboutToShow();
+    QVERIFY(!b.action("mnuPortSettings")->isEnabled());
+    b.action("mnuPortOpen")->trigger();
+    QVERIFY(!b.radio->fPortIsOpen());
+    QVERIFY(b.action("mnuPortSettings")->isEnabled());
+    QVERIFY(!b.action("mnuPortOpen")->isChecked());
+}
+
+void RadioFeatureTest::closingThePortSwitchesTheRadioOff()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.action("mnuPortOpen")->trigger();
+    QVERIFY(b.sim->isPoweredOn());
+    b.action("mnuPortOpen")->trigger();
+    QVERIFY(!b.sim->isPoweredOn());
+    QVERIFY(!b.sim->isOpen());
+    QCOMPARE(b.button("cmdTarget")->text(), QStringLiteral("R&adio"));
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+    QVERIFY(!b.action("mnuRadioOn")->isEnabled());
+}
+
+void RadioFeatureTest::portComesFromIniUnlessOverridden()
+{
+    Bench b;
+    {
+        QSettings ini(IniSettings::pathIn(b.f.dataDirectory()), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("QX40/iPortNo"), 3);
+    }
+    QVERIFY(b.start());
+    b.radio->setPortOverride(QString());
+    b.action("mnuPortOpen")->trigger();
+    b.action("mnuPortOpen")->trigger();
+    QCOMPARE(b.portsAsked, QStringList({ IniSettings::serialPortName(3) }));
+    QCOMPARE(b.radio->currentPort(), IniSettings::serialPortName(3));
+}
+
+void RadioFeatureTest::pulseIntervalMenu_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::newRow("listed") << "500" << 500 << "mnuOptPulsInt500"
+                            << "500";
+    QTest::newRow("too short") << "50" << 1000 << "mnuOptPulsInt1000"
+                               << "1000";
+    QTest::newRow("not listed") << "1234" << 1234 << "mnuOptPulsIntOther"
+                                << "1234";
+}
+
+void RadioFeatureTest::pulseIntervalMenu()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, interval);
+    QFETCH(QString, checked);
+    QFETCH(QString, storedAfter);
+    Bench b;
+    const QString path = IniSettings::pathIn(b.f.dataDirectory());
+    QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("QX40/iTurnOnOffInterval"), stored);
+    QVERIFY(b.start());
+    b.action("mnuPortOpen")->trigger(); // the port-open command applies the stored interval
+    QCOMPARE(b.radio->pulseInterval(), interval);
+    QCOMPARE(b.w->state().iTurnOnOffInterval, interval);
+    QCOMPARE(b.radio->operations()->pulseInterval(), interval);
+    QStringList marked;
+    for (QAction *item : b.f.child<QMenu>("mnuOptPulsInt")->actions())
+        if (item->isChecked())
+            marked << item->objectName();
+    QCOMPARE(marked, QStringList({ checked }));
+    QAction *other = b.action("mnuOptPulsIntOther");
+    QCOMPARE(other->isVisible(), checked == QLatin1String("mnuOptPulsIntOther"));
+    if (other->isVisible())
+        QCOMPARE(other->text(), QStringLiteral("%1 msec").arg(interval));
+    QCOMPARE(
+        QSettings(path, QSettings::IniFormat).value(QStringLiteral("QX40/iTurnOnOffInterval")).toString(), storedAfter);
+
+    // A listed item takes the only check mark and is stored.
+    b.action("mnuOptPulsInt200")->trigger();
+    QCOMPARE(b.radio->operations()->pulseInterval(), 200);
+    QVERIFY(!other->isVisible());
+    QVERIFY(b.action("mnuOptPulsInt200")->isChecked());
+    QVERIFY(!b.action("mnuOptPulsInt1000")->isChecked());
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("QX40/iTurnOnOffInterval")).toString(),
+        QStringLiteral("200"));
+}
+
+void RadioFeatureTest::cancelStopsATransfer()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    RadioFeature::Timings t = quickTimings();
+    t.deadlines = { 5000, 5000, 5000, 5000 };
+    b.radio->setTimings(t);
+    b.sim->setFault(SimulatedRadio::Fault::StallInRecord, 3);
+    auto *progress = b.f.child<TransferProgress>("TransferProgress");
+    int recordAtCancel = -1;
+    QTimer::singleShot(50, [&] {
+        recordAtCancel = progress->record();
+        QVERIFY(progress->isVisible());
+        progress->findChild<QPushButton *>(QStringLiteral("cmdCancelTransfer"))->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    b.button("cmdRead")->click();
+    QVERIFY(clock.elapsed() < 4000); // ended by Cancel, not by the 5-second deadline
+    QCOMPARE(recordAtCancel, 3);
+    QCOMPARE(b.f.dialogs.lines(), QStringList({ "ERROR!: Read !!!" }));
+    QVERIFY(b.f.dialogs.statusTexts.contains(QStringLiteral("Reading: Record No. 03: ")));
+    QVERIFY(!progress->isVisible());
+}
+
+void RadioFeatureTest::powerOnFaultSwitchesTheRadioOff()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.button("cmdTarget")->click(); // opens the port, the radio on
+    b.button("cmdTarget")->click(); // off
+    b.sim->setPowerOnText("Low battery\r\n");
+    b.button("cmdTarget")->click();
+    QVERIFY(b.sim->isPoweredOn());
+    QTRY_VERIFY_WITH_TIMEOUT(!b.sim->isPoweredOn(), 5000);
+    QCOMPARE(b.f.dialogs.shown.size(), 1);
+    QVERIFY(b.f.dialogs.shown.first().text.contains(QLatin1String("Low battery")));
+    QCOMPARE(b.button("cmdTarget")->text(), QStringLiteral("Radio Off  "));
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+}
+
+void RadioFeatureTest::logWritesOneLinePerRecord()
+{
+    Bench b;
+    QVERIFY(b.start());
+    const QString logFile = b.f.filePath(QStringLiteral("traffic.log"));
+    b.radio->setLogFileChooser([logFile] { return logFile; });
+    auto *term = b.f.child<QPlainTextEdit>("Term");
+    const QSize closedSize = b.w->size();
+    QVERIFY(!term->isVisible());
+    b.action("mnuFileOpenLog")->trigger();
+    QVERIFY(term->isVisible());
+    QVERIFY(!b.action("mnuFileOpenLog")->isEnabled());
+    QVERIFY(b.action("mnuFileCloseLog")->isEnabled());
+    QVERIFY(b.w->height() > closedSize.height());
+    QVERIFY(term->geometry().top() > b.button("cmdExit")->mapTo(b.w->centralWidget(), QPoint(0, 0)).y());
+
+    b.switchOn();
+    b.sim->mainEeprom()[17] = 0xA5;
+    onVerifyDialog([](frmVerifyDlg *) {});
+    b.button("cmdRead")->click(); // the read of the verify
+    b.action("mnuFileCloseLog")->trigger();
+    QVERIFY(!term->isVisible());
+    QCOMPARE(b.w->size(), closedSize);
+    QVERIFY(b.action("mnuFileOpenLog")->isEnabled());
+
+    QFile file(logFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.size(), 33); // 32 lines and nothing after the last line end
+    QVERIFY(lines.last().isEmpty());
+    const QRegularExpression record(QStringLiteral("^(\\d\\d): ([0-9A-F]{2} ){16}\r$"));
+    for (int r = 0; r < 32; ++r) {
+        const auto match = record.match(QString::fromLatin1(lines.at(r)));
+        QVERIFY2(match.hasMatch(), lines.at(r).constData());
+        QCOMPARE(match.captured(1).toInt(), r + 1);
+    }
+    QVERIFY(lines.at(1).startsWith("02: FF A5 "));
+}
+
+void RadioFeatureTest::hexViewReadsAndWritesTheRadio()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    for (int i = 0; i < 512; ++i)
+        b.sim->mainEeprom()[i] = quint8(i * 3);
+    b.action("mnuOptReadBuffer")->trigger();
+    auto *view = b.w->findChild<frmEepHex *>();
+    QVERIFY(view);
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->buffer(), b.sim->mainEeprom());
+
+    auto *list = view->findChild<QListWidget *>(QStringLiteral("lstEepHex"));
+    list->setCurrentRow(5);
+    emit list->itemClicked(list->item(5));
+    QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("txtHex")), QStringLiteral("A7"));
+    view->findChild<QPushButton *>(QStringLiteral("cmdReplaceHex"))->click();
+    view->findChild<QPushButton *>(QStringLiteral("cmdWriteToRadio"))->click();
+    QTRY_COMPARE(int(b.sim->mainEeprom()[5]), 0xA7);
+    QCOMPARE(int(b.sim->mainEeprom()[6]), 18);
+    QVERIFY(!b.f.dialogs.lines().contains(QStringLiteral("ERROR!: Write Error !!!")));
+}
+
+void RadioFeatureTest::abortAtShutdownKeepsThePortOpen()
+{
+    Bench b;
+    b.makeLine = [&b] {
+        auto line = std::make_unique<StuckRadio>(SimulatedRadio::Delivery::AtOnce);
+        b.sim = line.get();
+        return std::unique_ptr<SerialLine>(std::move(line));
+    };
+    QVERIFY(b.start());
+    b.switchOn();
+    b.f.dialogs.answerNext(UserDialogs::Retry);
+    b.f.dialogs.answerNext(UserDialogs::Abort);
+    QVERIFY(!b.w->close());
+    QVERIFY(b.w->isVisible());
+    QVERIFY(b.radio->fPortIsOpen());
+    QCOMPARE(b.f.dialogs.lines(), QStringList({ "Corvane: Data cannot be sent", "Corvane: Data cannot be sent" }));
+    QVERIFY(!b.sim->isPoweredOn()); // switched off before the wait
+
+    b.f.dialogs.clear();
+    b.f.dialogs.answerNext(UserDialogs::Ignore);
+    QVERIFY(b.w->close());
+    QVERIFY(!b.sim->isOpen());
+}
+
+void RadioFeatureTest::shutdownSwitchesOffAndCloses()
+{
+    Bench b;
+    QVERIFY(b.start());
+    const QString logFile = b.f.filePath(QStringLiteral("x.log"));
+    b.radio->setLogFileChooser([logFile] { return logFile; });
+    b.action("mnuFileOpenLog")->trigger();
+    b.switchOn();
+    QVERIFY(b.w->close());
+    QVERIFY(!b.sim->isPoweredOn());
+    QVERIFY(!b.sim->isOpen());
+    QVERIFY(!b.radio->log().isOpen());
+    QVERIFY(b.f.dialogs.lines().isEmpty());
+}
+
+QTEST_MAIN(RadioFeatureTest)
+#include "tst_radiofeature.moc"
