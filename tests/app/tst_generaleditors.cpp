@@ -50,6 +50,8 @@ private slots:
     void softwareVersionShowsLaterTimelags_data();
     void softwareVersionShowsLaterTimelags();
     void unloadEditorsClosesThem();
+    void refusedWriteIsShown_data();
+    void refusedWriteIsShown();
     void savedEditChangesImage_data();
     void savedEditChangesImage();
 
@@ -756,6 +758,35 @@ void GeneralEditorsTest::unloadEditorsClosesThem()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!registers);
     QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+}
+
+void GeneralEditorsTest::refusedWriteIsShown_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("general") << "cmdMisc"
+                             << "txtCheckSum";
+    QTest::newRow("register") << "cmdRegister"
+                              << "mskTxKeyOff";
+}
+
+void GeneralEditorsTest::refusedWriteIsShown()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, control);
+    QVERIFY(startDemo());
+    QVERIFY(m_fixture->exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON List BEGIN SELECT RAISE(ABORT, 'List is locked'); END")));
+    QWidget *editor = open(command.toLatin1());
+    QLineEdit *edit = box(editor, control.toLatin1());
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    click(editor, "cmdSave");
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    QVERIFY2(m_fixture->dialogs.shown.first().text.contains(QStringLiteral("List is locked")),
+        qPrintable(m_fixture->dialogs.lines().join(QLatin1Char('|'))));
+    // The box keeps the value that was not stored.
+    QCOMPARE(edit->text(), QStringLiteral("12"));
 }
 
 void GeneralEditorsTest::savedEditChangesImage_data()
