@@ -286,6 +286,9 @@ void frmRegister::setDefaults()
 
 void frmRegister::writeRow()
 {
+    // A nominal length is checked before it is stored even when its box still has the focus.
+    for (const char *name : NominalBoxes)
+        limitNominalLength(edit(QLatin1String(name)));
     if (writeChanges())
         m_changed = true;
 }

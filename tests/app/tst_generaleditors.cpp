@@ -619,6 +619,13 @@ void GeneralEditorsTest::nominalLengthAbove255()
     QCOMPARE(m_fixture->dialogs.lines(), expected);
     if (!expected.isEmpty())
         QCOMPARE(m_fixture->dialogs.shown.first().icon, UserDialogs::Icon::Stop);
+
+    // "&Save" checks a box that still has the focus.
+    m_fixture->dialogs.clear();
+    edit->setText(typed);
+    click(editor, "cmdSave");
+    QCOMPARE(m_fixture->dialogs.lines(), expected);
+    QCOMPARE(listField(zvei ? "ZVEINom" : "CCIRNom").toString(), shown);
 }
 
 void GeneralEditorsTest::spinners_data()
