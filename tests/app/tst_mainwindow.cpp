@@ -237,14 +237,13 @@ void MainWindowTest::featuresNotYetPresentAreDisabled()
     m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
-    for (const char *name :
-        { "cmdRead", "cmdWrite", "cmdMisc", "cmdRegister", "cmdTx1", "cmdRx", "cmdChannels", "cmdDial" })
+    for (const char *name : { "cmdRead", "cmdWrite", "cmdMisc", "cmdRegister", "cmdChannels" })
         QVERIFY2(!m_fixture->child<QPushButton>(name)->isEnabled(), name);
     for (const char *name :
         { "mnuFileCloseLog", "mnuRadioOn", "mnuRadioErase", "mnuRadioRead", "mnuRadioReadVerify",
             "mnuRadioVerifyExt", "mnuActionMisc", "mnuActionScan", "mnuOptWriteToFile" })
         QVERIFY2(!m_fixture->child<QAction>(name)->isEnabled(), name);
-    for (const char *name : { "cNew", "cDelete", "cmdExit", "cmdTarget" })
+    for (const char *name : { "cNew", "cDelete", "cmdExit", "cmdTarget", "cmdTx1", "cmdRx", "cmdDial" })
         QVERIFY2(m_fixture->child<QPushButton>(name)->isEnabled(), name);
     for (const char *name :
         { "mnuFileExit", "mnuDataBaseNew", "mnuDataBaseDelete", "mnuDataBaseCopy", "mnuOptShowErrors",
