@@ -94,7 +94,13 @@ frmChannel::frmChannel(SetupDatabase &database, UserDialogs &dialogs, qint64 set
     connectControls();
 }
 
-frmChannel::~frmChannel() = default;
+// The boxes lose the focus while the window is destroyed: their checks must not run then.
+frmChannel::~frmChannel()
+{
+    const QList<QLineEdit *> boxes = findChildren<QLineEdit *>();
+    for (QLineEdit *box : boxes)
+        box->disconnect(this);
+}
 
 // --- Controls --------------------------------------------------------------------------------
 
