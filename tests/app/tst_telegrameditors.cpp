@@ -45,6 +45,9 @@ private slots:
     void opensFromButtonAndMenu();
     void missingTable_data();
     void missingTable();
+    void faultyRowCaption();
+    void pttShowsStoredMode_data();
+    void pttShowsStoredMode();
     void keyRules_data();
     void keyRules();
     void pastedTextMustFit_data();
@@ -203,6 +206,47 @@ void TelegramEditorsTest::missingTable()
     QVERIFY(!m_fixture->window()->findChild<frmTx1 *>());
     QVERIFY(!m_fixture->window()->findChild<frmDial *>());
     QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+}
+
+void TelegramEditorsTest::faultyRowCaption()
+{
+    QVERIFY(startWith({ { "FirstName", "" } }, { { "Name", "" } }));
+    auto *rx = open<frmRx1>("cmdRx");
+    QVERIFY(rx);
+    QCOMPARE(rx->navigator()->caption(), QStringLiteral("Error in Record !!!"));
+    QCOMPARE(m_fixture->dialogs.errorSounds, 1);
+    rx->close();
+
+    // The transmit row without a name gets the setup's name.
+    auto *tx = open<frmTx1>("cmdTx1");
+    QVERIFY(tx);
+    QCOMPARE(tx->navigator()->caption(), QStringLiteral("Error in Record !!!"));
+    tx->close();
+    QCOMPARE(stored("Tx", "Name").toString(), QStringLiteral("Alpha"));
+}
+
+void TelegramEditorsTest::pttShowsStoredMode_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("0 None") << QVariant(0) << "optPTT(2)";
+    QTest::newRow("1 Ptt+HM") << QVariant(1) << "optPTT(1)";
+    QTest::newRow("2 Ptt") << QVariant(2) << "optPTT(0)";
+    QTest::newRow("3 HM") << QVariant(3) << "optPTT(3)";
+    QTest::newRow("7 Ptt") << QVariant(7) << "optPTT(0)";
+    QTest::newRow("empty None") << QVariant() << "optPTT(2)";
+}
+
+void TelegramEditorsTest::pttShowsStoredMode()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, option);
+    QVERIFY(startWith({}, { { "TXNonePTTHM", stored } }));
+    auto *tx = open<frmTx1>("cmdTx1");
+    QVERIFY(tx);
+    QVERIFY(child<QRadioButton>(tx, option)->isChecked());
+    tx->close();
+    QVERIFY(m_fixture->dialogs.lines().isEmpty()); // showing it changes nothing
 }
 
 void TelegramEditorsTest::keyRules_data()
