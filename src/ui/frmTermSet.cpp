@@ -50,6 +50,7 @@ constexpr Option EchoOptions[] = { { "EchoOff", "Off", 0 }, { "EchoOn", "On", 1 
 constexpr const char *NoPortChosen = "Choose a port.";
 constexpr const char *PortNameHint = "a device, sim, sim:FILE or rfc2217://HOST:PORT";
 constexpr int NameRole = Qt::UserRole;
+constexpr int ListWidthCharacters = 44;
 
 QButtonGroup *addGroup(
     QWidget *parent, QGridLayout *grid, int row, int column, const char *title, std::span<const Option> options)
@@ -114,6 +115,7 @@ void frmTermSet::buildControls(const QList<PortEntry> &ports)
         item->setData(NameRole, port.name);
     }
     lstPorts->setMinimumHeight(lstPorts->fontMetrics().height() * 5);
+    lstPorts->setMinimumWidth(lstPorts->fontMetrics().averageCharWidth() * ListWidthCharacters);
     txtPortName = new QLineEdit(portBox);
     txtPortName->setObjectName(QStringLiteral("txtPortName"));
     txtPortName->setPlaceholderText(QLatin1String(PortNameHint));

@@ -13,9 +13,13 @@
 #include "frmVerifyDlg.h"
 #include "frmRxExt.h"
 #include "frmTxExt.h"
+#include "frmTermSet.h"
+#include "RadioFeature.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -138,6 +142,35 @@ bool saveToneEditors(frmCorvane &window, const QString &folder, QTextStream &err
         && save(new frmRxExt(window.database(), window.dialogs(), id, 0), "frmRxExt");
 }
 
+// The main window with the radio on (the simulated radio), then with the log open after a
+// read of the radio, and the port settings dialog.
+bool saveRadio(frmCorvane &window, const QString &folder, QTextStream &err)
+{
+    RadioFeature *radio = RadioFeature::of(window);
+    frmTermSet settings({ QStringLiteral("sim"), {}, false },
+        { { QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART, FTDI") },
+            { QStringLiteral("sim"), QStringLiteral("Simulated radio") } },
+        window.dialogs(), {}, &window);
+    if (!saveWindow(settings, folder, QStringLiteral("frmTermSet"), err))
+        return false;
+    settings.close();
+    radio->setPortOverride(QStringLiteral("sim"));
+    window.findChild<QAction *>(QStringLiteral("mnuOptPulsInt100"))->trigger();
+    window.findChild<QPushButton *>(QStringLiteral("cmdTarget"))->click();
+    if (!saveWindow(window, folder, QStringLiteral("frmCorvane_RadioOn"), err))
+        return false;
+    const QString log = QDir(folder).filePath(QStringLiteral("screenshot.log"));
+    QFile::remove(log);
+    radio->setLogFileChooser([log] { return log; });
+    window.findChild<QAction *>(QStringLiteral("mnuFileOpenLog"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("mnuOptReadBuffer"))->trigger();
+    window.UnloadEditors();
+    const bool saved = saveWindow(window, folder, QStringLiteral("frmCorvane_Log"), err);
+    window.findChild<QAction *>(QStringLiteral("mnuFileCloseLog"))->trigger();
+    QFile::remove(log);
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -171,7 +204,7 @@ int main(int argc, char *argv[])
     if (!saveGeneralEditors(window, folder, err))
         return 1;
     return saveHexViewAndVerify(window, folder, err) && saveTelegramEditors(window, folder, err)
-            && saveToneEditors(window, folder, err)
+            && saveToneEditors(window, folder, err) && saveRadio(window, folder, err)
         ? 0
         : 1;
 }
