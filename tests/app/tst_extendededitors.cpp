@@ -250,6 +250,14 @@ void TestExtendedEditors::callForwardChannelHasTypeOneOnly()
     for (int i = 0; i < 4; ++i)
         QVERIFY(!child<QRadioButton>(editor, QStringLiteral("optPTT(%1)").arg(i))->isEnabled());
 
+    // The call-forward record has no return identity: a stored one is removed on opening.
+    delete editor;
+    rig.fixture.exec("UPDATE TxExt SET ReturId = '12', RepTlg = '55' WHERE Ch = 100");
+    editor = rig.open<frmTxExt>(ExtToneEditor::CallForwardChannel);
+    QCOMPARE(rig.field("TxExt", "ReturId", 100).toString(), QString());
+    QCOMPARE(rig.field("TxExt", "RepTlg", 100).toString(), QString("55"));
+    QVERIFY(!editor->isChanged());
+
     // The chooser offers type 1 only on the call-forward channel.
     frmSelectType chooser(QString(), true);
     QVERIFY(child<QPushButton>(&chooser, "cmdType(0)")->isEnabled());
