@@ -511,9 +511,13 @@ void frmCorvane::BuildRecordList()
     Outline1->clear();
     QFont headingFont = Outline1->font();
     headingFont.setBold(true);
+    // The entries are put together apart from the list and handed to it at once, so that the
+    // view is not told of each one.
+    QList<QTreeWidgetItem *> topLevel;
     auto addHeading = [&](const QString &text) {
-        auto *heading = new QTreeWidgetItem(Outline1, QStringList(text));
+        auto *heading = new QTreeWidgetItem(QStringList(text));
         heading->setFont(0, headingFont);
+        topLevel.append(heading);
         return heading;
     };
     QHash<QString, QTreeWidgetItem *> headings;
@@ -527,6 +531,7 @@ void frmCorvane::BuildRecordList()
         auto *entry = new QTreeWidgetItem(heading, QStringList(entryText(row)));
         entry->setData(0, IdRole, row.id);
     }
+    Outline1->addTopLevelItems(topLevel);
     Outline1->expandAll();
 }
 
