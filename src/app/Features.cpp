@@ -3,6 +3,7 @@
 #include "ChannelEditorsFeature.h"
 #include "GeneralEditorsFeature.h"
 #include "RadioFeature.h"
+#include "ReportFeature.h"
 #include "TelegramEditorsFeature.h"
 #include "frmCorvane.h"
 
@@ -11,5 +12,6 @@ void installFeatures(frmCorvane &window)
     installChannelEditors(window);
     installGeneralEditors(window);
     installRadioFeature(window);
+    installReportFeature(window);
     installTelegramEditors(window);
 }

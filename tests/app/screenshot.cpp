@@ -11,6 +11,7 @@
 #include "frmScanParm.h"
 #include "frmTx1.h"
 #include "frmVerifyDlg.h"
+#include "frmWriteToFile.h"
 #include "frmRxExt.h"
 #include "frmTxExt.h"
 #include "frmTermSet.h"
@@ -38,6 +39,18 @@ bool saveWindow(QWidget &window, const QString &folder, const QString &name, QTe
     }
     QTextStream(stdout) << file << "\n";
     return true;
+}
+
+// The report window after writing the current setup's report, as "Write &intern setup to file"
+// opens it.
+bool saveWriteToFile(frmCorvane &window, const QString &folder, QTextStream &err)
+{
+    window.findChild<QAction *>(QStringLiteral("mnuOptWriteToFile"))->trigger();
+    auto *form = window.findChild<frmWriteToFile *>(QStringLiteral("frmWriteToFile"));
+    const bool saved = form && saveWindow(*form, folder, QStringLiteral("frmWriteToFile"), err);
+    if (form)
+        form->close();
+    return saved;
 }
 
 // The hex view of the current setup's image, the verify dialog listing a few differences of a
@@ -200,6 +213,8 @@ int main(int argc, char *argv[])
     }
     QTextStream(stdout) << file << "\n";
     if (!saveChannelEditors(window, folder, err))
+        return 1;
+    if (!saveWriteToFile(window, folder, err))
         return 1;
     if (!saveGeneralEditors(window, folder, err))
         return 1;

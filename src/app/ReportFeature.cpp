@@ -1,0 +1,38 @@
+#include "ReportFeature.h"
+
+#include "RadioFeature.h"
+#include "SetupReport.h"
+#include "frmCorvane.h"
+#include "frmWriteToFile.h"
+
+#include <QAction>
+#include <QDateTime>
+
+namespace {
+
+int firstFreeFileNumber(frmCorvane &window)
+{
+    RadioFeature *radio = RadioFeature::of(window);
+    return radio && radio->log().isOpen() ? 2 : 1;
+}
+
+} // namespace
+
+void writeSetupReport(frmCorvane &window)
+{
+    window.BeginRadioOp();
+    window.UnloadEditors();
+    auto *form = new frmWriteToFile(window.dialogs(), &window);
+    window.registerWindow(form);
+    const SetupReport report(
+        window.database(), window.state().gCurrentId, window.windowTitle(), QDateTime::currentDateTime());
+    form->writeReport(report, SetupReport::fileName(window.dataDirectory(), firstFreeFileNumber(window)));
+    form->show();
+    window.EndRadioOp();
+}
+
+void installReportFeature(frmCorvane &window)
+{
+    window.provideCommand(
+        window.findChild<QAction *>(QStringLiteral("mnuOptWriteToFile")), [&window] { writeSetupReport(window); });
+}
