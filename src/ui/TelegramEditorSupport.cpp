@@ -100,6 +100,8 @@ void onLeave(QWidget *box, std::function<void()> leave)
     box->installEventFilter(new LeaveFilter(box, std::move(leave)));
 }
 
+QString indexed(const QString &name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
+
 QString digits() { return QStringLiteral("0123456789"); }
 
 QString hexDigits() { return QStringLiteral("0123456789ABCDEFabcdef"); }

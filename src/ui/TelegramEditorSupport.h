@@ -36,6 +36,9 @@ void installKeyRule(QLineEdit *box, const KeyRule &rule, UserDialogs &dialogs, s
 // Runs leave whenever box loses the keyboard focus.
 void onLeave(QWidget *box, std::function<void()> leave);
 
+// The object name of element index of a control array: name(index).
+QString indexed(const QString &name, int index);
+
 // The digits "0" to "9"; the hexadecimal tone digits in both cases.
 QString digits();
 QString hexDigits();

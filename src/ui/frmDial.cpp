@@ -21,8 +21,6 @@ constexpr int MaxType = 15;
 constexpr int EntriesPerColumn = 5;
 constexpr const char *DefaultType = "0";
 
-QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 } // namespace
 
 frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, QWidget *parent)
@@ -36,10 +34,10 @@ frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
     const KeyRule typeKeys { digits() };
     for (int k = 0; k < EntryCount; ++k) {
         const int second = k + EntryCount;
-        m_numbers[k] = textBox(indexed("txtDial", k), 8, QStringLiteral("Dial%1").arg(k));
-        m_numbers[second] = textBox(indexed("txtDial", second), 8, QStringLiteral("Dial%1lt").arg(k));
-        m_types[k] = digitBox(indexed("txtDialTyp", k), 2, QStringLiteral("Dial%1H").arg(k));
-        m_types[second] = digitBox(indexed("txtDialTyp", second), 2, QStringLiteral("Dial%1L").arg(k));
+        m_numbers[k] = textBox(indexed(QStringLiteral("txtDial"), k), 8, QStringLiteral("Dial%1").arg(k));
+        m_numbers[second] = textBox(indexed(QStringLiteral("txtDial"), second), 8, QStringLiteral("Dial%1lt").arg(k));
+        m_types[k] = digitBox(indexed(QStringLiteral("txtDialTyp"), k), 2, QStringLiteral("Dial%1H").arg(k));
+        m_types[second] = digitBox(indexed(QStringLiteral("txtDialTyp"), second), 2, QStringLiteral("Dial%1L").arg(k));
         for (int part = 0; part < 2; ++part) {
             QLineEdit *number = m_numbers[k + part * EntryCount];
             QLineEdit *other = m_numbers[k + (1 - part) * EntryCount];
@@ -66,7 +64,7 @@ frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
             grid->addWidget(m_types[k], r + 1, 3);
             grid->addWidget(m_types[k + EntryCount], r + 1, 4);
         }
-        QPushButton *defaults = button(indexed("cmdDefault", column), T::DefaultCaption);
+        QPushButton *defaults = button(indexed(QStringLiteral("cmdDefault"), column), T::DefaultCaption);
         connect(defaults, &QPushButton::clicked, this, &frmDial::setDefaults);
         grid->addWidget(defaults, EntriesPerColumn + 1, 0, 1, 5, Qt::AlignRight);
         columns->addWidget(frame);

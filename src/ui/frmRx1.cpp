@@ -42,8 +42,6 @@ struct RxDefaults {
 };
 constexpr RxDefaults Defaults;
 
-QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 bool isRepeat(QChar c) { return c == QLatin1Char('E') || c == QLatin1Char('e'); }
 
 } // namespace
@@ -69,14 +67,14 @@ QGroupBox *frmRx1::buildSet(int i)
     const QString telegramDigits = QStringLiteral("0123456789ABCDEabcde");
     const KeyRule lengthKeys { QStringLiteral("012345678") };
 
-    set.callLength = digitBox(indexed("txtRxCallLen", i), 1, rxField(i, "CallLen"));
-    set.call = textBox(indexed("txtRx1Call", i), 8, rxField(i, "CallTlgr"));
-    set.ackLength = digitBox(indexed("txtRxAckLen", i), 1, rxField(i, "AckLen"));
-    set.ack = textBox(indexed("txtRx1Ack", i), 8, rxField(i, "AckTlgr"));
-    set.pause = digitBox(indexed("txtRx1Pause", i), 2, rxField(i, "Pause"));
-    set.frequency = digitBox(indexed("txtRx1Freq", i), 5, rxField(i, "RingFreq"));
-    set.ringLevel = digitBox(indexed("txtRx1RingLevel", i), 2, rxField(i, "RingLevel"));
-    set.ringNumber = digitBox(indexed("txtRx1RingNumber", i), 2, rxField(i, "RingNo"));
+    set.callLength = digitBox(indexed(QStringLiteral("txtRxCallLen"), i), 1, rxField(i, "CallLen"));
+    set.call = textBox(indexed(QStringLiteral("txtRx1Call"), i), 8, rxField(i, "CallTlgr"));
+    set.ackLength = digitBox(indexed(QStringLiteral("txtRxAckLen"), i), 1, rxField(i, "AckLen"));
+    set.ack = textBox(indexed(QStringLiteral("txtRx1Ack"), i), 8, rxField(i, "AckTlgr"));
+    set.pause = digitBox(indexed(QStringLiteral("txtRx1Pause"), i), 2, rxField(i, "Pause"));
+    set.frequency = digitBox(indexed(QStringLiteral("txtRx1Freq"), i), 5, rxField(i, "RingFreq"));
+    set.ringLevel = digitBox(indexed(QStringLiteral("txtRx1RingLevel"), i), 2, rxField(i, "RingLevel"));
+    set.ringNumber = digitBox(indexed(QStringLiteral("txtRx1RingNumber"), i), 2, rxField(i, "RingNo"));
 
     for (QLineEdit *box : { set.callLength, set.ackLength, set.ringLevel, set.ringNumber })
         installRule(box, lengthKeys, m_dialogs);
@@ -96,7 +94,7 @@ QGroupBox *frmRx1::buildSet(int i)
 
     auto checkBox = [this, frame](const char *name, int index, const char *caption, const QString &field) {
         auto *box = new QCheckBox(QLatin1String(caption), frame);
-        box->setObjectName(indexed(name, index));
+        box->setObjectName(indexed(QLatin1String(name), index));
         m_bound.bind(box, field);
         return box;
     };
@@ -124,7 +122,7 @@ QGroupBox *frmRx1::buildSet(int i)
     positions->setSpacing(2);
     for (int k = 0; k < TonePositions; ++k) {
         auto *box = new QCheckBox(QString::number(k + 1), set.display);
-        box->setObjectName(indexed(PositionNames[i], k));
+        box->setObjectName(indexed(QLatin1String(PositionNames[i]), k));
         m_bound.bind(box, SetupFieldNames::rxDisplay(i, k + 1));
         set.positions[k] = box;
         positions->addWidget(box);
@@ -133,7 +131,7 @@ QGroupBox *frmRx1::buildSet(int i)
     set.display->setEnabled(showsPositions);
     grid->addWidget(set.display, row++, 0, 1, 4);
 
-    auto *spinner = new SpinButtons(indexed("spnRxPause", i), frame);
+    auto *spinner = new SpinButtons(indexed(QStringLiteral("spnRxPause"), i), frame);
     connect(spinner, &SpinButtons::up, this, [this, i] { spinPause(i, 1); });
     connect(spinner, &SpinButtons::down, this, [this, i] { spinPause(i, -1); });
     grid->addWidget(new QLabel(QStringLiteral("Pause:"), frame), row, 0);
@@ -155,7 +153,7 @@ QGroupBox *frmRx1::buildSet(int i)
         grid->addWidget(box, row++, 0, 1, 4);
     grid->setRowStretch(row++, 1);
 
-    QPushButton *defaults = button(indexed("cmdDefault", i), T::DefaultCaption);
+    QPushButton *defaults = button(indexed(QStringLiteral("cmdDefault"), i), T::DefaultCaption);
     connect(defaults, &QPushButton::clicked, this, [this, i] { setDefaults(i); });
     grid->addWidget(defaults, row, 0, 1, 4, Qt::AlignRight);
     grid->setColumnStretch(3, 1);

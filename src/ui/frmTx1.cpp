@@ -69,8 +69,6 @@ int pttOption(int value)
     }
 }
 
-QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 } // namespace
 
 frmTx1::frmTx1(SetupDatabase &database, RecordManager &records, UserDialogs &dialogs, qint64 setupId, QWidget *parent)
@@ -99,9 +97,9 @@ QGroupBox *frmTx1::buildSet(int i)
     set.call = textBox(QLatin1String(CallBoxNames[i]), 8, txField(i, "Transmit"));
     set.noOfTones = digitBox(QLatin1String(NoOfTonesNames[i]), 1, QLatin1String(SetupFieldNames::TxNoOfTones[i]));
     set.identity = textBox(QStringLiteral("txtTx%1ReturId").arg(n), 8, txField(i, "ReturId"));
-    set.pause[0] = digitBox(indexed(qPrintable(QStringLiteral("txtTx%1Pause").arg(n)), 0), 2, txField(i, "Pause"));
-    set.pause[1] = digitBox(
-        indexed(qPrintable(QStringLiteral("txtTx%1Pause").arg(n)), 1), 2, QLatin1String(SetupFieldNames::TxIdPause[i]));
+    set.pause[0] = digitBox(indexed(QStringLiteral("txtTx%1Pause").arg(n), 0), 2, txField(i, "Pause"));
+    set.pause[1]
+        = digitBox(indexed(QStringLiteral("txtTx%1Pause").arg(n), 1), 2, QLatin1String(SetupFieldNames::TxIdPause[i]));
     set.separator = new QLabel(this);
     set.separator->setObjectName(QStringLiteral("lblTx%1Seprator").arg(n));
     set.separator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -133,7 +131,7 @@ QGroupBox *frmTx1::buildSet(int i)
         QLineEdit *box = set.pause[p];
         installRule(box, pauseKeys, m_dialogs);
         onLeave(box, [box] { leavePauseBox(box); });
-        auto *spinner = new SpinButtons(indexed("spnTonePeriods", 2 * i + p), frame);
+        auto *spinner = new SpinButtons(indexed(QStringLiteral("spnTonePeriods"), 2 * i + p), frame);
         connect(spinner, &SpinButtons::up, this, [this, box] { spinPause(box, 1); });
         connect(spinner, &SpinButtons::down, this, [this, box] { spinPause(box, -1); });
         grid->addWidget(new QLabel(QLatin1String(pauseCaptions[p]), frame), 4 + p, 0);
@@ -152,7 +150,7 @@ QGroupBox *frmTx1::buildSet(int i)
     auto *toneGrid = new QGridLayout(tones);
     for (int k = 0; k < TonePositions; ++k) {
         auto *box = new QCheckBox(QStringLiteral("Tone %1").arg(k + 1), tones);
-        box->setObjectName(indexed("Check3D1", TonePositions * i + k));
+        box->setObjectName(indexed(QStringLiteral("Check3D1"), TonePositions * i + k));
         m_bound.bind(box, SetupFieldNames::txExtended(i, k + 1));
         set.extended[k] = box;
         toneGrid->addWidget(box, k / 4, k % 4);
@@ -169,7 +167,7 @@ QGroupBox *frmTx1::buildSet(int i)
     }
     grid->setRowStretch(9, 1);
 
-    QPushButton *defaults = button(indexed("cmdDefault", i), T::DefaultCaption);
+    QPushButton *defaults = button(indexed(QStringLiteral("cmdDefault"), i), T::DefaultCaption);
     connect(defaults, &QPushButton::clicked, this, [this, i] { setDefaults(i); });
     grid->addWidget(defaults, 10, 0, 1, 4, Qt::AlignRight);
     grid->setColumnStretch(3, 1);
@@ -183,7 +181,7 @@ QWidget *frmTx1::buildPtt()
     m_ptt = new QButtonGroup(this);
     for (int option = 0; option < 4; ++option) {
         auto *button = new QRadioButton(QLatin1String(PttCaptions[option]), frame);
-        button->setObjectName(indexed("optPTT", option));
+        button->setObjectName(indexed(QStringLiteral("optPTT"), option));
         m_ptt->addButton(button, option);
         row->addWidget(button);
     }
