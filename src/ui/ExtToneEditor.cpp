@@ -419,6 +419,7 @@ void ExtToneEditor::useStandardToggled(bool on)
 }
 
 // Beside the window of the parent when there is room on its screen, else in the screen's centre.
+// The parent is the channel editor, or no window at all.
 void ExtToneEditor::placeBesideParent()
 {
     adjustSize();
@@ -435,6 +436,11 @@ void ExtToneEditor::placeBesideParent()
         beside.moveTopLeft(QPoint(outer.right() + 1, outer.top()));
         if (!available.contains(beside))
             beside.moveTopRight(QPoint(outer.left() - 1, outer.top()));
+        // Below the other tone editor of the same channel editor.
+        for (const ExtToneEditor *other : parentWidget()->findChildren<ExtToneEditor *>(Qt::FindDirectChildrenOnly)) {
+            if (other != this && other->isVisible() && other->frameGeometry().intersects(beside))
+                beside.moveTop(other->frameGeometry().bottom() + 1);
+        }
         if (available.contains(beside))
             frame = beside;
     }
