@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -27,7 +28,6 @@ constexpr const char *StandardCover = "The radio's standard tone setup is used."
 constexpr const char *ShowType = "Show Type &%1";
 constexpr const char *AddType = "Add Type &%1";
 constexpr const char *ShowPrefix = "Sho";
-constexpr const char *AddPrefix = "Add";
 constexpr const char *Update = "&Save";
 constexpr const char *Delete = "&Delete";
 constexpr const char *Default = "De&fault";
@@ -153,6 +153,14 @@ void ExtToneEditor::finishLayout(const QList<TelegramEditorSupport::HelpPanel::E
             << TelegramEditorSupport::HelpPanel::Entry { "^cmdDel$", Help::Delete }
             << TelegramEditorSupport::HelpPanel::Entry { "^cmdType\\(\\d\\)$", Help::AddType };
     panHelpTip->watch(this, entries);
+}
+
+QLineEdit *ExtToneEditor::keyBox(const char *name, const char *pattern)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(latin(name));
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(latin(pattern)), box));
+    return box;
 }
 
 void ExtToneEditor::bind(QLineEdit *box, const char *field, int maxLength)

@@ -85,6 +85,8 @@ protected:
     // Builds the window around the field area and installs the help texts (object-name patterns).
     void finishLayout(const QList<TelegramEditorSupport::HelpPanel::Entry> &help);
 
+    // A box named name that takes from the keyboard only what matches pattern.
+    static QLineEdit *keyBox(const char *name, const char *pattern);
     // A control bound to a field of the rows. A box keeps its keyboard limit but shows a
     // longer stored text whole. Any user change of it sets the changed state.
     void bind(QLineEdit *box, const char *field, int maxLength);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,15 +59,6 @@ constexpr int MaxTones = 8;
 constexpr int MaxPause = 15;
 constexpr int TelegramLength = 8;
 
-// A box that takes the characters of pattern from the keyboard.
-QLineEdit *box(const char *name, const char *pattern)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(latin(name));
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(latin(pattern)), edit));
-    return edit;
-}
-
 QCheckBox *check(const char *name, const char *caption)
 {
     auto *box = new QCheckBox(latin(caption));
@@ -105,13 +95,13 @@ frmRxExt::~frmRxExt()
 
 void frmRxExt::buildFields()
 {
-    txtRx1Call = box("txtRx1Call", "[0-9A-Ea-e]*");
-    txtRxCallLen = box("txtRxCallLen", "[0-8]?");
-    txtRx1Ack = box("txtRx1Ack", "[0-9A-Ea-e]*");
-    txtRx1Pause = box("txtRx1Pause", "[0-8]*");
-    txtRx1Freq = box("txtRx1Freq", "[0-9]*");
-    txtRx1RingLevel = box("txtRx1RingLevel", "[0-8]*");
-    txtRx1RingNumber = box("txtRx1RingNumber", "[0-8]*");
+    txtRx1Call = keyBox("txtRx1Call", "[0-9A-Ea-e]*");
+    txtRxCallLen = keyBox("txtRxCallLen", "[0-8]?");
+    txtRx1Ack = keyBox("txtRx1Ack", "[0-9A-Ea-e]*");
+    txtRx1Pause = keyBox("txtRx1Pause", "[0-8]*");
+    txtRx1Freq = keyBox("txtRx1Freq", "[0-9]*");
+    txtRx1RingLevel = keyBox("txtRx1RingLevel", "[0-8]*");
+    txtRx1RingNumber = keyBox("txtRx1RingNumber", "[0-8]*");
     bind(txtRx1Call, "CallTlg", TelegramLength);
     bind(txtRxCallLen, "CallLen", 1);
     bind(txtRx1Ack, "AckTlg", TelegramLength);

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,15 +91,6 @@ constexpr int MaxTones = 8;
 constexpr int MaxPause = 15;
 constexpr int TelegramLength = 8;
 
-// A box that takes the characters of pattern from the keyboard.
-QLineEdit *box(const char *name, const char *pattern)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(latin(name));
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(latin(pattern)), edit));
-    return edit;
-}
-
 // Upper case, and nothing from the first F on (a telegram ends at its first free digit).
 QString cutAtF(const QString &text)
 {
@@ -138,11 +128,11 @@ frmTxExt::~frmTxExt()
 
 void frmTxExt::buildFields()
 {
-    txtTx1Repeater = box("txtTx1Repeater", "[0-9A-Fa-f]*");
-    txtTx1Transmit = box("txtTx1Transmit", "[0-9A-Fa-fxX]*");
-    txtNoOfId = box("txtNoOfId", "[0-8]?");
-    txtTx1ReturId = box("txtTx1ReturId", "[0-9A-Fa-f]*");
-    txtRingNo = box("txtRingNo", "[0-9]*");
+    txtTx1Repeater = keyBox("txtTx1Repeater", "[0-9A-Fa-f]*");
+    txtTx1Transmit = keyBox("txtTx1Transmit", "[0-9A-Fa-fxX]*");
+    txtNoOfId = keyBox("txtNoOfId", "[0-8]?");
+    txtTx1ReturId = keyBox("txtTx1ReturId", "[0-9A-Fa-f]*");
+    txtRingNo = keyBox("txtRingNo", "[0-9]*");
     bind(txtTx1Repeater, "RepTlg", TelegramLength);
     bind(txtTx1Transmit, "Transmit", TelegramLength);
     bind(txtNoOfId, "NoOfTones", 1);
@@ -150,7 +140,7 @@ void frmTxExt::buildFields()
     bind(txtRingNo, "RingNo", 2);
     const char *pauseFields[] = { "Pause", "IdPause" };
     for (int i = 0; i < 2; ++i) {
-        QLineEdit *pause = txtPause[i] = box(i == 0 ? "txtPause(0)" : "txtPause(1)", "[0-9]*");
+        QLineEdit *pause = txtPause[i] = keyBox(i == 0 ? "txtPause(0)" : "txtPause(1)", "[0-9]*");
         bind(pause, pauseFields[i], 2);
         spnTonePeriods[i] = new SpinButtons(QStringLiteral("spnTonePeriods(%1)").arg(i));
         connect(pause, &QLineEdit::editingFinished, this, [this, pause] { pauseFinished(pause); });
