@@ -237,18 +237,18 @@ void MainWindowTest::featuresNotYetPresentAreDisabled()
     m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
-    for (const char *name : { "cmdRead", "cmdWrite", "cmdMisc", "cmdRegister", "cmdChannels" })
+    for (const char *name : { "cmdRead", "cmdWrite", "cmdMisc", "cmdRegister" })
         QVERIFY2(!m_fixture->child<QPushButton>(name)->isEnabled(), name);
     for (const char *name :
         { "mnuFileCloseLog", "mnuRadioOn", "mnuRadioErase", "mnuRadioRead", "mnuRadioReadVerify",
-            "mnuRadioVerifyExt", "mnuActionMisc", "mnuActionScan", "mnuOptWriteToFile" })
+            "mnuRadioVerifyExt", "mnuActionMisc", "mnuOptWriteToFile" })
         QVERIFY2(!m_fixture->child<QAction>(name)->isEnabled(), name);
-    for (const char *name : { "cNew", "cDelete", "cmdExit", "cmdTarget", "cmdTx1", "cmdRx", "cmdDial" })
+    for (const char *name : { "cNew", "cDelete", "cmdExit", "cmdTarget", "cmdTx1", "cmdRx", "cmdDial", "cmdChannels" })
         QVERIFY2(m_fixture->child<QPushButton>(name)->isEnabled(), name);
     for (const char *name :
         { "mnuFileExit", "mnuDataBaseNew", "mnuDataBaseDelete", "mnuDataBaseCopy", "mnuOptShowErrors",
             "mnuFileOpenLog", "mnuPortOpen", "mnuPortSettings", "mnuOptPulsInt1000", "mnuOptShowBuffer",
-            "mnuOptWriteBuffer", "mnuOptReadBuffer" })
+            "mnuOptWriteBuffer", "mnuOptReadBuffer", "mnuActionChannels", "mnuActionScan" })
         QVERIFY2(m_fixture->child<QAction>(name)->isEnabled(), name);
     QVERIFY(!m_fixture->child<QAction>("mnuDataBaseUpdate")->isEnabled());
 }
