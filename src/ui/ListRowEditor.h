@@ -11,7 +11,6 @@
 #include <functional>
 
 class FieldValues;
-class QGridLayout;
 class QLayout;
 class QLineEdit;
 class QPushButton;

@@ -31,6 +31,8 @@ private slots:
     void opensFromButtonAndMenu();
     void keysAndLimits_data();
     void keysAndLimits();
+    void pastedTextIsChecked_data();
+    void pastedTextIsChecked();
     void navigatorCaption();
     void helpTexts_data();
     void helpTexts();
@@ -262,6 +264,47 @@ void GeneralEditorsTest::keysAndLimits()
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), shown.chopped(shown.isEmpty() ? 0 : 1));
     QCOMPARE(m_fixture->dialogs.errorSounds, sounds);
+}
+
+void GeneralEditorsTest::pastedTextIsChecked_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("hex refuses letters") << "cmdMisc"
+                                         << "txtCheckSum"
+                                         << "zz"
+                                         << "";
+    QTest::newRow("hex takes digits") << "cmdMisc"
+                                      << "txtCheckSum"
+                                      << "7E"
+                                      << "7E";
+    QTest::newRow("digits refuse letters") << "cmdRegister"
+                                           << "mskCCIR(0)"
+                                           << "1a"
+                                           << "";
+    QTest::newRow("digits take digits") << "cmdRegister"
+                                        << "mskCCIR(0)"
+                                        << "12"
+                                        << "12";
+    QTest::newRow("any") << "cmdMisc"
+                         << "txtCustomName"
+                         << "a-b c"
+                         << "a-b c";
+}
+
+void GeneralEditorsTest::pastedTextIsChecked()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, control);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QVERIFY(startDemo());
+    QLineEdit *edit = box(open(command.toLatin1()), control.toLatin1());
+    edit->clear();
+    edit->insert(pasted); // as a paste enters text
+    QCOMPARE(edit->text(), shown);
 }
 
 void GeneralEditorsTest::navigatorCaption()
