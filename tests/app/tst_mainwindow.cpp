@@ -237,18 +237,18 @@ void MainWindowTest::featuresNotYetPresentAreDisabled()
     m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
-    for (const char *name : { "cmdRead", "cmdWrite", "cmdMisc", "cmdRegister" })
+    for (const char *name : { "cmdRead", "cmdWrite" })
         QVERIFY2(!m_fixture->child<QPushButton>(name)->isEnabled(), name);
-    for (const char *name :
-        { "mnuFileCloseLog", "mnuRadioOn", "mnuRadioErase", "mnuRadioRead", "mnuRadioReadVerify",
-            "mnuRadioVerifyExt", "mnuActionMisc", "mnuOptWriteToFile" })
+    for (const char *name : { "mnuFileCloseLog", "mnuRadioOn", "mnuRadioErase", "mnuRadioRead", "mnuRadioReadVerify",
+             "mnuRadioVerifyExt", "mnuOptWriteToFile" })
         QVERIFY2(!m_fixture->child<QAction>(name)->isEnabled(), name);
-    for (const char *name : { "cNew", "cDelete", "cmdExit", "cmdTarget", "cmdTx1", "cmdRx", "cmdDial", "cmdChannels" })
+    for (const char *name : { "cNew", "cDelete", "cmdExit", "cmdTarget", "cmdTx1", "cmdRx", "cmdDial", "cmdMisc",
+             "cmdRegister", "cmdChannels" })
         QVERIFY2(m_fixture->child<QPushButton>(name)->isEnabled(), name);
     for (const char *name :
-        { "mnuFileExit", "mnuDataBaseNew", "mnuDataBaseDelete", "mnuDataBaseCopy", "mnuOptShowErrors",
-            "mnuFileOpenLog", "mnuPortOpen", "mnuPortSettings", "mnuOptPulsInt1000", "mnuOptShowBuffer",
-            "mnuOptWriteBuffer", "mnuOptReadBuffer", "mnuActionChannels", "mnuActionScan" })
+        { "mnuFileExit", "mnuDataBaseNew", "mnuDataBaseDelete", "mnuDataBaseCopy", "mnuOptShowErrors", "mnuFileOpenLog",
+            "mnuPortOpen", "mnuPortSettings", "mnuOptPulsInt1000", "mnuOptShowBuffer", "mnuOptWriteBuffer",
+            "mnuOptReadBuffer", "mnuActionMisc", "mnuActionRegister", "mnuActionChannels", "mnuActionScan" })
         QVERIFY2(m_fixture->child<QAction>(name)->isEnabled(), name);
     QVERIFY(!m_fixture->child<QAction>("mnuDataBaseUpdate")->isEnabled());
 }
@@ -285,7 +285,7 @@ void MainWindowTest::helpTips_data()
     // A disabled button shows nothing, as the background does.
     QTest::newRow("cUpdate disabled") << "cUpdate"
                                       << "";
-    QTest::newRow("cmdMisc disabled") << "cmdMisc"
+    QTest::newRow("cmdRead disabled") << "cmdRead"
                                       << "";
 }
 
