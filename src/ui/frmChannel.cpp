@@ -22,9 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
-
 #include <QSet>
+#include <QVBoxLayout>
 
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 #include "UserDialogs.h"
 
 #include <QList>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -13,10 +12,8 @@
 namespace TelegramEditorSupport {
 class HelpPanel;
 }
-class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
