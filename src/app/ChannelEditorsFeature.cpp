@@ -1,5 +1,6 @@
 #include "ChannelEditorsFeature.h"
 
+#include "WindowSupport.h"
 #include "frmChannel.h"
 #include "frmCorvane.h"
 #include "frmRxExt.h"
@@ -29,6 +30,7 @@ void openScanEditor(frmCorvane &window, QWidget *owner)
         return;
     }
     editor->setModal(true);
+    centreOnScreen(editor);
     editor->show();
 }
 
@@ -81,6 +83,7 @@ void openChannelEditor(frmCorvane &window)
         window.ShowError(QString::fromLatin1(NoChannelTable));
         return;
     }
+    centreOnScreen(editor);
     editor->show();
 }
 
