@@ -25,13 +25,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int Runs = 5;
-constexpr int StartUpRuns = 3;
+constexpr int StartUpRuns = 5;
 constexpr int ChannelsPerSetup = 20;
 
 // Prints what would be shown; answers every question with its default.
@@ -193,6 +194,8 @@ struct Figures {
     double startUp = 0;
     double show = 0;
     double total = 0;
+    double cpu = 0; // the process's CPU time over the same span
+    double rest = 0; // total without the compaction, run by run
     double refresh = 0;
     double query = 0;
     double build = 0;
@@ -208,7 +211,7 @@ Figures measure(int setups)
     f.fill = elapsedMs([&] { fillDatabase(path, setups); });
 
     PrintedDialogs dialogs;
-    std::vector<double> compaction, check, construct, startUp, show, total, refresh, query, build, move;
+    std::vector<double> compaction, check, construct, startUp, show, total, cpu, rest, refresh, query, build, move;
     for (int run = 0; run < StartUpRuns; ++run) {
         check.push_back(elapsedMs([&] {
             if (!RecordManager::passesIntegrityCheck(path))
@@ -221,6 +224,7 @@ Figures measure(int setups)
 
         frmCorvane *window = nullptr;
         bool started = false;
+        const std::clock_t cpuStart = std::clock();
         const double c = elapsedMs([&] { window = new frmCorvane(dir.path(), &dialogs); });
         const double s = elapsedMs([&] { started = window->startUp(); });
         if (!started)
@@ -232,7 +236,9 @@ Figures measure(int setups)
         construct.push_back(c);
         startUp.push_back(s);
         show.push_back(w);
+        cpu.push_back(double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC);
         total.push_back(c + s + w);
+        rest.push_back(c + s + w - compaction.back());
 
         // Only the last window is measured further; the others are closed at once.
         if (run + 1 == StartUpRuns) {
@@ -264,6 +270,8 @@ Figures measure(int setups)
     f.startUp = median(startUp);
     f.show = median(show);
     f.total = median(total);
+    f.cpu = median(cpu);
+    f.rest = median(rest);
     f.refresh = median(refresh);
     f.query = median(query);
     f.build = median(build);
@@ -295,21 +303,22 @@ int main(int argc, char *argv[])
     std::printf("Start-up to the shown main window; setups of %d channels with rows in every table;\n"
                 "medians in ms (start-up of %d runs, the rest of %d); fill = making the database.\n\n",
         ChannelsPerSetup, StartUpRuns, Runs);
-    std::printf("%7s %6s | %7s %8s %6s %7s | %8s %6s %6s | %8s %7s %9s %6s\n", "setups", "fill", "window", "startUp",
-        "show", "total", "compact", "check", "rest", "Refresh", "query", "BuildList", "move");
+    std::printf("%7s %6s | %7s %8s %6s %7s %6s | %8s %6s %6s | %8s %7s %9s %6s\n", "setups", "fill", "window",
+        "startUp", "show", "total", "cpu", "compact", "check", "rest", "Refresh", "query", "BuildList", "move");
     for (int setups : sizes) {
         const Figures f = measure(setups);
-        std::printf("%7d %6.0f | %7.1f %8.1f %6.1f %7.1f | %8.1f %6.1f %6.1f | %8.1f %7.1f %9.1f %6.2f\n", f.setups,
-            f.fill, f.construct, f.startUp, f.show, f.total, f.compaction, f.check, f.total - f.compaction, f.refresh,
+        std::printf("%7d %6.0f | %7.1f %8.1f %6.1f %7.1f %6.0f | %8.1f %6.1f %6.1f | %8.1f %7.1f %9.1f %6.2f\n",
+            f.setups, f.fill, f.construct, f.startUp, f.show, f.total, f.cpu, f.compaction, f.check, f.rest, f.refresh,
             f.query, f.build, f.move);
         std::fflush(stdout);
     }
-    std::printf("\nwindow = frmCorvane constructed; startUp = startUp() with its compaction; show = show() and the\n"
-                "events until the window is painted; total = the three; compact = the compaction of the file alone\n"
-                "(an integrity check of the file, VACUUM INTO a copy, an integrity check of the copy, the renames);\n"
-                "check = one integrity check of the file; rest = total - compact; Refresh = RefreshRecordList() with "
-                "its repaint; query = the setups read for\n"
-                "the list (RecordManager::listSetups()); BuildList = BuildRecordList();\n"
-                "move = one step of the record navigator Data1 with its repaint.\n");
+    std::printf("\nwindow = frmCorvane constructed; startUp = startUp() with its compaction; show = show() and\n"
+                "the events until the window is painted; total = the three; cpu = the process's CPU time in\n"
+                "them (below total: it waited for the disk or for a processor); compact = the compaction of the\n"
+                "file alone (an integrity check of the file, VACUUM INTO a copy, an integrity check of the\n"
+                "copy, the renames); check = one integrity check of the file; rest = total - compact, run by run;\n"
+                "Refresh = RefreshRecordList() with its repaint; query = the setups read for the list\n"
+                "(RecordManager::listSetups()); BuildList = BuildRecordList(); move = one step of the record\n"
+                "navigator Data1 with its repaint.\n");
     return 0;
 }
