@@ -330,7 +330,7 @@ void RadioFeature::portOpenCommand()
         closePort();
         return;
     }
-    m_currentPort = m_portOverride.isEmpty() ? IniSettings(m_iniPath).portName(m_currentPort) : m_portOverride;
+    m_currentPort = portToOpen();
     if (!openLine()) {
         m_window.dialogs().errorSound();
         const QString error = m_link ? m_link->line->errorString() : QString();
@@ -339,6 +339,11 @@ void RadioFeature::portOpenCommand()
         return;
     }
     ToggleRadio();
+}
+
+QString RadioFeature::portToOpen() const
+{
+    return m_portOverride.isEmpty() ? IniSettings(m_iniPath).portName(m_currentPort) : m_portOverride;
 }
 
 void RadioFeature::closePort()
@@ -359,6 +364,7 @@ void RadioFeature::portSettings()
 {
     if (fPortIsOpen() || m_running)
         return;
+    m_currentPort = portToOpen();
     frmTermSet dialog(
         { m_currentPort, m_settings, m_echo }, offeredPorts(m_window.dataDirectory()), m_window.dialogs(),
         [this](const frmTermSet::Choice &c) { return applyPortChoice(c.portName, c.settings, c.echo); }, &m_window);

@@ -97,6 +97,9 @@ private:
     void wireOptions();
     void placeWidgets();
 
+    // The port an open uses: this run's override, else the port of the INI file, else the
+    // current one.
+    QString portToOpen() const;
     bool ensureLink(const QString &portName);
     bool openLine();
     void closePort();

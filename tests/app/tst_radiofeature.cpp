@@ -7,6 +7,7 @@
 #include "SimulatedRadio.h"
 #include "TransferProgress.h"
 #include "frmEepHex.h"
+#include "frmTermSet.h"
 #include "frmVerifyDlg.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
@@ -146,6 +148,7 @@ private slots:
     void settingsOnlyWhileThePortIsClosed();
     void closingThePortSwitchesTheRadioOff();
     void portComesFromIniUnlessOverridden();
+    void settingsDialogChoosesThePort();
     void pulseIntervalMenu_data();
     void pulseIntervalMenu();
     void cancelStopsATransfer();
@@ -334,6 +337,37 @@ void RadioFeatureTest::portComesFromIniUnlessOverridden()
     b.action("mnuPortOpen")->trigger();
     QCOMPARE(b.portsAsked, QStringList({ IniSettings::serialPortName(3) }));
     QCOMPARE(b.radio->currentPort(), IniSettings::serialPortName(3));
+}
+
+void RadioFeatureTest::settingsDialogChoosesThePort()
+{
+    Bench b;
+    QVERIFY(b.start());
+    const QString chosen = QStringLiteral("sim:") + b.f.filePath(QStringLiteral("bench.sim"));
+    bool shown = false;
+    auto *poll = new QTimer(b.w);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto *dialog = qobject_cast<frmTermSet *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        shown = true;
+        QCOMPARE(dialog->choice().portName, QStringLiteral("sim")); // this run's port
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtPortName"))->setText(chosen);
+        dialog->findChild<QRadioButton *>(QStringLiteral("Baud24"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    });
+    poll->start(5);
+    b.action("mnuPortSettings")->trigger();
+    QVERIFY(shown);
+    QCOMPARE(b.radio->lineSettings().baud, 2400);
+    const QSettings ini(IniSettings::pathIn(b.f.dataDirectory()), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("QX40/sPortName")).toString(), chosen);
+
+    // The chosen port replaces this run's port.
+    b.action("mnuPortOpen")->trigger();
+    QCOMPARE(b.portsAsked, QStringList({ chosen }));
+    QVERIFY(b.radio->fPortIsOpen());
 }
 
 void RadioFeatureTest::pulseIntervalMenu_data()
