@@ -525,6 +525,14 @@ frmEepHex *RadioFeature::hexView()
     return m_hexView;
 }
 
+// The view goes when it closes; a new one shows the new buffer.
+void RadioFeature::closeHexView()
+{
+    if (m_hexView)
+        m_hexView->close();
+    m_hexView = nullptr;
+}
+
 void RadioFeature::showBuffer()
 {
     frmEepHex *view = hexView();
@@ -544,8 +552,7 @@ void RadioFeature::readToBuffer()
         m_window.UnloadEditors();
         if (!m_link->ops->readImage(false))
             return;
-        if (m_hexView)
-            m_hexView->close();
+        closeHexView();
         hexView()->setBuffer(m_window.images().EepImage.Data);
         showBuffer();
     });
@@ -554,8 +561,7 @@ void RadioFeature::readToBuffer()
 void RadioFeature::writeToBuffer()
 {
     m_window.BeginRadioOp();
-    if (m_hexView)
-        m_hexView->close();
+    closeHexView();
     SetupBuild build(m_window.database(), m_window.images(), m_window.dialogs(), m_window.state().gCurrentId);
     build.unloadEditors = [this] { m_window.UnloadEditors(); };
     const bool built = m_window.state().gCurrentId != 0 && build.EEPromData();

@@ -112,6 +112,7 @@ private:
     bool shutDown();
     bool drainOutput();
     frmEepHex *hexView();
+    void closeHexView();
     QString applyPortChoice(const QString &portName, const SerialLine::Settings &settings, bool echo);
 
     frmCorvane &m_window;

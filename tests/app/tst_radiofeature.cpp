@@ -524,6 +524,16 @@ void RadioFeatureTest::hexViewReadsAndWritesTheRadio()
     QTRY_COMPARE(int(b.sim->mainEeprom()[5]), 0xA7);
     QCOMPARE(int(b.sim->mainEeprom()[6]), 18);
     QVERIFY(!b.f.dialogs.lines().contains(QStringLiteral("ERROR!: Write Error !!!")));
+
+    // The buffer of the current setup's image replaces the shown one in a view of its own.
+    b.action("mnuOptReadBuffer")->trigger();
+    b.action("mnuOptWriteBuffer")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<frmEepHex *> views = b.w->findChildren<frmEepHex *>();
+    QCOMPARE(views.size(), 1);
+    QVERIFY(views.first()->isVisible());
+    QCOMPARE(views.first()->buffer(), b.w->images().EepStaging);
+    QVERIFY(views.first()->buffer() != b.sim->mainEeprom());
 }
 
 void RadioFeatureTest::abortAtShutdownKeepsThePortOpen()
