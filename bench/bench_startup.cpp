@@ -7,8 +7,10 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_startup [SETUPS...]     (default 1000 5000 10000)
 
+#include "EepromImages.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
+#include "SetupBuild.h"
 #include "SetupDatabase.h"
 #include "UserDialogs.h"
 #include "frmCorvane.h"
@@ -152,7 +154,7 @@ void fillDatabase(const QString &path, int setups)
         const double low = band.rangeMin * 1000 + 2 * band.raster;
         for (int c = 0; c < ChannelsPerSetup; ++c) {
             const double rx = low + (c + i % 50) * band.raster;
-            const double txKHz = c % 4 == 3 ? rx - 100 * band.raster : rx;
+            const double txKHz = c % 4 == 3 ? rx + 40 * band.raster : rx;
             channels.insert({ id, c, rx, txKHz, c % 5 == 4 ? "PILOT" : "NONE", rx != txKHz ? -1 : 0, 0, 0,
                 c < 2 ? -1 : 0, c < 4 ? -1 : 0 });
         }
@@ -167,6 +169,23 @@ void fillDatabase(const QString &path, int setups)
     }
     if (!db.commit())
         qFatal("commit: %s", qPrintable(db.lastError().text()));
+}
+
+// True when the first setup of each band builds into a main and an extended image, as a setup
+// the program could write to a radio does.
+bool firstSetupsBuild(const QString &path, UserDialogs &dialogs)
+{
+    SetupDatabase database;
+    QString error;
+    if (!database.open(path, error))
+        return false;
+    EepromImages images;
+    for (qint64 id = 1; id <= qint64(std::size(Bands)); ++id) {
+        SetupBuild build(database, images, dialogs, id);
+        if (!build.EEPromData() || !build.EEPDataExt())
+            return false;
+    }
+    return true;
 }
 
 // --- The measurements -------------------------------------------------------------------------
@@ -211,6 +230,8 @@ Figures measure(int setups)
     f.fill = elapsedMs([&] { fillDatabase(path, setups); });
 
     PrintedDialogs dialogs;
+    if (!firstSetupsBuild(path, dialogs))
+        qFatal("the setups of the benchmark do not build");
     std::vector<double> compaction, check, construct, startUp, show, total, cpu, rest, refresh, query, build, move;
     for (int run = 0; run < StartUpRuns; ++run) {
         check.push_back(elapsedMs([&] {
