@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -142,6 +143,8 @@ private slots:
     void radioButtonOpensThePortAndSwitchesOn();
     void writeAndVerifyEndsHappy();
     void verifyReportsAChangedValue();
+    void readIntoAnotherRecord();
+    void lineErrorsAreShown();
     void silentRadioIsReported();
     void radioThatNeverAnswersStaysOff();
     void radioMenuFollowsPortAndRadio();
@@ -230,6 +233,43 @@ void RadioFeatureTest::verifyReportsAChangedValue()
     QVERIFY(b.button("cmdRead")->isEnabled());
     QVERIFY(b.button("cmdWrite")->isEnabled());
     QVERIFY(b.action("mnuRadioOn")->isEnabled());
+}
+
+void RadioFeatureTest::readIntoAnotherRecord()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    b.button("cmdWrite")->click(); // the first setup, a VHF1 radio, into the radio
+    QVERIFY(b.f.dialogs.lines().contains(HappyYou));
+    auto *list = b.f.child<QTreeWidget>("Outline1");
+    const QList<QTreeWidgetItem *> found
+        = list->findItems(QStringLiteral("Taxi Nord, 4 m band 20 kHz"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    b.w->SelectRecordFromList(found.first());
+    const qint64 taxi = b.w->state().gCurrentId;
+    QCOMPARE(b.f.child<QLabel>("lblRadioType")->text(), QStringLiteral("VHF"));
+
+    b.switchOn();
+    b.f.dialogs.answerNext(UserDialogs::Yes);
+    b.action("mnuRadioRead")->trigger();
+    QCOMPARE(b.f.dialogs.lines(), QStringList({ "Corvane: Save in current record ?" }));
+    QCOMPARE(b.w->state().gCurrentId, taxi);
+    QCOMPARE(b.f.child<QLabel>("lblRadioType")->text(), QStringLiteral("VHF1"));
+    QCOMPARE(b.f.value(QStringLiteral("SELECT RadioType FROM List WHERE ID = ?"), { taxi }).toString(),
+        QStringLiteral("VHF1"));
+}
+
+void RadioFeatureTest::lineErrorsAreShown()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    b.f.dialogs.answerNext(UserDialogs::Cancel);
+    emit b.sim->errorOccurred(QStringLiteral("Overrun Error"));
+    QCOMPARE(b.f.dialogs.lines(), QStringList({ "Press Cancel to Quit, Ok to ignore.: Overrun Error" }));
+    QVERIFY(b.radio->linkState().fUserBreak);
+    QVERIFY(b.radio->fPortIsOpen());
 }
 
 void RadioFeatureTest::silentRadioIsReported()
@@ -482,6 +522,7 @@ void RadioFeatureTest::logWritesOneLinePerRecord()
     b.sim->mainEeprom()[17] = 0xA5;
     onVerifyDialog([](frmVerifyDlg *) {});
     b.button("cmdRead")->click(); // the read of the verify
+    QVERIFY(term->toPlainText().contains(QLatin1String("\n32: FF FF ")));
     b.action("mnuFileCloseLog")->trigger();
     QVERIFY(!term->isVisible());
     QCOMPARE(b.w->size(), closedSize);
