@@ -3,6 +3,7 @@
 #include "IniSettings.h"
 #include "LineEvents.h"
 #include "LineWait.h"
+#include "MainWindowTexts.h"
 #include "SerialLineFactory.h"
 #include "SetupBuild.h"
 #include "SimulatedRadio.h"
@@ -44,25 +45,34 @@ constexpr int TermLines = 8;
 // The twelve radio commands of the "&Radio" menu below "&On".
 struct RadioMenuCommand {
     const char *item;
-    bool (RadioOperations::*run)();
+    bool (*run)(RadioOperations &ops);
+    bool readsIntoRecord = false; // the current record may hold what was read afterwards
 };
 
-bool versionCommand(RadioOperations &ops) { return !ops.softwareVersion().isEmpty(); }
+template<bool (RadioOperations::*command)()> bool call(RadioOperations &ops) { return (ops.*command)(); }
 
 constexpr RadioMenuCommand RadioMenuCommands[] = {
-    { "mnuRadioExtEEProm", &RadioOperations::checkExtEEProm },
-    { "mnuRadioVersionString", nullptr }, // the version text, versionCommand
-    { "mnuRadioErase", &RadioOperations::eraseMain },
-    { "mnuRadioEraseExt", &RadioOperations::eraseExt },
-    { "mnuRadioWrite", &RadioOperations::writeMain },
-    { "mnuRadioWriteVerify", &RadioOperations::writeAndVerifyMain },
-    { "mnuRadioRead", &RadioOperations::CmdRead },
-    { "mnuRadioReadVerify", &RadioOperations::verifyMain },
-    { "mnuRadioVerifyExt", &RadioOperations::writeAndVerifyExt },
-    { "mnuRadioWriteExt", &RadioOperations::writeExt },
-    { "mnuReadExt", &RadioOperations::readExt },
-    { "mnuReadVerifyExt", &RadioOperations::verifyExt },
+    { "mnuRadioExtEEProm", call<&RadioOperations::checkExtEEProm> },
+    { "mnuRadioVersionString", [](RadioOperations &ops) { return !ops.softwareVersion().isEmpty(); } },
+    { "mnuRadioErase", call<&RadioOperations::eraseMain> },
+    { "mnuRadioEraseExt", call<&RadioOperations::eraseExt> },
+    { "mnuRadioWrite", call<&RadioOperations::writeMain> },
+    { "mnuRadioWriteVerify", call<&RadioOperations::writeAndVerifyMain> },
+    { "mnuRadioRead", call<&RadioOperations::CmdRead>, true },
+    { "mnuRadioReadVerify", call<&RadioOperations::verifyMain> },
+    { "mnuRadioVerifyExt", call<&RadioOperations::writeAndVerifyExt> },
+    { "mnuRadioWriteExt", call<&RadioOperations::writeExt> },
+    { "mnuReadExt", call<&RadioOperations::readExt>, true },
+    { "mnuReadVerifyExt", call<&RadioOperations::verifyExt> },
 };
+
+// The design interval of Timer1, which a tick restores.
+constexpr int Timer1Interval = 1000;
+
+QString pulseItemName(int value)
+{
+    return QLatin1String(MainWindowTexts::PulseItemNamePrefix) + QString::number(value);
+}
 
 QString text(const char *s) { return QString::fromLatin1(s); }
 
@@ -227,14 +237,10 @@ void RadioFeature::wireRadioMenu()
     m_window.provideCommand(on, [this] { ToggleRadio(); });
     for (const RadioMenuCommand &command : RadioMenuCommands) {
         QAction *item = m_window.findChild<QAction *>(QLatin1String(command.item));
-        const auto run = command.run;
-        m_window.provideCommand(item, [this, run] {
-            runCommand([this, run] {
-                if (!run)
-                    versionCommand(*m_link->ops);
-                else if ((m_link->ops.get()->*run)()
-                    && (run == &RadioOperations::CmdRead || run == &RadioOperations::readExt))
-                    m_window.redisplayCurrentRecord(); // the record may hold what was read now
+        m_window.provideCommand(item, [this, command] {
+            runCommand([this, command] {
+                if (command.run(*m_link->ops) && command.readsIntoRecord)
+                    m_window.redisplayCurrentRecord();
             });
         });
     }
@@ -245,7 +251,7 @@ void RadioFeature::wireRadioMenu()
 void RadioFeature::wireOptions()
 {
     for (const PulseMenuItem &item : PulseMenuItems) {
-        QAction *action = m_window.findChild<QAction *>(QStringLiteral("mnuOptPulsInt") + QString::number(item.value));
+        QAction *action = m_window.findChild<QAction *>(pulseItemName(item.value));
         const int value = item.value;
         m_window.provideCommand(action, [this, value] { SetPulseInterval(value); });
     }
@@ -475,7 +481,7 @@ void RadioFeature::onTimer1()
     const QString tag = Timer1->property(TagProperty).toString();
     Timer1->stop();
     Timer1->setProperty(TagProperty, QString());
-    Timer1->setInterval(1000);
+    Timer1->setInterval(Timer1Interval);
     if (tag == QLatin1String(PowerOnCheckTag)) {
         // A command that runs reads (and drains) the input itself.
         runCommand([this] { m_link->ops->postPowerOnCheck(); }, false);
@@ -496,8 +502,7 @@ void RadioFeature::SetPulseInterval(int n)
     if (m_link)
         m_link->ops->setPulseInterval(m_pulseInterval);
     for (std::size_t i = 0; i < PulseMenuItems.size(); ++i) {
-        QAction *item
-            = m_window.findChild<QAction *>(QStringLiteral("mnuOptPulsInt") + QString::number(PulseMenuItems[i].value));
+        QAction *item = m_window.findChild<QAction *>(pulseItemName(PulseMenuItems[i].value));
         item->setChecked(int(i) == choice.checkedItem);
     }
     QAction *other = m_window.findChild<QAction *>(QStringLiteral("mnuOptPulsIntOther"));
