@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -155,8 +156,11 @@ bool saveToneEditors(frmCorvane &window, const QString &folder, QTextStream &err
         && save(new frmRxExt(window.database(), window.dialogs(), id, 0), "frmRxExt");
 }
 
-// The main window with the radio on (the simulated radio), then with the log open after a
-// read of the radio, and the port settings dialog.
+// How long after its start a read of the simulated radio (paced at 9600 baud) is half done.
+constexpr int TransferShotMs = 300;
+
+// The main window with the radio on (the simulated radio), during and after a read of the
+// radio with the log open, and the port settings dialog.
 bool saveRadio(frmCorvane &window, const QString &folder, QTextStream &err)
 {
     RadioFeature *radio = RadioFeature::of(window);
@@ -176,9 +180,12 @@ bool saveRadio(frmCorvane &window, const QString &folder, QTextStream &err)
     QFile::remove(log);
     radio->setLogFileChooser([log] { return log; });
     window.findChild<QAction *>(QStringLiteral("mnuFileOpenLog"))->trigger();
+    bool saved = false; // the window while the read runs, with its progress bar
+    QTimer::singleShot(
+        TransferShotMs, [&] { saved = saveWindow(window, folder, QStringLiteral("frmCorvane_Transfer"), err); });
     window.findChild<QAction *>(QStringLiteral("mnuOptReadBuffer"))->trigger();
     window.UnloadEditors();
-    const bool saved = saveWindow(window, folder, QStringLiteral("frmCorvane_Log"), err);
+    saved = saveWindow(window, folder, QStringLiteral("frmCorvane_Log"), err) && saved;
     window.findChild<QAction *>(QStringLiteral("mnuFileCloseLog"))->trigger();
     QFile::remove(log);
     return saved;
