@@ -45,7 +45,7 @@ constexpr int CallForwardBox = 2;
 QString latin(const char *text) { return QString::fromLatin1(text); }
 QString field(const char *name) { return QString::fromLatin1(name); }
 
-// A control of an array: its spec name with the index in brackets, "optRaster(2)".
+// A control of an array: its name with the index in brackets, "optRaster(2)".
 QString arrayName(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 template<class W> W *named(W *widget, const QString &name)

@@ -705,7 +705,7 @@ void TelegramEditorsTest::displayIdentity_data()
     QTest::addColumn<int>("tones");
     QTest::addColumn<QString>("rxCall");
     QTest::addColumn<QString>("identity");
-    QTest::newRow("spec example") << "6EXEX" << 5 << "61234"
+    QTest::newRow("6EXEX") << "6EXEX" << 5 << "61234"
                                   << "24";
     QTest::newRow("lower case marks") << "6exef" << 5 << "61234"
                                       << "24";
