@@ -1,6 +1,7 @@
 // The radio in the main window: the port, the radio button and menu, the commands on a
 // simulated radio that answers at once, the log, the hex-view buffer and the shutdown.
 #include "AppFixture.h"
+#include "DeadLine.h"
 
 #include "IniSettings.h"
 #include "RadioFeature.h"
@@ -35,14 +36,7 @@ public:
     qint64 bytesToWrite() const override { return 1; }
 };
 
-// A line whose far end never answers a power pulse.
-class DeadLine : public SerialLine {
-public:
-    QString portName() const override { return QStringLiteral("dead"); }
-    bool open(const Settings &) override { return m_open = true; }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    QString errorString() const override { return {}; }
+}
     qint64 write(const QByteArray &data) override { return data.size(); }
     qint64 bytesAvailable() const override { return 0; }
     QByteArray read(qint64) override { return {}; }

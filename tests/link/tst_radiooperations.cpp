@@ -1,3 +1,4 @@
+#include "DeadLine.h"
 #include "LinkState.h"
 #include "RadioOperations.h"
 #include "RadioProtocol.h"
@@ -16,32 +17,6 @@ public:
     void play(std::span<const Tone>) override { ++played; }
     int beeps = 0;
     int played = 0;
-};
-
-// A line whose far end never answers a power pulse.
-class DeadLine : public SerialLine {
-public:
-    QString portName() const override { return QStringLiteral("dead"); }
-    bool open(const Settings &) override { return m_open = true; }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    QString errorString() const override { return {}; }
-    qint64 write(const QByteArray &data) override { return data.size(); }
-    qint64 bytesAvailable() const override { return 0; }
-    QByteArray read(qint64) override { return {}; }
-    qint64 bytesToWrite() const override { return 0; }
-    void clear() override { }
-    bool setRequestToSend(bool on) override
-    {
-        rts.append(on);
-        return true;
-    }
-    bool isRequestToSend() const override { return !rts.isEmpty() && rts.last(); }
-    bool isClearToSend() const override { return false; }
-    QList<bool> rts;
-
-private:
-    bool m_open = false;
 };
 
 RadioOperations::Timings quickTimings()
