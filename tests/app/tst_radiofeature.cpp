@@ -36,20 +36,6 @@ public:
     qint64 bytesToWrite() const override { return 1; }
 };
 
-}
-    qint64 write(const QByteArray &data) override { return data.size(); }
-    qint64 bytesAvailable() const override { return 0; }
-    QByteArray read(qint64) override { return {}; }
-    qint64 bytesToWrite() const override { return 0; }
-    void clear() override { }
-    bool setRequestToSend(bool) override { return true; }
-    bool isRequestToSend() const override { return false; }
-    bool isClearToSend() const override { return false; }
-
-private:
-    bool m_open = false;
-};
-
 RadioFeature::Timings quickTimings()
 {
     RadioFeature::Timings t;
