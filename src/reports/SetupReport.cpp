@@ -1,5 +1,6 @@
 #include "SetupReport.h"
 
+#include "FrequencyText.h"
 #include "RecordAccess.h"
 #include "SetupDatabase.h"
 #include "SetupDefaults.h"
@@ -53,20 +54,6 @@ std::optional<double> numberOf(const FieldValues &row, const QString &field)
     } catch (const FieldError &) {
         return std::nullopt;
     }
-}
-
-// The channel list's frequencies: thousands grouped, two decimals ("146,012.50").
-QString standardNumber(double value)
-{
-    static const QLocale grouped(QLocale::English, QLocale::UnitedStates);
-    return grouped.toString(value, 'f', 2);
-}
-
-// The masked frequency boxes ("###,###.#", kHz): "146,012.5", below 100 MHz with a leading 0.
-QString maskText(double kHz)
-{
-    const QString digits = QString::asprintf("%08.1f", kHz);
-    return digits.left(digits.size() - 5) + QLatin1Char(',') + digits.right(5);
 }
 
 class ReportBuilder {
@@ -339,7 +326,7 @@ void ReportBuilder::channels(const FieldValues &list, QString &callForwardText, 
     }
     const auto frequency = [](const FieldValues &channel, const char *field) {
         const auto kHz = numberOf(channel, latin(field));
-        return kHz || channel.isEmpty(latin(field)) ? standardNumber(kHz.value_or(0)) : channel.text(latin(field));
+        return kHz || channel.isEmpty(latin(field)) ? FrequencyText::listed(kHz.value_or(0)) : channel.text(latin(field));
     };
     const auto bandCode = [](const FieldValues &channel, const char *field) {
         return QStringLiteral("%1").arg(int(numberOf(channel, latin(field)).value_or(0)), 2, 10, QLatin1Char('0'));
@@ -368,7 +355,7 @@ void ReportBuilder::channels(const FieldValues &list, QString &callForwardText, 
     callForwardText = latin(C::EmptyFrequency);
     if (const auto row = m_records.first(SetupQueries::CallForwardChannel, { m_setupId })) {
         const double kHz = numberOf(*row, QStringLiteral("Tx")).value_or(0);
-        callForwardText = kHz == 0 ? latin(C::ZeroFrequency) : maskText(kHz);
+        callForwardText = kHz == 0 ? latin(C::ZeroFrequency) : FrequencyText::mask(kHz);
     }
     add({ latin(C::CallForward), callForwardText });
     end();

@@ -2,6 +2,7 @@
 
 #include "BandTable.h"
 #include "FieldValues.h"
+#include "FrequencyText.h"
 #include "RecordAccess.h"
 #include "RecordNavigator.h"
 #include "SetupQueries.h"
@@ -57,12 +58,6 @@ template<class W> W *named(W *widget, const QString &name)
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // A number with thousands separators and two decimals ("146,012.50").
-QString standardNumber(double value)
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions({}); // with the group separators
-    return c.toString(value, 'f', 2);
-}
 
 ChannelRow channelRowOf(const FieldValues &v)
 {
@@ -416,9 +411,9 @@ QString frmChannel::channelLine(int c, const ChannelRow *row)
         return line + latin(T::NoChannelLine);
     line += latin(row->extended ? T::ExtendedMark : " ");
     line += latin(row->duplex ? T::DuplexMark : T::SimplexMark);
-    line += QLatin1Char(' ') + standardNumber(row->rxKHz.value_or(0));
+    line += QLatin1Char(' ') + FrequencyText::listed(row->rxKHz.value_or(0));
     line += QLatin1Char(' ') + twoDigits(row->rxBand);
-    line += QLatin1Char(' ') + standardNumber(row->txKHz.value_or(0));
+    line += QLatin1Char(' ') + FrequencyText::listed(row->txKHz.value_or(0));
     line += QLatin1Char(' ') + twoDigits(row->txBand);
     line += latin(row->scan ? T::ScanOn : T::ScanOff);
     return line;
@@ -459,7 +454,7 @@ void frmChannel::showCallForward()
     QLineEdit *forward = mskChannelInput[CallForwardBox];
     if (m_callForward) {
         const double tx = m_callForward->txKHz.value_or(0);
-        forward->setText(m_callForward->txKHz ? (tx == 0 ? latin(T::CallForwardZero) : maskText(tx)) : QString());
+        forward->setText(m_callForward->txKHz ? (tx == 0 ? latin(T::CallForwardZero) : FrequencyText::mask(tx)) : QString());
         cmdAddChForward->setText(latin(T::CallForwardShowType));
     } else {
         forward->clear();
@@ -535,8 +530,8 @@ void frmChannel::showRow(const ChannelRow *row)
         return;
     }
     mskChannelNo->setText(twoDigits(row->channel + 1));
-    mskChannelInput[RxBox]->setText(row->rxKHz ? maskText(*row->rxKHz) : QString());
-    mskChannelInput[TxBox]->setText(row->txKHz ? maskText(*row->txKHz) : QString());
+    mskChannelInput[RxBox]->setText(row->rxKHz ? FrequencyText::mask(*row->rxKHz) : QString());
+    mskChannelInput[TxBox]->setText(row->txKHz ? FrequencyText::mask(*row->txKHz) : QString());
     chkDuplex->setChecked(row->duplex);
     chkScan->setChecked(row->scan);
     chkChExt->setChecked(row->extended);
@@ -569,14 +564,6 @@ void frmChannel::lineDoubleClicked()
 
 // --- Frequencies -----------------------------------------------------------------------------
 
-QString frmChannel::maskText(double kHz)
-{
-    const qint64 tenths = qRound64(kHz * 10);
-    return QStringLiteral("%1,%2.%3")
-        .arg(tenths / 10000, 3, 10, QLatin1Char('0'))
-        .arg(tenths / 10 % 1000, 3, 10, QLatin1Char('0'))
-        .arg(tenths % 10);
-}
 
 frmChannel::Entry frmChannel::readMask(const QString &displayText, double &kHz)
 {
@@ -636,7 +623,7 @@ void frmChannel::spinFrequency(QLineEdit *box, int direction)
         kHz = direction > 0 ? *m_band.lowerMHz * 1000 : *m_band.upperMHz * 1000;
     const double next = kHz + direction * raster;
     if (inBand(next)) {
-        box->setText(maskText(next));
+        box->setText(FrequencyText::mask(next));
         box->setModified(false);
     }
 }

@@ -61,8 +61,6 @@ public:
 
     // The list line of channel number c (1-100) of a row, or of a number without a row.
     static QString channelLine(int c, const ChannelRow *row);
-    // A frequency in kHz as the masked boxes show it ("146,012.5"; below 100 MHz with a leading 0).
-    static QString maskText(double kHz);
     // The number a frequency box holds; nothing when it is empty. A partly filled box is invalid.
     enum class Entry { Empty, Invalid, Value };
     static Entry readMask(const QString &displayText, double &kHz);

@@ -4,6 +4,7 @@
 
 #include "EepLayout.h"
 #include "SetupBuild.h"
+#include "FrequencyText.h"
 #include "frmChannel.h"
 #include "frmRxExt.h"
 #include "frmScanParm.h"
@@ -365,8 +366,8 @@ void ChannelEditorTest::saveRefusesMissingOrInvalidInput()
     QFETCH(QString, tx);
     auto *rxBox = in<QLineEdit>(editor, QStringLiteral("mskChannelInput(0)"));
     auto *txBox = in<QLineEdit>(editor, QStringLiteral("mskChannelInput(1)"));
-    rxBox->setText(rx.isEmpty() ? QString() : frmChannel::maskText(rx.toDouble() / 10));
-    txBox->setText(tx.size() == 7 ? frmChannel::maskText(tx.toDouble() / 10) : QString());
+    rxBox->setText(rx.isEmpty() ? QString() : FrequencyText::mask(rx.toDouble() / 10));
+    txBox->setText(tx.size() == 7 ? FrequencyText::mask(tx.toDouble() / 10) : QString());
     if (!tx.isEmpty() && tx.size() != 7) {
         txBox->setFocus();
         QTest::keyClick(txBox, Qt::Key_Home);
@@ -548,7 +549,7 @@ void ChannelEditorTest::savedEditReachesTheBuiltImage()
     QVERIFY(editor);
     in<QListWidget>(editor, QStringLiteral("outChannel"))->setCurrentRow(0);
     type(in<QLineEdit>(editor, QStringLiteral("mskChannelInput(0)")),
-        frmChannel::maskText(lowerMHz * 1000 + Steps * raster).remove(QLatin1Char(',')).remove(QLatin1Char('.')));
+        FrequencyText::mask(lowerMHz * 1000 + Steps * raster).remove(QLatin1Char(',')).remove(QLatin1Char('.')));
     m_fixture->dialogs.clear();
     in<QPushButton>(editor, QStringLiteral("cmdUpdate"))->click();
     QVERIFY2(m_fixture->dialogs.lines().isEmpty(), qPrintable(m_fixture->dialogs.lines().join(QLatin1Char('\n'))));
