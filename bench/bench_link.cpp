@@ -7,10 +7,10 @@
 
 #include "EepromImages.h"
 #include "LinkState.h"
+#include "PrintedDialogs.h"
 #include "RadioCommands.h"
 #include "RadioProtocol.h"
 #include "SimulatedRadio.h"
-#include "UserDialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,25 +20,6 @@
 #include <functional>
 
 namespace {
-
-// Prints what would be shown; answers every question with its default.
-class PrintedDialogs : public UserDialogs {
-public:
-    void message(const QString &text, const QString &title, Icon) override { print(title, text); }
-    Button question(const QString &text, const QString &title, Buttons, Button defaultButton, Icon) override
-    {
-        print(title, text);
-        return defaultButton;
-    }
-    void errorSound() override { }
-    void showStatus(const QString &) override { }
-
-private:
-    static void print(const QString &title, const QString &text)
-    {
-        QTextStream(stderr) << (title.isEmpty() ? text : title + QStringLiteral(": ") + text) << '\n';
-    }
-};
 
 QByteArray benchImage(int seed)
 {

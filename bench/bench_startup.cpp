@@ -8,11 +8,11 @@
 //   QT_QPA_PLATFORM=offscreen bench_startup [SETUPS...]     (default 1000 5000 10000)
 
 #include "EepromImages.h"
+#include "PrintedDialogs.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
 #include "SetupBuild.h"
 #include "SetupDatabase.h"
-#include "UserDialogs.h"
 #include "frmCorvane.h"
 
 #include <QApplication>
@@ -36,25 +36,6 @@ namespace {
 constexpr int Runs = 5;
 constexpr int StartUpRuns = 5;
 constexpr int ChannelsPerSetup = 20;
-
-// Prints what would be shown; answers every question with its default.
-class PrintedDialogs : public UserDialogs {
-public:
-    void message(const QString &text, const QString &title, Icon) override { print(title, text); }
-    Button question(const QString &text, const QString &title, Buttons, Button defaultButton, Icon) override
-    {
-        print(title, text);
-        return defaultButton;
-    }
-    void errorSound() override { }
-    void showStatus(const QString &) override { }
-
-private:
-    static void print(const QString &title, const QString &text)
-    {
-        QTextStream(stderr) << (title.isEmpty() ? text : title + QStringLiteral(": ") + text) << '\n';
-    }
-};
 
 // --- The database -----------------------------------------------------------------------------
 
