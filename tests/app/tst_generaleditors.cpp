@@ -11,12 +11,28 @@
 #include "frmRegister.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+namespace {
+
+// Types text as a keyboard does: one key a character, a character beyond the BMP being one key.
+void typeKeys(QWidget *box, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length;
+    }
+}
+
+} // namespace
 
 class GeneralEditorsTest : public QObject {
     Q_OBJECT
@@ -222,6 +238,20 @@ void GeneralEditorsTest::keysAndLimits_data()
                                 << "txtNotUsed"
                                 << "zzzzzz"
                                 << "zzzzz" << 0;
+    // A text field holds one Latin-1 byte a character: what has no such byte is refused.
+    QTest::newRow("custom name refuses what no byte holds")
+        << "cmdMisc"
+        << "txtCustomName" << QString::fromUtf8("Ωé€x") << QString::fromUtf8("éx") << 2;
+    QTest::newRow("serial number refuses Cyrillic")
+        << "cmdMisc"
+        << "txtSerialNumber" << QString::fromUtf8("Я1ÿ") << QString::fromUtf8("1ÿ") << 1;
+    QTest::newRow("display id refuses the euro") << "cmdMisc"
+                                                 << "txtDisplayId" << QString::fromUtf8("€5") << "5" << 1;
+    QTest::newRow("not used refuses a dash above Latin-1") << "cmdMisc"
+                                                           << "txtNotUsed" << QString::fromUtf8("a–b") << "ab" << 1;
+    QTest::newRow("display id refuses a character beyond the BMP")
+        << "cmdMisc"
+        << "txtDisplayId" << QString::fromUtf8("1\U0001F600") << "1" << 1;
     QTest::newRow("digit box refuses letters") << "cmdRegister"
                                                << "mskCCIR(0)"
                                                << "1a2"
@@ -257,7 +287,7 @@ void GeneralEditorsTest::keysAndLimits()
     QLineEdit *edit = box(editor, control.toLatin1());
     QVERIFY(edit && edit->isEnabled());
     edit->clear();
-    QTest::keyClicks(edit, typed);
+    typeKeys(edit, typed);
     QCOMPARE(edit->text(), shown);
     QCOMPARE(m_fixture->dialogs.errorSounds, sounds);
     // Backspace is always taken.
@@ -292,6 +322,14 @@ void GeneralEditorsTest::pastedTextIsChecked_data()
                          << "txtCustomName"
                          << "a-b c"
                          << "a-b c";
+    QTest::newRow("text takes Latin-1") << "cmdMisc"
+                                        << "txtSerialNumber" << QString::fromUtf8("Müß-1")
+                                        << QString::fromUtf8("Müß-1");
+    QTest::newRow("text refuses what no byte holds") << "cmdMisc"
+                                                     << "txtCustomName" << QString::fromUtf8("Ωé€x") << "";
+    QTest::newRow("text refuses a character beyond the BMP")
+        << "cmdMisc"
+        << "txtDisplayId" << QString::fromUtf8("1\U0001F600") << "";
 }
 
 void GeneralEditorsTest::pastedTextIsChecked()
@@ -303,8 +341,14 @@ void GeneralEditorsTest::pastedTextIsChecked()
     QVERIFY(startDemo());
     QLineEdit *edit = box(open(command.toLatin1()), control.toLatin1());
     edit->clear();
-    edit->insert(pasted); // as a paste enters text
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit->text(), shown);
+    // A refused paste leaves what the box held.
+    edit->setText(QStringLiteral("1"));
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), (QStringLiteral("1") + shown).left(edit->maxLength()));
 }
 
 void GeneralEditorsTest::navigatorCaption()
