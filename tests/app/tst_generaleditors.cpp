@@ -67,6 +67,7 @@ private slots:
     void spinners();
     void softwareVersionShowsLaterTimelags_data();
     void softwareVersionShowsLaterTimelags();
+    void decoderLagIsReachableBelowVersion10();
     void unloadEditorsClosesThem();
     void refusedWriteIsShown_data();
     void refusedWriteIsShown();
@@ -85,6 +86,7 @@ private:
         QTest::mouseClick(editor->findChild<QAbstractButton *>(QLatin1String(name)), Qt::LeftButton);
     }
     void closeEditor(QWidget *editor);
+    void setSoftwareVersion(const QString &version);
     QVariant listField(const char *field);
     qint64 currentId() const { return m_fixture->window()->state().gCurrentId; }
 
@@ -812,11 +814,8 @@ void GeneralEditorsTest::softwareVersionShowsLaterTimelags_data()
     QTest::newRow("9") << "9" << false;
 }
 
-void GeneralEditorsTest::softwareVersionShowsLaterTimelags()
+void GeneralEditorsTest::setSoftwareVersion(const QString &version)
 {
-    QFETCH(QString, version);
-    QFETCH(bool, shown);
-    QVERIFY(startDemo());
     // The version typed in the general editor counts once that editor has closed.
     QWidget *misc = open("cmdMisc");
     QLineEdit *versionBox = box(misc, "txtSWVersion");
@@ -824,12 +823,53 @@ void GeneralEditorsTest::softwareVersionShowsLaterTimelags()
     QTest::keyClicks(versionBox, version);
     click(misc, "cmdSave");
     closeEditor(misc);
+}
+
+void GeneralEditorsTest::softwareVersionShowsLaterTimelags()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, shown);
+    QVERIFY(startDemo());
+    setSoftwareVersion(version);
     QWidget *editor = open("cmdRegister");
-    for (const char *name : { "mskRegTimelag(2)", "mskRegTimelag(3)", "spnRegTimelag(2)", "spnRegTimelag(3)" }) {
+    for (const char *name : { "mskRegTimelag(3)", "spnRegTimelag(3)" }) {
         QWidget *w = editor->findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(w->isVisible() == shown && w->isEnabled() == shown, name);
     }
-    QVERIFY(box(editor, "mskRegTimelag(1)")->isVisible());
+    // Every image holds the decoder time lag, and a build needs it: its box is always there.
+    for (const char *name : { "mskRegTimelag(1)", "mskRegTimelag(2)", "spnRegTimelag(2)" }) {
+        QWidget *w = editor->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(w->isVisible() && w->isEnabled(), name);
+    }
+}
+
+void GeneralEditorsTest::decoderLagIsReachableBelowVersion10()
+{
+    QVERIFY(startDemo());
+    setSoftwareVersion(QStringLiteral("9"));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE List SET RegTimelagDec = NULL WHERE ID = ?"), { currentId() }));
+    const auto build = [&](ScriptedDialogs &dialogs) -> std::optional<EepromImages::Bytes> {
+        EepromImages images;
+        if (!SetupBuild(m_fixture->window()->database(), images, dialogs, currentId()).EEPromData())
+            return std::nullopt;
+        return images.EepStaging;
+    };
+    ScriptedDialogs refused;
+    QVERIFY(!build(refused));
+    QCOMPARE(refused.lines(), QStringList { QStringLiteral("ERROR: Timelag Dec") });
+
+    // The user fills the field the build asked for, as they fill any other.
+    QWidget *editor = open("cmdRegister");
+    QLineEdit *decoder = box(editor, "mskRegTimelag(2)");
+    QVERIFY(decoder->isVisible() && decoder->isEnabled());
+    QCOMPARE(decoder->text(), QString());
+    QTest::keyClicks(decoder, QStringLiteral("750"));
+    click(editor, "cmdSave");
+    closeEditor(editor);
+    ScriptedDialogs quiet;
+    const auto image = build(quiet);
+    QVERIFY2(image, qPrintable(quiet.lines().join(QLatin1Char('|'))));
+    QCOMPARE(int(image->at(Eep::TimelagDec)), 750 / 50);
 }
 
 void GeneralEditorsTest::unloadEditorsClosesThem()
