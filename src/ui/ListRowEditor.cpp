@@ -9,8 +9,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using TelegramEditorSupport::KeyRule;
@@ -18,13 +16,6 @@ using TelegramEditorSupport::KeyRule;
 namespace {
 
 constexpr const char *ListTable = "List";
-
-// The characters a rule accepts, as a validator of whole texts (for pasted text).
-QValidator *validatorOf(const KeyRule &rule, QObject *parent)
-{
-    const QString set = QRegularExpression::escape(rule.accepted);
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(set)), parent);
-}
 
 } // namespace
 
@@ -99,7 +90,7 @@ QLineEdit *ListRowEditor::box(const char *name, const char *field, int maxLength
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (maxLength + 2));
     if (rule) {
         TelegramEditorSupport::installKeyRule(edit, *rule, m_dialogs);
-        edit->setValidator(validatorOf(*rule, edit));
+        edit->setValidator(new TelegramEditorSupport::KeyRuleValidator(*rule, edit));
     }
     m_bound.bind(edit, QLatin1String(field));
     return edit;

@@ -37,10 +37,10 @@ public:
         }
         if (key->key() == Qt::Key_Backspace)
             return m_rule.backspace ? false : refuse();
-        const QString text = key->text();
-        if (text.size() != 1 || !text[0].isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false; // no typed character
-        if (!m_rule.accepted.contains(text[0]))
+        const QString text = typedText(*key);
+        if (text.isEmpty())
+            return false;
+        if (!m_rule.takes(text))
             return refuse();
         if (!m_rule.upperCase)
             return false;
@@ -49,6 +49,18 @@ public:
     }
 
 private:
+    // The characters a key types: none for a key that types no character (arrows, Delete, Tab)
+    // or a shortcut. A character beyond the BMP comes as one key of two UTF-16 units.
+    static QString typedText(const QKeyEvent &key)
+    {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return {};
+        const QString text = key.text();
+        const bool control
+            = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+        return control ? QString() : text;
+    }
+
     bool refuse()
     {
         if (m_rule.soundOnRefusal)

@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QValidator>
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 class FieldValues;
@@ -28,10 +30,28 @@ struct KeyRule {
     bool upperCase = false; // accepted letters enter the box in upper case
     bool backspace = true; // Backspace is accepted
     bool soundOnRefusal = true;
+    bool (*accepts)(QChar) = nullptr; // when given, decides in place of accepted
+
+    bool takes(QChar c) const { return accepts ? accepts(c) : accepted.contains(c); }
+    bool takes(const QString &text) const
+    {
+        return std::all_of(text.cbegin(), text.cend(), [this](QChar c) { return takes(c); });
+    }
 };
 
 // Installs rule on box; onEnter, when given, runs for Enter and Return (which are then used up).
 void installKeyRule(QLineEdit *box, const KeyRule &rule, UserDialogs &dialogs, std::function<void()> onEnter = {});
+
+// A validator that takes a text when rule takes each of its characters: pasted or dropped text
+// meets the rule that typed keys meet.
+class KeyRuleValidator : public QValidator {
+public:
+    KeyRuleValidator(const KeyRule &rule, QObject *parent) : QValidator(parent), m_rule(rule) { }
+    State validate(QString &input, int &) const override { return m_rule.takes(input) ? Acceptable : Invalid; }
+
+private:
+    KeyRule m_rule;
+};
 
 // Runs leave whenever box loses the keyboard focus.
 void onLeave(QWidget *box, std::function<void()> leave);

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -73,6 +74,18 @@ bool TelegramEditorWindow::writeRow(bool closing)
     return true;
 }
 
+void TelegramEditorWindow::saveRow()
+{
+    // "&Save" from the keyboard leaves the focus where it is: the box is left and entered again,
+    // so that its rules apply to what is written, as when a click on the button takes the focus.
+    const QPointer<QWidget> box = focusWidget();
+    if (box)
+        box->clearFocus();
+    writeRow(false);
+    if (box)
+        box->setFocus(Qt::OtherFocusReason);
+}
+
 void TelegramEditorWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
@@ -127,7 +140,7 @@ void TelegramEditorWindow::finishLayout(QLayout *content, const QList<TelegramEd
 {
     QPushButton *save = button(QStringLiteral("cmdSave"), "&Save");
     QPushButton *exit = button(QStringLiteral("cmdExit"), "&Exit");
-    connect(save, &QPushButton::clicked, this, [this] { writeRow(false); });
+    connect(save, &QPushButton::clicked, this, &TelegramEditorWindow::saveRow);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
     auto *bottom = new QHBoxLayout;

@@ -74,6 +74,7 @@ protected:
 
 private:
     void showMovedRow(int row);
+    void saveRow();
 
     RowSource m_source;
     QList<FieldValues> m_rows;

@@ -3,6 +3,7 @@
 #include "FieldValues.h"
 #include "RecordNavigator.h"
 #include "SetupDefaults.h"
+#include "TextField.h"
 #include "UserDialogs.h"
 
 #include <QCloseEvent>
@@ -24,7 +25,8 @@ constexpr const char *ProgramTitle = "Corvane";
 // A change of the revision alone is written without the question.
 constexpr const char *UncountedField = "SWRev";
 
-enum class Keys { Any, Hex, Digits };
+// Text: the characters a text field of the image holds.
+enum class Keys { Text, Hex, Digits };
 
 struct MiscField {
     const char *control;
@@ -39,10 +41,10 @@ struct MiscField {
 constexpr MiscField MiscFields[] = {
     { "txtSWVersion", "SWVersion", "SW &Version:", 2, Keys::Hex, "10" },
     { "txtRev", "SWRev", "SW &Rev.:", 2, Keys::Hex, nullptr },
-    { "txtCustomName", "CustomName", "C&ustom Name:", 8, Keys::Any, "Custom" },
-    { "txtSerialNumber", "SerialNumber", "Serial &Number:", 8, Keys::Any, "Serial" },
-    { "txtDisplayId", "DisplayId", "Display &Id:", 5, Keys::Any, "01" },
-    { "txtNotUsed", "NotUsed", "N&ot Used:", 5, Keys::Any, "" },
+    { "txtCustomName", "CustomName", "C&ustom Name:", 8, Keys::Text, "Custom" },
+    { "txtSerialNumber", "SerialNumber", "Serial &Number:", 8, Keys::Text, "Serial" },
+    { "txtDisplayId", "DisplayId", "Display &Id:", 5, Keys::Text, "01" },
+    { "txtNotUsed", "NotUsed", "N&ot Used:", 5, Keys::Text, "" },
     { "txtCheckSum", "CheckSum", "&Check Sum:", 2, Keys::Hex, "26" },
     { "txtEnableFactuary", "EnableFact", "&Enable Fact.:", 2, Keys::Hex, SetupDefaults::EnableFact },
     { "txtLastChannel", "LastChannel", "&Last Channel:", 2, Keys::Digits, "1" },
@@ -64,19 +66,20 @@ const QList<ListRowEditor::ControlHelp> ControlHelps = {
     { "datMisc|First|Previous|Next|Last|Caption", 214 },
 };
 
-const KeyRule *ruleOf(Keys keys)
+const KeyRule &ruleOf(Keys keys)
 {
     static const KeyRule hex { TelegramEditorSupport::hexDigits(), true };
     static const KeyRule digits { TelegramEditorSupport::digits() };
+    static const KeyRule text { QString(), false, true, true, &TextField::holds };
     switch (keys) {
     case Keys::Hex:
-        return &hex;
+        return hex;
     case Keys::Digits:
-        return &digits;
-    case Keys::Any:
+        return digits;
+    case Keys::Text:
         break;
     }
-    return nullptr;
+    return text;
 }
 
 } // namespace
@@ -91,10 +94,10 @@ frmMisc::frmMisc(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
     auto *radioForm = new QFormLayout(radio);
     auto *textForm = new QFormLayout(texts);
     for (const MiscField &f : MiscFields) {
-        QLineEdit *edit = box(f.control, f.field, f.limit, ruleOf(f.keys));
+        QLineEdit *edit = box(f.control, f.field, f.limit, &ruleOf(f.keys));
         auto *label = new QLabel(QLatin1String(f.label), this);
         label->setBuddy(edit);
-        (f.keys == Keys::Any ? textForm : radioForm)->addRow(label, edit);
+        (f.keys == Keys::Text ? textForm : radioForm)->addRow(label, edit);
     }
     auto *content = new QHBoxLayout;
     content->addWidget(radio);

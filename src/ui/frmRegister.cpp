@@ -25,7 +25,8 @@ constexpr const char *InputError = "Input error";
 constexpr const char *ToneSystems[] = { "CCIR", "ZVEI" }; // by option
 // The largest nominal tone length, in ms.
 constexpr int MaxNominalLength = 255;
-// From this software version on, the radio has the decoder and encoder time lags.
+// From this software version on, the editor shows the encoder time lag ("Rx delay"). The
+// decoder time lag ("Rx disable") is in every image and a build needs it, so it always shows.
 constexpr int TimelagVersion = 10;
 
 struct RegisterBox {
@@ -60,8 +61,8 @@ constexpr const char *Groups[] = { "CCIR", "ZVEI", "Call Sequence", "Time Lags",
 constexpr const char *CCIRBoxes[] = { "mskCCIR(0)", "mskCCIR(1)", "mskCCIR(2)", "mskCCIRExt" };
 constexpr const char *ZVEIBoxes[] = { "mskCCIR(3)", "mskCCIR(4)", "mskCCIR(5)", "mskZVEIExt" };
 constexpr const char *NominalBoxes[] = { "mskCCIR(0)", "mskCCIR(5)" };
-// Shown from TimelagVersion on, with their spinners.
-constexpr const char *LaterBoxes[] = { "mskRegTimelag(2)", "mskRegTimelag(3)" };
+// Shown from TimelagVersion on, with their labels and spinners.
+constexpr const char *LaterBoxes[] = { "mskRegTimelag(3)" };
 
 // A spinner beside a box: down takes a value outside 0 to maximum to downStart and lowers a
 // value of at least step by step; up takes such a value to 0 and raises one that stays within

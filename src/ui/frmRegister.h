@@ -15,7 +15,7 @@ class frmRegister : public ListRowEditor {
     Q_OBJECT
 
 public:
-    // softwareVersion: of the current setup; from 10 on the decoder and encoder time lags show.
+    // softwareVersion: of the current setup; from 10 on the encoder time lag shows.
     frmRegister(SetupDatabase &database, UserDialogs &dialogs, RecordManager &records, qint64 setupId,
         int softwareVersion, QWidget *parent = nullptr);
 

@@ -90,6 +90,7 @@ QGroupBox *frmRx1::buildSet(int i)
         [this, i](const QString &text) { m_sets[i].ackLength->setText(QString::number(text.size())); });
     onLeave(set.call, [this, i] { leaveCall(i); });
     onLeave(set.ack, [this, i] { leaveAck(i); });
+    onLeave(set.pause, [box = set.pause] { limitPause(box); });
     set.ackLength->setEnabled(!showsPositions);
 
     auto checkBox = [this, frame](const char *name, int index, const char *caption, const QString &field) {
@@ -207,6 +208,13 @@ void frmRx1::leaveAck(int i)
     set.ack->setText(set.ack->text().left(length));
     if (set.ack->text().size() != length)
         m_dialogs.message(QLatin1String(T::AckTelegramLength), QString(), UserDialogs::Icon::Stop);
+}
+
+// The pause is a nibble of the image, beside the call-id pause check.
+void frmRx1::limitPause(QLineEdit *box)
+{
+    if (box->text().toInt() > MaxPause)
+        box->setText(QString::number(MaxPause));
 }
 
 void frmRx1::spinPause(int i, int step)

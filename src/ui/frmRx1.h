@@ -56,6 +56,7 @@ private:
     QGroupBox *buildSet(int i);
     void leaveCall(int i);
     void leaveAck(int i);
+    static void limitPause(QLineEdit *box);
     void spinPause(int i, int step);
     void setDefaults(int i);
     void rewriteTransmitIdentities();

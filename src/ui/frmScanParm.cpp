@@ -129,7 +129,9 @@ void frmScanParm::buildControls()
     cboScanList->lineEdit()->setValidator(new QIntValidator(1, 99, cboScanList));
     cboScanList->lineEdit()->setMaxLength(2);
     cboScanList->setMinimumWidth(digitWidth * 8);
-    cboScanList->lineEdit()->installEventFilter(this);
+    // Typed keys reach the combo box, which has the focus and hands them to its line edit by a
+    // direct call: the check of a typed entry watches the combo box.
+    cboScanList->installEventFilter(this);
     listRow->addWidget(cboScanList);
     const auto button = [](QWidget *parent, const char *name, const char *caption) {
         auto *b = new QPushButton(latin(caption), parent);
@@ -335,8 +337,8 @@ void frmScanParm::reject() { close(); }
 bool frmScanParm::eventFilter(QObject *watched, QEvent *event)
 {
     // A typed entry that would be the 17th is refused at once.
-    if (watched == cboScanList->lineEdit() && event->type() == QEvent::KeyRelease
-        && !cboScanList->currentText().isEmpty() && cboScanList->count() >= MaxScanEntries) {
+    if (watched == cboScanList && event->type() == QEvent::KeyRelease && !cboScanList->currentText().isEmpty()
+        && cboScanList->count() >= MaxScanEntries) {
         m_dialogs.message(latin(S::MaxEntries), QString(), Icon::Warning);
         cboScanList->setEditText(QString());
         return true;

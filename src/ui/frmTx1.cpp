@@ -235,8 +235,16 @@ void frmTx1::leaveIdentityBox(QLineEdit *box) { box->setText(DigitCodec::cutAtF(
 void frmTx1::leaveCallBox(int i)
 {
     QLineEdit *call = m_sets[i].call;
-    const int tones = m_sets[i].noOfTones->text().toInt();
-    call->setText(call->text().toUpper().left(tones));
+    QLineEdit *noOfTones = m_sets[i].noOfTones;
+    const QString text = call->text().toUpper();
+    // Without a number of tones the call keeps its digits and gives the number.
+    if (noOfTones->text().isEmpty()) {
+        call->setText(text);
+        noOfTones->setText(text.isEmpty() ? QString() : QString::number(text.size()));
+        return;
+    }
+    const int tones = noOfTones->text().toInt();
+    call->setText(text.left(tones));
     if (call->text().size() != tones)
         m_dialogs.message(QLatin1String(T::CallTelegramLength), QString(), UserDialogs::Icon::Stop);
 }

@@ -3,8 +3,8 @@
 #include "AppFixture.h"
 
 #include "EepLayout.h"
-#include "SetupBuild.h"
 #include "FrequencyText.h"
+#include "SetupBuild.h"
 #include "frmChannel.h"
 #include "frmRxExt.h"
 #include "frmScanParm.h"
@@ -573,14 +573,26 @@ void ChannelEditorTest::scanListHoldsSixteen()
     QCOMPARE(scan->windowTitle(), QStringLiteral("Scanning Parameters"));
     QVERIFY(scan->isModal());
     auto *combo = in<QComboBox>(scan, QStringLiteral("cboScanList"));
+    // Keys go where a user's keys go: to the widget that has the focus (the combo box, which
+    // passes them on to its line edit).
+    QApplication::setActiveWindow(scan);
+    QVERIFY(QTest::qWaitForWindowActive(scan));
+    combo->setFocus();
+    QWidget *typedInto = QApplication::focusWidget();
+    QVERIFY(typedInto);
     for (int c = 1; c <= 16; ++c) {
-        QTest::keyClicks(combo->lineEdit(), QString::number(c));
-        in<QPushButton>(scan, QStringLiteral("cmdIns"))->click();
+        QTest::keyClicks(typedInto, QString::number(c));
+        if (c % 2)
+            QTest::keyClick(typedInto, Qt::Key_Return);
+        else
+            in<QPushButton>(scan, QStringLiteral("cmdIns"))->click();
     }
     QCOMPARE(combo->count(), 16);
-    m_fixture->dialogs.clear();
-    QTest::keyClicks(combo->lineEdit(), QStringLiteral("7"));
+    QVERIFY(m_fixture->dialogs.lines().isEmpty());
+    combo->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
     QCOMPARE(m_fixture->dialogs.lines(), QStringList { QStringLiteral("Max 16") });
+    QCOMPARE(combo->currentText(), QString());
     in<QPushButton>(scan, QStringLiteral("cmdIns"))->click();
     QCOMPARE(combo->count(), 16);
 

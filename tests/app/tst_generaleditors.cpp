@@ -11,12 +11,28 @@
 #include "frmRegister.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+namespace {
+
+// Types text as a keyboard does: one key a character, a character beyond the BMP being one key.
+void typeKeys(QWidget *box, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length;
+    }
+}
+
+} // namespace
 
 class GeneralEditorsTest : public QObject {
     Q_OBJECT
@@ -51,6 +67,7 @@ private slots:
     void spinners();
     void softwareVersionShowsLaterTimelags_data();
     void softwareVersionShowsLaterTimelags();
+    void decoderLagIsReachableBelowVersion10();
     void unloadEditorsClosesThem();
     void refusedWriteIsShown_data();
     void refusedWriteIsShown();
@@ -69,6 +86,7 @@ private:
         QTest::mouseClick(editor->findChild<QAbstractButton *>(QLatin1String(name)), Qt::LeftButton);
     }
     void closeEditor(QWidget *editor);
+    void setSoftwareVersion(const QString &version);
     QVariant listField(const char *field);
     qint64 currentId() const { return m_fixture->window()->state().gCurrentId; }
 
@@ -222,6 +240,20 @@ void GeneralEditorsTest::keysAndLimits_data()
                                 << "txtNotUsed"
                                 << "zzzzzz"
                                 << "zzzzz" << 0;
+    // A text field holds one Latin-1 byte a character: what has no such byte is refused.
+    QTest::newRow("custom name refuses what no byte holds")
+        << "cmdMisc"
+        << "txtCustomName" << QString::fromUtf8("Ωé€x") << QString::fromUtf8("éx") << 2;
+    QTest::newRow("serial number refuses Cyrillic")
+        << "cmdMisc"
+        << "txtSerialNumber" << QString::fromUtf8("Я1ÿ") << QString::fromUtf8("1ÿ") << 1;
+    QTest::newRow("display id refuses the euro") << "cmdMisc"
+                                                 << "txtDisplayId" << QString::fromUtf8("€5") << "5" << 1;
+    QTest::newRow("not used refuses a dash above Latin-1") << "cmdMisc"
+                                                           << "txtNotUsed" << QString::fromUtf8("a–b") << "ab" << 1;
+    QTest::newRow("display id refuses a character beyond the BMP")
+        << "cmdMisc"
+        << "txtDisplayId" << QString::fromUtf8("1\U0001F600") << "1" << 1;
     QTest::newRow("digit box refuses letters") << "cmdRegister"
                                                << "mskCCIR(0)"
                                                << "1a2"
@@ -257,7 +289,7 @@ void GeneralEditorsTest::keysAndLimits()
     QLineEdit *edit = box(editor, control.toLatin1());
     QVERIFY(edit && edit->isEnabled());
     edit->clear();
-    QTest::keyClicks(edit, typed);
+    typeKeys(edit, typed);
     QCOMPARE(edit->text(), shown);
     QCOMPARE(m_fixture->dialogs.errorSounds, sounds);
     // Backspace is always taken.
@@ -292,6 +324,14 @@ void GeneralEditorsTest::pastedTextIsChecked_data()
                          << "txtCustomName"
                          << "a-b c"
                          << "a-b c";
+    QTest::newRow("text takes Latin-1") << "cmdMisc"
+                                        << "txtSerialNumber" << QString::fromUtf8("Müß-1")
+                                        << QString::fromUtf8("Müß-1");
+    QTest::newRow("text refuses what no byte holds") << "cmdMisc"
+                                                     << "txtCustomName" << QString::fromUtf8("Ωé€x") << "";
+    QTest::newRow("text refuses a character beyond the BMP")
+        << "cmdMisc"
+        << "txtDisplayId" << QString::fromUtf8("1\U0001F600") << "";
 }
 
 void GeneralEditorsTest::pastedTextIsChecked()
@@ -303,8 +343,14 @@ void GeneralEditorsTest::pastedTextIsChecked()
     QVERIFY(startDemo());
     QLineEdit *edit = box(open(command.toLatin1()), control.toLatin1());
     edit->clear();
-    edit->insert(pasted); // as a paste enters text
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit->text(), shown);
+    // A refused paste leaves what the box held.
+    edit->setText(QStringLiteral("1"));
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), (QStringLiteral("1") + shown).left(edit->maxLength()));
 }
 
 void GeneralEditorsTest::navigatorCaption()
@@ -768,11 +814,8 @@ void GeneralEditorsTest::softwareVersionShowsLaterTimelags_data()
     QTest::newRow("9") << "9" << false;
 }
 
-void GeneralEditorsTest::softwareVersionShowsLaterTimelags()
+void GeneralEditorsTest::setSoftwareVersion(const QString &version)
 {
-    QFETCH(QString, version);
-    QFETCH(bool, shown);
-    QVERIFY(startDemo());
     // The version typed in the general editor counts once that editor has closed.
     QWidget *misc = open("cmdMisc");
     QLineEdit *versionBox = box(misc, "txtSWVersion");
@@ -780,12 +823,53 @@ void GeneralEditorsTest::softwareVersionShowsLaterTimelags()
     QTest::keyClicks(versionBox, version);
     click(misc, "cmdSave");
     closeEditor(misc);
+}
+
+void GeneralEditorsTest::softwareVersionShowsLaterTimelags()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, shown);
+    QVERIFY(startDemo());
+    setSoftwareVersion(version);
     QWidget *editor = open("cmdRegister");
-    for (const char *name : { "mskRegTimelag(2)", "mskRegTimelag(3)", "spnRegTimelag(2)", "spnRegTimelag(3)" }) {
+    for (const char *name : { "mskRegTimelag(3)", "spnRegTimelag(3)" }) {
         QWidget *w = editor->findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(w->isVisible() == shown && w->isEnabled() == shown, name);
     }
-    QVERIFY(box(editor, "mskRegTimelag(1)")->isVisible());
+    // Every image holds the decoder time lag, and a build needs it: its box is always there.
+    for (const char *name : { "mskRegTimelag(1)", "mskRegTimelag(2)", "spnRegTimelag(2)" }) {
+        QWidget *w = editor->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(w->isVisible() && w->isEnabled(), name);
+    }
+}
+
+void GeneralEditorsTest::decoderLagIsReachableBelowVersion10()
+{
+    QVERIFY(startDemo());
+    setSoftwareVersion(QStringLiteral("9"));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE List SET RegTimelagDec = NULL WHERE ID = ?"), { currentId() }));
+    const auto build = [&](ScriptedDialogs &dialogs) -> std::optional<EepromImages::Bytes> {
+        EepromImages images;
+        if (!SetupBuild(m_fixture->window()->database(), images, dialogs, currentId()).EEPromData())
+            return std::nullopt;
+        return images.EepStaging;
+    };
+    ScriptedDialogs refused;
+    QVERIFY(!build(refused));
+    QCOMPARE(refused.lines(), QStringList { QStringLiteral("ERROR: Timelag Dec") });
+
+    // The user fills the field the build asked for, as they fill any other.
+    QWidget *editor = open("cmdRegister");
+    QLineEdit *decoder = box(editor, "mskRegTimelag(2)");
+    QVERIFY(decoder->isVisible() && decoder->isEnabled());
+    QCOMPARE(decoder->text(), QString());
+    QTest::keyClicks(decoder, QStringLiteral("750"));
+    click(editor, "cmdSave");
+    closeEditor(editor);
+    ScriptedDialogs quiet;
+    const auto image = build(quiet);
+    QVERIFY2(image, qPrintable(quiet.lines().join(QLatin1Char('|'))));
+    QCOMPARE(int(image->at(Eep::TimelagDec)), 750 / 50);
 }
 
 void GeneralEditorsTest::unloadEditorsClosesThem()

@@ -55,6 +55,10 @@ private slots:
     void transmitLeaveRules_data();
     void transmitLeaveRules();
     void receiveLeaveRules();
+    void receivePauseIsLimited_data();
+    void receivePauseIsLimited();
+    void clearedToneCountKeepsTheCall_data();
+    void clearedToneCountKeepsTheCall();
     void spinners_data();
     void spinners();
     void defaults();
@@ -463,6 +467,108 @@ void TelegramEditorsTest::receiveLeaveRules()
     QCOMPARE(ack->text(), QStringLiteral("123"));
 }
 
+void TelegramEditorsTest::receivePauseIsLimited_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("keyboardSave"); // Alt+S in place of a click on "&Exit"
+    QTest::newRow("20 on exit") << "20"
+                                << "15" << false;
+    QTest::newRow("16 on exit") << "16"
+                                << "15" << false;
+    QTest::newRow("15 stays") << "15"
+                              << "15" << false;
+    QTest::newRow("7 stays") << "7"
+                             << "7" << false;
+    QTest::newRow("20 saved from the keyboard") << "20"
+                                                << "15" << true;
+}
+
+// A receive pause is a nibble beside the call-id pause check: a typed value above 15 becomes 15
+// when the box is left, however the row is then written.
+void TelegramEditorsTest::receivePauseIsLimited()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, keyboardSave);
+    QVERIFY(startWith({ { "Rx3Pause", "1" }, { "ChkCallIdPause2", 0 } }));
+    auto *editor = open<frmRx1>("cmdRx");
+    QVERIFY(editor);
+    QApplication::setActiveWindow(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QLineEdit *pause = child(editor, QStringLiteral("txtRx1Pause(2)"));
+    pause->setFocus();
+    pause->selectAll();
+    QTest::keyClicks(pause, typed);
+    if (keyboardSave) {
+        QTest::keyClick(pause, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(pause->text(), stored); // a shortcut clicks its button a moment later
+        QCOMPARE(QApplication::focusWidget(), pause); // the user goes on where they were
+        QCOMPARE(this->stored("List", "Rx3Pause").toString(), stored);
+        QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Commit Change ?" });
+    } else {
+        QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("cmdExit")), Qt::LeftButton);
+        settle();
+        QCOMPARE(this->stored("List", "Rx3Pause").toString(), stored);
+    }
+    QCOMPARE(this->stored("List", "ChkCallIdPause2").toInt(), 0);
+}
+
+void TelegramEditorsTest::clearedToneCountKeepsTheCall_data()
+{
+    QTest::addColumn<QString>("set"); // the digit of the set's box names
+    QTest::addColumn<QString>("callBox");
+    QTest::addColumn<QString>("tonesBox");
+    QTest::addColumn<QString>("toneField");
+    QTest::newRow("set 1") << "1"
+                           << "txtTx1Transmit"
+                           << "txtNoOfId"
+                           << "Tx1NoOftones";
+    QTest::newRow("set 2") << "2"
+                           << "txtTx2Transmit"
+                           << "txtTx2NoOfId"
+                           << "Tx2NoOfTones";
+    QTest::newRow("set 3") << "3"
+                           << "txtTx3transmit"
+                           << "txtTx3NoOfId"
+                           << "Tx3NoOfTones";
+}
+
+// Clearing the number of tones and leaving the call box keeps the call's digits and counts them,
+// as the extended transmit editor does; nothing is erased without a word.
+void TelegramEditorsTest::clearedToneCountKeepsTheCall()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, callBox);
+    QFETCH(QString, tonesBox);
+    QFETCH(QString, toneField);
+    const QString callField = QStringLiteral("Tx%1Transmit").arg(set);
+    QVERIFY(startWith({}, { { callField, "6EXEX" }, { toneField, "5" } }));
+    auto *editor = open<frmTx1>("cmdTx1");
+    QVERIFY(editor);
+    QLineEdit *call = child(editor, callBox);
+    QLineEdit *tones = child(editor, tonesBox);
+    tones->selectAll();
+    QTest::keyClick(tones, Qt::Key_Delete);
+    QCOMPARE(tones->text(), QString());
+    leave(tones);
+    leave(call);
+    QCOMPARE(call->text(), QStringLiteral("6EXEX"));
+    QCOMPARE(tones->text(), QStringLiteral("5"));
+    QVERIFY(m_fixture->dialogs.lines().isEmpty());
+    // Lower-case digits are upper-cased as on every leave.
+    call->setText(QStringLiteral("6ex"));
+    tones->clear();
+    leave(call);
+    QCOMPARE(call->text(), QStringLiteral("6EX"));
+    QCOMPARE(tones->text(), QStringLiteral("3"));
+    m_fixture->dialogs.answerNext(UserDialogs::Yes);
+    child<QPushButton>(editor, QStringLiteral("cmdExit"))->click();
+    settle();
+    QCOMPARE(stored("Tx", callField.toLatin1().constData()).toString(), QStringLiteral("6EX"));
+    QCOMPARE(stored("Tx", toneField.toLatin1().constData()).toString(), QStringLiteral("3"));
+}
+
 void TelegramEditorsTest::spinners_data()
 {
     QTest::addColumn<QString>("command");
@@ -841,6 +947,9 @@ void TelegramEditorsTest::editChangesBuiltImage_data()
                                   << "chkRxOpen(2)"
                                   << "" << Eep::rxSet(2) + Eep::RxField::Flags << Eep::RxFlagSpeaker
                                   << Eep::RxFlagSpeaker;
+    QTest::newRow("rx pause 3 above 15") << "cmdRx"
+                                         << "txtRx1Pause(2)"
+                                         << "20" << Eep::rxSet(2) + Eep::RxField::Pause << 0xFF << 0x0F;
     QTest::newRow("rx call 3") << "cmdRx"
                                << "txtRx1Call(2)"
                                << "54321" << Eep::rxSet(2) + Eep::RxField::Call << 0xFF << 0x54;
