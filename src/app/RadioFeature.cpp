@@ -38,6 +38,7 @@ constexpr const char *SimulatedRadioFile = "Simulated radio keeping its EEPROM i
 constexpr const char *SimulatedRadioFileName = "radio.sim";
 constexpr const char *NetworkPort = "Serial port on the network (RFC 2217)";
 constexpr const char *NetworkPortExample = "rfc2217://localhost:2217";
+constexpr const char *BufferWritten = "Buffer written to the radio";
 } // namespace Text
 
 constexpr int TermLines = 8;
@@ -486,10 +487,15 @@ void RadioFeature::onTimer1()
         // A command that runs reads (and drains) the input itself.
         runCommand([this] { m_link->ops->postPowerOnCheck(); }, false);
     } else if (tag == QLatin1String(HexWriteTag)) {
+        // Like every write, it ends with a power pulse, so that the radio restarts with what it
+        // now holds.
         const EepromImages::Bytes bytes = m_hexWrite;
         runCommand([this, bytes] {
             const QByteArray data(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
-            m_link->ops->writeImage(data, false);
+            const bool written = m_link->ops->writeImage(data, false);
+            m_link->ops->ToggleRadio();
+            if (written)
+                m_window.ShowStatus(text(Text::BufferWritten));
         });
     }
 }

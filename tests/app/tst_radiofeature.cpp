@@ -138,6 +138,8 @@ private slots:
     void powerOnFaultSwitchesTheRadioOff();
     void logWritesOneLinePerRecord();
     void hexViewReadsAndWritesTheRadio();
+    void hexViewWriteEndsWithAPowerPulse_data();
+    void hexViewWriteEndsWithAPowerPulse();
     void abortAtShutdownKeepsThePortOpen();
     void shutdownSwitchesOffAndCloses();
 };
@@ -555,6 +557,47 @@ void RadioFeatureTest::hexViewReadsAndWritesTheRadio()
     QVERIFY(views.first()->isVisible());
     QCOMPARE(views.first()->buffer(), b.w->images().EepStaging);
     QVERIFY(views.first()->buffer() != b.sim->mainEeprom());
+}
+
+void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse_data()
+{
+    QTest::addColumn<bool>("answering"); // the radio echoes the write command
+    QTest::newRow("written") << true;
+    QTest::newRow("refused") << false;
+}
+
+// Like every write, the hex view's ends with a power pulse, so that the radio restarts with what
+// it holds; a write that went through says so.
+void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse()
+{
+    QFETCH(bool, answering);
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    b.action("mnuOptWriteBuffer")->trigger();
+    auto *view = b.w->findChild<frmEepHex *>();
+    QVERIFY(view);
+    auto *list = view->findChild<QListWidget *>(QStringLiteral("lstEepHex"));
+    list->setCurrentRow(5);
+    emit list->itemClicked(list->item(5));
+    QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("txtHex")), QStringLiteral("A7"));
+    view->findChild<QPushButton *>(QStringLiteral("cmdReplaceHex"))->click();
+    if (!answering)
+        b.sim->setFault(SimulatedRadio::Fault::NoEcho);
+    view->findChild<QPushButton *>(QStringLiteral("cmdWriteToRadio"))->click();
+    QTRY_VERIFY(!b.sim->isPoweredOn());
+
+    QCOMPARE(b.button("cmdTarget")->text(), QStringLiteral("Radio Off  "));
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+    const QString status = b.f.child<QLabel>("panHelpTip")->text();
+    if (answering) {
+        QCOMPARE(int(b.sim->mainEeprom()[5]), 0xA7);
+        QCOMPARE(b.f.dialogs.lines(), QStringList());
+        QCOMPARE(status, QStringLiteral("Buffer written to the radio"));
+    } else {
+        QVERIFY(b.f.dialogs.lines().contains(QStringLiteral("ERROR!: Write Error !!!")));
+        QCOMPARE(status, QString());
+    }
 }
 
 void RadioFeatureTest::abortAtShutdownKeepsThePortOpen()
