@@ -567,9 +567,17 @@ void frmCorvane::SelectRecordFromList(QTreeWidgetItem *item)
 
 void frmCorvane::redisplayCurrentRecord()
 {
+    if (m_adding)
+        return; // the record being entered is not stored yet
     const qint64 id = m_state.gCurrentId;
+    const QString name = tLName->text();
+    const QString description = tFName->text();
     RefreshRecordList();
     findId(id);
+    if (m_editing) { // the pending edit of the names stays
+        tLName->setText(name);
+        tFName->setText(description);
+    }
 }
 
 bool frmCorvane::findId(qint64 id)
@@ -709,8 +717,13 @@ void frmCorvane::SaveRecord()
         if (isChanged()
             && m_dialogs->question(QString::fromLatin1(T::CommitChanges), QString::fromLatin1(T::ProgramTitle),
                    UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning)
-                == UserDialogs::Yes)
+                == UserDialogs::Yes) {
+            // The names are stored on their own: an editor's transaction is ended first (the
+            // editor closes and asks about its own changes), so that its end cannot undo them.
+            if (m_records.hasEditorTransaction())
+                UnloadEditors();
             stored = m_records.saveNames(id, tLName->text(), tFName->text());
+        }
         enterBrowsing();
         if (stored) {
             RefreshRecordList();
