@@ -145,13 +145,10 @@ void frmCorvane::buildControls()
     recordLayout->addWidget(lblRadioType, 1, 3);
     recordLayout->addWidget(new QLabel(QStringLiteral("Tones:"), record), 1, 4);
     recordLayout->addWidget(lblToneSystem, 1, 5);
-    auto *nameLabel = new QLabel(QStringLiteral("&Name:"), record);
-    nameLabel->setBuddy(tLName);
-    auto *descLabel = new QLabel(QStringLiteral("D&esc:"), record);
-    descLabel->setBuddy(tFName);
-    recordLayout->addWidget(nameLabel, 2, 0);
+    // Plain labels: Alt+N and Alt+E belong to "&New" and "&Exit".
+    recordLayout->addWidget(new QLabel(QStringLiteral("Name:"), record), 2, 0);
     recordLayout->addWidget(tLName, 2, 1, 1, 5);
-    recordLayout->addWidget(descLabel, 3, 0);
+    recordLayout->addWidget(new QLabel(QStringLiteral("Desc:"), record), 3, 0);
     recordLayout->addWidget(tFName, 3, 1, 1, 5);
 
     // The record list.

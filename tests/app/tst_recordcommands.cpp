@@ -27,6 +27,7 @@ private slots:
     void saveNeedsNameAndDescription();
     void saveOfNewRecordStoresItsRows();
     void typingEntersEditing();
+    void altKeysReachNewAndExit();
     void saveOfChangedRecordAsks_data();
     void saveOfChangedRecordAsks();
     void refusedSaveIsShownAndDiscarded();
@@ -153,6 +154,22 @@ void RecordCommandsTest::typingEntersEditing()
     QVERIFY(!button("cDelete")->isEnabled());
     QVERIFY(button("cUpdate")->isEnabled());
     QVERIFY(m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+}
+
+// Alt+N belongs to "&New" and Alt+E to "&Exit"; no label of the window takes them.
+void RecordCommandsTest::altKeysReachNewAndExit()
+{
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // A button pressed by its key clicks a moment later.
+    QTest::keyClick(w, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), QStringLiteral("New Record"));
+    QVERIFY(edit("tLName")->hasFocus());
+    QTest::keyClick(w, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!w->isVisible());
 }
 
 void RecordCommandsTest::saveOfChangedRecordAsks_data()
