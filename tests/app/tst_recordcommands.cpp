@@ -27,6 +27,8 @@ private slots:
     void saveNeedsNameAndDescription();
     void saveOfNewRecordStoresItsRows();
     void typingEntersEditing();
+    void escapeGivesUpTheEdit_data();
+    void escapeGivesUpTheEdit();
     void altKeysReachNewAndExit();
     void saveOfChangedRecordAsks_data();
     void saveOfChangedRecordAsks();
@@ -154,6 +156,60 @@ void RecordCommandsTest::typingEntersEditing()
     QVERIFY(!button("cDelete")->isEnabled());
     QVERIFY(button("cUpdate")->isEnabled());
     QVERIFY(m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+}
+
+void RecordCommandsTest::escapeGivesUpTheEdit_data()
+{
+    QTest::addColumn<int>("setups"); // stored before the window starts
+    QTest::addColumn<bool>("adding"); // New, or a key in the name of the current setup
+    QTest::addColumn<QString>("box"); // where Escape is pressed
+    QTest::newRow("new record") << 2 << true << "tFName";
+    QTest::newRow("new record, no setups") << 0 << true << "tLName";
+    QTest::newRow("changed description") << 2 << false << "tFName";
+}
+
+void RecordCommandsTest::escapeGivesUpTheEdit()
+{
+    QFETCH(int, setups);
+    QFETCH(bool, adding);
+    QFETCH(QString, box);
+    for (int i = 0; i < setups; ++i)
+        m_fixture->addSetup(QStringLiteral("Setup%1").arg(i), QStringLiteral("d%1").arg(i));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    auto *navigator = m_fixture->child<RecordNavigator>("Data1");
+    navigator->moveLast(); // not the first record, which a fresh list would show anyway
+    const qint64 current = w->state().gCurrentId;
+    const QString caption = navigator->caption();
+    const QString name = edit("tLName")->text();
+    const QString description = edit("tFName")->text();
+
+    if (adding) {
+        QTest::mouseClick(button("cNew"), Qt::LeftButton);
+        QTest::keyClicks(edit("tLName"), QStringLiteral("Kilo"));
+        QTest::keyClicks(edit("tFName"), QStringLiteral("car"));
+    } else {
+        edit("tFName")->end(false);
+        QTest::keyClick(edit("tFName"), Qt::Key_X);
+    }
+    QVERIFY(button("cUpdate")->isEnabled());
+    QTest::keyClick(edit(qPrintable(box)), Qt::Key_Escape);
+
+    verifyBrowsing();
+    QCOMPARE(w->state().gCurrentId, current);
+    QCOMPARE(navigator->caption(), caption);
+    QCOMPARE(edit("tLName")->text(), name);
+    QCOMPARE(edit("tFName")->text(), description);
+    QCOMPARE(button("cDelete")->isEnabled(), setups > 0);
+    QVERIFY(m_fixture->child<QMenu>("mnuDataBaseAction")->isEnabled());
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), setups);
+    if (setups > 0)
+        QCOMPARE(m_fixture->value(QStringLiteral("SELECT FirstName FROM List WHERE ID = ?"), { current }).toString(),
+            description);
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
+    // Nothing is left pending for the end of the program.
+    m_fixture->closeWindow();
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
 }
 
 // Alt+N belongs to "&New" and Alt+E to "&Exit"; no label of the window takes them.
