@@ -38,9 +38,13 @@ constexpr const char *SimulatedRadioFile = "Simulated radio keeping its EEPROM i
 constexpr const char *SimulatedRadioFileName = "radio.sim";
 constexpr const char *NetworkPort = "Serial port on the network (RFC 2217)";
 constexpr const char *NetworkPortExample = "rfc2217://localhost:2217";
+constexpr const char *BufferWritten = "Buffer written to the radio";
 } // namespace Text
 
 constexpr int TermLines = 8;
+
+// The items of "&Options" that work on the hex-view buffer.
+constexpr const char *BufferItems[] = { "mnuOptShowBuffer", "mnuOptWriteBuffer", "mnuOptReadBuffer" };
 
 // The twelve radio commands of the "&Radio" menu below "&On".
 struct RadioMenuCommand {
@@ -141,6 +145,7 @@ RadioFeature::RadioFeature(frmCorvane &window)
     wireRadioMenu();
     wireOptions();
     window.radioIsReady = [this] { return fPortIsOpen() && isRadioOn(); };
+    connect(&window, &frmCorvane::editingChanged, this, &RadioFeature::updateControls);
     window.installEventFilter(this);
     updateControls();
 }
@@ -198,19 +203,28 @@ void RadioFeature::placeWidgets()
     Term->hide();
 }
 
+// A command the user starts; it waits for the record being entered or edited in the window.
+void RadioFeature::provideUserCommand(QObject *control, const std::function<void()> &run)
+{
+    m_window.provideCommand(control, [this, run] {
+        if (!m_window.isEditing())
+            run();
+    });
+}
+
 void RadioFeature::wireControls()
 {
     auto action = [this](const char *name) { return m_window.findChild<QAction *>(QLatin1String(name)); };
 
-    m_window.provideCommand(cmdTarget, [this] { cmdTargetClicked(); });
-    m_window.provideCommand(cmdReadVerify, [this] { runCommand([this] { m_link->ops->verifyMain(); }); });
-    m_window.provideCommand(cmdWriteVerify, [this] { runCommand([this] { m_link->ops->writeAndVerifyMain(); }); });
-    m_window.provideCommand(cmdRead, [this] { cmdReadVerify->click(); });
-    m_window.provideCommand(cmdWrite, [this] { cmdWriteVerify->click(); });
+    provideUserCommand(cmdTarget, [this] { cmdTargetClicked(); });
+    provideUserCommand(cmdReadVerify, [this] { runCommand([this] { m_link->ops->verifyMain(); }); });
+    provideUserCommand(cmdWriteVerify, [this] { runCommand([this] { m_link->ops->writeAndVerifyMain(); }); });
+    provideUserCommand(cmdRead, [this] { cmdReadVerify->click(); });
+    provideUserCommand(cmdWrite, [this] { cmdWriteVerify->click(); });
 
     QAction *portOpen = action("mnuPortOpen");
     portOpen->setCheckable(true);
-    m_window.provideCommand(portOpen, [this] { portOpenCommand(); });
+    provideUserCommand(portOpen, [this] { portOpenCommand(); });
     m_window.provideCommand(action("mnuPortSettings"), [this] { portSettings(); });
     connect(m_window.findChild<QMenu *>(QStringLiteral("mnuPort")), &QMenu::aboutToShow, this,
         &RadioFeature::updateControls);
@@ -234,10 +248,10 @@ void RadioFeature::wireRadioMenu()
 {
     QAction *on = m_window.findChild<QAction *>(QStringLiteral("mnuRadioOn"));
     on->setCheckable(true);
-    m_window.provideCommand(on, [this] { ToggleRadio(); });
+    provideUserCommand(on, [this] { ToggleRadio(); });
     for (const RadioMenuCommand &command : RadioMenuCommands) {
         QAction *item = m_window.findChild<QAction *>(QLatin1String(command.item));
-        m_window.provideCommand(item, [this, command] {
+        provideUserCommand(item, [this, command] {
             runCommand([this, command] {
                 if (command.run(*m_link->ops) && command.readsIntoRecord)
                     m_window.redisplayCurrentRecord();
@@ -256,27 +270,33 @@ void RadioFeature::wireOptions()
         m_window.provideCommand(action, [this, value] { SetPulseInterval(value); });
     }
     auto provide = [this](const char *name, void (RadioFeature::*run)()) {
-        m_window.provideCommand(m_window.findChild<QAction *>(QLatin1String(name)), [this, run] { (this->*run)(); });
+        provideUserCommand(m_window.findChild<QAction *>(QLatin1String(name)), [this, run] { (this->*run)(); });
     };
     provide("mnuOptShowBuffer", &RadioFeature::showBuffer);
     provide("mnuOptWriteBuffer", &RadioFeature::writeToBuffer);
     provide("mnuOptReadBuffer", &RadioFeature::readToBuffer);
 }
 
-// The enabled states and check marks that follow the port, the radio and a running command.
+// The enabled states and check marks that follow the port, the radio, a running command and the
+// record being edited in the window.
 void RadioFeature::updateControls()
 {
     const bool open = fPortIsOpen();
     const bool on = isRadioOn();
     const bool idle = !m_running && !m_linkState.fBusy;
+    const bool available = idle && !m_window.isEditing();
     auto action = [this](const char *name) { return m_window.findChild<QAction *>(QLatin1String(name)); };
     action("mnuPortOpen")->setChecked(open);
-    action("mnuPortOpen")->setEnabled(!m_running);
+    action("mnuPortOpen")->setEnabled(available);
     action("mnuPortSettings")->setEnabled(!open && !m_running);
     action("mnuRadioOn")->setChecked(on);
-    action("mnuRadioOn")->setEnabled(idle && open);
+    action("mnuRadioOn")->setEnabled(available && open);
     for (const RadioMenuCommand &command : RadioMenuCommands)
-        action(command.item)->setEnabled(idle && open && on);
+        action(command.item)->setEnabled(available && open && on);
+    for (const char *item : BufferItems)
+        action(item)->setEnabled(available);
+    if (m_hexView)
+        m_hexView->setWriteHeld(!available);
 }
 
 // --- Port ----------------------------------------------------------------------------------------
@@ -444,11 +464,14 @@ void RadioFeature::onRadioOnChanged(bool on)
 
 // Runs one radio command on the open port with the current setup; the progress bar with its
 // Cancel button shows while a transfer may run. A command asked for while one runs is ignored.
+// The window holds its record controls meanwhile, so the setup the command was given is still
+// the current one when a read asks to be saved into it.
 void RadioFeature::runCommand(const std::function<void()> &command, bool transfer)
 {
     if (m_running || !fPortIsOpen())
         return;
     m_running = true;
+    m_window.setRadioCommandRunning(true);
     m_link->ops->setSetup(&m_window.database(), m_window.state().gCurrentId);
     m_link->ops->fExtEEProm = m_window.state().fExtEEProm;
     updateControls();
@@ -457,12 +480,8 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     command();
     m_progress->finish();
     m_running = false;
-    if (m_link) {
-        m_window.state().fExtEEProm = m_link->ops->fExtEEProm;
-        const bool ready = fPortIsOpen() && isRadioOn();
-        cmdRead->setEnabled(ready);
-        cmdWrite->setEnabled(ready);
-    }
+    m_window.state().fExtEEProm = m_link->ops->fExtEEProm;
+    m_window.setRadioCommandRunning(false);
     updateControls();
 }
 
@@ -486,10 +505,15 @@ void RadioFeature::onTimer1()
         // A command that runs reads (and drains) the input itself.
         runCommand([this] { m_link->ops->postPowerOnCheck(); }, false);
     } else if (tag == QLatin1String(HexWriteTag)) {
+        // Like every write, it ends with a power pulse, so that the radio restarts with what it
+        // now holds.
         const EepromImages::Bytes bytes = m_hexWrite;
         runCommand([this, bytes] {
             const QByteArray data(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
-            m_link->ops->writeImage(data, false);
+            const bool written = m_link->ops->writeImage(data, false);
+            m_link->ops->ToggleRadio();
+            if (written)
+                m_window.ShowStatus(text(Text::BufferWritten));
         });
     }
 }
@@ -521,6 +545,7 @@ frmEepHex *RadioFeature::hexView()
             m_window.dialogs(), [this] { return fPortIsOpen(); }, &m_window);
         m_hexView->setWindowFlag(Qt::Window);
         m_hexView->setAttribute(Qt::WA_DeleteOnClose);
+        m_hexView->setWriteHeld(m_running || m_window.isEditing());
         connect(m_hexView, &frmEepHex::writeRequested, this, [this](const EepromImages::Bytes &bytes) {
             m_hexWrite = bytes;
             startTimer1(HexWriteTag, 1);

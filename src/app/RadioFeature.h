@@ -92,6 +92,7 @@ protected:
 private:
     struct Link;
 
+    void provideUserCommand(QObject *control, const std::function<void()> &run);
     void wireControls();
     void wireRadioMenu();
     void wireOptions();

@@ -13,10 +13,12 @@
 namespace {
 
 // Loads an editor and shows it, centred on the screen, without blocking the main window; an
-// editor that cannot show its rows is closed again.
+// editor that cannot show its rows is closed again. When it closes (the transmit editor's
+// transaction ended), the main window shows the stored values of its record again.
 template<class Editor> void present(frmCorvane &window, Editor *editor)
 {
     editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->afterClose = [&window] { window.redisplayCurrentRecord(); };
     window.registerWindow(editor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool loaded = editor->load();

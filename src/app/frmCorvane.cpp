@@ -145,13 +145,10 @@ void frmCorvane::buildControls()
     recordLayout->addWidget(lblRadioType, 1, 3);
     recordLayout->addWidget(new QLabel(QStringLiteral("Tones:"), record), 1, 4);
     recordLayout->addWidget(lblToneSystem, 1, 5);
-    auto *nameLabel = new QLabel(QStringLiteral("&Name:"), record);
-    nameLabel->setBuddy(tLName);
-    auto *descLabel = new QLabel(QStringLiteral("D&esc:"), record);
-    descLabel->setBuddy(tFName);
-    recordLayout->addWidget(nameLabel, 2, 0);
+    // Plain labels: Alt+N and Alt+E belong to "&New" and "&Exit".
+    recordLayout->addWidget(new QLabel(QStringLiteral("Name:"), record), 2, 0);
     recordLayout->addWidget(tLName, 2, 1, 1, 5);
-    recordLayout->addWidget(descLabel, 3, 0);
+    recordLayout->addWidget(new QLabel(QStringLiteral("Desc:"), record), 3, 0);
     recordLayout->addWidget(tFName, 3, 1, 1, 5);
 
     // The record list.
@@ -231,11 +228,13 @@ void frmCorvane::buildControls()
     connect(Outline1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { SelectRecordFromList(item); });
     connect(
         Outline1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { Outline1->setCurrentItem(item); });
-    for (QLineEdit *edit : { tLName, tFName })
+    for (QLineEdit *edit : { tLName, tFName }) {
         connect(edit, &QLineEdit::textEdited, this, [this] {
             if (!m_editing)
                 enterEditing(false);
         });
+        edit->installEventFilter(this); // Escape gives up the edit
+    }
     connect(cNew, &QPushButton::clicked, this, &frmCorvane::NewRecord);
     connect(cUpdate, &QPushButton::clicked, this, &frmCorvane::SaveRecord);
     connect(cDelete, &QPushButton::clicked, this, &frmCorvane::DeleteRecord);
@@ -326,6 +325,14 @@ void frmCorvane::installHelpTips()
 
 bool frmCorvane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == tLName || watched == tFName) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+            && m_editing) {
+            cancelEditing();
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (widget && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
         const QVariant code = widget->property("helpCode");
@@ -468,10 +475,23 @@ void frmCorvane::EndRadioOp()
     palette.setColor(QPalette::WindowText, m_statusColour.isValid() ? m_statusColour : palette.color(QPalette::Text));
     panHelpTip->setPalette(palette);
     m_state.fHelpTipsOn = true;
-    // The radio buttons follow the radio, which is reachable only through an open port.
-    const bool ready = radioIsReady && radioIsReady();
+    updateRadioButtons();
+}
+
+// The radio buttons follow the radio, which is reachable only through an open port, and wait
+// for the edited record and for a radio command that runs.
+void frmCorvane::updateRadioButtons()
+{
+    const bool ready = !m_editing && !m_radioRunning && radioIsReady && radioIsReady();
     cmdRead->setEnabled(ready);
     cmdWrite->setEnabled(ready);
+}
+
+void frmCorvane::setRadioCommandRunning(bool running)
+{
+    m_radioRunning = running;
+    updateControls();
+    updateRadioButtons();
 }
 
 void frmCorvane::registerWindow(QWidget *window)
@@ -557,8 +577,8 @@ QTreeWidgetItem *frmCorvane::entryOf(qint64 id) const
 
 void frmCorvane::SelectRecordFromList(QTreeWidgetItem *item)
 {
-    if (!item || !item->parent())
-        return; // a heading
+    if (!item || !item->parent() || m_radioRunning)
+        return; // a heading, or the setup of a radio command stays current
     if (m_editing && !m_adding)
         showRow(Data1->position() >= 0 ? &m_rows.at(Data1->position()) : nullptr); // a find discards the edit
     findId(item->data(0, IdRole).toLongLong());
@@ -567,9 +587,17 @@ void frmCorvane::SelectRecordFromList(QTreeWidgetItem *item)
 
 void frmCorvane::redisplayCurrentRecord()
 {
+    if (m_adding)
+        return; // the record being entered is not stored yet
     const qint64 id = m_state.gCurrentId;
+    const QString name = tLName->text();
+    const QString description = tFName->text();
     RefreshRecordList();
     findId(id);
+    if (m_editing) { // the pending edit of the names stays
+        tLName->setText(name);
+        tFName->setText(description);
+    }
 }
 
 bool frmCorvane::findId(qint64 id)
@@ -631,6 +659,7 @@ void frmCorvane::enterEditing(bool newRecord)
     m_editing = true;
     m_adding = newRecord;
     updateControls();
+    emit editingChanged(true);
 }
 
 void frmCorvane::enterBrowsing()
@@ -638,25 +667,38 @@ void frmCorvane::enterBrowsing()
     m_editing = false;
     m_adding = false;
     updateControls();
+    emit editingChanged(false);
+}
+
+void frmCorvane::cancelEditing()
+{
+    const qint64 id = m_adding ? m_lastId : m_state.gCurrentId;
+    enterBrowsing();
+    if (!findId(id))
+        followNavigator(Data1->position()); // shows the stored values again
+    updateRadioButtons();
 }
 
 void frmCorvane::updateControls()
 {
     const bool browsing = !m_editing;
+    // While a radio command runs its setup stays current, whole and without editors.
+    const bool idle = !m_radioRunning;
     const bool hasRecord = Data1->position() >= 0;
-    Data1->setEnabled(browsing);
-    cNew->setEnabled(browsing);
-    cDelete->setEnabled(browsing && hasRecord);
-    cUpdate->setEnabled(m_editing);
+    Data1->setEnabled(browsing && idle);
+    cNew->setEnabled(browsing && idle);
+    cDelete->setEnabled(browsing && idle && hasRecord);
+    cUpdate->setEnabled(m_editing && idle);
     // Without a record there is nothing to edit until New starts one.
-    tLName->setReadOnly(!m_adding && !hasRecord);
-    tFName->setReadOnly(!m_adding && !hasRecord);
-    Outline1->setEnabled(!m_adding);
-    m_actionMenu->setEnabled(!m_adding);
+    const bool namesFixed = !idle || (!m_adding && !hasRecord);
+    tLName->setReadOnly(namesFixed);
+    tFName->setReadOnly(namesFixed);
+    Outline1->setEnabled(!m_adding && idle);
+    m_actionMenu->setEnabled(!m_adding && idle);
     for (QPushButton *button : std::as_const(m_editorButtons))
-        button->setEnabled(browsing && hasRecord && m_provided.contains(button));
+        button->setEnabled(browsing && idle && hasRecord && m_provided.contains(button));
     cmdTarget->setEnabled(browsing && m_provided.contains(cmdTarget));
-    if (m_editing) {
+    if (m_editing || !idle) {
         cmdRead->setEnabled(false);
         cmdWrite->setEnabled(false);
     }
@@ -675,6 +717,8 @@ void frmCorvane::updateDataBaseMenu()
 
 void frmCorvane::NewRecord()
 {
+    if (m_editing || m_radioRunning)
+        return;
     setBusyCursor(true);
     UnloadEditors();
     m_lastId = m_state.gCurrentId;
@@ -687,7 +731,7 @@ void frmCorvane::NewRecord()
 
 void frmCorvane::SaveRecord()
 {
-    if (!m_editing)
+    if (!m_editing || m_radioRunning)
         return;
     if (tLName->text().trimmed().isEmpty() || tFName->text().trimmed().isEmpty()) {
         m_dialogs->message(QString::fromLatin1(DatabaseMessages::NameAndDesc));
@@ -709,8 +753,13 @@ void frmCorvane::SaveRecord()
         if (isChanged()
             && m_dialogs->question(QString::fromLatin1(T::CommitChanges), QString::fromLatin1(T::ProgramTitle),
                    UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning)
-                == UserDialogs::Yes)
+                == UserDialogs::Yes) {
+            // The names are stored on their own: an editor's transaction is ended first (the
+            // editor closes and asks about its own changes), so that its end cannot undo them.
+            if (m_records.hasEditorTransaction())
+                UnloadEditors();
             stored = m_records.saveNames(id, tLName->text(), tFName->text());
+        }
         enterBrowsing();
         if (stored) {
             RefreshRecordList();
@@ -726,11 +775,11 @@ void frmCorvane::SaveRecord()
 
 void frmCorvane::DeleteRecord()
 {
-    const int position = Data1->position();
-    if (m_editing || position < 0)
+    if (m_editing || m_radioRunning || Data1->position() < 0)
         return;
     BeginRadioOp();
-    UnloadEditors();
+    UnloadEditors(); // an editor that closes has the window show its record again
+    const int position = Data1->position();
     const qint64 id = m_rows.at(position).id;
     QString progress = QString::fromLatin1(RecordMessages::DeleteStart);
     if (m_records.deleteSetup(id, progress)) {
@@ -748,7 +797,7 @@ void frmCorvane::DeleteRecord()
 
 void frmCorvane::CopyRecord()
 {
-    if (m_editing || Data1->position() < 0)
+    if (m_editing || m_radioRunning || Data1->position() < 0)
         return;
     BeginRadioOp();
     const qint64 source = m_state.gCurrentId;

@@ -68,9 +68,15 @@ public:
     void ShowRunTimeError(const QString &routine, const QString &number, const QString &text);
     void BeginRadioOp();
     // Ends a radio operation; cmdRead and cmdWrite are then enabled exactly when radioIsReady
-    // says that the port is open and the radio is on.
+    // says that the port is open and the radio is on, no record is being edited and no radio
+    // command runs.
     void EndRadioOp();
     std::function<bool()> radioIsReady;
+    // A radio command runs from now until it is told to have ended: nothing may change which
+    // setup is current, delete one, edit one or open an editor on it meanwhile.
+    void setRadioCommandRunning(bool running);
+    // A record is being entered (New) or edited: no radio command may run.
+    bool isEditing() const { return m_editing; }
     // Closes every open editor and auxiliary window registered with registerWindow().
     void UnloadEditors();
     // An editor or auxiliary window that UnloadEditors closes while it is open.
@@ -92,6 +98,10 @@ public:
     // Connects a button or menu item of a feature and makes it available in the browsing state.
     void provideCommand(QObject *control, const std::function<void()> &run);
 
+signals:
+    // The window went from browsing to editing a record, or back.
+    void editingChanged(bool editing);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -109,7 +119,11 @@ private:
     bool isChanged() const;
     void enterEditing(bool newRecord);
     void enterBrowsing();
+    // Gives up the record being entered or the edit of the current one: the record that was
+    // current before is shown again with its stored values, and nothing is saved.
+    void cancelEditing();
     void updateControls();
+    void updateRadioButtons();
     void updateDataBaseMenu();
     void keepPendingChangeOnClose();
     void setBusyCursor(bool busy);
@@ -126,6 +140,7 @@ private:
     QList<SetupSummary> m_rows; // the record set of Data1, in its order
     bool m_editing = false;
     bool m_adding = false;
+    bool m_radioRunning = false;
     bool m_listShownOnce = false;
     bool m_busyCursor = false;
     qint64 m_lastId = 0;

@@ -95,6 +95,8 @@ void TelegramEditorWindow::closeEvent(QCloseEvent *event)
             box->clearFocus();
         writeRow(true);
         closing();
+        if (afterClose)
+            afterClose();
     }
     event->accept();
 }

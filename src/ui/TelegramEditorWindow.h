@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class RecordNavigator;
@@ -26,6 +28,10 @@ public:
     bool refresh();
     bool hasRows() const { return !m_rows.isEmpty(); }
     RecordNavigator *navigator() const { return m_navigator; }
+
+    // Runs when the window has closed, after its row was written: the main window shows the
+    // stored values again.
+    std::function<void()> afterClose;
 
 protected:
     struct RowSource {

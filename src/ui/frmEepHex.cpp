@@ -100,9 +100,18 @@ void frmEepHex::setBuffer(const EepromImages::Bytes &bytes)
     m_entries = bytes;
     m_hexIndex = false;
     cmdType->setText(text(Text::HexIndex));
-    cmdWriteToRadio->setEnabled(false);
+    m_replaced = false;
+    updateWriteButton();
     RadioHex(0);
 }
+
+void frmEepHex::setWriteHeld(bool held)
+{
+    m_writeHeld = held;
+    updateWriteButton();
+}
+
+void frmEepHex::updateWriteButton() { cmdWriteToRadio->setEnabled(m_replaced && !m_writeHeld); }
 
 // Fills the list with the entries in the current index form and selects one of them.
 void frmEepHex::RadioHex(int selected)
@@ -150,7 +159,8 @@ void frmEepHex::replaceHex()
     m_entries[index] = quint8(value);
     lstEepHex->item(index)->setText(entryText(index, m_entries[index], m_hexIndex));
     selectEntry(index);
-    cmdWriteToRadio->setEnabled(true);
+    m_replaced = true;
+    updateWriteButton();
 }
 
 void frmEepHex::writeToRadio()

@@ -27,6 +27,8 @@ public:
     // Loads the view with bytes: decimal indices, entry 0 selected, nothing replaced yet.
     void setBuffer(const EepromImages::Bytes &bytes);
     const EepromImages::Bytes &buffer() const { return gEepHex; }
+    // While held (the radio cannot be written now), "Write" is unavailable.
+    void setWriteHeld(bool held);
 
     // The text of entry index holding value, in the decimal or the hexadecimal index form.
     static QString entryText(int index, quint8 value, bool hexIndex);
@@ -44,12 +46,15 @@ private:
     void toggleIndexForm();
     void replaceHex();
     void writeToRadio();
+    void updateWriteButton();
 
     UserDialogs &m_dialogs;
     std::function<bool()> m_portIsOpen;
     EepromImages::Bytes gEepHex {};
     EepromImages::Bytes m_entries {}; // the values the list shows, replacements included
     bool m_hexIndex = false;
+    bool m_replaced = false; // a byte was replaced since the buffer was loaded
+    bool m_writeHeld = false;
 
     QListWidget *lstEepHex;
     QLabel *Label3;

@@ -5,6 +5,8 @@
 
 #include "IniSettings.h"
 #include "RadioFeature.h"
+#include "RecordNavigator.h"
+#include "SetupBuild.h"
 #include "SimulatedRadio.h"
 #include "TransferProgress.h"
 #include "frmEepHex.h"
@@ -24,6 +26,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -106,6 +109,12 @@ void onVerifyDialog(const std::function<void(frmVerifyDlg *)> &check)
     poll->start(5);
 }
 
+// Every command of the "&Radio" menu below "&On" that the user can reach (the hidden
+// "Ver&ify Extended EEprom" is never available).
+const char *const RadioOperationItems[] = { "mnuRadioExtEEProm", "mnuRadioVersionString", "mnuRadioErase",
+    "mnuRadioEraseExt", "mnuRadioWrite", "mnuRadioWriteVerify", "mnuRadioRead", "mnuRadioReadVerify",
+    "mnuRadioWriteExt", "mnuReadExt", "mnuReadVerifyExt" };
+
 QStringList listEntries(const QListWidget *list)
 {
     QStringList entries;
@@ -128,6 +137,9 @@ private slots:
     void silentRadioIsReported();
     void radioThatNeverAnswersStaysOff();
     void radioMenuFollowsPortAndRadio();
+    void radioCommandsWaitForTheEditedRecord_data();
+    void radioCommandsWaitForTheEditedRecord();
+    void recordsStayWhileARadioCommandRuns();
     void settingsOnlyWhileThePortIsClosed();
     void closingThePortSwitchesTheRadioOff();
     void portComesFromIniUnlessOverridden();
@@ -138,6 +150,8 @@ private slots:
     void powerOnFaultSwitchesTheRadioOff();
     void logWritesOneLinePerRecord();
     void hexViewReadsAndWritesTheRadio();
+    void hexViewWriteEndsWithAPowerPulse_data();
+    void hexViewWriteEndsWithAPowerPulse();
     void abortAtShutdownKeepsThePortOpen();
     void shutdownSwitchesOffAndCloses();
 };
@@ -288,9 +302,7 @@ void RadioFeatureTest::radioThatNeverAnswersStaysOff()
 
 void RadioFeatureTest::radioMenuFollowsPortAndRadio()
 {
-    const char *operations[] = { "mnuRadioExtEEProm", "mnuRadioVersionString", "mnuRadioErase", "mnuRadioEraseExt",
-        "mnuRadioWrite", "mnuRadioWriteVerify", "mnuRadioRead", "mnuRadioReadVerify", "mnuRadioWriteExt", "mnuReadExt",
-        "mnuReadVerifyExt" };
+    const auto &operations = RadioOperationItems;
     Bench b;
     QVERIFY(b.start());
     auto expect = [&](bool on, bool operationsEnabled) {
@@ -313,6 +325,195 @@ void RadioFeatureTest::radioMenuFollowsPortAndRadio()
     QCOMPARE(b.f.dialogs.lines(),
         QStringList(
             { "Software compile date and time:      Mar 03 1998 14:21:07\n\nHit OK to save in database.     \n" }));
+}
+
+void RadioFeatureTest::radioCommandsWaitForTheEditedRecord_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("new record") << true;
+    QTest::newRow("changed name") << false;
+}
+
+// While a record is entered or edited no radio command and no buffer command can run, however
+// it is started, and the window stays wholly in editing until Save.
+void RadioFeatureTest::radioCommandsWaitForTheEditedRecord()
+{
+    QFETCH(bool, adding);
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    const qint64 current = b.w->state().gCurrentId;
+    const QString radioType = QStringLiteral("SELECT RadioType FROM List WHERE ID = ?");
+    const QVariant storedType = b.f.value(radioType, { current });
+    const int setups = b.f.value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt();
+
+    // A hex view whose Write is available.
+    b.action("mnuOptWriteBuffer")->trigger();
+    QPointer<frmEepHex> view = b.w->findChild<frmEepHex *>();
+    QVERIFY(view);
+    auto *list = view->findChild<QListWidget *>(QStringLiteral("lstEepHex"));
+    list->setCurrentRow(5);
+    emit list->itemClicked(list->item(5));
+    QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("txtHex")), QStringLiteral("A7"));
+    view->findChild<QPushButton *>(QStringLiteral("cmdReplaceHex"))->click();
+    QPushButton *hexWrite = view->findChild<QPushButton *>(QStringLiteral("cmdWriteToRadio"));
+    QVERIFY(hexWrite->isEnabled());
+
+    auto *name = b.f.child<QLineEdit>("tLName");
+    auto *description = b.f.child<QLineEdit>("tFName");
+    if (adding) {
+        b.button("cNew")->click();
+    } else {
+        name->end(false);
+        QTest::keyClick(name, Qt::Key_2);
+    }
+    QVERIFY(b.button("cUpdate")->isEnabled());
+
+    QStringList commands { "mnuPortOpen", "mnuRadioOn", "mnuOptShowBuffer", "mnuOptWriteBuffer", "mnuOptReadBuffer" };
+    for (const char *item : RadioOperationItems)
+        commands << QLatin1String(item);
+    auto showMenus = [&] {
+        for (const char *menu : { "mnuPort", "mnuRadio", "mnuOptions" })
+            emit b.f.child<QMenu>(menu)->aboutToShow();
+    };
+    showMenus();
+    for (const QString &command : std::as_const(commands)) {
+        QAction *item = b.w->findChild<QAction *>(command);
+        QVERIFY2(!item->isEnabled(), qPrintable(command));
+        item->trigger();
+    }
+    b.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b.w));
+    QTest::keyClick(b.w, Qt::Key_F8);
+    QTest::keyClick(b.w, Qt::Key_F9);
+    for (const char *button : { "cmdTarget", "cmdRead", "cmdWrite" }) {
+        QVERIFY2(!b.button(button)->isEnabled(), button);
+        b.button(button)->click();
+    }
+    if (view && view->isVisible()) {
+        QVERIFY(!hexWrite->isEnabled());
+        hexWrite->click();
+    }
+    QCoreApplication::processEvents(); // a write asked of Timer1 would start now
+
+    QCOMPARE(b.f.dialogs.lines(), QStringList());
+    QVERIFY(b.radio->fPortIsOpen());
+    QVERIFY(b.sim->isPoweredOn());
+    QVERIFY(b.sim->mainEeprom()[5] != 0xA7);
+    QCOMPARE(b.f.value(radioType, { current }), storedType);
+    QCOMPARE(b.f.value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), setups);
+    QCOMPARE(b.w->findChildren<frmEepHex *>().size(), adding ? 0 : 1);
+    // Still wholly editing.
+    QVERIFY(b.button("cUpdate")->isEnabled());
+    QVERIFY(!b.button("cNew")->isEnabled());
+    QVERIFY(!b.button("cDelete")->isEnabled());
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+    QVERIFY(!b.button("cmdWrite")->isEnabled());
+    QVERIFY(!b.f.child<RecordNavigator>("Data1")->isEnabled());
+
+    // Save ends the editing, and every command is back.
+    if (adding) {
+        QTest::keyClicks(name, QStringLiteral("Kilo"));
+        QTest::keyClicks(description, QStringLiteral("car"));
+    } else {
+        b.f.dialogs.answerNext(UserDialogs::Yes);
+    }
+    b.button("cUpdate")->click();
+    showMenus();
+    for (const QString &command : std::as_const(commands))
+        QVERIFY2(b.w->findChild<QAction *>(command)->isEnabled(), qPrintable(command));
+    QVERIFY(b.button("cmdRead")->isEnabled());
+    QVERIFY(b.button("cmdWrite")->isEnabled());
+    if (!adding)
+        QVERIFY(hexWrite->isEnabled());
+    QCOMPARE(b.f.value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), setups + (adding ? 1 : 0));
+}
+
+// During a radio command nothing can change which setup is current or delete one; the read
+// goes into the setup that was current when it began, which the window shows afterwards.
+void RadioFeatureTest::recordsStayWhileARadioCommandRuns()
+{
+    Bench b;
+    b.makeLine = [&b] {
+        auto line = std::make_unique<SimulatedRadio>(SimulatedRadio::Delivery::Paced);
+        b.sim = line.get();
+        return line;
+    };
+    QVERIFY(b.start());
+    // The radio holds the image of the first setup, a VHF1 radio.
+    EepromImages first;
+    ScriptedDialogs quiet;
+    QVERIFY(SetupBuild(b.w->database(), first, quiet, b.w->state().gCurrentId).EEPromData());
+    auto *list = b.f.child<QTreeWidget>("Outline1");
+    const QList<QTreeWidgetItem *> found
+        = list->findItems(QStringLiteral("Taxi Nord, 4 m band 20 kHz"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    b.w->SelectRecordFromList(found.first());
+    const qint64 taxi = b.w->state().gCurrentId;
+    b.switchOn();
+    b.sim->mainEeprom() = first.EepStaging;
+    const int setups = b.f.value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt();
+    QTreeWidgetItem *other = list->findItems(QStringLiteral("*, *"), Qt::MatchWildcard | Qt::MatchRecursive).first();
+    QVERIFY(other != found.first());
+
+    QStringList faults; // what was wrong while the read ran
+    bool tried = false;
+    auto expect = [&faults](bool holds, const char *what) {
+        if (!holds)
+            faults << QLatin1String(what);
+    };
+    auto *progress = b.f.child<TransferProgress>("TransferProgress");
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (tried || progress->record() < 2)
+            return;
+        tried = true;
+        emit b.f.child<QMenu>("mnuDataBase")->aboutToShow();
+        for (const char *item : { "mnuDataBaseNew", "mnuDataBaseUpdate", "mnuDataBaseDelete", "mnuDataBaseCopy" }) {
+            expect(!b.action(item)->isEnabled(), item);
+            b.action(item)->trigger();
+        }
+        for (const char *button : { "cNew", "cDelete", "cUpdate", "cmdTx1", "cmdRegister", "cmdChannels" }) {
+            expect(!b.button(button)->isEnabled(), button);
+            b.button(button)->click();
+        }
+        expect(!b.f.child<QMenu>("mnuDataBaseAction")->isEnabled(), "mnuDataBaseAction");
+        expect(!b.f.child<RecordNavigator>("Data1")->isEnabled(), "Data1");
+        b.f.child<RecordNavigator>("Data1")->findChild<QToolButton *>(QStringLiteral("Next"))->click();
+        expect(!list->isEnabled(), "Outline1");
+        b.w->SelectRecordFromList(other);
+        QTest::keyClicks(b.f.child<QLineEdit>("tLName"), QStringLiteral("x"));
+        b.w->NewRecord();
+        b.w->DeleteRecord();
+        b.w->CopyRecord();
+        expect(b.w->state().gCurrentId == taxi, "the current setup");
+        expect(!b.button("cUpdate")->isEnabled(), "no editing");
+        expect(!b.button("cmdRead")->isEnabled() && !b.button("cmdWrite")->isEnabled(), "no radio buttons");
+        expect(!b.w->findChild<QWidget *>(QStringLiteral("frmTx1")), "no editor");
+        expect(b.f.value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt() == setups, "the setups");
+    });
+    poll.start(1);
+    b.f.dialogs.answerNext(UserDialogs::Yes);
+    b.action("mnuRadioRead")->trigger();
+    poll.stop();
+
+    QVERIFY(tried);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    QCOMPARE(b.f.dialogs.lines(), QStringList({ "Corvane: Save in current record ?" }));
+    QCOMPARE(b.w->state().gCurrentId, taxi);
+    QCOMPARE(b.f.child<QLabel>("lblRadioType")->text(), QStringLiteral("VHF1"));
+    QCOMPARE(b.f.child<QLineEdit>("tLName")->text(), QStringLiteral("Taxi Nord"));
+    QCOMPARE(b.f.value(QStringLiteral("SELECT RadioType FROM List WHERE ID = ?"), { taxi }).toString(),
+        QStringLiteral("VHF1"));
+    QCOMPARE(b.f.value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), setups);
+    // Everything is back once the command has ended.
+    QVERIFY(b.f.child<RecordNavigator>("Data1")->isEnabled());
+    QVERIFY(list->isEnabled());
+    QVERIFY(b.button("cNew")->isEnabled());
+    QVERIFY(b.button("cDelete")->isEnabled());
+    QVERIFY(b.button("cmdTx1")->isEnabled());
+    QVERIFY(b.button("cmdRead")->isEnabled());
+    QVERIFY(!b.f.child<QLineEdit>("tLName")->isReadOnly());
 }
 
 void RadioFeatureTest::settingsOnlyWhileThePortIsClosed()
@@ -555,6 +756,47 @@ void RadioFeatureTest::hexViewReadsAndWritesTheRadio()
     QVERIFY(views.first()->isVisible());
     QCOMPARE(views.first()->buffer(), b.w->images().EepStaging);
     QVERIFY(views.first()->buffer() != b.sim->mainEeprom());
+}
+
+void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse_data()
+{
+    QTest::addColumn<bool>("answering"); // the radio echoes the write command
+    QTest::newRow("written") << true;
+    QTest::newRow("refused") << false;
+}
+
+// Like every write, the hex view's ends with a power pulse, so that the radio restarts with what
+// it holds; a write that went through says so.
+void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse()
+{
+    QFETCH(bool, answering);
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    b.action("mnuOptWriteBuffer")->trigger();
+    auto *view = b.w->findChild<frmEepHex *>();
+    QVERIFY(view);
+    auto *list = view->findChild<QListWidget *>(QStringLiteral("lstEepHex"));
+    list->setCurrentRow(5);
+    emit list->itemClicked(list->item(5));
+    QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("txtHex")), QStringLiteral("A7"));
+    view->findChild<QPushButton *>(QStringLiteral("cmdReplaceHex"))->click();
+    if (!answering)
+        b.sim->setFault(SimulatedRadio::Fault::NoEcho);
+    view->findChild<QPushButton *>(QStringLiteral("cmdWriteToRadio"))->click();
+    QTRY_VERIFY(!b.sim->isPoweredOn());
+
+    QCOMPARE(b.button("cmdTarget")->text(), QStringLiteral("Radio Off  "));
+    QVERIFY(!b.button("cmdRead")->isEnabled());
+    const QString status = b.f.child<QLabel>("panHelpTip")->text();
+    if (answering) {
+        QCOMPARE(int(b.sim->mainEeprom()[5]), 0xA7);
+        QCOMPARE(b.f.dialogs.lines(), QStringList());
+        QCOMPARE(status, QStringLiteral("Buffer written to the radio"));
+    } else {
+        QVERIFY(b.f.dialogs.lines().contains(QStringLiteral("ERROR!: Write Error !!!")));
+        QCOMPARE(status, QString());
+    }
 }
 
 void RadioFeatureTest::abortAtShutdownKeepsThePortOpen()

@@ -1,10 +1,13 @@
-// New, Save, Delete and Copy of a setup from the main window, and what closing the window keeps.
+// New, Save, Delete and Copy of a setup from the main window, what closing the window keeps, and
+// how the window and the editors that work inside a transaction meet.
 #include "AppFixture.h"
 
 #include "RecordNavigator.h"
 #include "SetupBuild.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +27,9 @@ private slots:
     void saveNeedsNameAndDescription();
     void saveOfNewRecordStoresItsRows();
     void typingEntersEditing();
+    void escapeGivesUpTheEdit_data();
+    void escapeGivesUpTheEdit();
+    void altKeysReachNewAndExit();
     void saveOfChangedRecordAsks_data();
     void saveOfChangedRecordAsks();
     void refusedSaveIsShownAndDiscarded();
@@ -35,6 +41,10 @@ private slots:
     void copyDescription();
     void closingAsksForPendingChange_data();
     void closingAsksForPendingChange();
+    void closingAnEditorShowsTheStoredRecord_data();
+    void closingAnEditorShowsTheStoredRecord();
+    void saveOutlivesAnEditorsTransaction_data();
+    void saveOutlivesAnEditorsTransaction();
 
 private:
     QPushButton *button(const char *name) const { return m_fixture->child<QPushButton>(name); }
@@ -146,6 +156,76 @@ void RecordCommandsTest::typingEntersEditing()
     QVERIFY(!button("cDelete")->isEnabled());
     QVERIFY(button("cUpdate")->isEnabled());
     QVERIFY(m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+}
+
+void RecordCommandsTest::escapeGivesUpTheEdit_data()
+{
+    QTest::addColumn<int>("setups"); // stored before the window starts
+    QTest::addColumn<bool>("adding"); // New, or a key in the name of the current setup
+    QTest::addColumn<QString>("box"); // where Escape is pressed
+    QTest::newRow("new record") << 2 << true << "tFName";
+    QTest::newRow("new record, no setups") << 0 << true << "tLName";
+    QTest::newRow("changed description") << 2 << false << "tFName";
+}
+
+void RecordCommandsTest::escapeGivesUpTheEdit()
+{
+    QFETCH(int, setups);
+    QFETCH(bool, adding);
+    QFETCH(QString, box);
+    for (int i = 0; i < setups; ++i)
+        m_fixture->addSetup(QStringLiteral("Setup%1").arg(i), QStringLiteral("d%1").arg(i));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    auto *navigator = m_fixture->child<RecordNavigator>("Data1");
+    navigator->moveLast(); // not the first record, which a fresh list would show anyway
+    const qint64 current = w->state().gCurrentId;
+    const QString caption = navigator->caption();
+    const QString name = edit("tLName")->text();
+    const QString description = edit("tFName")->text();
+
+    if (adding) {
+        QTest::mouseClick(button("cNew"), Qt::LeftButton);
+        QTest::keyClicks(edit("tLName"), QStringLiteral("Kilo"));
+        QTest::keyClicks(edit("tFName"), QStringLiteral("car"));
+    } else {
+        edit("tFName")->end(false);
+        QTest::keyClick(edit("tFName"), Qt::Key_X);
+    }
+    QVERIFY(button("cUpdate")->isEnabled());
+    QTest::keyClick(edit(qPrintable(box)), Qt::Key_Escape);
+
+    verifyBrowsing();
+    QCOMPARE(w->state().gCurrentId, current);
+    QCOMPARE(navigator->caption(), caption);
+    QCOMPARE(edit("tLName")->text(), name);
+    QCOMPARE(edit("tFName")->text(), description);
+    QCOMPARE(button("cDelete")->isEnabled(), setups > 0);
+    QVERIFY(m_fixture->child<QMenu>("mnuDataBaseAction")->isEnabled());
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), setups);
+    if (setups > 0)
+        QCOMPARE(m_fixture->value(QStringLiteral("SELECT FirstName FROM List WHERE ID = ?"), { current }).toString(),
+            description);
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
+    // Nothing is left pending for the end of the program.
+    m_fixture->closeWindow();
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
+}
+
+// Alt+N belongs to "&New" and Alt+E to "&Exit"; no label of the window takes them.
+void RecordCommandsTest::altKeysReachNewAndExit()
+{
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // A button pressed by its key clicks a moment later.
+    QTest::keyClick(w, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), QStringLiteral("New Record"));
+    QVERIFY(edit("tLName")->hasFocus());
+    QTest::keyClick(w, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!w->isVisible());
 }
 
 void RecordCommandsTest::saveOfChangedRecordAsks_data()
@@ -365,6 +445,123 @@ void RecordCommandsTest::closingAsksForPendingChange()
     QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Commit Changes before Closing?" });
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt(), setups);
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName FROM List ORDER BY ID")).toString(), first);
+}
+
+namespace {
+
+// Opens an editor of the main window by its button; the editor window, null when none showed.
+QWidget *openEditor(frmCorvane *w, const char *command, const char *editor)
+{
+    w->findChild<QPushButton *>(QLatin1String(command))->click();
+    auto *window = w->findChild<QWidget *>(QLatin1String(editor));
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void closeEditor(QWidget *editor)
+{
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+void RecordCommandsTest::closingAnEditorShowsTheStoredRecord_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("transmit telegrams") << "cmdTx1"
+                                        << "frmTx1";
+    QTest::newRow("receive telegrams") << "cmdRx"
+                                       << "frmRx1";
+    QTest::newRow("short dial") << "cmdDial"
+                                << "frmDial";
+    QTest::newRow("registers") << "cmdRegister"
+                               << "frmRegister";
+    QTest::newRow("channels") << "cmdChannels"
+                              << "frmChannel";
+    QTest::newRow("general setup") << "cmdMisc"
+                                   << "frmMisc";
+}
+
+// Whatever reached the setup's row while an editor was open (inside its transaction, where it
+// has one) is what the main window shows once the editor is closed.
+void RecordCommandsTest::closingAnEditorShowsTheStoredRecord()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, editor);
+    frmCorvane *w = m_fixture->start(true);
+    QVERIFY(w);
+    const qint64 id = w->state().gCurrentId;
+    const QString name = edit("tLName")->text();
+    QWidget *window = openEditor(w, qPrintable(command), qPrintable(editor));
+    QVERIFY(window);
+    QSqlQuery update(w->database().connection());
+    QVERIFY(update.exec(QStringLiteral("UPDATE List SET FirstName = 'stored' WHERE ID = %1").arg(id)));
+    closeEditor(window);
+
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
+    QVERIFY(!w->records().hasEditorTransaction());
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT FirstName FROM List WHERE ID = ?"), { id }).toString(),
+        QStringLiteral("stored"));
+    QCOMPARE(w->state().gCurrentId, id);
+    QCOMPARE(edit("tFName")->text(), QStringLiteral("stored"));
+    QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), name + QStringLiteral(", stored"));
+    QCOMPARE(m_fixture->child<QTreeWidget>("Outline1")->currentItem()->text(0), name + QStringLiteral(", stored"));
+}
+
+void RecordCommandsTest::saveOutlivesAnEditorsTransaction_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("control"); // a box gets "4", a button is clicked
+    QTest::addColumn<QString>("changed"); // the value the editor changes, as a query
+    QTest::newRow("transmit telegrams") << "cmdTx1"
+                                        << "frmTx1"
+                                        << "txtTx2ReturId"
+                                        << "SELECT Tx2ReturId FROM Tx WHERE id = ?";
+    QTest::newRow("registers") << "cmdRegister"
+                               << "frmRegister"
+                               << "optRadioType(1)"
+                               << "SELECT ToneSystem FROM List WHERE ID = ?";
+}
+
+// A Save in the main window while an editor holds its transaction ends that transaction first
+// (the editor closes and asks about its own changes), so that the names are stored on their own
+// and no answer to the editor can take them back.
+void RecordCommandsTest::saveOutlivesAnEditorsTransaction()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, editor);
+    QFETCH(QString, control);
+    QFETCH(QString, changed);
+    frmCorvane *w = m_fixture->start(true);
+    QVERIFY(w);
+    const qint64 id = w->state().gCurrentId;
+    const QVariant before = m_fixture->value(changed, { id });
+    QPointer<QWidget> window = openEditor(w, qPrintable(command), qPrintable(editor));
+    QVERIFY(window);
+    QObject *target = window->findChild<QObject *>(control);
+    if (auto *box = qobject_cast<QLineEdit *>(target))
+        box->setText(QStringLiteral("4"));
+    else
+        QTest::mouseClick(qobject_cast<QAbstractButton *>(target), Qt::LeftButton);
+
+    edit("tFName")->setFocus();
+    edit("tFName")->selectAll();
+    QTest::keyClicks(edit("tFName"), QStringLiteral("renamed"));
+    m_fixture->dialogs.answerNext(UserDialogs::Yes); // Commit Changes?
+    m_fixture->dialogs.answerNext(UserDialogs::No); // the editor's Save Change ?
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList({ "Corvane: Commit Changes?", "Corvane: Save Change ?" }));
+    QVERIFY(!window);
+    QVERIFY(!w->records().hasEditorTransaction());
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT FirstName FROM List WHERE ID = ?"), { id }).toString(),
+        QStringLiteral("renamed"));
+    QCOMPARE(m_fixture->value(changed, { id }), before); // the editor's No took back its own change
+    QCOMPARE(edit("tFName")->text(), QStringLiteral("renamed"));
+    verifyBrowsing();
 }
 
 QTEST_MAIN(RecordCommandsTest)
