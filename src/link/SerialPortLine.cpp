@@ -52,6 +52,10 @@ bool SerialPortLine::open(const Settings &settings)
 {
     if (m_port.isOpen())
         return true;
+    if (m_device.isEmpty()) { // QSerialPort refuses it with the text "No error"
+        m_errorString = QStringLiteral("no serial device named");
+        return false;
+    }
     if (!m_port.open(QIODevice::ReadWrite))
         return fail();
     if (!m_port.setBaudRate(settings.baud) || !m_port.setParity(parityOf(settings.parity))

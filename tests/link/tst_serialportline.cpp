@@ -60,6 +60,7 @@ class TestSerialPortLine : public QObject {
 private slots:
     void dataCrossesBothWays();
     void modemLinesOfPseudoTerminalFailWithText();
+    void missingDeviceFailsWithText_data();
     void missingDeviceFailsWithText();
     void refusedSettingFailsAndLeavesPortClosed();
 };
@@ -105,12 +106,21 @@ void TestSerialPortLine::modemLinesOfPseudoTerminalFailWithText()
     QCOMPARE(pty.receive(1), QByteArray("A"));
 }
 
+void TestSerialPortLine::missingDeviceFailsWithText_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("missing") << "/dev/corvane-no-such-device";
+    QTest::newRow("empty name") << "";
+}
+
 void TestSerialPortLine::missingDeviceFailsWithText()
 {
-    SerialPortLine line(QStringLiteral("/dev/corvane-no-such-device"));
+    QFETCH(QString, device);
+    SerialPortLine line(device);
     QVERIFY(!line.open(rawSettings()));
     QVERIFY(!line.isOpen());
     QVERIFY(!line.errorString().isEmpty());
+    QVERIFY2(line.errorString() != QLatin1String("No error"), qPrintable(line.errorString()));
 }
 
 void TestSerialPortLine::refusedSettingFailsAndLeavesPortClosed()
