@@ -1,7 +1,7 @@
 // Writes and reads a full image, main and extended, against the simulated radio with its bytes
-// paced at the line's baud rate, and reports for each transfer its time over the time its bytes
-// need on the line (10 bits a byte), and the process's CPU time over the transfer's wall time
-// (near 0 when nothing waits busily).
+// paced at the line's baud rate, then reads each confirmed (twice, as a read into a setup does),
+// and reports for each its time over the time the bytes of its transfers need on the line (10
+// bits a byte), and the process's CPU time over its wall time (near 0 when nothing waits busily).
 //
 //   bench_link [BAUD]      (default 9600)
 
@@ -34,7 +34,7 @@ QByteArray bytesOf(const EepromImages::Bytes &bytes)
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
 }
 
-bool timed(const char *what, int baud, const std::function<bool()> &transfer)
+bool timed(const char *what, int baud, int transfers, const std::function<bool()> &transfer)
 {
     QElapsedTimer clock;
     clock.start();
@@ -42,10 +42,12 @@ bool timed(const char *what, int baud, const std::function<bool()> &transfer)
     const bool ok = transfer();
     const double cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    // The bytes the line must carry: command and echo, 512 data bytes, 32 acknowledgements, ESC.
-    const double lineMs = (2 + 2 + RadioCommand::TransferSize + RadioCommand::RecordCount + 1) * 10 * 1000.0 / baud;
+    // The bytes the line carries in one transfer: command and echo, 512 data bytes, 32
+    // acknowledgements, ESC.
+    const int transferBytes = 2 + 2 + RadioCommand::TransferSize + RadioCommand::RecordCount + 1;
+    const double lineMs = transfers * transferBytes * 10 * 1000.0 / baud;
     QTextStream(stdout) << QStringLiteral("%1: %2 ms at %3 baud, line bound %4 ms: time/bound %5, cpu/wall %6%7\n")
-                               .arg(QLatin1String(what), -15)
+                               .arg(QLatin1String(what), -24)
                                .arg(ms, 0, 'f', 0)
                                .arg(baud)
                                .arg(lineMs, 0, 'f', 0)
@@ -79,11 +81,17 @@ int main(int argc, char **argv)
     using namespace RadioCommand;
     const QByteArray main = benchImage(1);
     const QByteArray ext = benchImage(2);
-    bool ok = timed("write main", baud, [&] { return protocol.RadioWrite(WriteMain, main); });
-    ok = timed("read main", baud, [&] { return protocol.RadioRead(ReadMain); }) && ok;
+    bool ok = timed("write main", baud, 1, [&] { return protocol.RadioWrite(WriteMain, main); });
+    ok = timed("read main", baud, 1, [&] { return protocol.RadioRead(ReadMain); }) && ok;
     ok = ok && bytesOf(images.EepImage.Data) == main;
-    ok = timed("write extended", baud, [&] { return protocol.RadioWrite(WriteExt, ext); }) && ok;
-    ok = timed("read extended", baud, [&] { return protocol.RadioRead(ReadExt); }) && ok;
+    ok = timed("write extended", baud, 1, [&] { return protocol.RadioWrite(WriteExt, ext); }) && ok;
+    ok = timed("read extended", baud, 1, [&] { return protocol.RadioRead(ReadExt); }) && ok;
+    ok = ok && bytesOf(images.EepExtImage) == ext;
+    images.ClearImage();
+    ok = timed("confirmed read main", baud, 2, [&] { return protocol.RadioReadConfirmed(ReadMain); }) && ok;
+    ok = ok && bytesOf(images.EepImage.Data) == main;
+    images.ClearExtImage();
+    ok = timed("confirmed read extended", baud, 2, [&] { return protocol.RadioReadConfirmed(ReadExt); }) && ok;
     ok = ok && bytesOf(images.EepExtImage) == ext;
     if (!ok)
         QTextStream(stderr) << "the images read back differ from those written, or a transfer failed\n";

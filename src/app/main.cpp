@@ -6,6 +6,8 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -28,6 +30,12 @@ int main(int argc, char *argv[])
     parser.addOption(demo);
     parser.addOption(port);
     parser.process(app);
+    for (const QCommandLineOption *named : { &dataDir, &port }) {
+        if (parser.isSet(*named) && parser.value(*named).isEmpty()) {
+            std::fprintf(stderr, "corvane: option '--%s' cannot be empty\n", qPrintable(named->names().first()));
+            return 2;
+        }
+    }
 
     QString directory;
     QString error;

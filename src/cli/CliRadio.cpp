@@ -11,6 +11,7 @@
 #include "RadioOperations.h"
 #include "RadioProtocol.h"
 #include "SerialLineFactory.h"
+#include "SetupBuild.h"
 #include "SetupRecords.h"
 #include "SimulatedRadio.h"
 #include "Sounds.h"
@@ -44,6 +45,8 @@ public:
     RadioRun(CliSession &session, const Arguments &arguments) : m_session(session), m_arguments(arguments) { }
     ~RadioRun() { finish(); }
 
+    // Checks the options that need no port; the exit status of a wrong one otherwise.
+    std::optional<int> checkOptions();
     // Opens the port and switches the radio on; the exit status of a failure otherwise.
     std::optional<int> start();
     RadioOperations &ops() { return *m_ops; }
@@ -73,18 +76,26 @@ std::optional<QString> RadioRun::portName()
     return IniSettings(IniSettings::pathIn(dir)).portName(IniSettings::serialPortName(IniSettings::DefaultPortNo));
 }
 
+std::optional<int> RadioRun::checkOptions()
+{
+    if (!m_arguments.has(QStringLiteral("--pulse")))
+        return std::nullopt;
+    const qint64 pulse = m_arguments.number(QStringLiteral("--pulse"));
+    if (pulse >= IniSettings::MinTurnOnOffInterval && pulse <= IniSettings::MaxTurnOnOffInterval)
+        return std::nullopt;
+    m_session.fail(text(CliMessages::BadPulse));
+    return ExitUsage;
+}
+
 std::optional<int> RadioRun::start()
 {
+    if (const auto wrong = checkOptions())
+        return wrong;
     QString dir;
     IniFlags flags;
     int pulse = IniSettings::DefaultTurnOnOffInterval;
-    if (m_arguments.has(QStringLiteral("--pulse"))) {
+    if (m_arguments.has(QStringLiteral("--pulse")))
         pulse = int(m_arguments.number(QStringLiteral("--pulse")));
-        if (pulse < IniSettings::MinTurnOnOffInterval || pulse > IniSettings::MaxTurnOnOffInterval) {
-            m_session.fail(text(CliMessages::BadPulse));
-            return ExitUsage;
-        }
-    }
     if (m_session.dataDirectory(dir)) {
         const IniSettings ini(IniSettings::pathIn(dir));
         flags = ini.ReadIniFlags();
@@ -142,8 +153,9 @@ void RadioRun::finish()
     m_line->close();
 }
 
-// The setup a command works on, with the database open; the exit status of a failure otherwise.
-std::optional<int> useSetup(CliSession &session, const Arguments &arguments, RadioRun &run)
+// The setup a command works on, checked before anything goes to the radio: it exists and, for
+// a write, its image builds. The exit status of a failure otherwise.
+std::optional<int> checkSetup(CliSession &session, const Arguments &arguments, bool build)
 {
     const qint64 id = arguments.number(SetupOption);
     SetupDatabase *database = session.database();
@@ -151,7 +163,13 @@ std::optional<int> useSetup(CliSession &session, const Arguments &arguments, Rad
         return ExitFailure;
     if (!SetupRecords(*database, session.dialogs()).setupExists(id))
         return session.fail(text(CliMessages::NoSetup).arg(id));
-    run.ops().setSetup(database, id);
+    if (!build)
+        return std::nullopt;
+    const bool ext = arguments.has(ExtOption);
+    SetupBuild setupBuild(*database, session.images(), session.dialogs(), id);
+    if (!(ext ? setupBuild.EEPDataExt() : setupBuild.EEPromData()))
+        return session.fail(
+            text(CliMessages::NotBuilt).arg(text(ext ? CliMessages::ExtImage : CliMessages::MainImage)).arg(id));
     return std::nullopt;
 }
 
@@ -165,14 +183,17 @@ void printDifferences(const QStringList &differences)
 
 int status(bool ok) { return ok ? ExitSuccess : ExitFailure; }
 
-// Runs a command on the setup given by --setup.
-template<typename Command> int onSetup(CliSession &session, const Arguments &arguments, Command command)
+// Runs a command on the setup given by --setup; build: the command writes the setup's image.
+template<typename Command> int onSetup(CliSession &session, const Arguments &arguments, bool build, Command command)
 {
     RadioRun run(session, arguments);
+    if (const auto wrong = run.checkOptions())
+        return *wrong;
+    if (const auto failed = checkSetup(session, arguments, build))
+        return *failed;
     if (const auto failed = run.start())
         return *failed;
-    if (const auto failed = useSetup(session, arguments, run))
-        return *failed;
+    run.ops().setSetup(session.database(), arguments.number(SetupOption));
     return command(run.ops(), arguments.has(ExtOption));
 }
 
@@ -182,7 +203,7 @@ namespace CliRadio {
 
 int write(CliSession &session, const Arguments &arguments)
 {
-    return onSetup(session, arguments, [&](RadioOperations &ops, bool ext) {
+    return onSetup(session, arguments, true, [&](RadioOperations &ops, bool ext) {
         if (!arguments.has(QStringLiteral("--verify")))
             return status(ext ? ops.writeExt() : ops.writeMain());
         const bool same = ext ? ops.writeAndVerifyExt() : ops.writeAndVerifyMain();
@@ -194,13 +215,13 @@ int write(CliSession &session, const Arguments &arguments)
 
 int read(CliSession &session, const Arguments &arguments)
 {
-    return onSetup(
-        session, arguments, [](RadioOperations &ops, bool ext) { return status(ext ? ops.readExt() : ops.CmdRead()); });
+    return onSetup(session, arguments, false,
+        [](RadioOperations &ops, bool ext) { return status(ext ? ops.readExt() : ops.CmdRead()); });
 }
 
 int verify(CliSession &session, const Arguments &arguments)
 {
-    return onSetup(session, arguments, [](RadioOperations &ops, bool ext) {
+    return onSetup(session, arguments, false, [](RadioOperations &ops, bool ext) {
         const bool same = ext ? ops.verifyExt() : ops.verifyMain();
         if (!ops.lastDifferences().isEmpty())
             printDifferences(ops.lastDifferences());

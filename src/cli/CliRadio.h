@@ -5,7 +5,8 @@ class CliSession;
 
 // The radio commands of corvane-cli. Each opens the port, switches the radio on by a power
 // pulse (unless --no-power), runs the program's command of the same name and switches the
-// radio off again.
+// radio off again. A command on a setup first checks that the setup exists and, for a write,
+// that its image builds: nothing reaches the port before.
 // The options every radio command takes, for the synopses of the command table.
 #define CLI_RADIO_OPTIONS "[--port PORT] [--baud N] [--pulse MS] [--no-power] [--log FILE]"
 

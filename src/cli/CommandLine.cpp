@@ -18,6 +18,7 @@ enum class UsageProblem {
     UnknownCommand,
     UnknownOption,
     MissingValue,
+    EmptyValue,
     MissingOption,
     NotANumber,
     GivenTwice,
@@ -36,6 +37,7 @@ constexpr UsageText usageTexts[] = {
     { UsageProblem::UnknownCommand, "unknown command '%1'" },
     { UsageProblem::UnknownOption, "unknown option '%1'" },
     { UsageProblem::MissingValue, "option '%1' needs a value" },
+    { UsageProblem::EmptyValue, "option '%1' cannot be empty" },
     { UsageProblem::MissingOption, "option '%1' is missing" },
     { UsageProblem::NotANumber, "option '%1' needs a number, not '%2'" },
     { UsageProblem::GivenTwice, "option '%1' is given twice" },
@@ -58,6 +60,13 @@ bool isOption(const QString &word) { return word.startsWith(QLatin1String("--"))
 bool isNumericValueName(const QString &valueName)
 {
     return valueName == QLatin1String("ID") || valueName == QLatin1String("N") || valueName == QLatin1String("MS");
+}
+
+// Values that name a file, a folder or a port.
+bool namesSomething(const QString &valueName)
+{
+    return valueName == QLatin1String("FILE") || valueName == QLatin1String("PORT")
+        || valueName == QLatin1String("DIR");
 }
 
 bool isWholeNumber(const QString &text)
@@ -187,6 +196,10 @@ bool parseArguments(const QString &synopsisText, const QStringList &words, Argum
                 return false;
             }
             value = words[++i];
+            if (namesSomething(rule->valueName) && value.isEmpty()) {
+                error = usageText(UsageProblem::EmptyValue).arg(word);
+                return false;
+            }
             if (isNumericValueName(rule->valueName) && !isWholeNumber(value)) {
                 error = usageText(UsageProblem::NotANumber).arg(word, value);
                 return false;
@@ -225,6 +238,8 @@ int runCommandLine(const QStringList &words)
             if (i + 1 >= words.size() || isOption(words[i + 1]))
                 return usageError(usageText(UsageProblem::MissingValue).arg(word), generalUsage());
             dataDir = words[++i];
+            if (dataDir.isEmpty())
+                return usageError(usageText(UsageProblem::EmptyValue).arg(word), generalUsage());
         } else {
             return usageError(usageText(UsageProblem::UnknownOption).arg(word), generalUsage());
         }

@@ -22,7 +22,8 @@ struct Arguments {
 
 // One command of corvane-cli. Its synopsis is both the usage text and the rule the parser
 // applies: "--name VALUE" is required, "[--name VALUE]" optional, "[--flag]" a switch, a word
-// in capitals a required argument. Values named ID, N or MS must be whole numbers.
+// in capitals a required argument. Values named ID, N or MS must be whole numbers; values
+// named FILE, PORT or DIR cannot be empty.
 struct CommandSpec {
     const char *name;
     const char *synopsis;

@@ -19,6 +19,7 @@ bool waitUntil(const std::function<bool()> &condition, const QDeadlineTimer &dea
     if (line) {
         QObject::connect(line, &SerialLine::readyRead, &loop, &QEventLoop::quit);
         QObject::connect(line, &SerialLine::clearToSendChanged, &loop, &QEventLoop::quit);
+        QObject::connect(line, &SerialLine::errorOccurred, &loop, &QEventLoop::quit);
     }
     for (;;) {
         if (condition())

@@ -8,7 +8,8 @@ class SerialLine;
 
 // Waits until condition() holds, the deadline passes or userBreak is set, while the event loop
 // runs (so that timers, the line and a Cancel button stay live). The loop wakes every few
-// milliseconds and whenever the line, if given, reports bytes or a clear-to-send change.
+// milliseconds and whenever the line, if given, reports bytes, a clear-to-send change or an
+// error.
 // Returns whether the condition held; the caller tells a break from a timeout by the flag.
 bool waitUntil(const std::function<bool()> &condition, const QDeadlineTimer &deadline, const bool &userBreak,
     const SerialLine *line = nullptr);

@@ -96,6 +96,16 @@ bool RadioOperations::fail(const char *message)
     return false;
 }
 
+bool RadioOperations::writeFailed(const char *message, bool extended)
+{
+    fail(message);
+    if (m_protocol.recordsSent() > 0)
+        m_dialogs.message(
+            text(PartlyWritten).arg(extended ? QStringLiteral("extended EEPROM") : QStringLiteral("EEPROM")),
+            text(Text::Corvane), Icon::Warning);
+    return false;
+}
+
 void RadioOperations::pause(int ms)
 {
     const bool noBreak = false;
@@ -173,9 +183,8 @@ bool RadioOperations::checkExtEEProm()
 {
     run(beginRadioOp);
     run(unloadEditors);
-    bool found = m_protocol.RadioExecute(RadioCommand::ProbeExt) == 1;
+    const bool found = m_protocol.RadioExecute(RadioCommand::ProbeExt) == 1 && m_protocol.sendEsc();
     if (found) {
-        m_protocol.sendEsc();
         fExtEEProm = true;
         m_sounds.AttentionSound();
         m_dialogs.message(text(Text::ExtFound));
@@ -250,7 +259,7 @@ bool RadioOperations::writeMain()
     bool written = false;
     if (buildMain()) {
         if (m_line.isOpen()) {
-            written = writeBuilt(RadioCommand::WriteMain, false) || fail(Text::WriteError);
+            written = writeBuilt(RadioCommand::WriteMain, false) || writeFailed(Text::WriteError, false);
         } else {
             fail(Text::PortClosedWrite);
         }
@@ -270,7 +279,7 @@ bool RadioOperations::writeAndVerifyMain()
     } else if (!m_line.isOpen()) {
         fail(Text::PortClosed);
     } else if (!writeBuilt(RadioCommand::WriteMain, false)) {
-        fail(Text::WriteError);
+        writeFailed(Text::WriteError, false);
     } else {
         m_dialogs.showStatus(text(Text::OffOnStatus));
         pause(m_timings.offOnPauseMs);
@@ -305,7 +314,7 @@ bool RadioOperations::CmdRead()
     run(beginRadioOp);
     run(unloadEditors);
     bool done = false;
-    if (!m_protocol.RadioRead(RadioCommand::ReadMain)) {
+    if (!m_protocol.RadioReadConfirmed(RadioCommand::ReadMain)) {
         m_dialogs.errorSound();
         m_dialogs.message(text(Text::NotRead), text(Text::Corvane));
     } else if (!m_database || !SetupRecords(*m_database, m_dialogs).setupExists(m_setupId)) {
@@ -361,7 +370,7 @@ bool RadioOperations::writeExt()
         written = true;
         m_dialogs.message(text(Text::ExtWriteOk), text(Text::MessageTitle));
     } else {
-        fail(Text::ExtWrite);
+        writeFailed(Text::ExtWrite, true);
     }
     run(endRadioOp);
     ToggleRadio();
@@ -378,7 +387,7 @@ bool RadioOperations::writeAndVerifyExt()
     } else if (!m_line.isOpen()) {
         fail(Text::PortClosed);
     } else if (!writeBuilt(RadioCommand::WriteExt, true)) {
-        fail(Text::WriteError);
+        writeFailed(Text::WriteError, true);
     } else {
         m_dialogs.showStatus(QStringLiteral("..."));
         pause(m_timings.offOnPauseMs);
@@ -395,7 +404,7 @@ bool RadioOperations::readExt()
     run(beginRadioOp);
     run(unloadEditors);
     bool done = false;
-    if (!m_protocol.RadioRead(RadioCommand::ReadExt)) {
+    if (!m_protocol.RadioReadConfirmed(RadioCommand::ReadExt)) {
         m_dialogs.errorSound();
         m_dialogs.message(text(Text::ExtNotRead));
     } else if (m_images.EepExtLength != EepromImages::EepSize) {
@@ -429,7 +438,7 @@ bool RadioOperations::verifyExt()
 bool RadioOperations::readImage(bool extended)
 {
     run(beginRadioOp);
-    const bool read = m_protocol.RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)
+    const bool read = m_protocol.RadioReadConfirmed(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)
         && (!extended || m_images.EepExtLength == EepromImages::EepSize);
     if (!read) {
         m_dialogs.errorSound();
@@ -444,7 +453,7 @@ bool RadioOperations::writeImage(const QByteArray &data, bool extended)
     run(beginRadioOp);
     const bool written = m_protocol.RadioWrite(extended ? RadioCommand::WriteExt : RadioCommand::WriteMain, data);
     if (!written)
-        fail(extended ? Text::ExtWrite : Text::WriteError);
+        writeFailed(extended ? Text::ExtWrite : Text::WriteError, extended);
     run(endRadioOp);
     return written;
 }

@@ -19,11 +19,17 @@ struct LinkState;
 // an extended EEPROM, the version text, erasing, and writing, reading and verifying the main
 // and the extended EEPROM against the current setup. Every failure is reported through the
 // dialogs (error sound first) and gives a failed result; the database changes only when a read
-// is saved into the setup.
+// is saved into the setup. A read that is saved or kept (into the setup, an image) is read twice
+// and counts only when both reads agree; a verify reads once, as a corrupted byte shows there
+// as a difference.
 class RadioOperations : public QObject {
     Q_OBJECT
 
 public:
+    // Said once after a write that failed when the radio had taken part of the image; %1 is
+    // "EEPROM" or "extended EEPROM".
+    static constexpr const char *PartlyWritten
+        = "WARNING: The radio now holds a partly written %1. Write it again before it is used.";
     // The waits of a power pulse and of the steps between a write and its verify.
     struct Timings {
         int pulsePhaseCapMs = 3000; // a phase ends after this even when the timer is late
@@ -97,6 +103,8 @@ signals:
 
 private:
     bool fail(const char *text);
+    // fail() with the write's message, then PartlyWritten when records went out.
+    bool writeFailed(const char *text, bool extended);
     void pause(int ms);
     void pulsePhase();
     bool buildMain();

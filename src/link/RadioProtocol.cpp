@@ -21,6 +21,7 @@ enum class RadioProtocol::Failure {
     WriteUserBreak,
     ChecksumError,
     TargetTimeout,
+    ImagesDiffer,
 };
 
 namespace {
@@ -40,7 +41,13 @@ constexpr FailureText FailureTexts[] = {
     { "Warning: User Break", "", UserDialogs::Icon::Warning },
     { "Warning: Checksum Error", "", UserDialogs::Icon::Warning },
     { "Warning: Target Timeout", "", UserDialogs::Icon::Warning },
+    { "Warning: the radio sent two different images", "", UserDialogs::Icon::Warning },
 };
+
+// %1: the port's name and the line's reason.
+constexpr const char *PortError = "Warning: Port Error - %1";
+constexpr const char *PortClosed = "the port closed";
+constexpr const char *WriteRefused = "the port refused the write";
 
 namespace Status {
 const QString SendingRead = QStringLiteral("Sending Read command...");
@@ -78,9 +85,38 @@ void RadioProtocol::report(Failure failure, char cmd)
     m_dialogs.message(QString::fromLatin1(f.text), title, f.icon);
 }
 
-bool RadioProtocol::waitForInput(const QDeadlineTimer &deadline)
+void RadioProtocol::reportLineFailure()
 {
-    return waitUntil([this] { return m_line.bytesAvailable() > 0; }, deadline, m_state.fUserBreak, &m_line);
+    if (m_lineFailed)
+        return;
+    m_lineFailed = true;
+    const QString port = m_line.portName();
+    QString reason = m_line.errorString();
+    if (reason.isEmpty())
+        reason = QString::fromLatin1(m_line.isOpen() ? WriteRefused : PortClosed);
+    // A network line names itself in its reasons.
+    const QString detail = reason.startsWith(port) ? reason : port + QStringLiteral(": ") + reason;
+    m_dialogs.message(QString::fromLatin1(PortError).arg(detail), QString(), UserDialogs::Icon::Warning);
+}
+
+bool RadioProtocol::send(const QByteArray &bytes)
+{
+    if (m_line.write(bytes) == bytes.size())
+        return true;
+    reportLineFailure();
+    return false;
+}
+
+// A break wins over a byte that is waiting; a line that closed has nothing more to give.
+RadioProtocol::Wait RadioProtocol::waitForByte(const QDeadlineTimer &deadline)
+{
+    const bool ended = waitUntil(
+        [this] { return m_line.bytesAvailable() > 0 || !m_line.isOpen(); }, deadline, m_state.fUserBreak, &m_line);
+    if (m_state.fUserBreak)
+        return Wait::Break;
+    if (!ended)
+        return Wait::Timeout;
+    return m_line.bytesAvailable() > 0 ? Wait::Byte : Wait::LineLost;
 }
 
 quint8 RadioProtocol::readByte()
@@ -95,35 +131,41 @@ void RadioProtocol::logRecord(const QString &line)
         m_log->AppendToLog(line + QLatin1Char('\r'));
 }
 
-void RadioProtocol::sendEsc() { m_line.write(QByteArray(1, Esc)); }
+bool RadioProtocol::sendEsc() { return send(QByteArray(1, Esc)); }
 
 int RadioProtocol::RadioExecute(char cmd)
 {
     m_state.fUserBreak = false;
+    m_lineFailed = false;
 
     while (m_line.bytesAvailable() > 0)
         m_line.read(m_line.bytesAvailable());
     m_line.clear();
 
-    m_line.write(QByteArray(1, Esc) + cmd);
     m_state.lastCommand = cmd;
-    waitUntil([this] { return m_line.bytesToWrite() == 0; }, QDeadlineTimer(m_deadlines.drainMs), m_state.fUserBreak,
-        &m_line);
+    if (!send(QByteArray(1, Esc) + cmd))
+        return 0;
+    waitUntil([this] { return m_line.bytesToWrite() == 0 || !m_line.isOpen(); }, QDeadlineTimer(m_deadlines.drainMs),
+        m_state.fUserBreak, &m_line);
 
     const QDeadlineTimer deadline(m_deadlines.echoMs);
     EchoMatcher echo(cmd);
     for (;;) {
-        const bool arrived = waitForInput(deadline);
-        if (m_state.fUserBreak) {
+        switch (waitForByte(deadline)) {
+        case Wait::Break:
             m_dialogs.errorSound();
             report(Failure::UserBreak, cmd);
             return 0;
-        }
-        if (!arrived) {
+        case Wait::Timeout:
             m_dialogs.errorSound();
             report(Failure::Timeout, cmd);
             m_state.fUserBreak = true;
             return 0;
+        case Wait::LineLost:
+            reportLineFailure();
+            return 0;
+        case Wait::Byte:
+            break;
         }
         if (echo.feed(char(readByte())))
             break;
@@ -148,6 +190,22 @@ bool RadioProtocol::RadioRead(char cmd)
     return ok;
 }
 
+bool RadioProtocol::RadioReadConfirmed(char cmd)
+{
+    const bool main = cmd == ReadMain;
+    if (!RadioRead(cmd))
+        return false;
+    const EepromImages::Bytes first = main ? m_images.EepImage.Data : m_images.EepExtImage;
+    const int firstLength = main ? m_images.EepImage.Length : m_images.EepExtLength;
+    if (!RadioRead(cmd))
+        return false;
+    const bool same = main ? m_images.EepImage.Data == first && m_images.EepImage.Length == firstLength
+                           : m_images.EepExtImage == first && m_images.EepExtLength == firstLength;
+    if (!same)
+        report(Failure::ImagesDiffer);
+    return same;
+}
+
 bool RadioProtocol::readRecords(char cmd)
 {
     m_dialogs.showStatus(Status::Reading + QStringLiteral("00: "));
@@ -160,39 +218,38 @@ bool RadioProtocol::readRecords(char cmd)
         emit recordStarted(r);
 
         int sum = 0;
-        bool timedOut = false;
-        for (int i = 0; i < RecordSize && !m_state.fUserBreak; ++i) {
-            if (!waitForInput(deadline)) {
-                if (!m_state.fUserBreak) {
-                    report(Failure::ReadTimeout);
-                    timedOut = true;
-                }
+        Wait wait = Wait::Byte;
+        for (int i = 0; i < RecordSize && wait == Wait::Byte; ++i) {
+            wait = waitForByte(deadline);
+            if (wait != Wait::Byte)
                 break;
-            }
             const quint8 b = readByte();
             m_images.AppendImageByte(cmd, b);
             line += DigitCodec::hexByte(b) + QLatin1Char(' ');
             sum += b;
         }
         // Bytes beyond the 512th mean the radio and the program are out of step.
-        const bool tooLong = !timedOut && !m_state.fUserBreak && r == RecordCount && m_line.bytesAvailable() > 0;
-        if (tooLong)
+        const bool tooLong = wait == Wait::Byte && r == RecordCount && m_line.bytesAvailable() > 0;
+        if (wait == Wait::Timeout)
+            report(Failure::ReadTimeout);
+        else if (wait == Wait::LineLost)
+            reportLineFailure();
+        else if (tooLong)
             report(Failure::LengthOver);
         logRecord(line);
 
-        if (m_state.fUserBreak || timedOut || tooLong) {
+        if (wait != Wait::Byte || tooLong || !send(QByteArray(1, char(RecordAck(sum))))) {
             sendEsc();
             return false;
         }
-        m_line.write(QByteArray(1, char(RecordAck(sum))));
     }
-    sendEsc();
-    return true;
+    return sendEsc();
 }
 
 bool RadioProtocol::RadioWrite(char cmd, const QByteArray &data)
 {
     m_state.fBusy = true;
+    m_recordsSent = 0;
     if (data.size() != TransferSize) {
         report(Failure::DataLength);
         m_state.fBusy = false;
@@ -219,25 +276,34 @@ bool RadioProtocol::writeRecords(const QByteArray &data)
 
         const QByteArray record = data.mid((r - 1) * RecordSize, RecordSize);
         const quint8 ack = RecordAck(reinterpret_cast<const quint8 *>(record.constData()));
-        m_line.write(record);
-        logRecord(recordLine(r, record));
-
-        const bool arrived = waitForInput(QDeadlineTimer(m_deadlines.recordMs));
-        if (m_state.fUserBreak) {
-            report(Failure::WriteUserBreak);
+        const qint64 written = m_line.write(record);
+        if (written > 0)
+            m_recordsSent = r;
+        if (written != record.size()) {
+            reportLineFailure();
             return false;
         }
-        if (!arrived) {
+        logRecord(recordLine(r, record));
+
+        switch (waitForByte(QDeadlineTimer(m_deadlines.recordMs))) {
+        case Wait::Break:
+            report(Failure::WriteUserBreak);
+            return false;
+        case Wait::Timeout:
             report(Failure::TargetTimeout);
             return false;
+        case Wait::LineLost:
+            reportLineFailure();
+            return false;
+        case Wait::Byte:
+            break;
         }
         if (readByte() != ack) {
             report(Failure::ChecksumError);
             return false;
         }
     }
-    sendEsc();
-    return true;
+    return sendEsc();
 }
 
 QString RadioProtocol::RadioReadVersion()
@@ -251,13 +317,18 @@ QString RadioProtocol::RadioReadVersion()
     }
     m_state.fUserBreak = false;
     const QDeadlineTimer deadline(m_deadlines.versionMs);
-    while (waitForInput(deadline)) {
+    Wait wait = Wait::Byte;
+    while ((wait = waitForByte(deadline)) == Wait::Byte) {
         const char c = char(readByte());
         text += QLatin1Char(c);
         if (c == VersionEnd)
             break;
     }
+    if (wait == Wait::LineLost)
+        reportLineFailure();
     sendEsc();
+    if (m_lineFailed)
+        text.clear();
     m_state.fBusy = false;
     return text;
 }
@@ -266,12 +337,12 @@ bool RadioProtocol::eraseWith(char cmd)
 {
     m_state.fBusy = true;
     m_dialogs.showStatus(Status::SendingErase);
-    const bool ok = RadioExecute(cmd) == 1;
+    const bool executed = RadioExecute(cmd) == 1;
     sendEsc();
     if (cmd == EraseMain)
         m_dialogs.showStatus(QString());
     m_state.fBusy = false;
-    return ok;
+    return executed && !m_lineFailed;
 }
 
 bool RadioProtocol::RadioErase() { return eraseWith(EraseMain); }

@@ -15,7 +15,8 @@ struct LinkState;
 // then moves the image as 32 records of 16 bytes, each acknowledged by its checksum, and ends
 // with ESC. Reads fill the images of EepromImages; every failure is reported through
 // UserDialogs and returns a failed result. While a transfer runs `fBusy` is set, and setting
-// `fUserBreak` ends any wait. Each record is added to the log while it is open.
+// `fUserBreak` ends any wait. Each record is added to the log while it is open. A line that
+// refuses a write or closes ends the transfer at once, with a message naming the port.
 class RadioProtocol : public QObject {
     Q_OBJECT
 
@@ -37,14 +38,22 @@ public:
     int RadioExecute(char cmd);
     // cmd '1' reads the main image, '4' the extended one; true when all 32 records arrived.
     bool RadioRead(char cmd);
+    // RadioRead twice; true when both reads succeeded and brought the same bytes. Nothing
+    // answers the acknowledgement of the last record, so a byte corrupted there on the line
+    // shows only as a difference between two reads.
+    bool RadioReadConfirmed(char cmd);
     // cmd '2' writes the main image, '5' the extended one; data holds the 512 image bytes.
     bool RadioWrite(char cmd, const QByteArray &data);
+    // The records of the last write that went out, whole or in part: after a failed write
+    // the radio holds a partly written EEPROM unless this is 0.
+    int recordsSent() const { return m_recordsSent; }
     // The version text including its line feed; empty when nothing came.
     QString RadioReadVersion();
     bool RadioErase();
     bool RadioEraseExt();
 
-    void sendEsc();
+    // False when the line refused it (and says so).
+    bool sendEsc();
 
     // "NN: " and the bytes as upper-case hexadecimal digits, each followed by a blank.
     static QString recordLine(int record, const QByteArray &bytes);
@@ -55,10 +64,14 @@ signals:
 
 private:
     enum class Failure;
+    enum class Wait { Byte, Break, Timeout, LineLost };
 
     void report(Failure failure, char cmd = 0);
-    bool waitForInput(const QDeadlineTimer &deadline);
-    quint8 readByte(); // after waitForInput() found a byte waiting
+    // Once per transfer: the port's name and the line's reason.
+    void reportLineFailure();
+    bool send(const QByteArray &bytes);
+    Wait waitForByte(const QDeadlineTimer &deadline);
+    quint8 readByte(); // after waitForByte() found a byte waiting
     void logRecord(const QString &line);
     bool readRecords(char cmd);
     bool writeRecords(const QByteArray &data);
@@ -70,4 +83,6 @@ private:
     UserDialogs &m_dialogs;
     CommLog *m_log;
     Deadlines m_deadlines;
+    bool m_lineFailed = false; // the running transfer met a refused write or a closed line
+    int m_recordsSent = 0;
 };

@@ -52,6 +52,10 @@ bool SerialPortLine::open(const Settings &settings)
 {
     if (m_port.isOpen())
         return true;
+    if (m_device.isEmpty()) { // QSerialPort refuses it with the text "No error"
+        m_errorString = QStringLiteral("no serial device named");
+        return false;
+    }
     if (!m_port.open(QIODevice::ReadWrite))
         return fail();
     if (!m_port.setBaudRate(settings.baud) || !m_port.setParity(parityOf(settings.parity))
@@ -89,6 +93,10 @@ void SerialPortLine::close()
 
 qint64 SerialPortLine::write(const QByteArray &data)
 {
+    if (!m_port.isOpen()) {
+        m_errorString = QStringLiteral("The port is not open");
+        return -1;
+    }
     const qint64 written = m_port.write(data);
     if (written < 0)
         fail();
@@ -120,6 +128,9 @@ void SerialPortLine::pollClearToSend()
 
 // Failures of calls that return a result (an unsupported modem line, a refused setting) are
 // reported by that result; only the errors that arrive on their own become errorOccurred().
+// A read that fails means the device went away, whichever of the two errors QSerialPort makes
+// of it (it judges by the errno that happens to be left): the port closes, or it would report
+// the failure again for every attempt to read.
 void SerialPortLine::onPortError(QSerialPort::SerialPortError error)
 {
     switch (error) {
@@ -131,10 +142,12 @@ void SerialPortLine::onPortError(QSerialPort::SerialPortError error)
     default:
         return;
     }
-    const QString text = m_port.errorString();
+    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+    const QString text
+        = gone ? QStringLiteral("The device went away (%1)").arg(m_port.errorString()) : m_port.errorString();
     m_errorString = text;
     m_port.clearError();
-    if (error == QSerialPort::ResourceError) // the device went away
+    if (gone)
         close();
     emit errorOccurred(text);
 }

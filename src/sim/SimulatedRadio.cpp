@@ -12,8 +12,12 @@ namespace {
 constexpr int StallAfter = RecordSize / 2; // bytes of a stalled record that still go out
 constexpr int DropAt = 5; // the byte of a record that a DropByte fault loses
 constexpr int StrayAt = 8; // where an ExtraByte fault puts its stray byte
+constexpr int FlipAt = 11; // the byte of a record whose bit a FlipBit fault flips
+constexpr char FlipMask = 0x10;
 constexpr int TickMs = 1;
 const QByteArray Noise = QByteArray("\x1BX\x00\xFF", 4);
+const char *const WriteRefusedText = "The line refused the write";
+const char *const LineClosedText = "The line was closed";
 
 bool isExtCommand(char cmd) { return cmd == ReadExt || cmd == WriteExt || cmd == EraseExt || cmd == ProbeExt; }
 
@@ -63,10 +67,12 @@ void SimulatedRadio::setPoweredOn(bool on)
         boot();
 }
 
-void SimulatedRadio::setFault(Fault fault, int record)
+void SimulatedRadio::setFault(Fault fault, int record, int transfers)
 {
     m_fault = fault;
     m_faultRecord = record;
+    m_faultTransfersLeft = transfers;
+    m_faultActive = false;
 }
 
 // The file holds the main EEPROM and, when the radio has one, the extended EEPROM.
@@ -124,6 +130,7 @@ void SimulatedRadio::close()
 {
     save();
     m_open = false;
+    m_refusing = false;
     m_requestToSend = false;
     m_tick.stop();
     m_input.clear();
@@ -135,6 +142,11 @@ qint64 SimulatedRadio::write(const QByteArray &data)
 {
     if (!m_open) {
         m_errorString = QStringLiteral("The port is not open");
+        return -1;
+    }
+    if (m_refusing || (inDataPhase() && faultHere(Fault::WriteRefused))) {
+        m_refusing = true;
+        m_errorString = QString::fromLatin1(WriteRefusedText);
         return -1;
     }
     if (m_delivery == Delivery::Paced) {
@@ -234,9 +246,14 @@ void SimulatedRadio::receive(char byte)
 void SimulatedRadio::startCommand(char cmd)
 {
     m_mode = Mode::Idle;
-    if (!isCommand(cmd) || (isExtCommand(cmd) && !m_extPresent) || m_fault == Fault::NoEcho)
+    if (!isCommand(cmd) || (isExtCommand(cmd) && !m_extPresent))
         return;
-    if (m_fault == Fault::NoiseBeforeEcho)
+    m_faultActive = m_faultTransfersLeft != 0;
+    if (m_faultTransfersLeft > 0)
+        --m_faultTransfersLeft;
+    if (faultActive(Fault::NoEcho))
+        return;
+    if (faultActive(Fault::NoiseBeforeEcho))
         send(Noise);
     send(QByteArray(1, Esc) + cmd);
 
@@ -281,15 +298,19 @@ void SimulatedRadio::sendRecord()
     const auto *first = eepromOf(m_cmd).data() + (m_record - 1) * RecordSize;
     QByteArray record(reinterpret_cast<const char *>(first), RecordSize);
     m_expectedAck = RecordAck(first);
-    if (faultHere(Fault::StallInRecord)) {
+    if (faultHere(Fault::StallInRecord) || faultHere(Fault::LineClosed)) {
         send(record.left(StallAfter));
         m_mode = Mode::Stalled;
+        if (faultHere(Fault::LineClosed))
+            loseLineSoon();
         return;
     }
     if (faultHere(Fault::DropByte))
         record.remove(DropAt, 1);
     if (faultHere(Fault::ExtraByte))
         record.insert(StrayAt, StrayByte);
+    if (faultHere(Fault::FlipBit))
+        record[FlipAt] = char(record[FlipAt] ^ FlipMask);
     send(record);
 }
 
@@ -304,10 +325,17 @@ void SimulatedRadio::takeWriteByte(char byte)
         m_faultDone = true;
         return;
     }
+    if (faultHere(Fault::FlipBit) && m_recordIn.size() == FlipAt)
+        byte = char(byte ^ FlipMask);
     m_recordIn.append(byte);
     if (faultHere(Fault::ExtraByte) && !m_faultDone && m_recordIn.size() == StrayAt) {
         m_faultDone = true;
         m_recordIn.append(StrayByte);
+    }
+    if (faultHere(Fault::LineClosed) && m_recordIn.size() == StallAfter) {
+        m_mode = Mode::Stalled;
+        loseLineSoon();
+        return;
     }
     if (m_recordIn.size() < RecordSize)
         return;
@@ -331,6 +359,22 @@ void SimulatedRadio::takeWriteByte(char byte)
     } else {
         ++m_record;
     }
+}
+
+// The line goes away as a pulled adapter's does: closed, with an error, as soon as the event
+// loop runs; what is still on its way is lost.
+void SimulatedRadio::loseLineSoon()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_open)
+                return;
+            close();
+            m_errorString = QString::fromLatin1(LineClosedText);
+            emit errorOccurred(m_errorString);
+        },
+        Qt::QueuedConnection);
 }
 
 void SimulatedRadio::endTransfer(bool completed, Mode next)

@@ -21,7 +21,8 @@ class SimulatedRadio : public SerialLine {
 public:
     enum class Delivery { AtOnce, Paced };
 
-    // A fault hits the data phase of every transfer, in the record given to setFault().
+    // A fault hits the data phase of every transfer, in the record given to setFault(), or of
+    // as many transfers as given there, beginning with the next command.
     enum class Fault {
         None,
         NoEcho, // commands are not echoed
@@ -30,8 +31,12 @@ public:
         WrongAck, // a write's record is acknowledged with a wrong checksum
         DropByte, // one byte of the record is lost on the line
         ExtraByte, // one stray byte joins the record on the line
+        FlipBit, // one bit of one byte of the record is flipped on the line
         PowerLost, // the radio switches off as the record begins
+        WriteRefused, // from this record on the line refuses what the program writes
+        LineClosed, // the line closes half-way through the record (an adapter pulled out)
     };
+    static constexpr int EveryTransfer = -1;
 
     static constexpr const char *Name = "sim";
     static constexpr const char *FilePrefix = "sim:";
@@ -58,7 +63,7 @@ public:
     EepromImages::Bytes &extEeprom() { return m_ext; }
     void setVersionText(const QByteArray &text) { m_versionText = text; }
     void setPowerOnText(const QByteArray &text) { m_powerOnText = text; }
-    void setFault(Fault fault, int record = 1);
+    void setFault(Fault fault, int record = 1, int transfers = EveryTransfer);
 
     // What the radio saw: every byte that reached it, and how its transfers ended.
     QByteArray received() const { return m_received; }
@@ -103,7 +108,10 @@ private:
     void endTransfer(bool completed, Mode next);
     void switchPower(bool on);
     void boot(); // sends the power-on text
-    bool faultHere(Fault fault) const { return m_fault == fault && m_faultRecord == m_record; }
+    bool faultActive(Fault fault) const { return m_faultActive && m_fault == fault; }
+    bool faultHere(Fault fault) const { return faultActive(fault) && m_faultRecord == m_record; }
+    bool inDataPhase() const { return m_mode == Mode::Reading || m_mode == Mode::Writing; }
+    void loseLineSoon();
     EepromImages::Bytes &eepromOf(char cmd);
 
     void send(const QByteArray &bytes);
@@ -145,6 +153,9 @@ private:
 
     Fault m_fault = Fault::None;
     int m_faultRecord = 1;
+    int m_faultTransfersLeft = EveryTransfer;
+    bool m_faultActive = false; // the fault hits the running transfer
+    bool m_refusing = false; // a WriteRefused fault has struck
 
     QByteArray m_received;
     int m_completed = 0;

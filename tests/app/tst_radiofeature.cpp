@@ -147,6 +147,7 @@ private slots:
     void pulseIntervalMenu_data();
     void pulseIntervalMenu();
     void cancelStopsATransfer();
+    void cancelledWriteLeavesAPartlyWrittenRadio();
     void powerOnFaultSwitchesTheRadioOff();
     void logWritesOneLinePerRecord();
     void hexViewReadsAndWritesTheRadio();
@@ -665,6 +666,30 @@ void RadioFeatureTest::cancelStopsATransfer()
     QCOMPARE(b.f.dialogs.lines(), QStringList({ "ERROR!: Read !!!" }));
     QVERIFY(b.f.dialogs.statusTexts.contains(QStringLiteral("Reading: Record No. 03: ")));
     QVERIFY(!progress->isVisible());
+}
+
+void RadioFeatureTest::cancelledWriteLeavesAPartlyWrittenRadio()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    RadioFeature::Timings t = quickTimings();
+    t.deadlines = { 5000, 5000, 5000, 5000 };
+    b.radio->setTimings(t);
+    b.sim->setFault(SimulatedRadio::Fault::StallInRecord, 26);
+    auto *progress = b.f.child<TransferProgress>("TransferProgress");
+    auto *poll = new QTimer(b.w);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (progress->record() == 26) {
+            poll->stop();
+            progress->findChild<QPushButton *>(QStringLiteral("cmdCancelTransfer"))->click();
+        }
+    });
+    poll->start(5);
+    b.button("cmdWrite")->click();
+    QCOMPARE(b.f.dialogs.lines(),
+        QStringList({ "Warning: User Break", "ERROR!: Write Error !!!",
+            QStringLiteral("Corvane: ") + QString::fromLatin1(RadioOperations::PartlyWritten).arg("EEPROM") }));
 }
 
 void RadioFeatureTest::powerOnFaultSwitchesTheRadioOff()

@@ -176,6 +176,10 @@ private slots:
     void radioOverRfc2217();
     void radioFailures_data();
     void radioFailures();
+    void radioCommandChecksTheSetupFirst_data();
+    void radioCommandChecksTheSetupFirst();
+    void radioFaults_data();
+    void radioFaults();
 
 private:
     // A complete setup written into the simulated radio kept in the file radio.sim.
@@ -326,6 +330,13 @@ void TestCli::usageErrors_data()
         << QStringList { "compare", "a" } << "argument DATABASE is missing" << compare;
     QTest::newRow("compare with three files")
         << QStringList { "compare", "a", "b", "c" } << "unexpected argument 'c'" << compare;
+    QTest::newRow("empty data directory")
+        << QStringList { "--data-dir", "", "list" } << "option '--data-dir' cannot be empty" << general;
+    QTest::newRow("empty port") << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
+                                << "usage: corvane-cli [--data-dir DIR] [--yes | --no] version [--port PORT] "
+                                   "[--baud N] [--pulse MS] [--no-power] [--log FILE]";
+    QTest::newRow("empty file") << QStringList { "build", "--setup", "1", "--out", "" }
+                                << "option '--out' cannot be empty" << build;
 }
 
 void TestCli::usageErrors()
@@ -339,6 +350,7 @@ void TestCli::usageErrors()
     QCOMPARE(run.errLines(), (QStringList { "corvane-cli: " + problem, usage }));
     QVERIFY(run.out.isEmpty());
     QVERIFY2(!QFileInfo::exists(dataDir), "a wrong command line must not touch the data directory");
+    QVERIFY2(!QFileInfo::exists(dir->filePath("xdg")), "nor the default one");
 }
 
 void TestCli::help()
@@ -876,8 +888,10 @@ void TestCli::radioReadAsksBeforeSaving_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("radioType");
-    QTest::newRow("yes") << "--yes" << "VHF1";
-    QTest::newRow("no") << "--no" << "";
+    QTest::newRow("yes") << "--yes"
+                         << "VHF1";
+    QTest::newRow("no") << "--no"
+                        << "";
 }
 
 void TestCli::radioReadAsksBeforeSaving()
@@ -928,7 +942,7 @@ void TestCli::radioLog()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray traffic = file.readAll();
     QVERIFY(traffic.startsWith("01: FF FF FF"));
-    QCOMPARE(traffic.count('\r'), 32);
+    QCOMPARE(traffic.count('\r'), 64); // the read and the read that confirms it
 }
 
 namespace {
@@ -971,8 +985,8 @@ void TestCli::radioOverRfc2217()
     QVERIFY(run.errLines().contains("Verify !!!:          Happy You.             "));
 
     const qint64 target = newSetup("Target", "empty");
-    run = cli({ "--data-dir", dataDir(), "--yes", "read", "--setup", QString::number(target), "--port", port,
-        "--no-power" });
+    run = cli(
+        { "--data-dir", dataDir(), "--yes", "read", "--setup", QString::number(target), "--port", port, "--no-power" });
     QVERIFY2(run.exitCode == 0, run.err.constData());
     DatabaseFile db(databasePath());
     QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), QStringLiteral("VHF1"));
@@ -1000,6 +1014,122 @@ void TestCli::radioFailures()
     QCOMPARE(run.exitCode, exitCode);
     if (!message.isEmpty())
         QVERIFY2(run.err.startsWith(message.toLocal8Bit()), run.err.constData());
+}
+
+void TestCli::radioCommandChecksTheSetupFirst_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // SETUP: a new setup that does not build
+    QTest::addColumn<QStringList>("messages");
+    const QString missing = QStringLiteral("corvane-cli: there is no setup with ID 42");
+    const QString ext = QStringLiteral("corvane-cli: the extended image of setup SETUP was not built");
+    QTest::newRow("write") << QStringList { "write", "--setup", "42" } << QStringList { missing };
+    QTest::newRow("read") << QStringList { "read", "--setup", "42", "--ext" } << QStringList { missing };
+    QTest::newRow("verify") << QStringList { "verify", "--setup", "42" } << QStringList { missing };
+    QTest::newRow("write of a setup that does not build") << QStringList {
+        "write", "--setup", "SETUP", "--verify"
+    } << QStringList { "ERROR: Radio Type/Channel Raster", "corvane-cli: the main image of setup SETUP was not built" };
+    QTest::newRow("extended write of a setup without extended channels")
+        << QStringList { "write", "--setup", "SETUP", "--ext" } << QStringList { ext };
+}
+
+// The setup is checked, and for a write built, before the port is opened: a port that does not
+// exist is never reached.
+void TestCli::radioCommandChecksTheSetupFirst()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, messages);
+    const QString id = QString::number(newSetup("Empty", "never built"));
+    arguments.replaceInStrings("SETUP", id);
+    messages.replaceInStrings("SETUP", id);
+    const Run run = cliData(arguments + QStringList { "--port", "/nonexistent/ttyQX", "--pulse", "100" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(), messages);
+}
+
+void TestCli::radioFaults_data()
+{
+    QTest::addColumn<QStringList>("fault"); // options of corvane-radio-sim
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message"); // among the messages; PORT: the port's name
+    QTest::addColumn<QString>("last"); // the last message, when it matters
+
+    const QString differ = QStringLiteral("Warning: the radio sent two different images");
+    const QString notRead = QStringLiteral("Corvane: WARNING: EEPROM was not Read");
+    const QString partly = QStringLiteral("Corvane: ")
+        + QStringLiteral("WARNING: The radio now holds a partly written EEPROM. Write it again before it is used.");
+    const QString closed = QStringLiteral("Warning: Port Error - PORT: The server closed the connection");
+    QTest::newRow("read, bit flipped in the last record")
+        << QStringList { "--fault", "flip-bit", "--record", "32", "--transfers", "1" } << "read" << differ << notRead;
+    QTest::newRow("image, bit flipped in the last record") << QStringList { "--fault", "flip-bit", "--record", "32",
+        "--transfers", "1" } << "read-image" << differ << notRead;
+    QTest::newRow("read, extra byte in the last record") << QStringList { "--fault", "extra-byte", "--record", "32",
+        "--transfers", "1" } << "read" << QString() << notRead;
+    QTest::newRow("read, server drops the line")
+        << QStringList { "--fault", "line-closed", "--record", "5" } << "read" << closed << notRead;
+    QTest::newRow("write, server drops the line")
+        << QStringList { "--fault", "line-closed", "--record", "5" } << "write" << closed << partly;
+    QTest::newRow("write, wrong acknowledgement") << QStringList { "--fault", "wrong-ack", "--record", "26" } << "write"
+                                                  << "ERROR!: Write Error !!!" << partly;
+}
+
+// The simulated radio, misbehaving, behind an RFC 2217 server: every fault fails the command
+// with exit status 1, and nothing is stored in the setup or written to the image file.
+void TestCli::radioFaults()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QFETCH(QString, last);
+    const qint64 id = newSetup("Fleet", "Radio 1");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+    }
+    const QString built = dir->filePath("built.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(id), "--out", built }).exitCode, 0);
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.exec("UPDATE List SET CCIRNom = 120 WHERE ID = ?", { id }));
+    }
+    QFile radioFile(dir->filePath("tcp.sim"));
+    QVERIFY(radioFile.open(QIODevice::WriteOnly));
+    radioFile.write(QByteArray(reinterpret_cast<const char *>(readImage(built).data()), 512));
+    radioFile.close();
+
+    QProcess radio;
+    QProcess server;
+    const auto stop = qScopeGuard([&] {
+        server.kill();
+        radio.kill();
+        server.waitForFinished();
+        radio.waitForFinished();
+    });
+    const int radioPort
+        = startServer(radio, QStringLiteral(CORVANE_RADIO_SIM), QStringList { "--file", radioFile.fileName() } + fault);
+    QVERIFY(radioPort > 0);
+    const int serverPort = startServer(server, QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral(RFC2217_SERVER), QStringLiteral("socket://127.0.0.1:%1").arg(radioPort) });
+    QVERIFY2(serverPort > 0, server.readAllStandardError().constData());
+    const QString port = QStringLiteral("rfc2217://127.0.0.1:%1").arg(serverPort);
+
+    DatabaseFile db(databasePath());
+    const QStringList before = db.setupRows(id);
+    const QString out = dir->filePath("read.bin");
+    QStringList arguments { "--data-dir", dataDir(), "--yes", command };
+    if (command == QLatin1String("read-image"))
+        arguments << "--out" << out;
+    else
+        arguments << "--setup" << QString::number(id);
+    const Run run = cli(arguments + QStringList { "--port", port, "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.errLines();
+    message.replace("PORT", port);
+    if (!message.isEmpty())
+        QVERIFY2(lines.contains(message), run.err.constData());
+    QCOMPARE(lines.last(), last);
+    QVERIFY2(!lines.contains("Corvane: Save in current record ?"), run.err.constData());
+    QCOMPARE(db.setupRows(id), before);
+    QVERIFY(!QFileInfo::exists(out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

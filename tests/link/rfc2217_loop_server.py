@@ -41,14 +41,20 @@ def serve(sock, port):
 
     def port_to_network():
         while not done.is_set():
-            data = port.read(port.in_waiting or 1)
             try:
+                data = port.read(port.in_waiting or 1)
                 if data:
                     connection.write(b"".join(manager.escape(data)))
                 with state:
                     manager.check_modem_lines()
             except OSError:
                 break
+        # A port that failed ends the client's connection, as a serial device server does.
+        if not done.is_set():
+            try:
+                sock.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
     reader = threading.Thread(target=port_to_network, daemon=True)
     reader.start()

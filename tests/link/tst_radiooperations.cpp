@@ -36,7 +36,8 @@ QString hex(int byte) { return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char
 
 QByteArray bytesOf(const EepromImages::Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), 512); }
 
-// A setup, the simulated radio (switched off) on an open line, and the radio commands.
+// A setup, the simulated radio (switched off) on an open line, and the radio commands. A paced
+// radio sends its bytes at 9600 baud.
 struct Bench {
     SetupFixture f;
     qint64 id = f.addSetup();
@@ -47,9 +48,11 @@ struct Bench {
     Sounds sounds { sound, IniFlags {} };
     RadioOperations ops { radio, state, protocol, f.images, f.dialogs, sounds };
 
-    Bench()
+    explicit Bench(SimulatedRadio::Delivery delivery = SimulatedRadio::Delivery::AtOnce) : radio(delivery)
     {
-        radio.open(SerialLine::Settings {});
+        SerialLine::Settings settings;
+        settings.baud = 9600;
+        radio.open(settings);
         RadioProtocol::Deadlines d;
         d.echoMs = 300;
         d.recordMs = 300;
@@ -66,9 +69,49 @@ struct Bench {
         f.dialogs.clear();
         return on;
     }
+    // Channel 1 gets an extended receive and transmit setup.
+    bool addExtendedSetups()
+    {
+        return f.exec(QStringLiteral("UPDATE Channels SET ChExt = -1 WHERE id = ? AND Channel = 1"), { id })
+            && f.insert(
+                "RxExt", { { "id", id }, { "Ch", 1 }, { "Type", 1 }, { "CallLen", "4" }, { "CallTlg", "1234" } })
+            && f.insert(
+                "TxExt", { { "id", id }, { "Ch", 1 }, { "Type", 1 }, { "NoOfTones", "3" }, { "Transmit", "12X" } });
+    }
 };
 
+// The radio commands a table of cases can name.
+enum class Command { Read, ReadExt, ReadImage, ReadExtImage, Write, WriteVerify, WriteExt, WriteVerifyExt, WriteImage };
+
+bool run(Bench &b, Command command)
+{
+    switch (command) {
+    case Command::Read:
+        return b.ops.CmdRead();
+    case Command::ReadExt:
+        return b.ops.readExt();
+    case Command::ReadImage:
+        return b.ops.readImage(false);
+    case Command::ReadExtImage:
+        return b.ops.readImage(true);
+    case Command::Write:
+        return b.ops.writeMain();
+    case Command::WriteVerify:
+        return b.ops.writeAndVerifyMain();
+    case Command::WriteExt:
+        return b.ops.writeExt();
+    case Command::WriteVerifyExt:
+        return b.ops.writeAndVerifyExt();
+    case Command::WriteImage:
+        return b.ops.writeImage(bytesOf(b.f.images.EepStaging), false);
+    }
+    return false;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(SimulatedRadio::Fault)
 
 class TestRadioOperations : public QObject {
     Q_OBJECT
@@ -80,8 +123,6 @@ private slots:
     void writeAndVerify();
     void verifyListsDifferences();
     void verifyIsPresentedWithBothImages();
-    void failedWriteIsReported_data();
-    void failedWriteIsReported();
     void readIntoSetup_data();
     void readIntoSetup();
     void extendedWriteAndVerify();
@@ -90,6 +131,11 @@ private slots:
     void extendedProbe();
     void eraseMain();
     void powerOnFaultSwitchesOff();
+    void readsAreConfirmed_data();
+    void readsAreConfirmed();
+    void onlyStoredReadsAreReadTwice();
+    void partlyWrittenRadioIsReported_data();
+    void partlyWrittenRadioIsReported();
 };
 
 void TestRadioOperations::pulseTogglesThePower()
@@ -192,29 +238,6 @@ void TestRadioOperations::verifyIsPresentedWithBothImages()
     QCOMPARE(calls, QList<bool> { false });
     QCOMPARE(b.ops.lastDifferences().size(), 1);
     QVERIFY(b.f.dialogs.shown.isEmpty()); // the dialog speaks for itself
-}
-
-void TestRadioOperations::failedWriteIsReported_data()
-{
-    QTest::addColumn<int>("fault");
-    QTest::addColumn<QString>("protocolMessage");
-    QTest::newRow("no echo") << int(SimulatedRadio::Fault::NoEcho) << "RadioExecute Cmd -2: Timeout";
-    QTest::newRow("wrong acknowledgement") << int(SimulatedRadio::Fault::WrongAck) << "Warning: Checksum Error";
-    QTest::newRow("power lost") << int(SimulatedRadio::Fault::PowerLost) << "Warning: Target Timeout";
-}
-
-void TestRadioOperations::failedWriteIsReported()
-{
-    QFETCH(int, fault);
-    QFETCH(QString, protocolMessage);
-    Bench b;
-    QVERIFY(b.switchOn());
-    b.radio.setFault(SimulatedRadio::Fault(fault), 3);
-    QVERIFY(!b.ops.writeMain());
-    const QStringList lines = b.f.dialogs.lines();
-    QVERIFY2(lines.contains(protocolMessage), qPrintable(lines.join('|')));
-    QCOMPARE(lines.last(), QStringLiteral("ERROR!: Write Error !!!"));
-    QVERIFY(b.f.dialogs.errorSounds >= 1);
 }
 
 void TestRadioOperations::readIntoSetup_data()
@@ -324,6 +347,132 @@ void TestRadioOperations::powerOnFaultSwitchesOff()
     QVERIFY(quiet.ops.ToggleRadio());
     QVERIFY(!quiet.ops.postPowerOnCheck());
     QVERIFY(quiet.radio.isPoweredOn());
+}
+
+void TestRadioOperations::readsAreConfirmed_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<SimulatedRadio::Fault>("fault");
+    QTest::addColumn<bool>("paced");
+    QTest::addColumn<QString>("notRead");
+
+    const QString main = QStringLiteral("Corvane: WARNING: EEPROM was not Read");
+    const QString ext = QStringLiteral("ERROR: Extended EEProm was not Read");
+    const QString extImage = QStringLiteral("Corvane: ERROR: Extended EEProm was not Read");
+    using F = SimulatedRadio::Fault;
+    // On a paced line the byte that the stray byte pushes out of the last record arrives
+    // after the program has taken its 16 bytes.
+    QTest::newRow("read, bit flipped") << Command::Read << F::FlipBit << false << main;
+    QTest::newRow("read, extra byte") << Command::Read << F::ExtraByte << true << main;
+    QTest::newRow("extended read, bit flipped") << Command::ReadExt << F::FlipBit << false << ext;
+    QTest::newRow("extended read, extra byte") << Command::ReadExt << F::ExtraByte << true << ext;
+    QTest::newRow("image, bit flipped") << Command::ReadImage << F::FlipBit << false << main;
+    QTest::newRow("image, extra byte") << Command::ReadImage << F::ExtraByte << true << main;
+    QTest::newRow("extended image, bit flipped") << Command::ReadExtImage << F::FlipBit << false << extImage;
+}
+
+// A read that is stored, saved or shown for editing fails when the last record was corrupted
+// on the way: the setup is left as it was and the save is not even offered.
+void TestRadioOperations::readsAreConfirmed()
+{
+    QFETCH(Command, command);
+    QFETCH(SimulatedRadio::Fault, fault);
+    QFETCH(bool, paced);
+    QFETCH(QString, notRead);
+    Bench b(paced ? SimulatedRadio::Delivery::Paced : SimulatedRadio::Delivery::AtOnce);
+    QVERIFY(b.addExtendedSetups());
+    QVERIFY(b.f.build(b.id));
+    QVERIFY(b.f.buildExt(b.id));
+    b.radio.mainEeprom() = b.f.images.EepStaging;
+    b.radio.extEeprom() = b.f.images.EepExtStaging;
+    QVERIFY(b.f.exec(QStringLiteral("UPDATE List SET CCIRNom = 77 WHERE ID = ?"), { b.id }));
+    const QStringList before = b.f.dump(b.id);
+    QVERIFY(b.switchOn());
+    b.radio.setFault(fault, 32, 1);
+    b.f.dialogs.answerNext(UserDialogs::Yes);
+
+    QVERIFY(!run(b, command));
+    const QStringList lines = b.f.dialogs.lines();
+    QVERIFY2(!lines.contains(QStringLiteral("Corvane: Save in current record ?")), qPrintable(lines.join('|')));
+    QCOMPARE(lines.last(), notRead);
+    QCOMPARE(b.f.dump(b.id), before);
+}
+
+// Reads into the setup take two transfers; a verify, and the read-back of a write and verify,
+// take one.
+void TestRadioOperations::onlyStoredReadsAreReadTwice()
+{
+    Bench b;
+    QVERIFY(b.f.build(b.id));
+    b.radio.mainEeprom() = b.f.images.EepStaging;
+    b.radio.setPoweredOn(true);
+    b.ops.setPowerControl(false);
+
+    b.f.dialogs.answerNext(UserDialogs::No);
+    QVERIFY(b.ops.CmdRead());
+    QCOMPARE(b.radio.completedTransfers(), 2);
+    QVERIFY(b.ops.readImage(false));
+    QCOMPARE(b.radio.completedTransfers(), 4);
+    QVERIFY(b.ops.verifyMain());
+    QCOMPARE(b.radio.completedTransfers(), 5);
+    QVERIFY(b.ops.writeAndVerifyMain());
+    QCOMPARE(b.radio.completedTransfers(), 7);
+}
+
+void TestRadioOperations::partlyWrittenRadioIsReported_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<SimulatedRadio::Fault>("fault");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<QStringList>("messages");
+
+    using F = SimulatedRadio::Fault;
+    const QString partMain = QString::fromLatin1(RadioOperations::PartlyWritten).arg(QLatin1String("EEPROM"));
+    const QString partExt = QString::fromLatin1(RadioOperations::PartlyWritten).arg(QLatin1String("extended EEPROM"));
+    const QString main = QStringLiteral("Corvane: ") + partMain;
+    const QString ext = QStringLiteral("Corvane: ") + partExt;
+    QTest::newRow("write, wrong acknowledgement")
+        << Command::Write << F::WrongAck << 26
+        << QStringList { "Warning: Checksum Error", "ERROR!: Write Error !!!", main };
+    QTest::newRow("write, power lost") << Command::Write << F::PowerLost << 3
+                                       << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", main };
+    QTest::newRow("write and verify, power lost")
+        << Command::WriteVerify << F::PowerLost << 26
+        << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", main };
+    QTest::newRow("extended write, wrong acknowledgement")
+        << Command::WriteExt << F::WrongAck << 1
+        << QStringList { "Warning: Checksum Error", "ERROR!: Extended Write !!!", ext };
+    QTest::newRow("extended write and verify, stall")
+        << Command::WriteVerifyExt << F::StallInRecord << 32
+        << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", ext };
+    QTest::newRow("image, line closed") << Command::WriteImage << F::LineClosed << 5
+                                        << QStringList { "Warning: Port Error - sim: The line was closed",
+                                               "ERROR!: Write Error !!!", main };
+    QTest::newRow("no echo: nothing written")
+        << Command::Write << F::NoEcho << 1
+        << QStringList { "RadioExecute Cmd -2: Timeout", "ERROR!: Write Error !!!" };
+    QTest::newRow("first record refused: nothing written")
+        << Command::WriteVerify << F::WriteRefused << 1
+        << QStringList { "Warning: Port Error - sim: The line refused the write", "ERROR!: Write Error !!!" };
+}
+
+// A failed write shows the protocol's message, then its own after the error sound, and, when
+// the radio took records, says once that the radio holds a partly written EEPROM.
+void TestRadioOperations::partlyWrittenRadioIsReported()
+{
+    QFETCH(Command, command);
+    QFETCH(SimulatedRadio::Fault, fault);
+    QFETCH(int, record);
+    QFETCH(QStringList, messages);
+    Bench b;
+    QVERIFY(b.addExtendedSetups());
+    QVERIFY(b.f.build(b.id));
+    QVERIFY(b.switchOn());
+    b.radio.setFault(fault, record);
+
+    QVERIFY(!run(b, command));
+    QCOMPARE(b.f.dialogs.lines(), messages);
+    QVERIFY(b.f.dialogs.errorSounds >= 1);
 }
 
 QTEST_GUILESS_MAIN(TestRadioOperations)

@@ -75,6 +75,11 @@ private slots:
     void userBreak_data();
     void userBreak();
     void escAbortLeavesRadioReady();
+
+    void confirmedRead_data();
+    void confirmedRead();
+    void lineFailures_data();
+    void lineFailures();
 };
 
 void TestRadioProtocol::recordAck_data()
@@ -451,6 +456,89 @@ void TestRadioProtocol::escAbortLeavesRadioReady()
     rig.radio.setFault(Fault::None);
     QVERIFY(rig.protocol.RadioRead(ReadMain));
     QCOMPARE(bytesOf(rig.images.EepImage.Data), testImage(10));
+}
+
+void TestRadioProtocol::confirmedRead_data()
+{
+    QTest::addColumn<char>("cmd");
+    QTest::addColumn<Fault>("fault"); // hits the first of the two reads only
+    QTest::addColumn<int>("record");
+    QTest::addColumn<QString>("message"); // empty: the read is confirmed
+    QTest::addColumn<int>("commands"); // read commands sent
+
+    const QString differ = QStringLiteral("Warning: the radio sent two different images");
+    QTest::newRow("main") << ReadMain << Fault::None << 1 << QString() << 2;
+    QTest::newRow("extended") << ReadExt << Fault::None << 1 << QString() << 2;
+    QTest::newRow("bit flipped in the last record") << ReadMain << Fault::FlipBit << 32 << differ << 2;
+    QTest::newRow("bit flipped in the last extended record") << ReadExt << Fault::FlipBit << 32 << differ << 2;
+    // The radio hears the wrong acknowledgement of an earlier record and stops sending.
+    QTest::newRow("bit flipped in record 31") << ReadMain << Fault::FlipBit << 31 << "Warning: Timeout" << 1;
+    QTest::newRow("extra byte in the last record, seen at once")
+        << ReadMain << Fault::ExtraByte << 32 << "Warning: Length > 512" << 1;
+    QTest::newRow("stall") << ReadExt << Fault::StallInRecord << 7 << "Warning: Timeout" << 1;
+}
+
+// The image counts only when a second read brings the same bytes: the last record's
+// acknowledgement is never answered, so a byte corrupted there shows only as a difference.
+void TestRadioProtocol::confirmedRead()
+{
+    QFETCH(char, cmd);
+    QFETCH(Fault, fault);
+    QFETCH(int, record);
+    QFETCH(QString, message);
+    QFETCH(int, commands);
+    LinkRig rig;
+    copyInto(cmd == ReadMain ? rig.radio.mainEeprom() : rig.radio.extEeprom(), testImage(11));
+    rig.radio.setFault(fault, record, 1);
+
+    QCOMPARE(rig.protocol.RadioReadConfirmed(cmd), message.isEmpty());
+    QCOMPARE(rig.dialogs.lines(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(rig.radio.received().count(QByteArray(1, Esc) + cmd), commands);
+    QVERIFY(rig.radio.received().endsWith(EscByte));
+    QVERIFY(!rig.state.fBusy);
+    if (message.isEmpty())
+        QCOMPARE(bytesOf(cmd == ReadMain ? rig.images.EepImage.Data : rig.images.EepExtImage), testImage(11));
+}
+
+void TestRadioProtocol::lineFailures_data()
+{
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("message");
+
+    const QString refused = QStringLiteral("Warning: Port Error - sim: The line refused the write");
+    const QString closed = QStringLiteral("Warning: Port Error - sim: The line was closed");
+    QTest::newRow("refused, write") << Op::WriteMain << Fault::WriteRefused << refused;
+    QTest::newRow("refused, read") << Op::ReadMain << Fault::WriteRefused << refused;
+    QTest::newRow("refused, extended write") << Op::WriteExt << Fault::WriteRefused << refused;
+    QTest::newRow("closed, write") << Op::WriteMain << Fault::LineClosed << closed;
+    QTest::newRow("closed, read") << Op::ReadMain << Fault::LineClosed << closed;
+    QTest::newRow("closed, extended read") << Op::ReadExt << Fault::LineClosed << closed;
+}
+
+// A line that refuses a write or goes away in the middle of record 5 ends the transfer at
+// once with the port's name and reason: the long deadlines would otherwise end it with a
+// timeout. Later transfers on the dead line fail the same way, at their command.
+void TestRadioProtocol::lineFailures()
+{
+    QFETCH(Op, op);
+    QFETCH(Fault, fault);
+    QFETCH(QString, message);
+    LinkRig rig;
+    rig.setAllDeadlines(20000);
+    rig.radio.setFault(fault, 5);
+
+    QVERIFY(!run(rig, op));
+    QCOMPARE(rig.dialogs.lines(), QStringList { message });
+    QVERIFY(!rig.state.fBusy);
+    if (isWrite(op))
+        QVERIFY(!rig.radio.received().endsWith(EscByte));
+
+    rig.dialogs.clear();
+    QVERIFY(!run(rig, Op::Version));
+    QCOMPARE(rig.dialogs.lines().size(), 1);
+    QVERIFY2(rig.dialogs.lines().first().startsWith(QLatin1String("Warning: Port Error - sim: ")),
+        qPrintable(rig.dialogs.lines().first()));
 }
 
 QTEST_GUILESS_MAIN(TestRadioProtocol)

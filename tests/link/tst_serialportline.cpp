@@ -1,7 +1,13 @@
+#include "EepromImages.h"
 #include "LineWait.h"
+#include "LinkState.h"
+#include "RadioProtocol.h"
+#include "ScriptedDialogs.h"
 #include "SerialPortLine.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -25,6 +31,12 @@ public:
     }
 
     QString device() const { return m_device; }
+    // The far end goes away, as a pulled adapter does.
+    void hangUp()
+    {
+        ::close(m_master);
+        m_master = -1;
+    }
     void send(const QByteArray &bytes) { QCOMPARE(::write(m_master, bytes.constData(), bytes.size()), bytes.size()); }
 
     // What the line sent, waiting for it while the event loop runs.
@@ -60,8 +72,11 @@ class TestSerialPortLine : public QObject {
 private slots:
     void dataCrossesBothWays();
     void modemLinesOfPseudoTerminalFailWithText();
+    void missingDeviceFailsWithText_data();
     void missingDeviceFailsWithText();
     void refusedSettingFailsAndLeavesPortClosed();
+    void farEndClosingClosesTheLine();
+    void farEndClosingInARecordEndsTheRead();
 };
 
 void TestSerialPortLine::dataCrossesBothWays()
@@ -105,12 +120,21 @@ void TestSerialPortLine::modemLinesOfPseudoTerminalFailWithText()
     QCOMPARE(pty.receive(1), QByteArray("A"));
 }
 
+void TestSerialPortLine::missingDeviceFailsWithText_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("missing") << "/dev/corvane-no-such-device";
+    QTest::newRow("empty name") << "";
+}
+
 void TestSerialPortLine::missingDeviceFailsWithText()
 {
-    SerialPortLine line(QStringLiteral("/dev/corvane-no-such-device"));
+    QFETCH(QString, device);
+    SerialPortLine line(device);
     QVERIFY(!line.open(rawSettings()));
     QVERIFY(!line.isOpen());
     QVERIFY(!line.errorString().isEmpty());
+    QVERIFY2(line.errorString() != QLatin1String("No error"), qPrintable(line.errorString()));
 }
 
 void TestSerialPortLine::refusedSettingFailsAndLeavesPortClosed()
@@ -123,6 +147,56 @@ void TestSerialPortLine::refusedSettingFailsAndLeavesPortClosed()
     QVERIFY(!line.open(settings));
     QVERIFY(!line.isOpen());
     QVERIFY(!line.errorString().isEmpty());
+}
+
+// A far end that goes away leaves reads that fail, whatever reason the system gives: the line
+// closes and says so once, instead of an error for every attempt to read.
+void TestSerialPortLine::farEndClosingClosesTheLine()
+{
+    PseudoTerminal pty;
+    SerialPortLine line(pty.device());
+    QVERIFY(line.open(rawSettings()));
+    QSignalSpy errors(&line, &SerialLine::errorOccurred);
+    pty.send("abc");
+    QTimer::singleShot(50, [&] { pty.hangUp(); });
+    const bool noBreak = false;
+    QVERIFY(waitUntil([&] { return !line.isOpen(); }, QDeadlineTimer(5000), noBreak, &line));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(!line.errorString().isEmpty());
+    QCOMPARE(line.write("x"), qint64(-1));
+}
+
+// The far end echoes the read command and sends half a record, then goes away: the line closes,
+// says so once, and the read ends at once with the device's name, long before its deadline.
+void TestSerialPortLine::farEndClosingInARecordEndsTheRead()
+{
+    PseudoTerminal pty;
+    SerialPortLine line(pty.device());
+    QVERIFY(line.open(rawSettings()));
+    QSignalSpy errors(&line, &SerialLine::errorOccurred);
+    LinkState state;
+    EepromImages images;
+    ScriptedDialogs dialogs;
+    RadioProtocol protocol(line, state, images, dialogs);
+    protocol.setDeadlines({ 20000, 20000, 20000, 20000 });
+    QTimer::singleShot(0, [&] {
+        if (pty.receive(2)
+            != QByteArray("\x1B"
+                          "1"))
+            return;
+        pty.send(QByteArray("\x1B"
+                            "1")
+            + QByteArray(8, 'x'));
+        QTimer::singleShot(50, [&] { pty.hangUp(); });
+    });
+
+    QVERIFY(!protocol.RadioRead('1'));
+    QCOMPARE(images.EepImage.Length, 8);
+    QVERIFY(!line.isOpen());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(dialogs.lines().size(), 1);
+    QVERIFY2(dialogs.lines().first().startsWith(QStringLiteral("Warning: Port Error - ") + pty.device() + ": "),
+        qPrintable(dialogs.lines().first()));
 }
 
 QTEST_GUILESS_MAIN(TestSerialPortLine)
