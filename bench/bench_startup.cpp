@@ -216,11 +216,11 @@ Figures measure(int setups)
     std::vector<double> compaction, check, construct, startUp, show, total, cpu, rest, refresh, query, build, move;
     for (int run = 0; run < StartUpRuns; ++run) {
         check.push_back(elapsedMs([&] {
-            if (!RecordManager::passesIntegrityCheck(path))
+            if (!DatabaseFiles::passesIntegrityCheck(path))
                 qFatal("the file fails its integrity check");
         }));
         compaction.push_back(elapsedMs([&] {
-            if (RecordManager::compactDatabaseFile(path) != RecordManager::Compaction::Compacted)
+            if (DatabaseFiles::compact(path) != DatabaseFiles::Compaction::Compacted)
                 qFatal("the compaction failed");
         }));
 
