@@ -297,6 +297,14 @@ void RecordManagerTest::linkedFileStaysALink()
     QCOMPARE(setupNames(target), QStringList({ "Alpha", "Bravo" }));
     QCOMPARE(setupNames(file("QX40.BAK")), QStringList({ "Alpha", "Bravo" }));
     QCOMPARE(QDir(store).entryList(QDir::Files), QStringList { "setups.db" });
+
+    // A file lost behind the link is recovered where the link points.
+    QVERIFY(QFile::remove(target));
+    QVERIFY(m_fixture->start());
+    m_fixture->closeWindow();
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    QVERIFY(QFileInfo(m_fixture->databasePath()).isSymLink());
+    QCOMPARE(setupNames(target), QStringList({ "Alpha", "Bravo" }));
 }
 
 void RecordManagerTest::missingFileIsCreated()
