@@ -172,8 +172,9 @@ bool renameWithoutReplacing(const QString &from, const QString &to)
     return true;
 }
 
-// The lock of a folder, held while a missing file is recovered, so that processes that start
-// together recover it once. The system releases it when the process ends in any way.
+// The lock of a folder, held while a missing file is recovered or a backup made, so that
+// processes that start together recover the file once and make one backup at a time. The
+// system releases it when the process ends in any way.
 class FolderLock {
 public:
     explicit FolderLock(const QString &folder)
@@ -304,6 +305,7 @@ DatabaseFiles::Compaction DatabaseFiles::compact(const QString &path, int busyTi
             && (isBackupOfSetups(besideFile(path, BackupFileName))
                 || isBackupOfSetups(besideFile(path, CompactFileName)));
         if (!keepBackups) {
+            const FolderLock lock(info.absolutePath()); // one compaction or recovery at a time
             if (const auto failed = replaceBackup(db, path, target))
                 return *failed;
         }

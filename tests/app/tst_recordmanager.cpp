@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <thread>
+
 namespace {
 
 QByteArray contents(const QString &path)
@@ -107,6 +109,7 @@ private slots:
     void damagedFileIsLeftAlone();
     void readOnlyFileStillOpens();
     void fileInUseIsNotCompacted();
+    void compactionWaitsForAWriter();
     void emptyFileKeepsTheBackupOfSetups();
     void linkedFileStaysALink();
     void missingFileIsCreated();
@@ -255,6 +258,33 @@ void RecordManagerTest::fileInUseIsNotCompacted()
     QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::Compacted);
     m_fixture->closeWindow();
     // What the other program wrote is in the compacted database.
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List WHERE LastName = 'Written'")).toInt(), 1);
+}
+
+void RecordManagerTest::compactionWaitsForAWriter()
+{
+    fillWithFreeSpace();
+    m_fixture->closeWindow();
+    const QString path = m_fixture->databasePath();
+    // Another program holds the write lock when the window starts, and commits a moment later.
+    QSemaphore writing;
+    std::thread other([&] {
+        OtherWriter writer(path);
+        const bool began = writer.exec(QStringLiteral("BEGIN IMMEDIATE"))
+            && writer.exec(QStringLiteral("INSERT INTO List (LastName, FirstName) VALUES ('Written', 'meanwhile')"));
+        writing.release();
+        if (began) {
+            QThread::msleep(300);
+            writer.exec(QStringLiteral("COMMIT"));
+        }
+    });
+    writing.acquire();
+    frmCorvane *w = m_fixture->start();
+    other.join();
+    QVERIFY(w);
+    QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::Compacted);
+    QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("tLName"))->text(), QStringLiteral("Alpha"));
+    m_fixture->closeWindow();
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List WHERE LastName = 'Written'")).toInt(), 1);
 }
 

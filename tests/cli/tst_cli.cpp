@@ -920,10 +920,8 @@ void TestCli::radioReadAsksBeforeSaving_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("radioType");
-    QTest::newRow("yes") << "--yes"
-                         << "VHF1";
-    QTest::newRow("no") << "--no"
-                        << "";
+    QTest::newRow("yes") << "--yes" << "VHF1";
+    QTest::newRow("no") << "--no" << "";
 }
 
 void TestCli::radioReadAsksBeforeSaving()
@@ -1017,8 +1015,8 @@ void TestCli::radioOverRfc2217()
     QVERIFY(run.errLines().contains("Verify !!!:          Happy You.             "));
 
     const qint64 target = newSetup("Target", "empty");
-    run = cli(
-        { "--data-dir", dataDir(), "--yes", "read", "--setup", QString::number(target), "--port", port, "--no-power" });
+    run = cli({ "--data-dir", dataDir(), "--yes", "read", "--setup", QString::number(target), "--port", port,
+        "--no-power" });
     QVERIFY2(run.exitCode == 0, run.err.constData());
     DatabaseFile db(databasePath());
     QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), QStringLiteral("VHF1"));
