@@ -104,10 +104,14 @@ bool holdsSetups(const QSqlDatabase &database)
 // True when the file at path is sound and holds at least one setup.
 bool isBackupOfSetups(const QString &path)
 {
-    if (!DatabaseFiles::passesIntegrityCheck(path))
+    if (!QFileInfo(path).isFile())
         return false;
     ScratchConnection connection(path, true);
-    return connection.isOpen() && holdsSetups(connection.database());
+    try {
+        return connection.isOpen() && integrityOk(connection.database()) && holdsSetups(connection.database());
+    } catch (const DatabaseError &) {
+        return false;
+    }
 }
 
 // Writable by its mode bits as well as for this process, so that a file its owner made
