@@ -216,11 +216,11 @@ Figures measure(int setups)
     std::vector<double> compaction, check, construct, startUp, show, total, cpu, rest, refresh, query, build, move;
     for (int run = 0; run < StartUpRuns; ++run) {
         check.push_back(elapsedMs([&] {
-            if (!RecordManager::passesIntegrityCheck(path))
+            if (!DatabaseFiles::passesIntegrityCheck(path))
                 qFatal("the file fails its integrity check");
         }));
         compaction.push_back(elapsedMs([&] {
-            if (RecordManager::compactDatabaseFile(path) != RecordManager::Compaction::Compacted)
+            if (DatabaseFiles::compact(path) != DatabaseFiles::Compaction::Compacted)
                 qFatal("the compaction failed");
         }));
 
@@ -318,7 +318,8 @@ int main(int argc, char *argv[])
                 "the events until the window is painted; total = the three; cpu = the process's CPU time in\n"
                 "them (below total: it waited for the disk or for a processor); compact = the compaction of the\n"
                 "file alone (an integrity check of the file, VACUUM INTO a copy, an integrity check of the\n"
-                "copy, the renames); check = one integrity check of the file; rest = total - compact, run by run;\n"
+                "copy, its rename to the backup, VACUUM in place); check = one integrity check of the file;\n"
+                "rest = total - compact, run by run;\n"
                 "Refresh = RefreshRecordList() with its repaint; query = the setups read for the list\n"
                 "(RecordManager::listSetups()); BuildList = BuildRecordList(); move = one step of the record\n"
                 "navigator Data1 with its repaint.\n");

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -371,13 +370,12 @@ bool frmCorvane::startUp(bool demo)
     QCoreApplication::processEvents();
 
     // The compaction runs only when no other instance of the program has the file open.
-    const bool created = !QFileInfo::exists(path);
     QString error;
     if (!m_records.OpenDatabase(path, alone, error)) {
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
         return false;
     }
-    if (demo && created)
+    if (demo && m_records.createdFile())
         DemoSetups::fill(m_database, *m_dialogs);
 
     adjustSize();

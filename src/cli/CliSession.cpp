@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DataDirectory.h"
+#include "DatabaseFiles.h"
 
 #include <QDir>
 
@@ -28,9 +29,10 @@ SetupDatabase *CliSession::database()
     QString dir;
     if (!dataDirectory(dir))
         return nullptr;
+    const QString path = QDir(dir).filePath(QLatin1String(DataDirectory::DatabaseFileName));
     auto database = std::make_unique<SetupDatabase>();
     QString error;
-    if (!database->open(QDir(dir).filePath(QLatin1String(DataDirectory::DatabaseFileName)), error)) {
+    if (!DatabaseFiles::recover(path, m_dialogs, error) || !database->open(path, error)) {
         fail(error);
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "UserDialogs.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -13,11 +14,11 @@ QSqlQuery prepared(const QSqlDatabase &database, const QString &text, const QVar
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!query.prepare(text))
-        throw DatabaseError { query.lastError().text() };
+        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
     for (const QVariant &v : values)
         query.addBindValue(v);
     if (!query.exec())
-        throw DatabaseError { query.lastError().text() };
+        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
     return query;
 }
 
@@ -75,24 +76,66 @@ void RecordAccess::update(
     prepared(m_database, text, boundValues(fields) + whereValues);
 }
 
+namespace {
+
+// How many transactions are open on a connection, kept on its driver, which every copy of the
+// connection shares.
+constexpr const char *DepthProperty = "corvaneTransactionDepth";
+
+int depthOf(const QSqlDatabase &database) { return database.driver()->property(DepthProperty).toInt(); }
+
+void setDepth(const QSqlDatabase &database, int depth) { database.driver()->setProperty(DepthProperty, depth); }
+
+void execute(const QSqlDatabase &database, const char *statement)
+{
+    prepared(database, QString::fromLatin1(statement), {});
+}
+
+} // namespace
+
 Transaction::Transaction(const QSqlDatabase &database) : m_database(database)
 {
-    if (!m_database.transaction())
-        throw DatabaseError { m_database.lastError().text() };
+    const int depth = depthOf(m_database);
+    m_nested = depth > 0;
+    execute(m_database, m_nested ? SetupQueries::BeginNested : SetupQueries::BeginWrite);
+    setDepth(m_database, depth + 1);
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        m_database.rollback();
+    try {
+        rollback();
+    } catch (const DatabaseError &) {
+        // Nothing is left to undo: SQLite ends a transaction that it could not roll back.
+    }
 }
 
 void Transaction::commit()
 {
-    if (!m_database.commit())
-        throw DatabaseError { m_database.lastError().text() };
+    if (!m_open)
+        return;
+    execute(m_database, m_nested ? SetupQueries::CommitNested : SetupQueries::CommitWrite); // a failure stays open
+    close();
+}
+
+void Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    close();
+    if (m_nested) {
+        execute(m_database, SetupQueries::RollbackNested);
+        execute(m_database, SetupQueries::CommitNested);
+    } else {
+        execute(m_database, SetupQueries::RollbackWrite);
+    }
+}
+
+void Transaction::close()
+{
     m_open = false;
+    setDepth(m_database, depthOf(m_database) - 1);
 }
 
 bool runGuarded(UserDialogs &dialogs, const char *routineName, const std::function<bool()> &routine)

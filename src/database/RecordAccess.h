@@ -14,9 +14,10 @@
 
 class UserDialogs;
 
-// A statement the database refused, with the driver's text.
+// A statement the database refused, with the driver's text and the database's error number.
 struct DatabaseError {
     QString text;
+    QString number = {};
 };
 
 // The queries of the builds and imports on one connection. Every value is bound as a
@@ -40,8 +41,14 @@ private:
     QSqlDatabase m_database;
 };
 
-// Everything a database routine does inside one transaction: commit() keeps it, destruction
-// without commit() rolls it back.
+// Everything a database routine writes, as one transaction: commit() keeps it, rollback() or
+// destruction without commit() undoes it.
+//
+// It begins with BEGIN IMMEDIATE, so it holds the file's write lock from its start: a writer
+// that finds the lock taken waits for it (the connection's busy timeout) before it has read
+// anything, instead of failing at its first write. Inside a transaction already open on the
+// connection it is a savepoint of that transaction, so that routines that each keep their own
+// work whole can make up one bigger whole.
 class Transaction {
 public:
     explicit Transaction(const QSqlDatabase &database);
@@ -49,9 +56,13 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit();
+    void rollback();
 
 private:
+    void close();
+
     QSqlDatabase m_database;
+    bool m_nested = false;
     bool m_open = false;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DatabaseFiles.h"
 #include "EepromImages.h"
+#include "RecordAccess.h"
 #include "SetupDatabase.h"
 #include "SetupRecords.h"
 #include "UserDialogs.h"
@@ -22,6 +24,11 @@ constexpr const char *DeleteEnd = "/...";
 constexpr const char *CopyDescription = "Copy";
 // A failed delete: the error number, " :: " and the error text.
 constexpr const char *DeleteFailed = "%1 :: %2";
+// A missing database file at start-up (%1: its name, %2: the backup, %3: why it failed).
+constexpr const char *Recovered = "The database %1 was missing. It has been recovered from its backup %2.";
+constexpr const char *NotRecovered = "The database %1 is missing and could not be recovered from %2: %3";
+constexpr const char *NoSoundBackup
+    = "The database %1 is missing, and none of its backups (%2) passes its integrity check. Nothing was changed.";
 } // namespace RecordMessages
 
 // The operations on whole setups that the main window's record commands run, on the database
@@ -29,38 +36,19 @@ constexpr const char *DeleteFailed = "%1 :: %2";
 // copy of a setup, and the transaction of the editors that edit a setup in place.
 class RecordManager {
 public:
-    static constexpr const char *CompactFileName = "QXNEW.MDB";
-    static constexpr const char *BackupFileName = "QX40.BAK";
-    // A backup name of earlier versions, removed before every compaction.
-    static constexpr const char *OldCompactBackupName = "qxnew.bak";
     static constexpr int DefaultSoftwareVersion = 10;
-
-    enum class Compaction {
-        Compacted, // the file is the compacted copy, the previous file is QX40.BAK
-        Missing, // there is no file yet
-        NotWritable, // the file or its folder is read-only
-        InUse, // another connection holds a lock on the file
-        Damaged, // the file fails its integrity check (or is no database)
-        Failed, // the copy could not be made, checked or swapped in; the file is as it was
-    };
-
-    // The repair and compaction of the database file at path, before any connection of the
-    // program opens it: the file passes its integrity check, is compacted into QXNEW.MDB, the
-    // copy passes its own check, and only then the file becomes QX40.BAK and the copy takes its
-    // name. Whatever fails, the file at path stays usable.
-    static Compaction compactDatabaseFile(const QString &path);
-
-    // True when the file at path is an SQLite database that passes its integrity check.
-    static bool passesIntegrityCheck(const QString &path);
 
     RecordManager(SetupDatabase &database, EepromImages &images, UserDialogs &dialogs);
 
-    // The start-up file handling: compacts the file when mayCompact (no other instance of the
-    // program uses it), then opens it, creating a missing one. False, with the reason in
-    // error, when the file cannot be opened.
+    // The start-up file handling: recovers a missing file from its backups, compacts the file
+    // when mayCompact (no other instance of the program uses it), then opens it, creating a
+    // missing one when there is no backup either. False, with the reason in error, when the
+    // file cannot be recovered or opened.
     bool OpenDatabase(const QString &path, bool mayCompact, QString &error);
     // The outcome of the last compaction OpenDatabase ran (Missing when it ran none).
-    Compaction lastCompaction() const { return m_lastCompaction; }
+    DatabaseFiles::Compaction lastCompaction() const { return m_lastCompaction; }
+    // True when the last OpenDatabase made a new, empty file.
+    bool createdFile() const { return m_createdFile; }
 
     std::optional<QList<SetupSummary>> listSetups();
     // The setup's software version: the leading decimal number of SWVersion, 10 when the field
@@ -80,16 +68,20 @@ public:
 
     // The database side of Copy: builds the setup's main image, stores a new setup with the
     // same name and the description "Copy" and a number from 1 to 1000, and imports the image
-    // into it. The new ID, or nothing when the build, the new record or the import failed (a
-    // copy whose import failed is removed again).
+    // into it, the new setup and its import in one transaction. The new ID, or nothing when
+    // the build, the new record or the import failed (nothing is stored then).
     std::optional<qint64> DBCopy(qint64 id);
     // "Copy" followed by a blank and a random number from 1 to 1000.
     static QString copyDescription();
 
     // The transaction of the register, transmit-telegram and channel editors: begun before
-    // one opens, ended by CommitChange when it closes.
+    // one opens, ended by CommitChange when it closes. It is a write transaction like every
+    // other, so it holds the file's write lock while the editor is open: other writers wait
+    // for it (the busy timeout) and then fail, and the editor's own writes never do. When it
+    // cannot begin (a writer kept the lock too long, a read-only file), the error is reported
+    // and the editor writes without one.
     bool beginEditorTransaction();
-    bool hasEditorTransaction() const { return m_editorTransaction; }
+    bool hasEditorTransaction() const { return m_editorTransaction.has_value(); }
     // Commits, or asks "Save Change ?" when changed is set (Yes commits, No rolls back) and
     // clears it. Without an open transaction it does nothing.
     void CommitChange(bool &changed);
@@ -109,6 +101,7 @@ private:
     EepromImages &m_images;
     UserDialogs &m_dialogs;
     SetupRecords m_records;
-    Compaction m_lastCompaction = Compaction::Missing;
-    bool m_editorTransaction = false;
+    DatabaseFiles::Compaction m_lastCompaction = DatabaseFiles::Compaction::Missing;
+    bool m_createdFile = false;
+    std::optional<Transaction> m_editorTransaction;
 };

@@ -1,5 +1,6 @@
 #include "SetupDatabase.h"
 
+#include "RecordAccess.h"
 #include "SetupSchema.h"
 
 #include <QAtomicInt>
@@ -33,30 +34,40 @@ bool run(QSqlQuery &query, const QString &text, QString &error)
     return false;
 }
 
-// Adds every table, field and index of the schema that the file lacks.
-bool addMissing(QSqlQuery &query, const QSet<QString> &tables, QString &error)
+// The statements that add every table, field and index of the schema that the file lacks.
+bool missingParts(QSqlQuery &query, QStringList &statements, QString &error)
 {
+    statements.clear();
+    if (!run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')"), error))
+        return false;
+    const QSet<QString> present = names(query, 0);
     for (const SetupSchema::Table &table : SetupSchema::tables()) {
-        if (!tables.contains(QString::fromLatin1(table.name).toLower())) {
-            if (!run(query, SetupSchema::createTable(table), error))
-                return false;
+        if (!present.contains(QString::fromLatin1(table.name).toLower())) {
+            statements.append(SetupSchema::createTable(table));
         } else {
             if (!run(query, QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(table.name)), error))
                 return false;
             const QSet<QString> fields = names(query, 1);
             for (const SetupSchema::Field &field : table.fields) {
-                if (!fields.contains(field.name.toLower()) && !run(query, SetupSchema::addField(table, field), error))
-                    return false;
+                if (!fields.contains(field.name.toLower()))
+                    statements.append(SetupSchema::addField(table, field));
             }
         }
-        const QString index = SetupSchema::createIdIndex(table);
-        if (!index.isEmpty() && !run(query, index, error))
-            return false;
+        const QString index = SetupSchema::idIndexName(table);
+        if (!index.isEmpty() && !present.contains(index.toLower()))
+            statements.append(SetupSchema::createIdIndex(table));
     }
+    query.finish();
     return true;
 }
 
 } // namespace
+
+QString SetupDatabase::connectOptions(bool readOnly, int busyTimeoutMs)
+{
+    const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+    return readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + timeout : timeout;
+}
 
 SetupDatabase::SetupDatabase() = default;
 
@@ -69,6 +80,7 @@ bool SetupDatabase::open(const QString &path, QString &error)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
+        db.setConnectOptions(connectOptions());
         m_path = path;
         if (db.open() && check(error))
             return true;
@@ -80,26 +92,34 @@ bool SetupDatabase::open(const QString &path, QString &error)
     return false;
 }
 
-// The first statement on a file that is not a database fails ("file is not a database").
+// The first statement on a file that is not a database fails ("file is not a database"). What
+// the file lacks is added in a write transaction, which looks at the schema again: another
+// process may have added it meanwhile (two first starts at once). A complete file is not
+// written to, so that a read-only one opens.
 bool SetupDatabase::check(QString &error)
 {
     QSqlDatabase db = connection();
     QSqlQuery query(db);
-    if (!run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), error))
+    QStringList statements;
+    if (!missingParts(query, statements, error))
         return false;
-    const QSet<QString> tables = names(query, 0);
-    if (!db.transaction()) {
-        error = db.lastError().text();
+    if (statements.isEmpty())
+        return true;
+    try {
+        Transaction transaction(db);
+        if (!missingParts(query, statements, error))
+            return false;
+        for (const QString &statement : statements) {
+            if (!run(query, statement, error))
+                return false;
+        }
+        query.finish();
+        transaction.commit();
+        return true;
+    } catch (const DatabaseError &e) {
+        error = e.text;
         return false;
     }
-    const bool added = addMissing(query, tables, error);
-    query.finish();
-    if (added && db.commit())
-        return true;
-    if (added)
-        error = db.lastError().text();
-    db.rollback();
-    return false;
 }
 
 void SetupDatabase::close()

@@ -7,6 +7,14 @@
 // several databases can be open in one process.
 class SetupDatabase {
 public:
+    // How long every connection of the program and of corvane-cli waits for a lock that another
+    // connection holds before its statement fails with "database is locked". Writers queue for
+    // the file's write lock this long, so it covers a long queue of short writes and the
+    // compaction of a large file at a program's start.
+    static constexpr int BusyTimeoutMs = 30000;
+    // The connect options that give a connection that timeout (and, when readOnly, no writes).
+    static QString connectOptions(bool readOnly = false, int busyTimeoutMs = BusyTimeoutMs);
+
     SetupDatabase();
     ~SetupDatabase();
     SetupDatabase(const SetupDatabase &) = delete;

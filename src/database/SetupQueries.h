@@ -79,4 +79,19 @@ constexpr const char *DeleteTxExtOfChannel = "DELETE FROM TxExt WHERE id = ? AND
 constexpr const char *UpdateBand = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
 constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID = ?";
 
+// Write transactions, and the savepoints of one inside another.
+constexpr const char *BeginWrite = "BEGIN IMMEDIATE";
+constexpr const char *CommitWrite = "COMMIT";
+constexpr const char *RollbackWrite = "ROLLBACK";
+constexpr const char *BeginNested = "SAVEPOINT corvane";
+constexpr const char *CommitNested = "RELEASE corvane";
+constexpr const char *RollbackNested = "ROLLBACK TO corvane";
+
+// The care of the file: its check, whether it holds a setup, its compaction into a copy and in
+// place.
+constexpr const char *IntegrityCheck = "PRAGMA integrity_check";
+constexpr const char *AnySetup = "SELECT EXISTS (SELECT 1 FROM List)";
+constexpr const char *CompactInto = "VACUUM INTO ?";
+constexpr const char *CompactInPlace = "VACUUM";
+
 } // namespace SetupQueries

@@ -128,12 +128,20 @@ QString addField(const Table &table, const Field &field)
         .arg(quoted(QLatin1String(table.name)), quoted(field.name), QLatin1String(field.type));
 }
 
-QString createIdIndex(const Table &table)
+QString idIndexName(const Table &table)
 {
     if (qstrcmp(table.fields.first().type, Key) == 0)
         return QString();
+    return QStringLiteral("%1_id").arg(QLatin1String(table.name));
+}
+
+QString createIdIndex(const Table &table)
+{
+    const QString index = idIndexName(table);
+    if (index.isEmpty())
+        return QString();
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (id)")
-        .arg(quoted(QStringLiteral("%1_id").arg(QLatin1String(table.name))), quoted(QLatin1String(table.name)));
+        .arg(quoted(index), quoted(QLatin1String(table.name)));
 }
 
 } // namespace SetupSchema

@@ -22,6 +22,7 @@ const QList<Table> &tables();
 
 QString createTable(const Table &table);
 QString addField(const Table &table, const Field &field);
+QString idIndexName(const Table &table); // empty for List
 QString createIdIndex(const Table &table); // empty for List
 
 } // namespace SetupSchema

@@ -150,6 +150,8 @@ private slots:
     void dataDirectory();
     void unusableDataDirectory();
     void notADatabase();
+    void missingDatabaseIsRecovered_data();
+    void missingDatabaseIsRecovered();
     void missingSetup_data();
     void missingSetup();
     void buildAndImport_data();
@@ -527,6 +529,48 @@ void TestCli::notADatabase()
     QCOMPARE(run.errLines().size(), 1);
     QVERIFY2(run.errLines().first().startsWith("corvane-cli: "), run.err.constData());
     QVERIFY(run.out.isEmpty());
+}
+
+void TestCli::missingDatabaseIsRecovered_data()
+{
+    QTest::addColumn<bool>("soundBackup");
+    QTest::newRow("sound backup") << true;
+    QTest::newRow("damaged backup") << false;
+}
+
+// Every command starts by recovering a missing database from its backup; without a sound
+// backup it fails and makes no new, empty database.
+void TestCli::missingDatabaseIsRecovered()
+{
+    QFETCH(bool, soundBackup);
+    const qint64 id = newSetup("Kept", "Radio 1");
+    const QString backup = dataDir() + "/QX40.BAK";
+    QVERIFY(QFile::rename(databasePath(), backup));
+    if (!soundBackup) {
+        QFile file(backup);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(2048, 'x'));
+    }
+
+    const Run run = cliData({ "list" });
+    if (soundBackup) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errLines(),
+            QStringList { "Corvane: The database qx40.mdb was missing. It has been recovered from its backup "
+                          "QX40.BAK." });
+        QCOMPARE(run.outLines(), QStringList { QString::number(id) + "\tKept\tRadio 1\t\t" });
+        const Run again = cliData({ "list" });
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY(again.err.isEmpty());
+        QVERIFY(QFileInfo::exists(backup));
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(),
+            QStringList { "corvane-cli: The database qx40.mdb is missing, and none of its backups (QX40.BAK) passes "
+                          "its integrity check. Nothing was changed." });
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFileInfo::exists(databasePath()));
+    }
 }
 
 void TestCli::missingSetup_data()

@@ -1,10 +1,12 @@
 #include "FieldValues.h"
+#include "RecordAccess.h"
 #include "ScriptedDialogs.h"
 #include "SetupDatabase.h"
 #include "SetupFixture.h"
 #include "SetupRecords.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,6 +27,9 @@ private slots:
     void createSetup();
     void createSetupNeedsNameAndDescription_data();
     void createSetupNeedsNameAndDescription();
+    void nestedTransactions_data();
+    void nestedTransactions();
+    void writeTransactionLocksAtOnce();
     void parseNumber_data();
     void parseNumber();
     void flags_data();
@@ -220,6 +225,77 @@ void TestSetupDatabase::createSetupNeedsNameAndDescription()
     QCOMPARE(f.dialogs.lines(), QStringList { QStringLiteral("Name and Desc. must have a value") });
     for (const char *table : { "List", "Tx", "Dial", "Channels" })
         QCOMPARE(f.value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+}
+
+void TestSetupDatabase::nestedTransactions_data()
+{
+    QTest::addColumn<bool>("innerCommits");
+    QTest::addColumn<bool>("outerCommits");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("both commit") << true << true << "inner,outer";
+    QTest::newRow("the inner one rolls back") << false << true << "outer";
+    QTest::newRow("the outer one rolls back") << true << false << "";
+}
+
+// A routine that keeps its own work whole can be part of a bigger whole: a transaction begun
+// inside another is a savepoint of it.
+void TestSetupDatabase::nestedTransactions()
+{
+    QFETCH(bool, innerCommits);
+    QFETCH(bool, outerCommits);
+    QFETCH(QString, stored);
+    SetupFixture f;
+    const RecordAccess records(f.database.connection());
+    {
+        Transaction outer(f.database.connection());
+        records.insert("List", { { QStringLiteral("LastName"), QStringLiteral("outer") } });
+        {
+            Transaction inner(f.database.connection());
+            records.insert("List", { { QStringLiteral("LastName"), QStringLiteral("inner") } });
+            if (innerCommits)
+                inner.commit();
+        }
+        if (outerCommits)
+            outer.commit();
+    }
+    // What another connection finds in the file.
+    SetupDatabase other;
+    QString error;
+    QVERIFY(other.open(f.dir.filePath(QStringLiteral("qx40.mdb")), error));
+    QSqlQuery query(other.connection());
+    QVERIFY(query.exec(QStringLiteral("SELECT group_concat(LastName) FROM (SELECT LastName FROM List ORDER BY 1)")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), stored);
+    query.finish();
+    // The connection has no transaction left open.
+    Transaction next(f.database.connection());
+    next.commit();
+}
+
+// A write transaction holds the file's write lock from its start, before it has written, so a
+// writer that must wait waits at its beginning.
+void TestSetupDatabase::writeTransactionLocksAtOnce()
+{
+    SetupFixture f;
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(f.dir.filePath(QStringLiteral("qx40.mdb")));
+    other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+    QVERIFY(other.open());
+    {
+        QSqlQuery query(other);
+        {
+            Transaction transaction(f.database.connection());
+            QVERIFY(!query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY2(query.lastError().text().contains(QStringLiteral("database is locked")),
+                qPrintable(query.lastError().text()));
+            transaction.commit();
+        }
+        QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(query.exec(QStringLiteral("COMMIT")));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 void TestSetupDatabase::parseNumber_data()

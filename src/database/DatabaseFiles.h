@@ -1,0 +1,52 @@
+#pragma once
+
+#include "SetupDatabase.h"
+#include "UserDialogs.h"
+
+#include <QString>
+
+// The care of the database file outside the connections that use it: its integrity check, the
+// compaction and backup at a program's start, and the recovery of a missing file from its
+// backups at the start of the program and of corvane-cli.
+//
+// The file itself is never renamed, removed or replaced while it exists: the compaction rewrites
+// it in place under SQLite's own locking, so any number of processes may use it meanwhile, and
+// a symbolic link that names it stays a link. Its backup QX40.BAK is at every moment a whole,
+// sound file (or absent): a new one is made under another name, checked, and renamed over the
+// old one.
+class DatabaseFiles {
+public:
+    // The compacted copy, which becomes QX40.BAK once it passes its check.
+    static constexpr const char *CompactFileName = "QXNEW.MDB";
+    static constexpr const char *BackupFileName = "QX40.BAK";
+    // A backup name of earlier versions, removed by every compaction.
+    static constexpr const char *OldCompactBackupName = "qxnew.bak";
+    // The copy of a backup that becomes the missing file, made beside the file.
+    static constexpr const char *RecoveryFileName = "QXREC.MDB";
+
+    enum class Compaction {
+        Compacted, // QX40.BAK is a compacted copy of the file, and the file is compacted in place
+        Missing, // there is no file yet
+        NotWritable, // the file or its folder is read-only
+        InUse, // another connection held its lock on the file for longer than the busy timeout
+        Damaged, // the file fails its integrity check (or is no database)
+        Failed, // the copy could not be made or checked, or the file not compacted; it is as it was
+    };
+
+    // True when the file at path is an SQLite database that passes its integrity check.
+    static bool passesIntegrityCheck(const QString &path);
+
+    // The repair and compaction of the database file at path, before a connection of the
+    // program opens it: the file passes its integrity check, is copied compacted into QXNEW.MDB,
+    // the copy passes its own check and replaces QX40.BAK, and then the file is compacted in
+    // place, waiting busyTimeoutMs for the lock of a writer. Whatever fails, the file stays as
+    // usable as it was. A file without setups does not replace a backup that holds some.
+    static Compaction compact(const QString &path, int busyTimeoutMs = SetupDatabase::BusyTimeoutMs);
+
+    // A missing file at path beside QXNEW.MDB or QX40.BAK is recovered from the newest of them
+    // that passes its integrity check (a checked copy of it is renamed into place; the backups
+    // stay), and dialogs is told so. True when the file is there now, or when there is no backup
+    // either, so that an empty database may be made; false, with the reason in error, when the
+    // file is missing and could not be recovered: nothing was changed then.
+    static bool recover(const QString &path, UserDialogs &dialogs, QString &error);
+};

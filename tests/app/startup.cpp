@@ -1,0 +1,35 @@
+// Runs the program's start-up file handling on a data directory and ends: startup DIR.
+// As the program does, it compacts the database only while it holds the directory's instance
+// lock. Messages go to standard error as corvane-cli prints them; the exit status is 0 when
+// the database opened and its setups could be listed.
+#include "CliDialogs.h"
+#include "DataDirectory.h"
+#include "EepromImages.h"
+#include "InstanceLock.h"
+#include "RecordManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2)
+        return 2;
+    const QString directory = QString::fromLocal8Bit(argv[1]);
+    InstanceLock lock(directory);
+    const bool alone = lock.tryLock();
+
+    SetupDatabase database;
+    EepromImages images;
+    CliDialogs dialogs(CliDialogs::Answers::No);
+    RecordManager records(database, images, dialogs);
+    QString error;
+    if (!records.OpenDatabase(QDir(directory).filePath(QLatin1String(DataDirectory::DatabaseFileName)), alone, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    return records.listSetups() ? 0 : 1;
+}
