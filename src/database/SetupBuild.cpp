@@ -1,6 +1,7 @@
 #include "SetupBuild.h"
 
 #include "DatabaseMessages.h"
+#include "RingTone.h"
 #include "SetupDefaults.h"
 #include "SetupFieldNames.h"
 #include "Synthesizer.h"
@@ -644,8 +645,7 @@ void SetupBuild::buildRxRecord(int a, const FieldValues &row)
         (pause >= 0 && pause <= 15 ? pause : 0) | (row.isTrue(field("CallIdPause")) ? Eep::RxPauseCheckCallId : 0));
     m_setters.SetNibblePairExt(
         a + Eep::RxField::Ring, row.integer(field("RingLev"), 0), row.integer(field("RingNo"), 0));
-    const double hz = row.number(field("RingFreq"), 0);
-    const int period = hz >= 1 && hz <= 9999 ? int(std::nearbyint(1'000'000.0 / hz)) : EepExt::NoSetup;
+    const int period = RingTone::period(row.number(field("RingFreq"), 0));
     e[a + Eep::RxField::RingPeriod] = quint8(period >> 8);
     e[a + Eep::RxField::RingPeriod + 1] = quint8(period);
     e[a + Eep::RxField::AckLength] = quint8(positionMask(row, [](int k) { return QStringLiteral("RxDsp%1").arg(k); }));

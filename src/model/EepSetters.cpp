@@ -2,6 +2,7 @@
 
 #include "BandTable.h"
 #include "DigitCodec.h"
+#include "RingTone.h"
 #include "Synthesizer.h"
 
 #include <cmath>
@@ -91,8 +92,6 @@ constexpr SetterMessage ShortDialDigitMessage{"Err: Digit Out of Range", "SetSho
 constexpr int NoneByte = 0xFF;
 constexpr int MaxTones = 8;
 constexpr int MaxNibble = 15;
-constexpr double MaxRingHz = 9999;
-constexpr int MaxPeriod = 0xFFFF;
 
 } // namespace
 
@@ -399,10 +398,7 @@ bool EepSetters::SetRxFreq(int i, double hz)
 {
     if (!rxSetIndex(i, RxFreqIndexMessage))
         return false;
-    // No tone, a tone beyond the radio's range, or one too low for a two-byte period: FF FF.
-    int period = MaxPeriod;
-    if (hz > 0 && hz <= MaxRingHz)
-        period = int(std::min<double>(std::nearbyint(1'000'000.0 / hz), MaxPeriod));
+    const int period = RingTone::period(hz);
     const int address = Eep::rxSet(i) + Eep::RxField::RingPeriod;
     store(Area::Main, address, period >> 8);
     store(Area::Main, address + 1, period);
