@@ -63,6 +63,17 @@ constexpr TimingStep Registers[] = {
     { "RegTimelagDec", &EepSetters::SetTimelagDec, Msg::TimelagDec },
 };
 
+// A frequency or raster as the arithmetic takes it: not below 0 and not above its limit.
+std::optional<double> megahertz(const FieldValues &row, const char *name)
+{
+    return row.numberIn(field(name), 0, Synthesizer::MaxFrequencyMHz);
+}
+
+std::optional<double> kilohertz(const FieldValues &row, const char *name)
+{
+    return row.numberIn(field(name), 0, Synthesizer::MaxFrequencyKHz);
+}
+
 // A byte that holds a value divided by the divisor.
 int scaledByte(const FieldValues &row, const char *name, int divisor)
 {
@@ -160,10 +171,14 @@ bool SetupBuild::buildGeneral(const FieldValues &list)
         return stop(Msg::RadioTypeRaster);
     if (list.isEmpty(field("ChannelRangeMin")))
         return stop(Msg::RadioTypeMin);
-    if (list.number(field("ChannelRangeMax"), 0) == 0)
+    if (megahertz(list, "ChannelRangeMax").value_or(0) == 0)
         return stop(Msg::RadioTypeMax);
-    m_setters.SetRadioType(
-        list.trimmed(field("RadioType")), *list.number(field("ChannelRaster")), *list.number(field("ChannelRangeMin")));
+    const double raster = *kilohertz(list, "ChannelRaster");
+    const double rangeMin = *megahertz(list, "ChannelRangeMin");
+    // The constants of the lower band edge must fit their bytes.
+    if (raster > 0 && !Synthesizer::fitsImage(Synthesizer::ComputeRxDivider(rangeMin, raster)))
+        list.refuse(field("ChannelRangeMin"), FieldError::Kind::OutOfRange);
+    m_setters.SetRadioType(list.trimmed(field("RadioType")), raster, rangeMin);
 
     if (list.isEmpty(field("ToneSystem")))
         return stop(Msg::ToneSystem);
@@ -337,10 +352,10 @@ bool SetupBuild::SetUpChannels(const FieldValues &list)
 {
     if (list.isEmpty(field("ChannelRangeMin")) || list.isEmpty(field("ChannelRangeMax")))
         return stop(Msg::ChannelRange);
-    m_lowerHz = Synthesizer::megahertzToHz(*list.number(field("ChannelRangeMin")));
-    m_upperHz = Synthesizer::megahertzToHz(*list.number(field("ChannelRangeMax")));
+    m_lowerHz = Synthesizer::megahertzToHz(*megahertz(list, "ChannelRangeMin"));
+    m_upperHz = Synthesizer::megahertzToHz(*megahertz(list, "ChannelRangeMax"));
     // A raster of 0 has no channel index.
-    m_rasterHz = Synthesizer::kilohertzToHz(list.number(field("ChannelRaster"), 0));
+    m_rasterHz = Synthesizer::kilohertzToHz(kilohertz(list, "ChannelRaster").value_or(0));
     if (m_rasterHz <= 0)
         return stop(Msg::ChannelRaster);
     advance("...");
@@ -391,8 +406,8 @@ bool SetupBuild::channelEntry(const FieldValues &row, int n, int k)
         return stop(Msg::ChannelNumber);
     const int channel = *row.integerIn(field("Channel"), 0, 99);
 
-    const qint64 rx = Synthesizer::kilohertzToHz(*row.number(field("Rx")));
-    const qint64 tx = Synthesizer::kilohertzToHz(*row.number(field("Tx")));
+    const qint64 rx = Synthesizer::kilohertzToHz(*kilohertz(row, "Rx"));
+    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(row, "Tx"));
     const auto rxIndex = channelIndex(rx, channel, Msg::RxChannelRange);
     if (!rxIndex)
         return false;
@@ -483,7 +498,7 @@ bool SetupBuild::buildCallForward()
     if (!channel || channel->isEmpty(field("Tx")))
         return true;
     constexpr int CallForwardChannel = 100;
-    const qint64 tx = Synthesizer::kilohertzToHz(*channel->number(field("Tx")));
+    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(*channel, "Tx"));
     const auto index = channelIndex(tx, CallForwardChannel, Msg::TxChannelRange);
     if (!index)
         return false;

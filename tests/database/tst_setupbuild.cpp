@@ -94,6 +94,10 @@ void TestSetupBuild::fatalMessages_data()
         "ERROR: List.Rx1CallLen is not a whole number: 2.5");
     row("byte out of range", "UPDATE List SET EarVolume = '300' WHERE ID = ?",
         "ERROR: List.EarVolume out of range: 300");
+    row("band edge beyond the dividers", "UPDATE List SET ChannelRangeMin = 60000 WHERE ID = ?",
+        "ERROR: List.ChannelRangeMin out of range: 60000");
+    row("infinite frequency", "UPDATE Channels SET Rx = 9e999 WHERE id = ? AND Channel = 1",
+        "ERROR: Channels.Rx out of range: inf");
     row("unreadable scan entry", "UPDATE Scan SET List = '4/seven/' WHERE id = ?",
         "ERROR: Scan.List is not a number: \"seven\"");
     row("unreadable flag", "UPDATE Tx SET Tx1Ext1 = 'maybe' WHERE id = ?",
