@@ -7,7 +7,6 @@
 #include "Synthesizer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace Msg = DatabaseMessages;
@@ -125,7 +124,7 @@ void SetupBuild::advance(const char *suffix)
 int SetupBuild::pauseNibble(const FieldValues &row, const QString &name, const char *warning, const char *title)
 {
     const int pause = row.integer(name, 0);
-    if (pause >= 0 && pause <= 15)
+    if (pause >= 0 && pause <= Eep::NibbleMax)
         return pause;
     m_dialogs.message(latin(warning), latin(title));
     return 0;
@@ -232,7 +231,7 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
         m_setters.RxRing(i, both ? list.integer(level, 0) : 0, both ? list.integer(alert, 0) : 0);
     }
     for (int i = 0; i < Eep::RxSetCount; ++i) {
-        int pause = list.integer(rxField(i, "Pause"), 0, 0, 255);
+        int pause = list.integer(rxField(i, "Pause"), 0, 0, Eep::NibbleMax);
         if (list.isTrue(field(ChkCallIdPause[i])))
             pause |= Eep::RxPauseCheckCallId;
         m_setters.RxPause(i, pause);
@@ -261,8 +260,8 @@ bool SetupBuild::buildShortDial()
         const QString first
             = dial->text(QStringLiteral("Dial%1").arg(k), latin(SetupDefaults::Telegram)).left(Eep::TelegramDigits);
         const QString second = dial->text(QStringLiteral("Dial%1lt").arg(k), latin(SetupDefaults::Telegram));
-        int hi = dial->integer(QStringLiteral("Dial%1H").arg(k), 0);
-        int lo = dial->integer(QStringLiteral("Dial%1L").arg(k), 0);
+        int hi = dial->integer(QStringLiteral("Dial%1H").arg(k), 0, 0, Eep::NibbleMax);
+        int lo = dial->integer(QStringLiteral("Dial%1L").arg(k), 0, 0, Eep::NibbleMax);
         m_setters.SetShortDial(k, hi, lo, first, second);
     }
     advance("...");
@@ -299,7 +298,7 @@ bool SetupBuild::buildTransmitSets()
     for (int i = 0; i < Eep::TxSetCount; ++i)
         m_setters.SetTxSeparatorTone(
             Eep::txSet(i) + Eep::TxField::Separator, tx->trimmed(txField(i, "Sep"), latin(SetupDefaults::Separator)));
-    m_setters.SetTxMode(Eep::TxModeSet, tx->integer(field("TXNonePTTHM"), 0));
+    m_setters.SetTxMode(Eep::TxModeSet, tx->integer(field("TXNonePTTHM"), 0, 0, Eep::TxModeMax));
     for (int i = 0; i < Eep::TxSetCount; ++i) {
         m_setters.gTxExtMask = 0xFF;
         for (int k = 0; k < 8; ++k)
@@ -470,7 +469,7 @@ bool SetupBuild::buildScanList(const FieldValues &scan)
     s[Eep::ScanRssiTime] = quint8(scaledByte(scan, "RssiTime", 10));
     s[Eep::ScanToneTime] = quint8(scaledByte(scan, "ToneTime", 10));
     s[Eep::ScanRssiLevel] = quint8(scaledByte(scan, "RssiLevel", 1));
-    s[Eep::ScanAuto] = quint8((scan.integer(field("AutoTime"), 0, 0, INT_MAX) & Eep::ScanAutoTimeMask)
+    s[Eep::ScanAuto] = quint8(scan.integer(field("AutoTime"), 0, 0, Eep::ScanAutoTimeMask)
         | (scan.isTrue(field("AutoScn")) ? Eep::ScanAutoStart : 0));
 
     const QString list = scan.trimmed(field("List"));
@@ -512,8 +511,8 @@ bool SetupBuild::buildCallForward()
     if (const auto txExt = m_records.first(SetupQueries::CallForwardTxExt, { m_setupId })) {
         advance(".");
         buildCallForwardTxSet(*txExt);
-        const int alerts = txExt->integer(field("RingNo"), 0);
-        ring = (alerts >= 0 && alerts <= 15 ? alerts : 0) | (txExt->isTrue(field("SpeakerStatus")) ? 0x10 : 0);
+        ring = txExt->integer(field("RingNo"), 0, 0, Eep::NibbleMax)
+            | (txExt->isTrue(field("SpeakerStatus")) ? 0x10 : 0);
     }
     s[Eep::CallForwardRing] = quint8(ring);
     return true;
@@ -648,18 +647,17 @@ void SetupBuild::buildRxRecord(int a, const FieldValues &row)
 {
     auto &e = m_images.EepExtStaging;
     const QString none = latin(SetupDefaults::Telegram);
-    const int callLength = row.integer(field("CallLen"), 0);
+    const int callLength = row.integer(field("CallLen"), 0, 0, Eep::NibbleMax);
     e[a + Eep::RxField::CallLength] = quint8(callLength >= 1 && callLength <= 8 ? callLength : 0);
     m_setters.SetRxCallExt(a + Eep::RxField::Call, row.trimmed(field("CallTlg"), none));
     m_setters.SetRxAckExt(a + Eep::RxField::Ack, row.trimmed(field("AckTlg"), none));
     e[a + Eep::RxField::Flags] = quint8((row.isTrue(field("SpeakerStatus")) ? Eep::RxFlagSpeaker : 0)
         | (row.isTrue(field("EnaCallForward")) ? Eep::RxFlagCallForward : 0)
         | (row.isTrue(field("ExternAlarm")) ? Eep::RxFlagExternAlarm : 0));
-    const int pause = row.integer(field("Pause"), 0);
-    e[a + Eep::RxField::Pause] = quint8(
-        (pause >= 0 && pause <= 15 ? pause : 0) | (row.isTrue(field("CallIdPause")) ? Eep::RxPauseCheckCallId : 0));
-    m_setters.SetNibblePairExt(
-        a + Eep::RxField::Ring, row.integer(field("RingLev"), 0), row.integer(field("RingNo"), 0));
+    e[a + Eep::RxField::Pause] = quint8(row.integer(field("Pause"), 0, 0, Eep::NibbleMax)
+        | (row.isTrue(field("CallIdPause")) ? Eep::RxPauseCheckCallId : 0));
+    m_setters.SetNibblePairExt(a + Eep::RxField::Ring, row.integer(field("RingLev"), 0, 0, Eep::NibbleMax),
+        row.integer(field("RingNo"), 0, 0, Eep::NibbleMax));
     const int period = RingTone::period(row.number(field("RingFreq"), 0));
     e[a + Eep::RxField::RingPeriod] = quint8(period >> 8);
     e[a + Eep::RxField::RingPeriod + 1] = quint8(period);
@@ -680,9 +678,8 @@ void SetupBuild::buildTxRecord(int a, const FieldValues &row)
     const int callId = pauseNibble(row, field("IdPause"), Msg::CallIdPauseWarning, Msg::IdPauseExtTitle);
     m_setters.SetNibblePairExt(a + Eep::TxField::Pauses, repeat, callId);
     m_setters.SetTxSeparator(a + Eep::TxField::Separator, row.trimmed(field("Sep"), latin(SetupDefaults::Separator)));
-    const int ptt = row.integer(field("Ptt"), 0);
-    const int mode = ptt >= 0 && ptt <= 3 ? Eep::TxModeBits[ptt] : 0;
-    e[a + Eep::TxField::NoOfTones] = quint8((e[a + Eep::TxField::NoOfTones] & 0x0F) | mode);
+    const int mode = Eep::TxModeBits[row.integer(field("Ptt"), 0, 0, Eep::TxModeMax)];
+    e[a + Eep::TxField::NoOfTones] = quint8((e[a + Eep::TxField::NoOfTones] & Eep::NibbleMax) | mode);
     m_setters.gTxExtMask = 0xFF;
     for (int k = 0; k < 8; ++k)
         m_setters.SetTxExtMaskExt(a + Eep::TxField::ExtMask, k, row.flag(QStringLiteral("Ext%1").arg(k + 1)));

@@ -6,6 +6,7 @@ namespace Eep {
 
 constexpr int Size = 512;
 constexpr int Fill = 0xFF;
+constexpr int NibbleMax = 0x0F; // the largest value of a four-bit field
 
 // General data
 constexpr int Version = 0;
@@ -92,6 +93,7 @@ constexpr int RxPauseCheckCallId = 0x10;
 // The transmit mode (PTT selection 0-3) in bits 6 and 7 of a tone-count byte.
 constexpr int TxModeMask = 0xC0;
 constexpr int TxModeBits[] = { 0x00, 0xC0, 0x40, 0x80 };
+constexpr int TxModeMax = 3;
 
 // Tone timing registers
 constexpr int CCIRNom = 222;

@@ -486,7 +486,8 @@ bool EepSetters::TxPause(int i, int repeatPause, int callIdPause)
         reject(Area::Main, TxPauseIndexMessage);
         return false;
     }
-    // A pause out of range is reported and fails the build; the byte is still written.
+    // A pause out of range is reported and fails the build. The byte is not written, so that
+    // neither pause spills into the other.
     bool ok = true;
     if (repeatPause < 0 || repeatPause > MaxNibble) {
         reject(Area::Main, TxRepCallPauseMessage);
@@ -496,7 +497,8 @@ bool EepSetters::TxPause(int i, int repeatPause, int callIdPause)
         reject(Area::Main, TxCallIdPauseMessage);
         ok = false;
     }
-    store(Area::Main, Eep::txSet(i) + Eep::TxField::Pauses, repeatPause * 16 | callIdPause);
+    if (ok)
+        store(Area::Main, Eep::txSet(i) + Eep::TxField::Pauses, repeatPause * 16 | callIdPause);
     return ok;
 }
 

@@ -242,6 +242,19 @@ void TestExtSetup::exportWarnings_data()
                                       << QStringList { QStringLiteral("TxIdPauseExt: Warning: Call-Id Pause") } << true;
     QTest::newRow("nine tones") << QStringLiteral("UPDATE TxExt SET NoOfTones = 9 WHERE id = ? AND Ch = 1")
                                 << QStringList { QStringLiteral("TxNoOfTonesExt: ERR: No out of range") } << false;
+    // A value that does not fit its bit field is refused rather than stored as 0.
+    const auto refused = [](const char *name, const char *statement, const char *message) {
+        QTest::newRow(name) << QString::fromLatin1(statement) << QStringList { QString::fromLatin1(message) } << false;
+    };
+    refused("receive pause 16", "UPDATE RxExt SET Pause = 16 WHERE id = ? AND Ch = 1",
+        "ERROR: RxExt.Pause out of range: 16");
+    refused("ring level 16", "UPDATE RxExt SET RingLev = 16 WHERE id = ? AND Ch = 1",
+        "ERROR: RxExt.RingLev out of range: 16");
+    refused("ring number -1", "UPDATE RxExt SET RingNo = -1 WHERE id = ? AND Ch = 1",
+        "ERROR: RxExt.RingNo out of range: -1");
+    refused("call length 16", "UPDATE RxExt SET CallLen = 16 WHERE id = ? AND Ch = 1",
+        "ERROR: RxExt.CallLen out of range: 16");
+    refused("PTT mode 4", "UPDATE TxExt SET Ptt = 4 WHERE id = ? AND Ch = 1", "ERROR: TxExt.Ptt out of range: 4");
     QTest::newRow("unreadable ring") << QStringLiteral("UPDATE RxExt SET RingFreq = 'loud' WHERE id = ? AND Ch = 1")
                                      << QStringList { QStringLiteral(
                                             "ERROR: RxExt.RingFreq is not a number: \"loud\"") }

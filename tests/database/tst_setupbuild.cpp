@@ -98,6 +98,13 @@ void TestSetupBuild::fatalMessages_data()
         "ERROR: List.ChannelRangeMin out of range: 60000");
     row("infinite frequency", "UPDATE Channels SET Rx = 9e999 WHERE id = ? AND Channel = 1",
         "ERROR: Channels.Rx out of range: inf");
+    // A value that does not fit its bit field would spill into its neighbour.
+    row("receive pause 20", "UPDATE List SET Rx3Pause = 20 WHERE ID = ?", "ERROR: List.Rx3Pause out of range: 20");
+    row("dial type 16", "UPDATE Dial SET Dial0L = 16 WHERE id = ?", "ERROR: Dial.Dial0L out of range: 16");
+    row("transmit mode 4", "UPDATE Tx SET TXNonePTTHM = 4 WHERE id = ?", "ERROR: Tx.TXNonePTTHM out of range: 4");
+    row("call-forward ring 16", "UPDATE TxExt SET RingNo = 16 WHERE id = ? AND Ch = 100",
+        "ERROR: TxExt.RingNo out of range: 16");
+    row("auto scan time 128", "UPDATE Scan SET AutoTime = 128 WHERE id = ?", "ERROR: Scan.AutoTime out of range: 128");
     row("unreadable scan entry", "UPDATE Scan SET List = '4/seven/' WHERE id = ?",
         "ERROR: Scan.List is not a number: \"seven\"");
     row("unreadable flag", "UPDATE Tx SET Tx1Ext1 = 'maybe' WHERE id = ?",
