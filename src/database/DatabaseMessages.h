@@ -49,6 +49,7 @@ constexpr const char *IdPauseTitle = "TxIdPause";
 constexpr const char *FieldNotANumber = "ERROR: %1 is not a number: \"%2\"";
 constexpr const char *FieldNotWhole = "ERROR: %1 is not a whole number: %2";
 constexpr const char *FieldOutOfRange = "ERROR: %1 out of range: %2";
+constexpr const char *FieldUnholdable = "ERROR: %1 has a character that the radio cannot hold: \"%2\"";
 
 // EEPDataExt, SetUpChExt (plain message boxes for the type errors)
 constexpr const char *CheckingExtDatabase = "Checking extended database now...";

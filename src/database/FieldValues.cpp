@@ -10,6 +10,7 @@ QString FieldError::message() const
 {
     const char *format = kind == Kind::OutOfRange ? DatabaseMessages::FieldOutOfRange
         : kind == Kind::NotWhole                  ? DatabaseMessages::FieldNotWhole
+        : kind == Kind::Unholdable                ? DatabaseMessages::FieldUnholdable
                                                   : DatabaseMessages::FieldNotANumber;
     return QString::fromLatin1(format).arg(field, value);
 }

@@ -10,7 +10,7 @@
 // A field value that cannot be read as its field needs: the build or import that reads it ends
 // with a message naming the field.
 struct FieldError {
-    enum class Kind { NotANumber, NotWhole, OutOfRange };
+    enum class Kind { NotANumber, NotWhole, OutOfRange, Unholdable };
     QString field; // Table.Field
     QString value;
     Kind kind = Kind::NotANumber;

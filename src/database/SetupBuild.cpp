@@ -5,6 +5,7 @@
 #include "SetupDefaults.h"
 #include "SetupFieldNames.h"
 #include "Synthesizer.h"
+#include "TextField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,15 @@ std::optional<double> megahertz(const FieldValues &row, const char *name)
 std::optional<double> kilohertz(const FieldValues &row, const char *name)
 {
     return row.numberIn(field(name), 0, Synthesizer::MaxFrequencyKHz);
+}
+
+// A text field of the image: every character it stores must have a byte.
+QString imageText(const FieldValues &row, const char *name, int length, const char *fallback)
+{
+    const QString text = row.text(field(name), latin(fallback));
+    if (TextField::firstUnholdable(text.left(length)) >= 0)
+        row.refuse(field(name), FieldError::Kind::Unholdable);
+    return text;
 }
 
 // A byte that holds a value divided by the divisor.
@@ -183,10 +193,10 @@ bool SetupBuild::buildGeneral(const FieldValues &list)
         return stop(Msg::ToneSystem);
     m_setters.SetToneSystem(list.trimmed(field("ToneSystem")));
 
-    m_setters.SetCustomName(list.text(field("CustomName"), latin(SetupDefaults::CustomName)));
-    m_setters.SetSerialNumber(list.text(field("SerialNumber"), latin(SetupDefaults::SerialNumber)));
-    m_setters.SetDisplayId(list.text(field("DisplayId"), latin(SetupDefaults::DisplayId)));
-    m_setters.SetNotUsed(list.text(field("NotUsed"), latin(SetupDefaults::NotUsed)));
+    m_setters.SetCustomName(imageText(list, "CustomName", Eep::CustomNameLength, SetupDefaults::CustomName));
+    m_setters.SetSerialNumber(imageText(list, "SerialNumber", Eep::SerialNumberLength, SetupDefaults::SerialNumber));
+    m_setters.SetDisplayId(imageText(list, "DisplayId", Eep::DisplayIdLength, SetupDefaults::DisplayId));
+    m_setters.SetNotUsed(imageText(list, "NotUsed", Eep::NotUsedLength, SetupDefaults::NotUsed));
     m_setters.SetCheckSum(list.text(field("CheckSum"), latin(SetupDefaults::CheckSum)));
     m_setters.SetEnableFact(list.text(field("EnableFact"), latin(SetupDefaults::EnableFact)));
     m_setters.SetEarVolume(list.integer(field("EarVolume"), SetupDefaults::EarVolume, 0, 255));

@@ -4,6 +4,7 @@
 #include "DigitCodec.h"
 #include "RingTone.h"
 #include "Synthesizer.h"
+#include "TextField.h"
 
 #include <cmath>
 
@@ -161,10 +162,11 @@ bool EepSetters::SetEnableFact(const QString &text)
 
 // ---------------------------------------------------------------- text fields
 
-bool EepSetters::setText(int address, int length, const QString &text, const SetterMessage &emptyMessage)
+// A text that is empty, or has a character without a byte, is refused with the field's message.
+bool EepSetters::setText(int address, int length, const QString &text, const SetterMessage &message)
 {
-    if (text.isEmpty()) {
-        reject(Area::Main, emptyMessage);
+    if (text.isEmpty() || TextField::firstUnholdable(text.left(length)) >= 0) {
+        reject(Area::Main, message);
         return false;
     }
     const QByteArray latin1 = text.left(length).toLatin1();

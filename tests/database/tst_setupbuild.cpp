@@ -22,6 +22,8 @@ private slots:
     void channelCapacity();
     void channelAboveUpperEdgeWithinLimit();
     void numbersStoredAsText();
+    void textFieldCharacters_data();
+    void textFieldCharacters();
 };
 
 void TestSetupBuild::realisticSetup()
@@ -291,6 +293,47 @@ void TestSetupBuild::numbersStoredAsText()
     QVERIFY(f.build(id));
     QCOMPARE(f.dialogs.lines(), QStringList());
     QCOMPARE(imageDifferences(f.images.EepStaging, SetupFixture::expectedImage()), QString());
+}
+
+void TestSetupBuild::textFieldCharacters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("stored"); // the bytes from the field's address on; empty: refused
+
+    const QByteArray refused;
+    QTest::newRow("custom name") << "CustomName" << 3 << QString::fromUtf8("\u03A9\u00E9\u20ACx") << refused;
+    QTest::newRow("serial number") << "SerialNumber" << 11 << QString::fromUtf8("SN\u20AC1") << refused;
+    QTest::newRow("display id") << "DisplayId" << 19 << QString::fromUtf8("\u03A9") << refused;
+    QTest::newRow("spare text") << "NotUsed" << 25 << QString::fromUtf8("AB\u010C") << refused;
+    QTest::newRow("one byte a character")
+        << "CustomName" << 3 << QString::fromUtf8("Caf\u00E9") << QByteArray("Caf\xE9\xFF\xFF\xFF\xFF");
+    QTest::newRow("past the field's end")
+        << "DisplayId" << 19 << QString::fromUtf8("12345\u20AC") << QByteArray("12345");
+}
+
+// A text field holds one byte a character: a character without a byte is refused, never
+// written as "?".
+void TestSetupBuild::textFieldCharacters()
+{
+    QFETCH(QString, field);
+    QFETCH(int, address);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, stored);
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    QVERIFY(f.exec(QStringLiteral("UPDATE List SET %1 = ? WHERE ID = ?").arg(field), { text, id }));
+    if (stored.isEmpty()) {
+        QVERIFY(!f.build(id));
+        QCOMPARE(f.dialogs.lines(),
+            QStringList {
+                QStringLiteral("ERROR: List.%1 has a character that the radio cannot hold: \"%2\"").arg(field, text) });
+        return;
+    }
+    QVERIFY(f.build(id));
+    const auto *bytes = reinterpret_cast<const char *>(f.images.EepStaging.data()) + address;
+    QCOMPARE(QByteArray(bytes, stored.size()), stored);
 }
 
 QTEST_GUILESS_MAIN(TestSetupBuild)

@@ -194,6 +194,14 @@ void TestSetters::textFields()
                                              "ERROR: Not Used"}));
     QCOMPARE(s.img.fEepError, 1);
     QCOMPARE(s.at(11, 8), QByteArray(8, '\xFF'));
+
+    // A character without a byte is refused like an empty text, not written as "?".
+    s.dialogs.clear();
+    QVERIFY(!s.set.SetSerialNumber(QString::fromUtf8("SN\u20AC1")));
+    QCOMPARE(s.dialogs.lines(), QStringList { "ERROR: Serial Number" });
+    QCOMPARE(s.at(11, 8), QByteArray(8, '\xFF'));
+    QVERIFY(s.set.SetSerialNumber(QString::fromUtf8("\u00C5")));
+    QCOMPARE(s.at(11, 2), QByteArray("\xC5\xFF"));
 }
 
 void TestSetters::toneSystem()
