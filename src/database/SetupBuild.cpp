@@ -4,6 +4,7 @@
 #include "RingTone.h"
 #include "SetupDefaults.h"
 #include "SetupFieldNames.h"
+#include "SetupReadings.h"
 #include "Synthesizer.h"
 #include "TextField.h"
 
@@ -308,7 +309,10 @@ bool SetupBuild::buildTransmitSets()
     for (int i = 0; i < Eep::TxSetCount; ++i)
         m_setters.SetTxSeparatorTone(
             Eep::txSet(i) + Eep::TxField::Separator, tx->trimmed(txField(i, "Sep"), latin(SetupDefaults::Separator)));
-    m_setters.SetTxMode(Eep::TxModeSet, tx->integer(field("TXNonePTTHM"), 0, 0, Eep::TxModeMax));
+    const int mode = SetupReadings::txMode(*tx);
+    if (mode < 0 || mode > Eep::TxModeMax)
+        tx->refuse(field("TXNonePTTHM"), FieldError::Kind::OutOfRange);
+    m_setters.SetTxMode(Eep::TxModeSet, mode);
     for (int i = 0; i < Eep::TxSetCount; ++i) {
         m_setters.gTxExtMask = 0xFF;
         for (int k = 0; k < 8; ++k)
@@ -503,8 +507,8 @@ bool SetupBuild::buildScanList(const FieldValues &scan)
 
 bool SetupBuild::buildCallForward()
 {
-    const auto channel = m_records.first(SetupQueries::CallForwardChannel, { m_setupId });
-    if (!channel || channel->isEmpty(field("Tx")))
+    const auto channel = SetupReadings::callForwardChannel(m_records, m_setupId);
+    if (!channel)
         return true;
     constexpr int CallForwardChannel = 100;
     const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(*channel, "Tx"));
