@@ -77,6 +77,8 @@ constexpr const char *ExtFirstByte = "ERROR: Ext first byte";
 constexpr const char *ExtFormat = "ERROR: This Extended setup is not suported!";
 constexpr const char *ExtChannelCount = "ERROR: Ext, Numer of channels"; // also when a build has too many
 constexpr const char *ExtIndex = "Error: Ext. index";
+// A channel byte outside 1-100 (channels 0-99), or one listed twice.
+constexpr const char *ExtChannelNumber = "ERROR: Ext, Channel number error";
 constexpr const char *ExtNoChannel = "ERROR: Ext, No Extended Channel found";
 
 // Record operations

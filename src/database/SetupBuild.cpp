@@ -584,11 +584,11 @@ bool SetupBuild::SetUpChExt()
         m_images.fEepExtError = 99;
         return false;
     }
-    // The call-forward channel 100 travels in the main image.
+    // The call-forward channel travels in the main image. A channel stored twice is listed once.
     QList<int> extended;
     for (const FieldValues &row : rows) {
-        const int channel = *row.integerIn(field("Channel"), 0, 100);
-        if (channel < 100 && row.isTrue(field("ChExt")))
+        const int channel = *row.integerIn(field("Channel"), 0, EepExt::CallForwardChannel);
+        if (channel < EepExt::CallForwardChannel && row.isTrue(field("ChExt")) && !extended.contains(channel))
             extended.append(channel);
     }
     const int n = int(extended.size());

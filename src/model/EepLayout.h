@@ -167,7 +167,8 @@ constexpr int SetupType = 1;
 constexpr int SetupTypeValue = 1;
 constexpr int ChannelCount = 2;
 constexpr int MaxChannels = 16;
-constexpr int ChannelList = 3;
+constexpr int ChannelList = 3; // channel numbers + 1, of channels below the call-forward channel
+constexpr int CallForwardChannel = 100;
 constexpr int headerOffsets(int n) { return ChannelList + n + 1; }
 constexpr int firstHeader(int n) { return headerOffsets(n) + 2 * n + 1; }
 constexpr int HeaderLength = 13;

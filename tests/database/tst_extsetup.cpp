@@ -24,6 +24,8 @@ private slots:
     void imageFull();
     void ringPeriodOfBothImages_data();
     void ringPeriodOfBothImages();
+    void channelStoredTwiceIsListedOnce();
+    void callLengthOfNineComesBackAsNone();
 };
 
 void TestExtSetup::layoutOfTheRealisticSetup()
@@ -120,6 +122,13 @@ void TestExtSetup::headerErrors_data()
     QTest::newRow("header past the end") << 6 << 0x01F5 << index;
     QTest::newRow("receive record past the end") << 12 << 0x01F2 << index;
     QTest::newRow("transmit record past the end") << 18 << 0x01F0 << index;
+    // Channels 0-99 only: a channel byte of 0, of the call-forward channel 100 + 1 or above, or
+    // one listed twice has no place in the setup's extended rows.
+    const QString channel = QStringLiteral("ERROR: Ext, Channel number error");
+    QTest::newRow("channel byte 0") << 3 << 0 << channel;
+    QTest::newRow("call-forward channel") << 4 << 101 << channel;
+    QTest::newRow("channel byte 255") << 3 << 255 << channel;
+    QTest::newRow("channel listed twice") << 4 << 2 << channel;
 }
 
 void TestExtSetup::headerErrors()
@@ -333,6 +342,47 @@ void TestExtSetup::ringPeriodOfBothImages()
     const int ext = word(e, EepExt::firstHeader(2) + EepExt::headerRx(1)) + Eep::RxField::RingPeriod;
     QCOMPARE(word(f.images.EepStaging, main), period);
     QCOMPARE(word(e, ext), period);
+}
+
+// A channel with two rows in Channels has one header, with the setups of the channel once.
+void TestExtSetup::channelStoredTwiceIsListedOnce()
+{
+    SetupFixture f;
+    const qint64 id = f.addExtendedSetup();
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    const EepromImages::Bytes once = f.images.EepExtStaging;
+    QVERIFY(f.insert("Channels",
+        { { "id", id }, { "Channel", 1 }, { "Rx", 150000 }, { "Tx", 150000 }, { "TxInhabit", "NONE" },
+            { "ChExt", -1 } }));
+    QVERIFY(f.buildExt(id));
+    QCOMPARE(imageDifferences(f.images.EepExtStaging, once), QString());
+}
+
+// A call length of 9 is none in the export; the import reads it so too, and the round trip
+// gives the same image again.
+void TestExtSetup::callLengthOfNineComesBackAsNone()
+{
+    SetupFixture f;
+    const qint64 id = f.addExtendedSetup();
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    f.images.EepExtImage = f.images.EepExtStaging;
+    auto &e = f.images.EepExtImage;
+    const int slot = EepExt::firstHeader(2) + EepExt::headerRx(1); // channel 1, type 1
+    e[(e[slot] << 8 | e[slot + 1]) + Eep::RxField::CallLength] = 9;
+    QVERIFY(f.importExt(id));
+    QCOMPARE(f.value(QStringLiteral("SELECT CallLen || ':' || ifnull(CallTlg, '') FROM RxExt"
+                                    " WHERE id = ? AND Ch = 1 AND Type = 1"),
+                  { id })
+                 .toString(),
+        QStringLiteral("0:"));
+    QVERIFY(f.buildExt(id));
+    const EepromImages::Bytes first = f.images.EepExtStaging;
+    f.images.EepExtImage = first;
+    QVERIFY(f.importExt(id));
+    QVERIFY(f.buildExt(id));
+    QCOMPARE(imageDifferences(f.images.EepExtStaging, first), QString());
 }
 
 QTEST_GUILESS_MAIN(TestExtSetup)
