@@ -180,5 +180,6 @@ void ImportHarness::broken(const char *what, const EepromImages::Bytes &bytes, b
     std::fprintf(
         stderr, "import fuzz: %s (%s image)\n%s", what, ext ? "extended" : "main", qPrintable(hexLines(bytes)));
     std::fprintf(stderr, "messages: %s\n", qPrintable(m_dialogs.lines().join(QLatin1Char('|'))));
+    std::fprintf(stderr, "rows of the setup:\n%s\n", qPrintable(setupRows(m_setup).join(QLatin1Char('\n'))));
     std::abort();
 }

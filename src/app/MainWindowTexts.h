@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ProgramCaption.h"
+
 #include <QtGlobal>
 
 // The texts of the main window as data: its caption and messages, the help tips and which
 // control shows which, and the menu tree.
 namespace MainWindowTexts {
 
-constexpr const char *Caption = "Corvane v3.11 (qx40 and qx50)";
+constexpr const char *Caption = ProgramCaption;
 constexpr const char *ProgramTitle = "Corvane";
 constexpr const char *ApplicationRunning = "Application is running";
 constexpr const char *CommitChanges = "Commit Changes?";

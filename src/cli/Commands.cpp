@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "EepDifferences.h"
 #include "ImageFile.h"
+#include "ProgramCaption.h"
 #include "RecordManager.h"
 #include "SetupBuild.h"
 #include "SetupImport.h"
@@ -173,7 +174,7 @@ int writeReport(CliSession &session, const Arguments &arguments)
             return ExitFailure;
         path = SetupReport::fileName(directory, 1);
     }
-    const SetupReport report(*database, id, text(CliMessages::ReportMadeBy), QDateTime::currentDateTime());
+    const SetupReport report(*database, id, text(ProgramCaption), QDateTime::currentDateTime());
     QString error;
     if (!report.write(path, true, {}, error))
         return session.fail(text(CliMessages::ReportNotWritten).arg(path, error));

@@ -49,6 +49,7 @@ constexpr const char *IdPauseTitle = "TxIdPause";
 constexpr const char *FieldNotANumber = "ERROR: %1 is not a number: \"%2\"";
 constexpr const char *FieldNotWhole = "ERROR: %1 is not a whole number: %2";
 constexpr const char *FieldOutOfRange = "ERROR: %1 out of range: %2";
+constexpr const char *FieldUnholdable = "ERROR: %1 has a character that the radio cannot hold: \"%2\"";
 
 // EEPDataExt, SetUpChExt (plain message boxes for the type errors)
 constexpr const char *CheckingExtDatabase = "Checking extended database now...";
@@ -76,6 +77,8 @@ constexpr const char *ExtFirstByte = "ERROR: Ext first byte";
 constexpr const char *ExtFormat = "ERROR: This Extended setup is not suported!";
 constexpr const char *ExtChannelCount = "ERROR: Ext, Numer of channels"; // also when a build has too many
 constexpr const char *ExtIndex = "Error: Ext. index";
+// A channel byte outside 1-100 (channels 0-99), or one listed twice.
+constexpr const char *ExtChannelNumber = "ERROR: Ext, Channel number error";
 constexpr const char *ExtNoChannel = "ERROR: Ext, No Extended Channel found";
 
 // Record operations

@@ -10,6 +10,7 @@ QString FieldError::message() const
 {
     const char *format = kind == Kind::OutOfRange ? DatabaseMessages::FieldOutOfRange
         : kind == Kind::NotWhole                  ? DatabaseMessages::FieldNotWhole
+        : kind == Kind::Unholdable                ? DatabaseMessages::FieldUnholdable
                                                   : DatabaseMessages::FieldNotANumber;
     return QString::fromLatin1(format).arg(field, value);
 }
@@ -32,7 +33,7 @@ FieldValues::FieldValues(const char *table, const QSqlRecord &record) : m_table(
 
 QVariant FieldValues::value(const QString &field) const { return m_record.value(field); }
 
-void FieldValues::fail(const QString &field, FieldError::Kind kind) const
+void FieldValues::refuse(const QString &field, FieldError::Kind kind) const
 {
     throw FieldError { QStringLiteral("%1.%2").arg(QLatin1String(m_table), field), value(field).toString(), kind };
 }
@@ -61,18 +62,31 @@ std::optional<double> FieldValues::number(const QString &field) const
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
+        return v.toDouble();
     case QMetaType::Double:
+        if (std::isnan(v.toDouble()))
+            refuse(field, FieldError::Kind::NotANumber);
+        if (std::isinf(v.toDouble()))
+            refuse(field, FieldError::Kind::OutOfRange);
         return v.toDouble();
     default:
         break;
     }
     const auto parsed = parseNumber(v.toString());
     if (!parsed)
-        fail(field, FieldError::Kind::NotANumber);
+        refuse(field, FieldError::Kind::NotANumber);
     return parsed;
 }
 
 double FieldValues::number(const QString &field, double fallback) const { return number(field).value_or(fallback); }
+
+std::optional<double> FieldValues::numberIn(const QString &field, double min, double max) const
+{
+    const auto n = number(field);
+    if (n && (*n < min || *n > max))
+        refuse(field, FieldError::Kind::OutOfRange);
+    return n;
+}
 
 std::optional<int> FieldValues::integerIn(const QString &field, int min, int max) const
 {
@@ -81,9 +95,9 @@ std::optional<int> FieldValues::integerIn(const QString &field, int min, int max
         return std::nullopt;
     const double whole = std::round(*n);
     if (std::abs(*n - whole) > 1e-9)
-        fail(field, FieldError::Kind::NotWhole);
+        refuse(field, FieldError::Kind::NotWhole);
     if (whole < min || whole > max)
-        fail(field, FieldError::Kind::OutOfRange);
+        refuse(field, FieldError::Kind::OutOfRange);
     return int(whole);
 }
 

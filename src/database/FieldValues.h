@@ -10,7 +10,7 @@
 // A field value that cannot be read as its field needs: the build or import that reads it ends
 // with a message naming the field.
 struct FieldError {
-    enum class Kind { NotANumber, NotWhole, OutOfRange };
+    enum class Kind { NotANumber, NotWhole, OutOfRange, Unholdable };
     QString field; // Table.Field
     QString value;
     Kind kind = Kind::NotANumber;
@@ -21,7 +21,8 @@ struct FieldError {
 // One row as the builds read it, tolerant of what real files hold: NULL and an empty (or
 // all-blank) text both mean "empty"; numbers may be stored as text (" 146", "12.5", and "12,5"
 // with a decimal comma); flags may be -1/0, 1/0 or "True"/"False". A value that cannot be read
-// as the number its field needs throws FieldError, so no unreadable value becomes 0 or 255.
+// as the number its field needs throws FieldError, so no unreadable value becomes 0 or 255: NaN
+// is not a number, and an infinity is out of the range of every field.
 class FieldValues {
 public:
     FieldValues(const char *table, const QSqlRecord &record);
@@ -34,8 +35,11 @@ public:
     // The text without surrounding blanks, or the fallback when the field is empty.
     QString trimmed(const QString &field, const QString &fallback = QString()) const;
 
+    // A finite number; nothing, or the fallback, when the field is empty.
     std::optional<double> number(const QString &field) const;
     double number(const QString &field, double fallback) const;
+    // A finite number within min and max; nothing when the field is empty.
+    std::optional<double> numberIn(const QString &field, double min, double max) const;
 
     // A whole number (within min and max); nothing, or the fallback, when the field is empty.
     std::optional<int> integer(const QString &field) const { return integerIn(field, INT_MIN, INT_MAX); }
@@ -46,9 +50,11 @@ public:
     int flag(const QString &field) const;
     bool isTrue(const QString &field) const { return flag(field) != 0; }
 
+    // Refuses the field's value: throws FieldError naming the field and the value.
+    [[noreturn]] void refuse(const QString &field, FieldError::Kind kind) const;
+
 private:
     QVariant value(const QString &field) const;
-    [[noreturn]] void fail(const QString &field, FieldError::Kind kind) const;
 
     const char *m_table;
     QSqlRecord m_record;

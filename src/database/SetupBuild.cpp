@@ -1,12 +1,14 @@
 #include "SetupBuild.h"
 
 #include "DatabaseMessages.h"
+#include "RingTone.h"
 #include "SetupDefaults.h"
 #include "SetupFieldNames.h"
+#include "SetupReadings.h"
 #include "Synthesizer.h"
+#include "TextField.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace Msg = DatabaseMessages;
@@ -62,6 +64,26 @@ constexpr TimingStep Registers[] = {
     { "RegTimelagDec", &EepSetters::SetTimelagDec, Msg::TimelagDec },
 };
 
+// A frequency or raster as the arithmetic takes it: not below 0 and not above its limit.
+std::optional<double> megahertz(const FieldValues &row, const char *name)
+{
+    return row.numberIn(field(name), 0, Synthesizer::MaxFrequencyMHz);
+}
+
+std::optional<double> kilohertz(const FieldValues &row, const char *name)
+{
+    return row.numberIn(field(name), 0, Synthesizer::MaxFrequencyKHz);
+}
+
+// A text field of the image: every character it stores must have a byte.
+QString imageText(const FieldValues &row, const char *name, int length, const char *fallback)
+{
+    const QString text = row.text(field(name), latin(fallback));
+    if (TextField::firstUnholdable(text.left(length)) >= 0)
+        row.refuse(field(name), FieldError::Kind::Unholdable);
+    return text;
+}
+
 // A byte that holds a value divided by the divisor.
 int scaledByte(const FieldValues &row, const char *name, int divisor)
 {
@@ -113,7 +135,7 @@ void SetupBuild::advance(const char *suffix)
 int SetupBuild::pauseNibble(const FieldValues &row, const QString &name, const char *warning, const char *title)
 {
     const int pause = row.integer(name, 0);
-    if (pause >= 0 && pause <= 15)
+    if (pause >= 0 && pause <= Eep::NibbleMax)
         return pause;
     m_dialogs.message(latin(warning), latin(title));
     return 0;
@@ -159,19 +181,23 @@ bool SetupBuild::buildGeneral(const FieldValues &list)
         return stop(Msg::RadioTypeRaster);
     if (list.isEmpty(field("ChannelRangeMin")))
         return stop(Msg::RadioTypeMin);
-    if (list.number(field("ChannelRangeMax"), 0) == 0)
+    if (megahertz(list, "ChannelRangeMax").value_or(0) == 0)
         return stop(Msg::RadioTypeMax);
-    m_setters.SetRadioType(
-        list.trimmed(field("RadioType")), *list.number(field("ChannelRaster")), *list.number(field("ChannelRangeMin")));
+    const double raster = *kilohertz(list, "ChannelRaster");
+    const double rangeMin = *megahertz(list, "ChannelRangeMin");
+    // The constants of the lower band edge must fit their bytes.
+    if (raster > 0 && !Synthesizer::fitsImage(Synthesizer::ComputeRxDivider(rangeMin, raster)))
+        list.refuse(field("ChannelRangeMin"), FieldError::Kind::OutOfRange);
+    m_setters.SetRadioType(list.trimmed(field("RadioType")), raster, rangeMin);
 
     if (list.isEmpty(field("ToneSystem")))
         return stop(Msg::ToneSystem);
     m_setters.SetToneSystem(list.trimmed(field("ToneSystem")));
 
-    m_setters.SetCustomName(list.text(field("CustomName"), latin(SetupDefaults::CustomName)));
-    m_setters.SetSerialNumber(list.text(field("SerialNumber"), latin(SetupDefaults::SerialNumber)));
-    m_setters.SetDisplayId(list.text(field("DisplayId"), latin(SetupDefaults::DisplayId)));
-    m_setters.SetNotUsed(list.text(field("NotUsed"), latin(SetupDefaults::NotUsed)));
+    m_setters.SetCustomName(imageText(list, "CustomName", Eep::CustomNameLength, SetupDefaults::CustomName));
+    m_setters.SetSerialNumber(imageText(list, "SerialNumber", Eep::SerialNumberLength, SetupDefaults::SerialNumber));
+    m_setters.SetDisplayId(imageText(list, "DisplayId", Eep::DisplayIdLength, SetupDefaults::DisplayId));
+    m_setters.SetNotUsed(imageText(list, "NotUsed", Eep::NotUsedLength, SetupDefaults::NotUsed));
     m_setters.SetCheckSum(list.text(field("CheckSum"), latin(SetupDefaults::CheckSum)));
     m_setters.SetEnableFact(list.text(field("EnableFact"), latin(SetupDefaults::EnableFact)));
     m_setters.SetEarVolume(list.integer(field("EarVolume"), SetupDefaults::EarVolume, 0, 255));
@@ -216,7 +242,7 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
         m_setters.RxRing(i, both ? list.integer(level, 0) : 0, both ? list.integer(alert, 0) : 0);
     }
     for (int i = 0; i < Eep::RxSetCount; ++i) {
-        int pause = list.integer(rxField(i, "Pause"), 0, 0, 255);
+        int pause = list.integer(rxField(i, "Pause"), 0, 0, Eep::NibbleMax);
         if (list.isTrue(field(ChkCallIdPause[i])))
             pause |= Eep::RxPauseCheckCallId;
         m_setters.RxPause(i, pause);
@@ -245,8 +271,8 @@ bool SetupBuild::buildShortDial()
         const QString first
             = dial->text(QStringLiteral("Dial%1").arg(k), latin(SetupDefaults::Telegram)).left(Eep::TelegramDigits);
         const QString second = dial->text(QStringLiteral("Dial%1lt").arg(k), latin(SetupDefaults::Telegram));
-        int hi = dial->integer(QStringLiteral("Dial%1H").arg(k), 0);
-        int lo = dial->integer(QStringLiteral("Dial%1L").arg(k), 0);
+        int hi = dial->integer(QStringLiteral("Dial%1H").arg(k), 0, 0, Eep::NibbleMax);
+        int lo = dial->integer(QStringLiteral("Dial%1L").arg(k), 0, 0, Eep::NibbleMax);
         m_setters.SetShortDial(k, hi, lo, first, second);
     }
     advance("...");
@@ -283,7 +309,10 @@ bool SetupBuild::buildTransmitSets()
     for (int i = 0; i < Eep::TxSetCount; ++i)
         m_setters.SetTxSeparatorTone(
             Eep::txSet(i) + Eep::TxField::Separator, tx->trimmed(txField(i, "Sep"), latin(SetupDefaults::Separator)));
-    m_setters.SetTxMode(Eep::TxModeSet, tx->integer(field("TXNonePTTHM"), 0));
+    const int mode = SetupReadings::txMode(*tx);
+    if (mode < 0 || mode > Eep::TxModeMax)
+        tx->refuse(field("TXNonePTTHM"), FieldError::Kind::OutOfRange);
+    m_setters.SetTxMode(Eep::TxModeSet, mode);
     for (int i = 0; i < Eep::TxSetCount; ++i) {
         m_setters.gTxExtMask = 0xFF;
         for (int k = 0; k < 8; ++k)
@@ -336,10 +365,10 @@ bool SetupBuild::SetUpChannels(const FieldValues &list)
 {
     if (list.isEmpty(field("ChannelRangeMin")) || list.isEmpty(field("ChannelRangeMax")))
         return stop(Msg::ChannelRange);
-    m_lowerHz = Synthesizer::megahertzToHz(*list.number(field("ChannelRangeMin")));
-    m_upperHz = Synthesizer::megahertzToHz(*list.number(field("ChannelRangeMax")));
+    m_lowerHz = Synthesizer::megahertzToHz(*megahertz(list, "ChannelRangeMin"));
+    m_upperHz = Synthesizer::megahertzToHz(*megahertz(list, "ChannelRangeMax"));
     // A raster of 0 has no channel index.
-    m_rasterHz = Synthesizer::kilohertzToHz(list.number(field("ChannelRaster"), 0));
+    m_rasterHz = Synthesizer::kilohertzToHz(kilohertz(list, "ChannelRaster").value_or(0));
     if (m_rasterHz <= 0)
         return stop(Msg::ChannelRaster);
     advance("...");
@@ -390,8 +419,8 @@ bool SetupBuild::channelEntry(const FieldValues &row, int n, int k)
         return stop(Msg::ChannelNumber);
     const int channel = *row.integerIn(field("Channel"), 0, 99);
 
-    const qint64 rx = Synthesizer::kilohertzToHz(*row.number(field("Rx")));
-    const qint64 tx = Synthesizer::kilohertzToHz(*row.number(field("Tx")));
+    const qint64 rx = Synthesizer::kilohertzToHz(*kilohertz(row, "Rx"));
+    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(row, "Tx"));
     const auto rxIndex = channelIndex(rx, channel, Msg::RxChannelRange);
     if (!rxIndex)
         return false;
@@ -454,7 +483,7 @@ bool SetupBuild::buildScanList(const FieldValues &scan)
     s[Eep::ScanRssiTime] = quint8(scaledByte(scan, "RssiTime", 10));
     s[Eep::ScanToneTime] = quint8(scaledByte(scan, "ToneTime", 10));
     s[Eep::ScanRssiLevel] = quint8(scaledByte(scan, "RssiLevel", 1));
-    s[Eep::ScanAuto] = quint8((scan.integer(field("AutoTime"), 0, 0, INT_MAX) & Eep::ScanAutoTimeMask)
+    s[Eep::ScanAuto] = quint8(scan.integer(field("AutoTime"), 0, 0, Eep::ScanAutoTimeMask)
         | (scan.isTrue(field("AutoScn")) ? Eep::ScanAutoStart : 0));
 
     const QString list = scan.trimmed(field("List"));
@@ -478,11 +507,11 @@ bool SetupBuild::buildScanList(const FieldValues &scan)
 
 bool SetupBuild::buildCallForward()
 {
-    const auto channel = m_records.first(SetupQueries::CallForwardChannel, { m_setupId });
-    if (!channel || channel->isEmpty(field("Tx")))
+    const auto channel = SetupReadings::callForwardChannel(m_records, m_setupId);
+    if (!channel)
         return true;
     constexpr int CallForwardChannel = 100;
-    const qint64 tx = Synthesizer::kilohertzToHz(*channel->number(field("Tx")));
+    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(*channel, "Tx"));
     const auto index = channelIndex(tx, CallForwardChannel, Msg::TxChannelRange);
     if (!index)
         return false;
@@ -496,8 +525,8 @@ bool SetupBuild::buildCallForward()
     if (const auto txExt = m_records.first(SetupQueries::CallForwardTxExt, { m_setupId })) {
         advance(".");
         buildCallForwardTxSet(*txExt);
-        const int alerts = txExt->integer(field("RingNo"), 0);
-        ring = (alerts >= 0 && alerts <= 15 ? alerts : 0) | (txExt->isTrue(field("SpeakerStatus")) ? 0x10 : 0);
+        ring = txExt->integer(field("RingNo"), 0, 0, Eep::NibbleMax)
+            | (txExt->isTrue(field("SpeakerStatus")) ? 0x10 : 0);
     }
     s[Eep::CallForwardRing] = quint8(ring);
     return true;
@@ -555,11 +584,11 @@ bool SetupBuild::SetUpChExt()
         m_images.fEepExtError = 99;
         return false;
     }
-    // The call-forward channel 100 travels in the main image.
+    // The call-forward channel travels in the main image. A channel stored twice is listed once.
     QList<int> extended;
     for (const FieldValues &row : rows) {
-        const int channel = *row.integerIn(field("Channel"), 0, 100);
-        if (channel < 100 && row.isTrue(field("ChExt")))
+        const int channel = *row.integerIn(field("Channel"), 0, EepExt::CallForwardChannel);
+        if (channel < EepExt::CallForwardChannel && row.isTrue(field("ChExt")) && !extended.contains(channel))
             extended.append(channel);
     }
     const int n = int(extended.size());
@@ -632,20 +661,18 @@ void SetupBuild::buildRxRecord(int a, const FieldValues &row)
 {
     auto &e = m_images.EepExtStaging;
     const QString none = latin(SetupDefaults::Telegram);
-    const int callLength = row.integer(field("CallLen"), 0);
+    const int callLength = row.integer(field("CallLen"), 0, 0, Eep::NibbleMax);
     e[a + Eep::RxField::CallLength] = quint8(callLength >= 1 && callLength <= 8 ? callLength : 0);
     m_setters.SetRxCallExt(a + Eep::RxField::Call, row.trimmed(field("CallTlg"), none));
     m_setters.SetRxAckExt(a + Eep::RxField::Ack, row.trimmed(field("AckTlg"), none));
     e[a + Eep::RxField::Flags] = quint8((row.isTrue(field("SpeakerStatus")) ? Eep::RxFlagSpeaker : 0)
         | (row.isTrue(field("EnaCallForward")) ? Eep::RxFlagCallForward : 0)
         | (row.isTrue(field("ExternAlarm")) ? Eep::RxFlagExternAlarm : 0));
-    const int pause = row.integer(field("Pause"), 0);
-    e[a + Eep::RxField::Pause] = quint8(
-        (pause >= 0 && pause <= 15 ? pause : 0) | (row.isTrue(field("CallIdPause")) ? Eep::RxPauseCheckCallId : 0));
-    m_setters.SetNibblePairExt(
-        a + Eep::RxField::Ring, row.integer(field("RingLev"), 0), row.integer(field("RingNo"), 0));
-    const double hz = row.number(field("RingFreq"), 0);
-    const int period = hz >= 1 && hz <= 9999 ? int(std::nearbyint(1'000'000.0 / hz)) : EepExt::NoSetup;
+    e[a + Eep::RxField::Pause] = quint8(row.integer(field("Pause"), 0, 0, Eep::NibbleMax)
+        | (row.isTrue(field("CallIdPause")) ? Eep::RxPauseCheckCallId : 0));
+    m_setters.SetNibblePairExt(a + Eep::RxField::Ring, row.integer(field("RingLev"), 0, 0, Eep::NibbleMax),
+        row.integer(field("RingNo"), 0, 0, Eep::NibbleMax));
+    const int period = RingTone::period(row.number(field("RingFreq"), 0));
     e[a + Eep::RxField::RingPeriod] = quint8(period >> 8);
     e[a + Eep::RxField::RingPeriod + 1] = quint8(period);
     e[a + Eep::RxField::AckLength] = quint8(positionMask(row, [](int k) { return QStringLiteral("RxDsp%1").arg(k); }));
@@ -665,9 +692,8 @@ void SetupBuild::buildTxRecord(int a, const FieldValues &row)
     const int callId = pauseNibble(row, field("IdPause"), Msg::CallIdPauseWarning, Msg::IdPauseExtTitle);
     m_setters.SetNibblePairExt(a + Eep::TxField::Pauses, repeat, callId);
     m_setters.SetTxSeparator(a + Eep::TxField::Separator, row.trimmed(field("Sep"), latin(SetupDefaults::Separator)));
-    const int ptt = row.integer(field("Ptt"), 0);
-    const int mode = ptt >= 0 && ptt <= 3 ? Eep::TxModeBits[ptt] : 0;
-    e[a + Eep::TxField::NoOfTones] = quint8((e[a + Eep::TxField::NoOfTones] & 0x0F) | mode);
+    const int mode = Eep::TxModeBits[row.integer(field("Ptt"), 0, 0, Eep::TxModeMax)];
+    e[a + Eep::TxField::NoOfTones] = quint8((e[a + Eep::TxField::NoOfTones] & Eep::NibbleMax) | mode);
     m_setters.gTxExtMask = 0xFF;
     for (int k = 0; k < 8; ++k)
         m_setters.SetTxExtMaskExt(a + Eep::TxField::ExtMask, k, row.flag(QStringLiteral("Ext%1").arg(k + 1)));

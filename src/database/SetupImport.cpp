@@ -7,6 +7,8 @@
 #include "SetupFieldNames.h"
 #include "Synthesizer.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace Msg = DatabaseMessages;
@@ -68,11 +70,13 @@ struct Bytes {
             text += QChar(data[address + j]);
         return text;
     }
-    // A text field that is trimmed: the fill bytes after its last character are no part of it.
+    // A text field that is trimmed: the fill bytes after its last character are no part of it,
+    // nor are blanks before or after it. (A character 0xFF at the end of a text cannot be told
+    // from the fill, so it is none.)
     QString trimmedText(int address, int count) const
     {
         QString text = chars(address, count);
-        while (text.endsWith(QChar(Eep::Fill)))
+        while (!text.isEmpty() && (text.back() == QChar(Eep::Fill) || text.back().isSpace()))
             text.chop(1);
         return text.trimmed();
     }
@@ -473,6 +477,13 @@ bool SetupImport::checkExtHeader()
     const int n = e[EepExt::ChannelCount];
     if (n < 1 || n > EepExt::MaxChannels)
         return stop(Msg::ExtChannelCount);
+    QSet<int> channels;
+    for (int k = 0; k < n; ++k) {
+        const int channel = e[EepExt::ChannelList + k] - 1;
+        if (channel < 0 || channel >= EepExt::CallForwardChannel || channels.contains(channel))
+            return stop(Msg::ExtChannelNumber);
+        channels.insert(channel);
+    }
     const auto recordFits = [](int offset, int limit, int length) {
         return offset == EepExt::StandardSetup || offset > limit || offset + length <= EepExt::Size;
     };
@@ -533,8 +544,9 @@ QVariantMap SetupImport::rxExtRow(int channel, int type, int a) const
             row[field(name)] = 0;
         return row;
     }
+    // A telegram has at most 8 digits; a longer length is none, as the build writes it.
     int callLength = e[a + Eep::RxField::CallLength] & 0x0F;
-    if (callLength > 9)
+    if (callLength > Eep::TelegramDigits)
         callLength = 0;
     const int flags = e[a + Eep::RxField::Flags];
     const int pause = e[a + Eep::RxField::Pause];

@@ -6,6 +6,7 @@ namespace Eep {
 
 constexpr int Size = 512;
 constexpr int Fill = 0xFF;
+constexpr int NibbleMax = 0x0F; // the largest value of a four-bit field
 
 // General data
 constexpr int Version = 0;
@@ -92,6 +93,7 @@ constexpr int RxPauseCheckCallId = 0x10;
 // The transmit mode (PTT selection 0-3) in bits 6 and 7 of a tone-count byte.
 constexpr int TxModeMask = 0xC0;
 constexpr int TxModeBits[] = { 0x00, 0xC0, 0x40, 0x80 };
+constexpr int TxModeMax = 3;
 
 // Tone timing registers
 constexpr int CCIRNom = 222;
@@ -165,7 +167,8 @@ constexpr int SetupType = 1;
 constexpr int SetupTypeValue = 1;
 constexpr int ChannelCount = 2;
 constexpr int MaxChannels = 16;
-constexpr int ChannelList = 3;
+constexpr int ChannelList = 3; // channel numbers + 1, of channels below the call-forward channel
+constexpr int CallForwardChannel = 100;
 constexpr int headerOffsets(int n) { return ChannelList + n + 1; }
 constexpr int firstHeader(int n) { return headerOffsets(n) + 2 * n + 1; }
 constexpr int HeaderLength = 13;

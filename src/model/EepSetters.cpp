@@ -2,7 +2,9 @@
 
 #include "BandTable.h"
 #include "DigitCodec.h"
+#include "RingTone.h"
 #include "Synthesizer.h"
+#include "TextField.h"
 
 #include <cmath>
 
@@ -91,8 +93,6 @@ constexpr SetterMessage ShortDialDigitMessage{"Err: Digit Out of Range", "SetSho
 constexpr int NoneByte = 0xFF;
 constexpr int MaxTones = 8;
 constexpr int MaxNibble = 15;
-constexpr double MaxRingHz = 9999;
-constexpr int MaxPeriod = 0xFFFF;
 
 } // namespace
 
@@ -162,10 +162,11 @@ bool EepSetters::SetEnableFact(const QString &text)
 
 // ---------------------------------------------------------------- text fields
 
-bool EepSetters::setText(int address, int length, const QString &text, const SetterMessage &emptyMessage)
+// A text that is empty, or has a character without a byte, is refused with the field's message.
+bool EepSetters::setText(int address, int length, const QString &text, const SetterMessage &message)
 {
-    if (text.isEmpty()) {
-        reject(Area::Main, emptyMessage);
+    if (text.isEmpty() || TextField::firstUnholdable(text.left(length)) >= 0) {
+        reject(Area::Main, message);
         return false;
     }
     const QByteArray latin1 = text.left(length).toLatin1();
@@ -399,10 +400,7 @@ bool EepSetters::SetRxFreq(int i, double hz)
 {
     if (!rxSetIndex(i, RxFreqIndexMessage))
         return false;
-    // No tone, a tone beyond the radio's range, or one too low for a two-byte period: FF FF.
-    int period = MaxPeriod;
-    if (hz > 0 && hz <= MaxRingHz)
-        period = int(std::min<double>(std::nearbyint(1'000'000.0 / hz), MaxPeriod));
+    const int period = RingTone::period(hz);
     const int address = Eep::rxSet(i) + Eep::RxField::RingPeriod;
     store(Area::Main, address, period >> 8);
     store(Area::Main, address + 1, period);
@@ -490,7 +488,8 @@ bool EepSetters::TxPause(int i, int repeatPause, int callIdPause)
         reject(Area::Main, TxPauseIndexMessage);
         return false;
     }
-    // A pause out of range is reported and fails the build; the byte is still written.
+    // A pause out of range is reported and fails the build. The byte is not written, so that
+    // neither pause spills into the other.
     bool ok = true;
     if (repeatPause < 0 || repeatPause > MaxNibble) {
         reject(Area::Main, TxRepCallPauseMessage);
@@ -500,7 +499,8 @@ bool EepSetters::TxPause(int i, int repeatPause, int callIdPause)
         reject(Area::Main, TxCallIdPauseMessage);
         ok = false;
     }
-    store(Area::Main, Eep::txSet(i) + Eep::TxField::Pauses, repeatPause * 16 | callIdPause);
+    if (ok)
+        store(Area::Main, Eep::txSet(i) + Eep::TxField::Pauses, repeatPause * 16 | callIdPause);
     return ok;
 }
 

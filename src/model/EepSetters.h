@@ -111,7 +111,7 @@ private:
     void store(Area area, int address, int value);
 
     std::optional<int> hexByte(const QString &text, const SetterMessage *rejection);
-    bool setText(int address, int length, const QString &text, const SetterMessage &emptyMessage);
+    bool setText(int address, int length, const QString &text, const SetterMessage &message);
     bool storeScaled(const ScaledField &field, int value);
     bool storeExtFactor(int address, int ext, int nom, const SetterMessage &message, bool setsFlag);
     bool storeTelegram(const Telegram &t, int address, const QString &telegram, int examined = -1);

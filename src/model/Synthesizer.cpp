@@ -31,6 +31,12 @@ Divider divider(qint64 totalHz, double rasterKHz)
 
 } // namespace
 
+bool fitsImage(const Divider &d)
+{
+    constexpr int TwoBytes = 0xFFFF;
+    return d.R >= 0 && d.R <= TwoBytes && d.N >= 0 && d.N <= TwoBytes && d.A >= 0 && d.A < Prescaler;
+}
+
 qint64 megahertzToHz(double mhz) { return std::llround(mhz * 1e6); }
 
 qint64 kilohertzToHz(double khz) { return std::llround(khz * 1e3); }

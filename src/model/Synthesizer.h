@@ -11,11 +11,19 @@ constexpr int Prescaler = 64;
 constexpr qint64 RxOffsetHz = 45'000'000;
 constexpr int SubBandCount = 16;
 
+// The largest frequency (and raster) the arithmetic takes, in MHz: up to it every value in whole
+// hertz, and every sum and product that the divider and channel arithmetic form, fits in 64 bits.
+constexpr double MaxFrequencyMHz = 100'000;
+constexpr double MaxFrequencyKHz = MaxFrequencyMHz * 1000;
+
 struct Divider {
     int R = 0; // reference divider
     int N = 0; // main divider
     int A = 0; // swallow count, 0-63
 };
+
+// Whether the image can hold the constants: R and N in two bytes each, A in 0-63.
+bool fitsImage(const Divider &d);
 
 // Frequencies in MHz, rasters in kHz, as the setup holds them; whole hertz inside.
 qint64 megahertzToHz(double mhz);

@@ -6,6 +6,7 @@
 #include "SetupDefaults.h"
 #include "SetupFieldNames.h"
 #include "SetupQueries.h"
+#include "SetupReadings.h"
 #include "SetupReportTexts.h"
 
 #include <QDir>
@@ -93,8 +94,8 @@ private:
     void registers(const FieldValues &list);
     void transmit();
     void receive(const FieldValues &list);
-    // Returns the call-forward box's text and whether a listed channel is a scan channel.
-    void channels(const FieldValues &list, QString &callForwardText, bool &scanChannels);
+    // Returns whether a listed channel is a scan channel.
+    bool channels(const FieldValues &list, const std::optional<FieldValues> &callForward);
     void callForward();
     void scan();
 
@@ -127,10 +128,9 @@ QStringList ReportBuilder::build(const QString &madeBy, const QDateTime &time)
     registers(list);
     transmit();
     receive(list);
-    QString callForwardText;
-    bool scanChannels = false;
-    channels(list, callForwardText, scanChannels);
-    if (callForwardText != latin(T::Channel::EmptyFrequency))
+    const auto callForwardChannel = SetupReadings::callForwardChannel(m_records, m_setupId);
+    const bool scanChannels = channels(list, callForwardChannel);
+    if (callForwardChannel)
         callForward();
     if (scanChannels)
         scan();
@@ -245,10 +245,10 @@ void ReportBuilder::transmit()
         separatorLine(tx, txField(i, "Sep"));
         toneExtensions(tx, [i](int k) { return txExtended(i, k); });
     }
-    // The option of TXNonePTTHM is selected: 0 None, 1 Ptt+HM, 3 HM, anything else Ptt.
+    // The option of the transmit mode is selected: 0 None, 1 Ptt+HM, 3 HM, anything else Ptt.
     int ptt = 2;
     try {
-        const int stored = tx.integer(QStringLiteral("TXNonePTTHM"), 2);
+        const int stored = SetupReadings::txMode(tx);
         if (stored == 0 || stored == 1 || stored == 3)
             ptt = stored;
     } catch (const FieldError &) {
@@ -282,7 +282,7 @@ void ReportBuilder::receive(const FieldValues &list)
     end();
 }
 
-void ReportBuilder::channels(const FieldValues &list, QString &callForwardText, bool &scanChannels)
+bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldValues> &callForward)
 {
     namespace C = T::Channel;
     begin(C::Caption);
@@ -331,7 +331,7 @@ void ReportBuilder::channels(const FieldValues &list, QString &callForwardText, 
     const auto bandCode = [](const FieldValues &channel, const char *field) {
         return QStringLiteral("%1").arg(int(numberOf(channel, latin(field)).value_or(0)), 2, 10, QLatin1Char('0'));
     };
-    scanChannels = false;
+    bool scanChannels = false;
     const int last = byNumber.isEmpty() ? -1 : byNumber.lastKey();
     for (int channel = 0; channel <= last; ++channel) {
         QString line = QStringLiteral("%1").arg(channel + 1, 2, 10, QLatin1Char('0'));
@@ -351,14 +351,15 @@ void ReportBuilder::channels(const FieldValues &list, QString &callForwardText, 
         m_lines.append(line);
     }
 
-    // The call-forward box: the transmit frequency of channel 100, empty without that row.
-    callForwardText = latin(C::EmptyFrequency);
-    if (const auto row = m_records.first(SetupQueries::CallForwardChannel, { m_setupId })) {
-        const double kHz = numberOf(*row, QStringLiteral("Tx")).value_or(0);
-        callForwardText = kHz == 0 ? latin(C::ZeroFrequency) : FrequencyText::mask(kHz);
+    // The call-forward box: the transmit frequency of the call-forward channel, else empty.
+    QString callForwardText = latin(C::EmptyFrequency);
+    if (callForward) {
+        const auto kHz = numberOf(*callForward, QStringLiteral("Tx"));
+        callForwardText = kHz ? FrequencyText::mask(*kHz) : callForward->text(QStringLiteral("Tx"));
     }
     add({ latin(C::CallForward), callForwardText });
     end();
+    return scanChannels;
 }
 
 void ReportBuilder::callForward()

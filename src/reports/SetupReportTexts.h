@@ -141,9 +141,8 @@ constexpr const char *Duplex = "Dup ";
 constexpr const char *Simplex = "Sim ";
 constexpr const char *ScanOn = " On";
 constexpr const char *ScanOff = " ----";
-// The call-forward box: empty, and with a stored 0.
+// The call-forward box when it is empty.
 constexpr const char *EmptyFrequency = "___,___._";
-constexpr const char *ZeroFrequency = "000,000.0";
 } // namespace Channel
 
 namespace Scan {

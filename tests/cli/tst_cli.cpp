@@ -797,7 +797,8 @@ void TestCli::question()
     QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), radioType);
 }
 
-// The report of a new setup is the empty form the program writes: underscores in every field.
+// The report of a new setup is the empty form the program writes, its maker line included:
+// underscores in every field.
 void TestCli::reportIntoDataDirectory()
 {
     const qint64 id = newSetup("Empty", "Form");
@@ -819,7 +820,6 @@ void TestCli::reportIntoDataDirectory()
     QStringList expected = QString::fromUtf8(fixture.readAll().chopped(1)).split('\n');
     QVERIFY(QRegularExpression("^Time:\t\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(lines.value(3)).hasMatch());
     expected[3] = lines.value(3);
-    expected[4] = "Made:\tcorvane-cli";
     QCOMPARE(lines, expected);
 }
 

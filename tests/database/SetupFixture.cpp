@@ -104,6 +104,38 @@ qint64 SetupFixture::addSetup()
     return ok ? id : 0;
 }
 
+bool SetupFixture::addRx(qint64 id, int channel, int type, QVariantMap fields)
+{
+    fields.insert({ { "id", id }, { "Ch", channel }, { "Type", type } });
+    return insert("RxExt", fields);
+}
+
+bool SetupFixture::addTx(qint64 id, int channel, int type, QVariantMap fields)
+{
+    fields.insert({ { "id", id }, { "Ch", channel }, { "Type", type } });
+    return insert("TxExt", fields);
+}
+
+qint64 SetupFixture::addExtendedSetup()
+{
+    const qint64 id = addSetup();
+    const bool ok = exec(QStringLiteral("UPDATE Channels SET ChExt = -1 WHERE id = ? AND Channel IN (1, 4)"), { id })
+        && addRx(id, 1, 1,
+            { { "CallLen", "4" }, { "CallTlg", "1234" }, { "AckTlg", "56" }, { "SpeakerStatus", -1 },
+                { "ExternAlarm", -1 }, { "Pause", "2" }, { "CallIdPause", -1 }, { "RingLev", "9" }, { "RingNo", "3" },
+                { "RingFreq", "1000" }, { "RxDsp1", -1 }, { "RxDsp8", -1 } })
+        && addRx(id, 1, 2, { { "UseStandard", -1 } })
+        && addTx(id, 1, 1,
+            { { "RepTlg", "7" }, { "NoOfTones", "3" }, { "Transmit", "12X" }, { "ReturId", "99" }, { "Pause", "3" },
+                { "IdPause", "5" }, { "Sep", "Tone 4" }, { "Ptt", 1 }, { "Ext2", -1 } })
+        && addTx(id, 1, 3, { { "UseStandard", -1 } })
+        && addRx(id, 4, 3, { { "CallLen", "2" }, { "CallTlg", "E1" }, { "EnaCallForward", -1 } })
+        && addTx(id, 4, 2, { { "NoOfTones", "0" }, { "Ptt", 3 } })
+        // The call-forward channel's transmit setup is not part of the extended image.
+        && addTx(id, 100, 2, { { "RepTlg", "1" } });
+    return ok ? id : 0;
+}
+
 EepromImages::Bytes SetupFixture::expectedImage()
 {
     struct Run {

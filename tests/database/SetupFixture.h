@@ -17,6 +17,11 @@ public:
 
     // Adds the realistic setup (name "O'Brien", description "Fleet 'A'") and returns its ID.
     qint64 addSetup();
+    // The realistic setup with extended setups on channels 1 and 4.
+    qint64 addExtendedSetup();
+    // An extended receive or transmit setup of a channel.
+    bool addRx(qint64 id, int channel, int type, QVariantMap fields);
+    bool addTx(qint64 id, int channel, int type, QVariantMap fields);
 
     // Runs one statement; false (with a warning naming it) when the database refuses it.
     bool exec(const QString &statement, const QVariantList &values = {});

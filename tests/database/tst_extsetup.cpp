@@ -22,50 +22,16 @@ private slots:
     void exportWarnings();
     void tooManyChannels();
     void imageFull();
-
-private:
-    // The realistic setup with extended setups on channels 1 and 4.
-    static qint64 addExtendedSetup(SetupFixture &f);
-    static bool addRx(SetupFixture &f, qint64 id, int channel, int type, QVariantMap fields);
-    static bool addTx(SetupFixture &f, qint64 id, int channel, int type, QVariantMap fields);
+    void ringPeriodOfBothImages_data();
+    void ringPeriodOfBothImages();
+    void channelStoredTwiceIsListedOnce();
+    void callLengthOfNineComesBackAsNone();
 };
-
-bool TestExtSetup::addRx(SetupFixture &f, qint64 id, int channel, int type, QVariantMap fields)
-{
-    fields.insert({ { "id", id }, { "Ch", channel }, { "Type", type } });
-    return f.insert("RxExt", fields);
-}
-
-bool TestExtSetup::addTx(SetupFixture &f, qint64 id, int channel, int type, QVariantMap fields)
-{
-    fields.insert({ { "id", id }, { "Ch", channel }, { "Type", type } });
-    return f.insert("TxExt", fields);
-}
-
-qint64 TestExtSetup::addExtendedSetup(SetupFixture &f)
-{
-    const qint64 id = f.addSetup();
-    const bool ok = f.exec(QStringLiteral("UPDATE Channels SET ChExt = -1 WHERE id = ? AND Channel IN (1, 4)"), { id })
-        && addRx(f, id, 1, 1,
-            { { "CallLen", "4" }, { "CallTlg", "1234" }, { "AckTlg", "56" }, { "SpeakerStatus", -1 },
-                { "ExternAlarm", -1 }, { "Pause", "2" }, { "CallIdPause", -1 }, { "RingLev", "9" }, { "RingNo", "3" },
-                { "RingFreq", "1000" }, { "RxDsp1", -1 }, { "RxDsp8", -1 } })
-        && addRx(f, id, 1, 2, { { "UseStandard", -1 } })
-        && addTx(f, id, 1, 1,
-            { { "RepTlg", "7" }, { "NoOfTones", "3" }, { "Transmit", "12X" }, { "ReturId", "99" }, { "Pause", "3" },
-                { "IdPause", "5" }, { "Sep", "Tone 4" }, { "Ptt", 1 }, { "Ext2", -1 } })
-        && addTx(f, id, 1, 3, { { "UseStandard", -1 } })
-        && addRx(f, id, 4, 3, { { "CallLen", "2" }, { "CallTlg", "E1" }, { "EnaCallForward", -1 } })
-        && addTx(f, id, 4, 2, { { "NoOfTones", "0" }, { "Ptt", 3 } })
-        // The call-forward channel's transmit setup is not part of the extended image.
-        && addTx(f, id, 100, 2, { { "RepTlg", "1" } });
-    return ok ? id : 0;
-}
 
 void TestExtSetup::layoutOfTheRealisticSetup()
 {
     SetupFixture f;
-    const qint64 id = addExtendedSetup(f);
+    const qint64 id = f.addExtendedSetup();
     QVERIFY(id > 0);
     QVERIFY(f.buildExt(id));
     QCOMPARE(f.dialogs.lines(), QStringList());
@@ -91,7 +57,7 @@ void TestExtSetup::layoutOfTheRealisticSetup()
 void TestExtSetup::roundTrip()
 {
     SetupFixture f;
-    const qint64 source = addExtendedSetup(f);
+    const qint64 source = f.addExtendedSetup();
     QVERIFY(source > 0);
     QVERIFY(f.build(source));
     f.images.CommitStaging();
@@ -156,6 +122,13 @@ void TestExtSetup::headerErrors_data()
     QTest::newRow("header past the end") << 6 << 0x01F5 << index;
     QTest::newRow("receive record past the end") << 12 << 0x01F2 << index;
     QTest::newRow("transmit record past the end") << 18 << 0x01F0 << index;
+    // Channels 0-99 only: a channel byte of 0, of the call-forward channel 100 + 1 or above, or
+    // one listed twice has no place in the setup's extended rows.
+    const QString channel = QStringLiteral("ERROR: Ext, Channel number error");
+    QTest::newRow("channel byte 0") << 3 << 0 << channel;
+    QTest::newRow("call-forward channel") << 4 << 101 << channel;
+    QTest::newRow("channel byte 255") << 3 << 255 << channel;
+    QTest::newRow("channel listed twice") << 4 << 2 << channel;
 }
 
 void TestExtSetup::headerErrors()
@@ -164,7 +137,7 @@ void TestExtSetup::headerErrors()
     QFETCH(int, value);
     QFETCH(QString, message);
     SetupFixture f;
-    const qint64 id = addExtendedSetup(f);
+    const qint64 id = f.addExtendedSetup();
     QVERIFY(id > 0);
     QVERIFY(f.buildExt(id));
     f.images.EepExtImage = f.images.EepExtStaging;
@@ -185,7 +158,7 @@ void TestExtSetup::headerErrors()
 void TestExtSetup::standardAndMissingSetups()
 {
     SetupFixture f;
-    const qint64 id = addExtendedSetup(f);
+    const qint64 id = f.addExtendedSetup();
     QVERIFY(id > 0);
     QVERIFY(f.buildExt(id));
     f.images.EepExtImage = f.images.EepExtStaging;
@@ -215,7 +188,7 @@ void TestExtSetup::standardAndMissingSetups()
 void TestExtSetup::missingChannelIsReported()
 {
     SetupFixture f;
-    const qint64 id = addExtendedSetup(f);
+    const qint64 id = f.addExtendedSetup();
     QVERIFY(id > 0);
     QVERIFY(f.buildExt(id));
     f.images.EepExtImage = f.images.EepExtStaging;
@@ -232,7 +205,7 @@ void TestExtSetup::missingChannelIsReported()
 void TestExtSetup::staleExtendedFlagIsCleared()
 {
     SetupFixture f;
-    const qint64 id = addExtendedSetup(f);
+    const qint64 id = f.addExtendedSetup();
     QVERIFY(id > 0);
     QVERIFY(f.buildExt(id));
     f.images.EepExtImage = f.images.EepExtStaging;
@@ -246,7 +219,7 @@ void TestExtSetup::staleExtendedFlagIsCleared()
 void TestExtSetup::databaseErrorLeavesTheSetupAsItWas()
 {
     SetupFixture f;
-    const qint64 id = addExtendedSetup(f);
+    const qint64 id = f.addExtendedSetup();
     QVERIFY(id > 0);
     QVERIFY(f.buildExt(id));
     f.images.EepExtImage = f.images.EepExtStaging;
@@ -278,6 +251,19 @@ void TestExtSetup::exportWarnings_data()
                                       << QStringList { QStringLiteral("TxIdPauseExt: Warning: Call-Id Pause") } << true;
     QTest::newRow("nine tones") << QStringLiteral("UPDATE TxExt SET NoOfTones = 9 WHERE id = ? AND Ch = 1")
                                 << QStringList { QStringLiteral("TxNoOfTonesExt: ERR: No out of range") } << false;
+    // A value that does not fit its bit field is refused rather than stored as 0.
+    const auto refused = [](const char *name, const char *statement, const char *message) {
+        QTest::newRow(name) << QString::fromLatin1(statement) << QStringList { QString::fromLatin1(message) } << false;
+    };
+    refused("receive pause 16", "UPDATE RxExt SET Pause = 16 WHERE id = ? AND Ch = 1",
+        "ERROR: RxExt.Pause out of range: 16");
+    refused("ring level 16", "UPDATE RxExt SET RingLev = 16 WHERE id = ? AND Ch = 1",
+        "ERROR: RxExt.RingLev out of range: 16");
+    refused("ring number -1", "UPDATE RxExt SET RingNo = -1 WHERE id = ? AND Ch = 1",
+        "ERROR: RxExt.RingNo out of range: -1");
+    refused("call length 16", "UPDATE RxExt SET CallLen = 16 WHERE id = ? AND Ch = 1",
+        "ERROR: RxExt.CallLen out of range: 16");
+    refused("PTT mode 4", "UPDATE TxExt SET Ptt = 4 WHERE id = ? AND Ch = 1", "ERROR: TxExt.Ptt out of range: 4");
     QTest::newRow("unreadable ring") << QStringLiteral("UPDATE RxExt SET RingFreq = 'loud' WHERE id = ? AND Ch = 1")
                                      << QStringList { QStringLiteral(
                                             "ERROR: RxExt.RingFreq is not a number: \"loud\"") }
@@ -290,7 +276,7 @@ void TestExtSetup::exportWarnings()
     QFETCH(QStringList, messages);
     QFETCH(bool, result);
     SetupFixture f;
-    const qint64 id = addExtendedSetup(f);
+    const qint64 id = f.addExtendedSetup();
     QVERIFY(id > 0);
     QVERIFY(f.exec(statement, { id }));
     QCOMPARE(f.buildExt(id), result);
@@ -318,10 +304,85 @@ void TestExtSetup::imageFull()
         QVERIFY(f.insert("Channels",
             { { "id", id }, { "Channel", c }, { "Rx", 150000 }, { "Tx", 150000 }, { "TxInhabit", "NONE" },
                 { "ChExt", -1 } }));
-        QVERIFY(addTx(f, id, c, 1, { { "NoOfTones", "1" }, { "Transmit", "1" } }));
+        QVERIFY(f.addTx(id, c, 1, { { "NoOfTones", "1" }, { "Transmit", "1" } }));
     }
     QVERIFY(!f.buildExt(id));
     QCOMPARE(f.dialogs.lines(), QStringList { QStringLiteral("ERROR: Extended image full") });
+}
+
+void TestExtSetup::ringPeriodOfBothImages_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("period");
+    // Below 16 Hz the period does not fit in two bytes: no tone, as a frequency of 0.
+    QTest::newRow("1 Hz") << 1 << 0xFFFF;
+    QTest::newRow("5 Hz") << 5 << 0xFFFF;
+    QTest::newRow("10 Hz") << 10 << 0xFFFF;
+    QTest::newRow("15 Hz") << 15 << 0xFFFF;
+    QTest::newRow("16 Hz") << 16 << 62500;
+    QTest::newRow("9999 Hz") << 9999 << 100;
+}
+
+// The main image's receive set 1 and the extended receive record of channel 1, type 1 store a
+// ring frequency alike.
+void TestExtSetup::ringPeriodOfBothImages()
+{
+    QFETCH(int, hz);
+    QFETCH(int, period);
+    SetupFixture f;
+    const qint64 id = f.addExtendedSetup();
+    QVERIFY(id > 0);
+    QVERIFY(f.exec(QStringLiteral("UPDATE List SET Rx1RingFreq = ? WHERE ID = ?"), { hz, id }));
+    QVERIFY(f.exec(QStringLiteral("UPDATE RxExt SET RingFreq = ? WHERE id = ? AND Ch = 1 AND Type = 1"), { hz, id }));
+    QVERIFY(f.build(id));
+    QVERIFY(f.buildExt(id));
+    const auto word = [](const EepromImages::Bytes &b, int address) { return b[address] << 8 | b[address + 1]; };
+    const int main = Eep::rxSet(0) + Eep::RxField::RingPeriod;
+    const auto &e = f.images.EepExtStaging;
+    const int ext = word(e, EepExt::firstHeader(2) + EepExt::headerRx(1)) + Eep::RxField::RingPeriod;
+    QCOMPARE(word(f.images.EepStaging, main), period);
+    QCOMPARE(word(e, ext), period);
+}
+
+// A channel with two rows in Channels has one header, with the setups of the channel once.
+void TestExtSetup::channelStoredTwiceIsListedOnce()
+{
+    SetupFixture f;
+    const qint64 id = f.addExtendedSetup();
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    const EepromImages::Bytes once = f.images.EepExtStaging;
+    QVERIFY(f.insert("Channels",
+        { { "id", id }, { "Channel", 1 }, { "Rx", 150000 }, { "Tx", 150000 }, { "TxInhabit", "NONE" },
+            { "ChExt", -1 } }));
+    QVERIFY(f.buildExt(id));
+    QCOMPARE(imageDifferences(f.images.EepExtStaging, once), QString());
+}
+
+// A call length of 9 is none in the export; the import reads it so too, and the round trip
+// gives the same image again.
+void TestExtSetup::callLengthOfNineComesBackAsNone()
+{
+    SetupFixture f;
+    const qint64 id = f.addExtendedSetup();
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    f.images.EepExtImage = f.images.EepExtStaging;
+    auto &e = f.images.EepExtImage;
+    const int slot = EepExt::firstHeader(2) + EepExt::headerRx(1); // channel 1, type 1
+    e[(e[slot] << 8 | e[slot + 1]) + Eep::RxField::CallLength] = 9;
+    QVERIFY(f.importExt(id));
+    QCOMPARE(f.value(QStringLiteral("SELECT CallLen || ':' || ifnull(CallTlg, '') FROM RxExt"
+                                    " WHERE id = ? AND Ch = 1 AND Type = 1"),
+                  { id })
+                 .toString(),
+        QStringLiteral("0:"));
+    QVERIFY(f.buildExt(id));
+    const EepromImages::Bytes first = f.images.EepExtStaging;
+    f.images.EepExtImage = first;
+    QVERIFY(f.importExt(id));
+    QVERIFY(f.buildExt(id));
+    QCOMPARE(imageDifferences(f.images.EepExtStaging, first), QString());
 }
 
 QTEST_GUILESS_MAIN(TestExtSetup)

@@ -22,6 +22,8 @@ private slots:
     void channelCapacity();
     void channelAboveUpperEdgeWithinLimit();
     void numbersStoredAsText();
+    void textFieldCharacters_data();
+    void textFieldCharacters();
 };
 
 void TestSetupBuild::realisticSetup()
@@ -94,6 +96,17 @@ void TestSetupBuild::fatalMessages_data()
         "ERROR: List.Rx1CallLen is not a whole number: 2.5");
     row("byte out of range", "UPDATE List SET EarVolume = '300' WHERE ID = ?",
         "ERROR: List.EarVolume out of range: 300");
+    row("band edge beyond the dividers", "UPDATE List SET ChannelRangeMin = 60000 WHERE ID = ?",
+        "ERROR: List.ChannelRangeMin out of range: 60000");
+    row("infinite frequency", "UPDATE Channels SET Rx = 9e999 WHERE id = ? AND Channel = 1",
+        "ERROR: Channels.Rx out of range: inf");
+    // A value that does not fit its bit field would spill into its neighbour.
+    row("receive pause 20", "UPDATE List SET Rx3Pause = 20 WHERE ID = ?", "ERROR: List.Rx3Pause out of range: 20");
+    row("dial type 16", "UPDATE Dial SET Dial0L = 16 WHERE id = ?", "ERROR: Dial.Dial0L out of range: 16");
+    row("transmit mode 4", "UPDATE Tx SET TXNonePTTHM = 4 WHERE id = ?", "ERROR: Tx.TXNonePTTHM out of range: 4");
+    row("call-forward ring 16", "UPDATE TxExt SET RingNo = 16 WHERE id = ? AND Ch = 100",
+        "ERROR: TxExt.RingNo out of range: 16");
+    row("auto scan time 128", "UPDATE Scan SET AutoTime = 128 WHERE id = ?", "ERROR: Scan.AutoTime out of range: 128");
     row("unreadable scan entry", "UPDATE Scan SET List = '4/seven/' WHERE id = ?",
         "ERROR: Scan.List is not a number: \"seven\"");
     row("unreadable flag", "UPDATE Tx SET Tx1Ext1 = 'maybe' WHERE id = ?",
@@ -280,6 +293,47 @@ void TestSetupBuild::numbersStoredAsText()
     QVERIFY(f.build(id));
     QCOMPARE(f.dialogs.lines(), QStringList());
     QCOMPARE(imageDifferences(f.images.EepStaging, SetupFixture::expectedImage()), QString());
+}
+
+void TestSetupBuild::textFieldCharacters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("stored"); // the bytes from the field's address on; empty: refused
+
+    const QByteArray refused;
+    QTest::newRow("custom name") << "CustomName" << 3 << QString::fromUtf8("\u03A9\u00E9\u20ACx") << refused;
+    QTest::newRow("serial number") << "SerialNumber" << 11 << QString::fromUtf8("SN\u20AC1") << refused;
+    QTest::newRow("display id") << "DisplayId" << 19 << QString::fromUtf8("\u03A9") << refused;
+    QTest::newRow("spare text") << "NotUsed" << 25 << QString::fromUtf8("AB\u010C") << refused;
+    QTest::newRow("one byte a character")
+        << "CustomName" << 3 << QString::fromUtf8("Caf\u00E9") << QByteArray("Caf\xE9\xFF\xFF\xFF\xFF");
+    QTest::newRow("past the field's end")
+        << "DisplayId" << 19 << QString::fromUtf8("12345\u20AC") << QByteArray("12345");
+}
+
+// A text field holds one byte a character: a character without a byte is refused, never
+// written as "?".
+void TestSetupBuild::textFieldCharacters()
+{
+    QFETCH(QString, field);
+    QFETCH(int, address);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, stored);
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    QVERIFY(f.exec(QStringLiteral("UPDATE List SET %1 = ? WHERE ID = ?").arg(field), { text, id }));
+    if (stored.isEmpty()) {
+        QVERIFY(!f.build(id));
+        QCOMPARE(f.dialogs.lines(),
+            QStringList {
+                QStringLiteral("ERROR: List.%1 has a character that the radio cannot hold: \"%2\"").arg(field, text) });
+        return;
+    }
+    QVERIFY(f.build(id));
+    const auto *bytes = reinterpret_cast<const char *>(f.images.EepStaging.data()) + address;
+    QCOMPARE(QByteArray(bytes, stored.size()), stored);
 }
 
 QTEST_GUILESS_MAIN(TestSetupBuild)

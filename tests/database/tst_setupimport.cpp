@@ -23,6 +23,8 @@ private slots:
     void scanData_data();
     void scanData();
     void channelListStartingWithZero();
+    void oddTextsComeBackAlike_data();
+    void oddTextsComeBackAlike();
 
 private:
     // The realistic setup built and placed in EepImage, as read from a radio.
@@ -308,6 +310,36 @@ void TestSetupImport::channelListStartingWithZero()
     QVERIFY(f.import(id));
     QCOMPARE(field(f, "SELECT group_concat(Channel || ':' || Tx || ':' || TxBn) FROM Channels WHERE id = ?", id),
         QStringLiteral("100:160000:8"));
+}
+
+void TestSetupImport::oddTextsComeBackAlike_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("display id of three 0xFF and two blanks")
+        << int(Eep::DisplayId) << QByteArray::fromHex("FFFFFF2020");
+    QTest::newRow("serial number of 0xFF and a blank")
+        << int(Eep::SerialNumber) << QByteArray::fromHex("FF20FFFFFFFFFFFF");
+}
+
+// A text that ends in 0xFF cannot be told from the fill: once imported and built, the image
+// imports and builds to itself.
+void TestSetupImport::oddTextsComeBackAlike()
+{
+    QFETCH(int, address);
+    QFETCH(QByteArray, bytes);
+    SetupFixture f;
+    const qint64 id = prepare(f);
+    QVERIFY(id > 0);
+    for (int j = 0; j < bytes.size(); ++j)
+        f.images.EepImage.Data[address + j] = quint8(bytes[j]);
+    QVERIFY(f.import(id));
+    QVERIFY(f.build(id));
+    const EepromImages::Bytes first = f.images.EepStaging;
+    f.images.CommitStaging();
+    QVERIFY(f.import(id));
+    QVERIFY(f.build(id));
+    QCOMPARE(imageDifferences(f.images.EepStaging, first), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSetupImport)

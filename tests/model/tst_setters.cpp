@@ -194,6 +194,14 @@ void TestSetters::textFields()
                                              "ERROR: Not Used"}));
     QCOMPARE(s.img.fEepError, 1);
     QCOMPARE(s.at(11, 8), QByteArray(8, '\xFF'));
+
+    // A character without a byte is refused like an empty text, not written as "?".
+    s.dialogs.clear();
+    QVERIFY(!s.set.SetSerialNumber(QString::fromUtf8("SN\u20AC1")));
+    QCOMPARE(s.dialogs.lines(), QStringList { "ERROR: Serial Number" });
+    QCOMPARE(s.at(11, 8), QByteArray(8, '\xFF'));
+    QVERIFY(s.set.SetSerialNumber(QString::fromUtf8("\u00C5")));
+    QCOMPARE(s.at(11, 2), QByteArray("\xC5\xFF"));
 }
 
 void TestSetters::toneSystem()
@@ -467,9 +475,11 @@ void TestSetters::pauses()
     QCOMPARE(s.img.EepStaging[173], quint8(0xF0));
     QCOMPARE(s.img.fEepError, 0);
 
+    // A pause that does not fit its nibble is not written: it would spill into the other one.
     QVERIFY(!s.set.TxPause(1, 2, 16));
-    QCOMPARE(s.img.EepStaging[156], quint8(0x30)); // 2 * 16 Or 16, still written
+    QCOMPARE(s.img.EepStaging[156], quint8(0xFF));
     QVERIFY(!s.set.TxPause(1, 16, 1));
+    QCOMPARE(s.img.EepStaging[156], quint8(0xFF));
     QVERIFY(!s.set.TxPause(3, 1, 1));
     QCOMPARE(s.dialogs.lines(), QStringList({"TxPause: ERR: Call-Id Pause", "TxPause: ERR: Rep-Call Pause",
                                              "TxPause: ERR: index out of range"}));

@@ -32,6 +32,8 @@ private slots:
     void withoutPlaceholdersEmptyFieldsStayEmpty();
     void callForwardSection_data();
     void callForwardSection();
+    void pttOptions_data();
+    void pttOptions();
     void scanSection_data();
     void scanSection();
     void scanList_data();
@@ -128,6 +130,9 @@ void TestSetupReport::callForwardSection_data()
 
     QTest::newRow("no channel 100") << "DELETE FROM Channels WHERE id = ? AND Channel = 100"
                                     << "Call Forward Channel:\t___,___._" << false;
+    // A box cleared and updated stores no frequency: no call-forward channel, as in the build.
+    QTest::newRow("box cleared") << "UPDATE Channels SET Tx = NULL WHERE id = ? AND Channel = 100"
+                                 << "Call Forward Channel:\t___,___._" << false;
     QTest::newRow("stored 0") << "UPDATE Channels SET Tx = 0 WHERE id = ? AND Channel = 100"
                               << "Call Forward Channel:\t000,000.0" << true;
     QTest::newRow("below 100 MHz") << "UPDATE Channels SET Tx = 80012.5 WHERE id = ? AND Channel = 100"
@@ -146,6 +151,29 @@ void TestSetupReport::callForwardSection()
     QCOMPARE(lines.contains(QStringLiteral("Setup Call Forward Channel")), section);
     // The scan section follows either way.
     QVERIFY(lines.contains(QStringLiteral("Scanning Parameters")));
+}
+
+void TestSetupReport::pttOptions_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("line");
+
+    const QString none = QStringLiteral("PTT:\t\t\t_ Ptt\t\t_ Ptt+HM\tx None\t\t_ HM");
+    QTest::newRow("empty, as a new setup") << QVariant() << none;
+    QTest::newRow("0") << QVariant(0) << none;
+    QTest::newRow("1") << QVariant(1) << "PTT:\t\t\t_ Ptt\t\tx Ptt+HM\t_ None\t\t_ HM";
+    QTest::newRow("3") << QVariant(3) << "PTT:\t\t\t_ Ptt\t\t_ Ptt+HM\t_ None\t\tx HM";
+    QTest::newRow("another value") << QVariant(7) << "PTT:\t\t\tx Ptt\t\t_ Ptt+HM\t_ None\t\t_ HM";
+}
+
+// The PTT option that the transmit editor selects for the stored value.
+void TestSetupReport::pttOptions()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, line);
+    const qint64 id = fullSetup();
+    QVERIFY(fixture->exec(QStringLiteral("UPDATE Tx SET TXNonePTTHM = ? WHERE id = ?"), { stored, id }));
+    QVERIFY(report(id).contains(line));
 }
 
 void TestSetupReport::scanSection_data()
