@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The command line's own texts, printed after "corvane-cli: " on standard error (the
 // difference count goes to standard output). The system's messages come through CliDialogs.
 namespace CliMessages {
@@ -21,5 +23,8 @@ constexpr const char *RadioNotOn = "the radio did not switch on";
 // The "Made:" line of a report, and a report that could not be written (%1 file, %2 reason).
 constexpr const char *ReportMadeBy = "corvane-cli";
 constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
+
+inline QString text(const char *message) { return QString::fromLatin1(message); }
+inline QString imageKind(bool extended) { return text(extended ? ExtImage : MainImage); }
 
 } // namespace CliMessages
