@@ -35,9 +35,6 @@ constexpr const char *MessageTitle = "Message";
 constexpr const char *ExtDatabaseError = "Extended Database Error !!!";
 constexpr const char *ExtLength = "ERROR: Ext EEP len";
 constexpr const char *VerifyingExtStatus = "Verifying Extended EEProm now......";
-constexpr const char *HappyYou = "         Happy You.             ";
-constexpr const char *VerifyTitle = "Verify !!!";
-constexpr const char *ExtVerifyTitle = "Extended Verify !!!";
 } // namespace Text
 
 QString text(const char *s) { return QString::fromLatin1(s); }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The messages of the radio commands, as the dialogs show them.
+// The messages of the radio commands, as the dialogs show them; the setup's jobs and the verify
+// dialog show some of them too.
 namespace RadioMessages {
 
 constexpr const char *Corvane = "Corvane";
@@ -16,6 +17,10 @@ constexpr const char *WriteError = "Write Error !!!";
 constexpr const char *ExtWrite = "Extended Write !!!";
 constexpr const char *NotRead = "WARNING: EEPROM was not Read";
 constexpr const char *ExtNotRead = "ERROR: Extended EEProm was not Read";
+// A verify without differences.
+constexpr const char *HappyYou = "         Happy You.             ";
+constexpr const char *VerifyTitle = "Verify !!!";
+constexpr const char *ExtVerifyTitle = "Extended Verify !!!";
 constexpr const char *PowerOnFault
     = "The radio reported a fault when it was switched on:\n%1\nIt is switched off again.";
 // Said once after a write that failed when the radio had taken part of the image; %1 is
