@@ -152,17 +152,9 @@ int RadioFeature::pulseInterval() const { return m_session->pulseInterval(); }
 // --- The window's controls ---------------------------------------------------------------------
 
 // A command the user starts; it waits for the record being entered or edited in the window.
-void RadioFeature::provideUserCommand(QAction *action, const std::function<void()> &run)
+template<class Control> void RadioFeature::provideUserCommand(Control *control, const std::function<void()> &run)
 {
-    m_window.provideCommand(action, [this, run] {
-        if (!m_window.isEditing())
-            run();
-    });
-}
-
-void RadioFeature::provideUserCommand(QAbstractButton *button, const std::function<void()> &run)
-{
-    m_window.provideCommand(button, [this, run] {
+    m_window.provideCommand(control, [this, run] {
         if (!m_window.isEditing())
             run();
     });

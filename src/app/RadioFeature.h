@@ -16,8 +16,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractButton;
-class QAction;
 class frmCorvane;
 class frmEepHex;
 class RadioSession;
@@ -86,8 +84,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void provideUserCommand(QAction *action, const std::function<void()> &run);
-    void provideUserCommand(QAbstractButton *button, const std::function<void()> &run);
+    // Control: a QAction or a button.
+    template<class Control> void provideUserCommand(Control *control, const std::function<void()> &run);
     void wireControls();
     void wireRadioMenu();
     void wireOptions();
