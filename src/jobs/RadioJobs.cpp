@@ -144,24 +144,27 @@ bool RadioJobs::compare(bool extended)
     return true;
 }
 
-bool RadioJobs::verifyMain()
+// A verify reads the radio once and compares it with the setup's image, built afresh.
+bool RadioJobs::verify(bool extended)
 {
     RadioOperations &ops = *m_session.operations();
     m_session.hooks().begin();
     m_session.hooks().closeEditors();
     bool same = false;
     m_differences.clear();
-    if (!m_session.protocol()->RadioRead(RadioCommand::ReadMain)) {
-        ops.fail(Text::Read);
-    } else if (!build(false)) {
-        ops.fail(Text::DataBase);
+    if (!m_session.protocol()->RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)) {
+        ops.fail(extended ? Text::ExtRead : Text::Read);
+    } else if (!build(extended)) {
+        ops.fail(extended ? Text::ExtDataBase : Text::DataBase);
     } else {
-        m_session.dialogs().showStatus(text(Text::VerifyingStatus));
-        same = compare(false);
+        m_session.dialogs().showStatus(text(extended ? Text::VerifyingExtStatus : Text::VerifyingStatus));
+        same = compare(extended);
     }
     m_session.hooks().end();
     return same;
 }
+
+bool RadioJobs::verifyMain() { return verify(false); }
 
 bool RadioJobs::writeExt()
 {
@@ -222,21 +225,4 @@ bool RadioJobs::readExt()
     return done;
 }
 
-bool RadioJobs::verifyExt()
-{
-    RadioOperations &ops = *m_session.operations();
-    m_session.hooks().begin();
-    m_session.hooks().closeEditors();
-    bool same = false;
-    m_differences.clear();
-    if (!m_session.protocol()->RadioRead(RadioCommand::ReadExt)) {
-        ops.fail(Text::ExtRead);
-    } else if (!build(true)) {
-        ops.fail(Text::ExtDataBase);
-    } else {
-        m_session.dialogs().showStatus(text(Text::VerifyingExtStatus));
-        same = compare(true);
-    }
-    m_session.hooks().end();
-    return same;
-}
+bool RadioJobs::verifyExt() { return verify(true); }

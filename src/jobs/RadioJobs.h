@@ -45,6 +45,7 @@ public:
 
 private:
     bool build(bool extended);
+    bool verify(bool extended);
     bool write(bool extended, const char *failure);
     bool compare(bool extended);
     bool askToSave();
