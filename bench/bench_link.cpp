@@ -6,11 +6,11 @@
 //   bench_link [BAUD]      (default 9600)
 
 #include "EepromImages.h"
-#include "LinkState.h"
 #include "PrintedDialogs.h"
 #include "RadioCommands.h"
-#include "RadioProtocol.h"
+#include "RadioSession.h"
 #include "SimulatedRadio.h"
+#include "TerminalBell.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,15 +68,18 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    SimulatedRadio radio(SimulatedRadio::Delivery::Paced);
+    PrintedDialogs dialogs;
+    TerminalBell bell;
+    RadioSession session(dialogs, bell, IniFlags {});
+    auto line = std::make_unique<SimulatedRadio>(SimulatedRadio::Delivery::Paced);
+    SimulatedRadio &radio = *line;
+    session.attach(std::move(line));
     SerialLine::Settings settings;
     settings.baud = baud;
     radio.open(settings);
     radio.setPoweredOn(true);
-    LinkState state;
-    EepromImages images;
-    PrintedDialogs dialogs;
-    RadioProtocol protocol(radio, state, images, dialogs);
+    RadioProtocol &protocol = *session.protocol();
+    EepromImages &images = session.images();
 
     using namespace RadioCommand;
     const QByteArray main = benchImage(1);
@@ -95,5 +98,8 @@ int main(int argc, char **argv)
     ok = ok && bytesOf(images.EepExtImage) == ext;
     if (!ok)
         QTextStream(stderr) << "the images read back differ from those written, or a transfer failed\n";
+    const int drainMs = 5000;
+    session.drain(drainMs);
+    session.close();
     return ok ? 0 : 1;
 }

@@ -91,10 +91,11 @@ void openChannelEditor(frmCorvane &window)
 
 void installChannelEditors(frmCorvane &window)
 {
+    const MainWindowControls &controls = window.controls();
     const auto channels = [&window] { openChannelEditor(window); };
-    window.provideCommand(window.findChild<QPushButton *>(QStringLiteral("cmdChannels")), channels);
-    window.provideCommand(window.findChild<QAction *>(QStringLiteral("mnuActionChannels")), channels);
-    window.provideCommand(window.findChild<QAction *>(QStringLiteral("mnuActionScan")), [&window] {
+    window.provideCommand(controls.cmdChannels, channels);
+    window.provideCommand(controls.mnuActionChannels, channels);
+    window.provideCommand(controls.mnuActionScan, [&window] {
         if (window.state().gCurrentId == 0)
             return;
         window.UnloadEditors();

@@ -2,8 +2,8 @@
 
 #include "IniSettings.h"
 #include "LineEvents.h"
-#include "LineWait.h"
-#include "MainWindowTexts.h"
+#include "MainWindowControls.h"
+#include "RadioSession.h"
 #include "SerialLineFactory.h"
 #include "SetupBuild.h"
 #include "SimulatedRadio.h"
@@ -15,11 +15,10 @@
 #include "frmVerifyDlg.h"
 
 #include <QAction>
-#include <QBoxLayout>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,58 +40,42 @@ constexpr const char *NetworkPortExample = "rfc2217://localhost:2217";
 constexpr const char *BufferWritten = "Buffer written to the radio";
 } // namespace Text
 
-constexpr int TermLines = 8;
-
 // The items of "&Options" that work on the hex-view buffer.
-constexpr const char *BufferItems[] = { "mnuOptShowBuffer", "mnuOptWriteBuffer", "mnuOptReadBuffer" };
+using Item = QAction *MainWindowControls::*;
+constexpr Item BufferItems[] = { &MainWindowControls::mnuOptShowBuffer, &MainWindowControls::mnuOptWriteBuffer,
+    &MainWindowControls::mnuOptReadBuffer };
 
-// The twelve radio commands of the "&Radio" menu below "&On".
+// The twelve radio commands of the "&Radio" menu below "&On": those that need no setup, and the
+// jobs on the current setup.
 struct RadioMenuCommand {
-    const char *item;
-    bool (*run)(RadioOperations &ops);
+    Item item;
+    bool (*run)(RadioOperations &ops, RadioJobs &jobs);
     bool readsIntoRecord = false; // the current record may hold what was read afterwards
 };
 
-template<bool (RadioOperations::*command)()> bool call(RadioOperations &ops) { return (ops.*command)(); }
+template<bool (RadioOperations::*command)()> bool op(RadioOperations &ops, RadioJobs &) { return (ops.*command)(); }
+template<bool (RadioJobs::*command)()> bool job(RadioOperations &, RadioJobs &jobs) { return (jobs.*command)(); }
 
+using C = MainWindowControls;
 constexpr RadioMenuCommand RadioMenuCommands[] = {
-    { "mnuRadioExtEEProm", call<&RadioOperations::checkExtEEProm> },
-    { "mnuRadioVersionString", [](RadioOperations &ops) { return !ops.softwareVersion().isEmpty(); } },
-    { "mnuRadioErase", call<&RadioOperations::eraseMain> },
-    { "mnuRadioEraseExt", call<&RadioOperations::eraseExt> },
-    { "mnuRadioWrite", call<&RadioOperations::writeMain> },
-    { "mnuRadioWriteVerify", call<&RadioOperations::writeAndVerifyMain> },
-    { "mnuRadioRead", call<&RadioOperations::CmdRead>, true },
-    { "mnuRadioReadVerify", call<&RadioOperations::verifyMain> },
-    { "mnuRadioVerifyExt", call<&RadioOperations::writeAndVerifyExt> },
-    { "mnuRadioWriteExt", call<&RadioOperations::writeExt> },
-    { "mnuReadExt", call<&RadioOperations::readExt>, true },
-    { "mnuReadVerifyExt", call<&RadioOperations::verifyExt> },
+    { &C::mnuRadioExtEEProm, op<&RadioOperations::checkExtEEProm> },
+    { &C::mnuRadioVersionString, [](RadioOperations &ops, RadioJobs &) { return !ops.softwareVersion().isEmpty(); } },
+    { &C::mnuRadioErase, op<&RadioOperations::eraseMain> },
+    { &C::mnuRadioEraseExt, op<&RadioOperations::eraseExt> },
+    { &C::mnuRadioWrite, job<&RadioJobs::writeMain> },
+    { &C::mnuRadioWriteVerify, job<&RadioJobs::writeAndVerifyMain> },
+    { &C::mnuRadioRead, job<&RadioJobs::CmdRead>, true },
+    { &C::mnuRadioReadVerify, job<&RadioJobs::verifyMain> },
+    { &C::mnuRadioVerifyExt, job<&RadioJobs::writeAndVerifyExt> },
+    { &C::mnuRadioWriteExt, job<&RadioJobs::writeExt> },
+    { &C::mnuReadExt, job<&RadioJobs::readExt>, true },
+    { &C::mnuReadVerifyExt, job<&RadioJobs::verifyExt> },
 };
 
 // The design interval of Timer1, which a tick restores.
 constexpr int Timer1Interval = 1000;
 
-QString pulseItemName(int value)
-{
-    return QLatin1String(MainWindowTexts::PulseItemNamePrefix) + QString::number(value);
-}
-
 QString text(const char *s) { return QString::fromLatin1(s); }
-
-// The box layout that holds widget, searched from root down.
-QBoxLayout *layoutHolding(QLayout *root, QWidget *widget)
-{
-    if (!root)
-        return nullptr;
-    if (auto *box = qobject_cast<QBoxLayout *>(root); box && box->indexOf(widget) >= 0)
-        return box;
-    for (int i = 0; i < root->count(); ++i) {
-        if (QBoxLayout *found = layoutHolding(root->itemAt(i)->layout(), widget))
-            return found;
-    }
-    return nullptr;
-}
 
 QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory)
 {
@@ -114,33 +97,29 @@ QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory)
 
 } // namespace
 
-// The line of the open port and what speaks over it.
-struct RadioFeature::Link {
-    std::unique_ptr<SerialLine> line;
-    std::unique_ptr<RadioProtocol> protocol;
-    std::unique_ptr<RadioOperations> ops;
-    std::unique_ptr<LineEvents> events;
-};
-
 RadioFeature::RadioFeature(frmCorvane &window)
-    : QObject(&window), m_window(window), m_iniPath(IniSettings::pathIn(window.dataDirectory())),
-      m_lineFactory(makeSerialLine), m_currentPort(IniSettings::serialPortName(IniSettings::DefaultPortNo)),
-      m_pulseInterval(window.state().iTurnOnOffInterval), m_log(window.dialogs()),
-      m_sounds(m_soundOutput, IniSettings(m_iniPath).ReadIniFlags()),
-      cmdTarget(window.findChild<QPushButton *>(QStringLiteral("cmdTarget"))),
-      cmdRead(window.findChild<QPushButton *>(QStringLiteral("cmdRead"))),
-      cmdWrite(window.findChild<QPushButton *>(QStringLiteral("cmdWrite"))),
-      cmdReadVerify(window.findChild<QPushButton *>(QStringLiteral("cmdReadVerify"))),
-      cmdWriteVerify(window.findChild<QPushButton *>(QStringLiteral("cmdWriteVerify"))),
-      Term(window.findChild<QPlainTextEdit *>(QStringLiteral("Term"))),
-      Timer1(window.findChild<QTimer *>(QStringLiteral("Timer1"))), m_progress(new TransferProgress)
+    : QObject(&window), m_window(window), m_controls(window.controls()),
+      m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_lineFactory(makeSerialLine),
+      m_currentPort(IniSettings::serialPortName(IniSettings::DefaultPortNo)),
+      m_session(new RadioSession(window.dialogs(), m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
+      m_jobs(*m_session, window.database()), m_progress(new TransferProgress)
 {
     setObjectName(QStringLiteral("RadioFeature"));
     m_chooseLogFile = [this] {
         return QFileDialog::getSaveFileName(&m_window, QLatin1String(CommLog::DialogTitle), QString(),
             QLatin1String(CommLog::DialogFilter), nullptr, QFileDialog::DontConfirmOverwrite);
     };
-    placeWidgets();
+    m_session->setPulseInterval(window.state().iTurnOnOffInterval);
+    m_session->hooks() = { [this] { m_window.BeginRadioOp(); }, [this] { m_window.EndRadioOp(); },
+        [this] { m_window.UnloadEditors(); } };
+    m_jobs.presentVerify
+        = [this](const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended) {
+              return frmVerifyDlg::present(&m_window, m_window.dialogs(), database, radio, extended,
+                  m_session->state().fUserBreak, &m_session->sounds());
+          };
+    // The progress bar goes above cmdExit, where the button column has room.
+    m_window.addToButtonColumn(m_progress);
+    m_progress->hide();
     wireControls();
     wireRadioMenu();
     wireOptions();
@@ -148,16 +127,6 @@ RadioFeature::RadioFeature(frmCorvane &window)
     connect(&window, &frmCorvane::editingChanged, this, &RadioFeature::updateControls);
     window.installEventFilter(this);
     updateControls();
-}
-
-// The line and the objects on it go before the window's widgets are touched again.
-RadioFeature::~RadioFeature()
-{
-    if (m_link) {
-        m_link->line->disconnect(this);
-        m_link->ops->disconnect(this);
-    }
-    m_log.disconnect(this);
 }
 
 RadioFeature *RadioFeature::of(frmCorvane &window)
@@ -168,43 +137,22 @@ RadioFeature *RadioFeature::of(frmCorvane &window)
 void RadioFeature::setTimings(const Timings &timings)
 {
     m_timings = timings;
-    if (m_link) {
-        m_link->ops->setTimings(timings.radio);
-        m_link->protocol->setDeadlines(timings.deadlines);
-    }
+    m_session->setTimings(timings.radio);
+    m_session->setDeadlines(timings.deadlines);
 }
 
-bool RadioFeature::fPortIsOpen() const { return m_link && m_link->line->isOpen(); }
+bool RadioFeature::fPortIsOpen() const { return m_session->isOpen(); }
 
-bool RadioFeature::isRadioOn() const { return fPortIsOpen() && m_link->ops->isRadioOn(); }
+bool RadioFeature::isRadioOn() const { return fPortIsOpen() && m_session->operations()->isRadioOn(); }
 
-SerialLine *RadioFeature::line() const { return m_link ? m_link->line.get() : nullptr; }
+CommLog &RadioFeature::log() { return m_session->log(); }
 
-RadioOperations *RadioFeature::operations() const { return m_link ? m_link->ops.get() : nullptr; }
+int RadioFeature::pulseInterval() const { return m_session->pulseInterval(); }
 
 // --- The window's controls ---------------------------------------------------------------------
 
-// The progress bar goes above cmdExit, where the button column has room; Term goes below the
-// controls, above the status panel.
-void RadioFeature::placeWidgets()
-{
-    QWidget *central = m_window.centralWidget();
-    QPushButton *cmdExit = m_window.findChild<QPushButton *>(QStringLiteral("cmdExit"));
-    if (QBoxLayout *column = layoutHolding(central->layout(), cmdExit))
-        column->insertWidget(column->indexOf(cmdExit), m_progress);
-    m_progress->setParent(central);
-    m_progress->hide();
-
-    QWidget *status = m_window.findChild<QWidget *>(QStringLiteral("panHelpTip"));
-    if (QBoxLayout *main = layoutHolding(central->layout(), status))
-        main->insertWidget(main->indexOf(status), Term);
-    Term->setFixedHeight(Term->fontMetrics().lineSpacing() * TermLines + 2 * Term->frameWidth() + 8);
-    Term->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Term->hide();
-}
-
 // A command the user starts; it waits for the record being entered or edited in the window.
-void RadioFeature::provideUserCommand(QObject *control, const std::function<void()> &run)
+template<class Control> void RadioFeature::provideUserCommand(Control *control, const std::function<void()> &run)
 {
     m_window.provideCommand(control, [this, run] {
         if (!m_window.isEditing())
@@ -214,132 +162,112 @@ void RadioFeature::provideUserCommand(QObject *control, const std::function<void
 
 void RadioFeature::wireControls()
 {
-    auto action = [this](const char *name) { return m_window.findChild<QAction *>(QLatin1String(name)); };
+    const MainWindowControls &c = m_controls;
+    provideUserCommand(c.cmdTarget, [this] { cmdTargetClicked(); });
+    provideUserCommand(c.cmdReadVerify, [this] { runCommand([this] { m_jobs.verifyMain(); }); });
+    provideUserCommand(c.cmdWriteVerify, [this] { runCommand([this] { m_jobs.writeAndVerifyMain(); }); });
+    provideUserCommand(c.cmdRead, [this] { m_controls.cmdReadVerify->click(); });
+    provideUserCommand(c.cmdWrite, [this] { m_controls.cmdWriteVerify->click(); });
 
-    provideUserCommand(cmdTarget, [this] { cmdTargetClicked(); });
-    provideUserCommand(cmdReadVerify, [this] { runCommand([this] { m_link->ops->verifyMain(); }); });
-    provideUserCommand(cmdWriteVerify, [this] { runCommand([this] { m_link->ops->writeAndVerifyMain(); }); });
-    provideUserCommand(cmdRead, [this] { cmdReadVerify->click(); });
-    provideUserCommand(cmdWrite, [this] { cmdWriteVerify->click(); });
+    c.mnuPortOpen->setCheckable(true);
+    provideUserCommand(c.mnuPortOpen, [this] { portOpenCommand(); });
+    m_window.provideCommand(c.mnuPortSettings, [this] { portSettings(); });
+    connect(c.mnuPort, &QMenu::aboutToShow, this, &RadioFeature::updateControls);
 
-    QAction *portOpen = action("mnuPortOpen");
-    portOpen->setCheckable(true);
-    provideUserCommand(portOpen, [this] { portOpenCommand(); });
-    m_window.provideCommand(action("mnuPortSettings"), [this] { portSettings(); });
-    connect(m_window.findChild<QMenu *>(QStringLiteral("mnuPort")), &QMenu::aboutToShow, this,
-        &RadioFeature::updateControls);
-
-    m_window.provideCommand(action("mnuFileOpenLog"), [this] { m_log.OpenLogFile(m_chooseLogFile); });
-    m_window.provideCommand(action("mnuFileCloseLog"), [this] { m_log.CloseLogFile(); });
-    connect(&m_log, &CommLog::openChanged, this, &RadioFeature::showTerm);
-    connect(&m_log, &CommLog::termChanged, this, [this] {
-        QString shown = m_log.Term().text();
+    CommLog &log = m_session->log();
+    m_window.provideCommand(c.mnuFileOpenLog, [this] { m_session->log().OpenLogFile(m_chooseLogFile); });
+    m_window.provideCommand(c.mnuFileCloseLog, [this] { m_session->log().CloseLogFile(); });
+    connect(&log, &CommLog::openChanged, this, &RadioFeature::showTerm);
+    connect(&log, &CommLog::termChanged, this, [this] {
+        QString shown = m_session->log().Term().text();
         shown.remove(QLatin1Char('\r'));
+        QPlainTextEdit *Term = m_controls.Term;
         Term->setPlainText(shown);
         Term->verticalScrollBar()->setValue(Term->verticalScrollBar()->maximum());
     });
     showTerm(false);
 
-    connect(m_progress, &TransferProgress::cancelRequested, this, [this] { m_linkState.fUserBreak = true; });
-    connect(Timer1, &QTimer::timeout, this, &RadioFeature::onTimer1);
+    connect(m_progress, &TransferProgress::cancelRequested, this, [this] { m_session->state().fUserBreak = true; });
+    connect(c.Timer1, &QTimer::timeout, this, &RadioFeature::onTimer1);
 }
 
 void RadioFeature::wireRadioMenu()
 {
-    QAction *on = m_window.findChild<QAction *>(QStringLiteral("mnuRadioOn"));
-    on->setCheckable(true);
-    provideUserCommand(on, [this] { ToggleRadio(); });
+    m_controls.mnuRadioOn->setCheckable(true);
+    provideUserCommand(m_controls.mnuRadioOn, [this] { ToggleRadio(); });
     for (const RadioMenuCommand &command : RadioMenuCommands) {
-        QAction *item = m_window.findChild<QAction *>(QLatin1String(command.item));
-        provideUserCommand(item, [this, command] {
+        provideUserCommand(m_controls.*command.item, [this, command] {
             runCommand([this, command] {
-                if (command.run(*m_link->ops) && command.readsIntoRecord)
+                if (command.run(*m_session->operations(), m_jobs) && command.readsIntoRecord)
                     m_window.redisplayCurrentRecord();
             });
         });
     }
-    connect(m_window.findChild<QMenu *>(QStringLiteral("mnuRadio")), &QMenu::aboutToShow, this,
-        &RadioFeature::updateControls);
+    connect(m_controls.mnuRadio, &QMenu::aboutToShow, this, &RadioFeature::updateControls);
 }
 
 void RadioFeature::wireOptions()
 {
-    for (const PulseMenuItem &item : PulseMenuItems) {
-        QAction *action = m_window.findChild<QAction *>(pulseItemName(item.value));
-        const int value = item.value;
-        m_window.provideCommand(action, [this, value] { SetPulseInterval(value); });
+    for (std::size_t i = 0; i < PulseMenuItems.size(); ++i) {
+        const int value = PulseMenuItems[i].value;
+        m_window.provideCommand(m_controls.pulseItems[i], [this, value] { SetPulseInterval(value); });
     }
-    auto provide = [this](const char *name, void (RadioFeature::*run)()) {
-        provideUserCommand(m_window.findChild<QAction *>(QLatin1String(name)), [this, run] { (this->*run)(); });
-    };
-    provide("mnuOptShowBuffer", &RadioFeature::showBuffer);
-    provide("mnuOptWriteBuffer", &RadioFeature::writeToBuffer);
-    provide("mnuOptReadBuffer", &RadioFeature::readToBuffer);
+    provideUserCommand(m_controls.mnuOptShowBuffer, [this] { showBuffer(); });
+    provideUserCommand(m_controls.mnuOptWriteBuffer, [this] { writeToBuffer(); });
+    provideUserCommand(m_controls.mnuOptReadBuffer, [this] { readToBuffer(); });
 }
 
 // The enabled states and check marks that follow the port, the radio, a running command and the
 // record being edited in the window.
 void RadioFeature::updateControls()
 {
+    const MainWindowControls &c = m_controls;
     const bool open = fPortIsOpen();
     const bool on = isRadioOn();
-    const bool idle = !m_running && !m_linkState.fBusy;
+    const bool idle = !m_running && !m_session->state().fBusy;
     const bool available = idle && !m_window.isEditing();
-    auto action = [this](const char *name) { return m_window.findChild<QAction *>(QLatin1String(name)); };
-    action("mnuPortOpen")->setChecked(open);
-    action("mnuPortOpen")->setEnabled(available);
-    action("mnuPortSettings")->setEnabled(!open && !m_running);
-    action("mnuRadioOn")->setChecked(on);
-    action("mnuRadioOn")->setEnabled(available && open);
+    c.mnuPortOpen->setChecked(open);
+    c.mnuPortOpen->setEnabled(available);
+    c.mnuPortSettings->setEnabled(!open && !m_running);
+    c.mnuRadioOn->setChecked(on);
+    c.mnuRadioOn->setEnabled(available && open);
     for (const RadioMenuCommand &command : RadioMenuCommands)
-        action(command.item)->setEnabled(available && open && on);
-    for (const char *item : BufferItems)
-        action(item)->setEnabled(available);
+        (c.*command.item)->setEnabled(available && open && on);
+    for (const Item item : BufferItems)
+        (c.*item)->setEnabled(available);
     if (m_hexView)
         m_hexView->setWriteHeld(!available);
 }
 
 // --- Port ----------------------------------------------------------------------------------------
 
-bool RadioFeature::ensureLink(const QString &portName)
+// The session's line is the port's; a line of another port is made while the port is closed.
+bool RadioFeature::ensureLine(const QString &portName)
 {
-    if (m_link && m_link->line->portName() == portName)
+    SerialLine *current = m_session->line();
+    if (current && current->portName() == portName)
         return true;
-    if (m_link && m_link->line->isOpen())
+    if (fPortIsOpen())
         return false;
-    auto link = std::make_unique<Link>();
-    link->line = m_lineFactory(portName);
-    if (!link->line)
+    std::unique_ptr<SerialLine> made = m_lineFactory(portName);
+    if (!made)
         return false;
-    UserDialogs &dialogs = m_window.dialogs();
-    EepromImages &images = m_window.images();
-    link->protocol = std::make_unique<RadioProtocol>(*link->line, m_linkState, images, dialogs, &m_log);
-    link->protocol->setDeadlines(m_timings.deadlines);
-    link->ops = std::make_unique<RadioOperations>(*link->line, m_linkState, *link->protocol, images, dialogs, m_sounds);
-    link->ops->setTimings(m_timings.radio);
-    link->ops->setPulseInterval(m_pulseInterval);
-    link->events = std::make_unique<LineEvents>(*link->line, m_linkState, dialogs);
+    m_session->attach(std::move(made));
 
-    RadioOperations &ops = *link->ops;
-    ops.beginRadioOp = [this] { m_window.BeginRadioOp(); };
-    ops.endRadioOp = [this] { m_window.EndRadioOp(); };
-    ops.unloadEditors = [this] { m_window.UnloadEditors(); };
-    ops.presentVerify = [this](const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended) {
-        return frmVerifyDlg::present(
-            &m_window, m_window.dialogs(), database, radio, extended, m_linkState.fUserBreak, &m_sounds);
-    };
-    connect(&ops, &RadioOperations::targetCaptionChanged, cmdTarget, &QPushButton::setText);
+    SerialLine &line = *m_session->line();
+    auto *events = new LineEvents(line, m_session->state(), m_window.dialogs(), &line);
+    RadioOperations &ops = *m_session->operations();
+    connect(&ops, &RadioOperations::targetCaptionChanged, m_controls.cmdTarget, &QPushButton::setText);
     connect(&ops, &RadioOperations::radioOnChanged, this, &RadioFeature::onRadioOnChanged);
-    connect(link->protocol.get(), &RadioProtocol::recordStarted, m_progress, &TransferProgress::showRecord);
-    connect(link->events.get(), &LineEvents::toggleRadioRequested, this, &RadioFeature::ToggleRadio);
-    connect(link->line.get(), &SerialLine::clearToSendChanged, this, &RadioFeature::updateControls);
-    m_link = std::move(link);
+    connect(m_session->protocol(), &RadioProtocol::recordStarted, m_progress, &TransferProgress::showRecord);
+    connect(events, &LineEvents::toggleRadioRequested, this, &RadioFeature::ToggleRadio);
+    connect(&line, &SerialLine::clearToSendChanged, this, &RadioFeature::updateControls);
     return true;
 }
 
 bool RadioFeature::openLine()
 {
-    if (!ensureLink(m_currentPort) || !m_link->line->open(m_settings))
+    if (!ensureLine(m_currentPort) || !m_session->line()->open(m_settings))
         return false;
     updateControls();
     return true;
@@ -359,7 +287,7 @@ void RadioFeature::portOpenCommand()
     m_currentPort = portToOpen();
     if (!openLine()) {
         m_window.dialogs().errorSound();
-        const QString error = m_link ? m_link->line->errorString() : QString();
+        const QString error = m_session->line() ? m_session->line()->errorString() : QString();
         m_window.dialogs().message(error.isEmpty() ? m_currentPort : error, QString(), UserDialogs::Icon::Warning);
         updateControls();
         return;
@@ -374,15 +302,15 @@ QString RadioFeature::portToOpen() const
 
 void RadioFeature::closePort()
 {
-    SerialLine &line = *m_link->line;
+    SerialLine &line = *m_session->line();
     line.setRequestToSend(false);
     if (line.isClearToSend())
         ToggleRadio();
-    Timer1->stop();
-    line.close();
-    cmdTarget->setText(text(Text::RadioCaption));
-    cmdRead->setEnabled(false);
-    cmdWrite->setEnabled(false);
+    m_controls.Timer1->stop();
+    m_session->close();
+    m_controls.cmdTarget->setText(text(Text::RadioCaption));
+    m_controls.cmdRead->setEnabled(false);
+    m_controls.cmdWrite->setEnabled(false);
     updateControls();
 }
 
@@ -403,13 +331,13 @@ QString RadioFeature::applyPortChoice(const QString &portName, const SerialLine:
 {
     const bool wasOpen = fPortIsOpen();
     if (wasOpen)
-        m_link->line->close();
+        m_session->close();
     const QString previousPort = m_currentPort;
     const SerialLine::Settings previousSettings = m_settings;
     m_currentPort = portName;
     m_settings = settings;
     if (wasOpen && !openLine()) {
-        const QString error = m_link->line->errorString();
+        const QString error = m_session->line()->errorString();
         m_currentPort = previousPort;
         m_settings = previousSettings;
         openLine();
@@ -446,18 +374,18 @@ void RadioFeature::ToggleRadio()
     runCommand(
         [this] {
             const CursorOverride hourglass(Qt::WaitCursor);
-            m_link->ops->ToggleRadio();
+            m_session->operations()->ToggleRadio();
         },
         false);
     if (isRadioOn())
         startTimer1(PowerOnCheckTag, m_timings.powerOnCheckMs);
     else
-        Timer1->stop();
+        m_controls.Timer1->stop();
 }
 
 void RadioFeature::onRadioOnChanged(bool on)
 {
-    m_window.findChild<QAction *>(QStringLiteral("mnuRadioOn"))->setChecked(on);
+    m_controls.mnuRadioOn->setChecked(on);
     if (!on)
         m_window.state().fExtEEProm = false;
 }
@@ -470,23 +398,25 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
 {
     if (m_running || !fPortIsOpen())
         return;
+    RadioOperations &ops = *m_session->operations();
     m_running = true;
     m_window.setRadioCommandRunning(true);
-    m_link->ops->setSetup(&m_window.database(), m_window.state().gCurrentId);
-    m_link->ops->fExtEEProm = m_window.state().fExtEEProm;
+    m_jobs.setSetup(m_window.state().gCurrentId);
+    ops.fExtEEProm = m_window.state().fExtEEProm;
     updateControls();
     if (transfer)
         m_progress->start();
     command();
     m_progress->finish();
     m_running = false;
-    m_window.state().fExtEEProm = m_link->ops->fExtEEProm;
+    m_window.state().fExtEEProm = ops.fExtEEProm;
     m_window.setRadioCommandRunning(false);
     updateControls();
 }
 
 void RadioFeature::startTimer1(const char *tag, int intervalMs)
 {
+    QTimer *Timer1 = m_controls.Timer1;
     Timer1->stop();
     Timer1->setProperty(TagProperty, QLatin1String(tag));
     Timer1->setInterval(intervalMs);
@@ -497,21 +427,22 @@ void RadioFeature::startTimer1(const char *tag, int intervalMs)
 // of the hex-view buffer.
 void RadioFeature::onTimer1()
 {
+    QTimer *Timer1 = m_controls.Timer1;
     const QString tag = Timer1->property(TagProperty).toString();
     Timer1->stop();
     Timer1->setProperty(TagProperty, QString());
     Timer1->setInterval(Timer1Interval);
     if (tag == QLatin1String(PowerOnCheckTag)) {
         // A command that runs reads (and drains) the input itself.
-        runCommand([this] { m_link->ops->postPowerOnCheck(); }, false);
+        runCommand([this] { m_session->operations()->postPowerOnCheck(); }, false);
     } else if (tag == QLatin1String(HexWriteTag)) {
         // Like every write, it ends with a power pulse, so that the radio restarts with what it
         // now holds.
         const EepromImages::Bytes bytes = m_hexWrite;
         runCommand([this, bytes] {
-            const QByteArray data(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
-            const bool written = m_link->ops->writeImage(data, false);
-            m_link->ops->ToggleRadio();
+            RadioOperations &ops = *m_session->operations();
+            const bool written = ops.writeImage(bytes, false);
+            ops.ToggleRadio();
             if (written)
                 m_window.ShowStatus(text(Text::BufferWritten));
         });
@@ -521,15 +452,11 @@ void RadioFeature::onTimer1()
 void RadioFeature::SetPulseInterval(int n)
 {
     const PulseIntervalChoice choice = IniSettings(m_iniPath).SetPulseInterval(n);
-    m_pulseInterval = choice.iTurnOnOffInterval;
-    m_window.state().iTurnOnOffInterval = m_pulseInterval;
-    if (m_link)
-        m_link->ops->setPulseInterval(m_pulseInterval);
-    for (std::size_t i = 0; i < PulseMenuItems.size(); ++i) {
-        QAction *item = m_window.findChild<QAction *>(pulseItemName(PulseMenuItems[i].value));
-        item->setChecked(int(i) == choice.checkedItem);
-    }
-    QAction *other = m_window.findChild<QAction *>(QStringLiteral("mnuOptPulsIntOther"));
+    m_session->setPulseInterval(choice.iTurnOnOffInterval);
+    m_window.state().iTurnOnOffInterval = choice.iTurnOnOffInterval;
+    for (std::size_t i = 0; i < PulseMenuItems.size(); ++i)
+        m_controls.pulseItems[i]->setChecked(int(i) == choice.checkedItem);
+    QAction *other = m_controls.mnuOptPulsIntOther;
     other->setVisible(choice.isOther());
     other->setChecked(choice.isOther());
     if (choice.isOther())
@@ -580,14 +507,15 @@ void RadioFeature::readToBuffer()
         cmdTargetClicked();
     runCommand([this] {
         m_window.UnloadEditors();
-        if (!m_link->ops->readImage(false))
+        if (!m_session->operations()->readImage(false))
             return;
         closeHexView();
-        hexView()->setBuffer(m_window.images().EepImage.Data);
+        hexView()->setBuffer(m_session->images().EepImage.Data);
         showBuffer();
     });
 }
 
+// The buffer gets the current setup's image, built in the window's images.
 void RadioFeature::writeToBuffer()
 {
     m_window.BeginRadioOp();
@@ -608,8 +536,9 @@ void RadioFeature::writeToBuffer()
 // controls while it is open, and the window grows by its height.
 void RadioFeature::showTerm(bool open)
 {
-    m_window.findChild<QAction *>(QStringLiteral("mnuFileOpenLog"))->setEnabled(!open);
-    m_window.findChild<QAction *>(QStringLiteral("mnuFileCloseLog"))->setEnabled(open);
+    m_controls.mnuFileOpenLog->setEnabled(!open);
+    m_controls.mnuFileCloseLog->setEnabled(open);
+    QPlainTextEdit *Term = m_controls.Term;
     if (open == Term->isVisible())
         return;
     if (open)
@@ -638,7 +567,7 @@ bool RadioFeature::eventFilter(QObject *watched, QEvent *event)
 bool RadioFeature::shutDown()
 {
     if (m_running) {
-        m_linkState.fUserBreak = true;
+        m_session->state().fUserBreak = true;
         return false;
     }
     if (fPortIsOpen()) {
@@ -646,21 +575,18 @@ bool RadioFeature::shutDown()
             cmdTargetClicked();
         if (!drainOutput())
             return false;
-        Timer1->stop();
-        m_link->line->close();
+        m_controls.Timer1->stop();
+        m_session->close();
         updateControls();
     }
-    m_log.CloseLogFile();
+    m_session->log().CloseLogFile();
     return true;
 }
 
 bool RadioFeature::drainOutput()
 {
-    const SerialLine &line = *m_link->line;
-    const bool noBreak = false;
-    auto drained = [&line] { return line.bytesToWrite() == 0; };
     int waitMs = m_timings.drainMs;
-    while (!waitUntil(drained, QDeadlineTimer(waitMs), noBreak, &line)) {
+    while (!m_session->drain(waitMs)) {
         const UserDialogs::Button answer = m_window.dialogs().question(text(Text::DataCannotBeSent),
             text(Text::ProgramTitle), UserDialogs::Abort | UserDialogs::Retry | UserDialogs::Ignore, UserDialogs::Retry,
             UserDialogs::Icon::Question);

@@ -3,11 +3,10 @@
 #include "CommLog.h"
 #include "DesktopSound.h"
 #include "EepromImages.h"
-#include "LinkState.h"
+#include "RadioJobs.h"
 #include "RadioOperations.h"
 #include "RadioProtocol.h"
 #include "SerialLine.h"
-#include "Sounds.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,12 +18,9 @@
 
 class frmCorvane;
 class frmEepHex;
-class LineEvents;
-class QAction;
-class QPlainTextEdit;
-class QPushButton;
-class QTimer;
+class RadioSession;
 class TransferProgress;
+struct MainWindowControls;
 
 // The radio in the main window: the port ("&Port" with "&Open" and "&Settings ..."), the radio
 // button cmdTarget and the "&Radio" menu with every radio command, cmdRead and cmdWrite, the
@@ -52,7 +48,6 @@ public:
     static constexpr const char *HexWriteTag = "RadioWrite";
 
     explicit RadioFeature(frmCorvane &window);
-    ~RadioFeature() override;
 
     // The feature of a window, null when it has none.
     static RadioFeature *of(frmCorvane &window);
@@ -70,11 +65,10 @@ public:
     // The port the next open uses when no override and no INI key names one.
     QString currentPort() const { return m_currentPort; }
     const SerialLine::Settings &lineSettings() const { return m_settings; }
-    SerialLine *line() const;
-    RadioOperations *operations() const;
-    LinkState &linkState() { return m_linkState; }
-    CommLog &log() { return m_log; }
-    int pulseInterval() const { return m_pulseInterval; }
+    // The radio behind the port: its line, protocol and commands, its log, images and flags.
+    RadioSession &session() const { return *m_session; }
+    CommLog &log();
+    int pulseInterval() const;
 
     // The commands.
     void portOpenCommand();
@@ -90,18 +84,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Link;
-
-    void provideUserCommand(QObject *control, const std::function<void()> &run);
+    // Control: a QAction or a button.
+    template<class Control> void provideUserCommand(Control *control, const std::function<void()> &run);
     void wireControls();
     void wireRadioMenu();
     void wireOptions();
-    void placeWidgets();
 
     // The port an open uses: this run's override, else the port of the INI file, else the
     // current one.
     QString portToOpen() const;
-    bool ensureLink(const QString &portName);
+    bool ensureLine(const QString &portName);
     bool openLine();
     void closePort();
     void runCommand(const std::function<void()> &command, bool transfer = true);
@@ -117,6 +109,7 @@ private:
     QString applyPortChoice(const QString &portName, const SerialLine::Settings &settings, bool echo);
 
     frmCorvane &m_window;
+    const MainWindowControls &m_controls;
     QString m_iniPath;
     LineFactory m_lineFactory;
     CommLog::FileChooser m_chooseLogFile;
@@ -124,25 +117,16 @@ private:
     QString m_currentPort;
     SerialLine::Settings m_settings;
     bool m_echo = false;
-    int m_pulseInterval;
     Timings m_timings;
 
-    LinkState m_linkState;
-    CommLog m_log;
     DesktopSound m_soundOutput;
-    Sounds m_sounds;
-    std::unique_ptr<Link> m_link;
+    // A child of this feature: it goes after the connections to the feature are cut, so that
+    // closing its line at the end calls nothing here.
+    RadioSession *m_session;
+    RadioJobs m_jobs;
     bool m_running = false;
     EepromImages::Bytes m_hexWrite {};
     QPointer<frmEepHex> m_hexView;
-
-    QPushButton *cmdTarget;
-    QPushButton *cmdRead;
-    QPushButton *cmdWrite;
-    QPushButton *cmdReadVerify;
-    QPushButton *cmdWriteVerify;
-    QPlainTextEdit *Term;
-    QTimer *Timer1;
     TransferProgress *m_progress;
     QSize m_sizeWithoutTerm;
 };

@@ -33,6 +33,5 @@ void writeSetupReport(frmCorvane &window)
 
 void installReportFeature(frmCorvane &window)
 {
-    window.provideCommand(
-        window.findChild<QAction *>(QStringLiteral("mnuOptWriteToFile")), [&window] { writeSetupReport(window); });
+    window.provideCommand(window.controls().mnuOptWriteToFile, [&window] { writeSetupReport(window); });
 }

@@ -34,6 +34,7 @@ namespace {
 constexpr int IdRole = Qt::UserRole;
 constexpr int FieldLength = 20; // LastName and FirstName hold at most 20 characters
 constexpr int Timer1Interval = 1000;
+constexpr int TermLines = 8;
 const QColor BusyStatusColour(255, 0, 0); // colour value 255
 
 QString helpText(int code)
@@ -97,6 +98,8 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
     setWindowTitle(QString::fromLatin1(T::Caption));
     buildControls();
     buildMenus();
+    m_controls = MainWindowControls::find(*this);
+    wireMenus();
     installHelpTips();
     installFeatures(*this);
 
@@ -105,8 +108,8 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
     };
     m_records.unloadEditors = [this] { UnloadEditors(); };
     // The radio buttons wait for an open port and a radio that is on.
-    cmdRead->setEnabled(false);
-    cmdWrite->setEnabled(false);
+    m_controls.cmdRead->setEnabled(false);
+    m_controls.cmdWrite->setEnabled(false);
     updateControls();
 }
 
@@ -166,9 +169,6 @@ void frmCorvane::buildControls()
     commandLayout->addSpacing(commandLayout->spacing() * 2);
     for (const T::ButtonCaption &b : T::RecordButtons)
         commandLayout->addWidget(addButton(b.name, b.caption));
-    cmdTarget = findChild<QPushButton *>(QStringLiteral("cmdTarget"));
-    cmdRead = findChild<QPushButton *>(QStringLiteral("cmdRead"));
-    cmdWrite = findChild<QPushButton *>(QStringLiteral("cmdWrite"));
     cNew = findChild<QPushButton *>(QStringLiteral("cNew"));
     cUpdate = findChild<QPushButton *>(QStringLiteral("cUpdate"));
     cDelete = findChild<QPushButton *>(QStringLiteral("cDelete"));
@@ -184,7 +184,7 @@ void frmCorvane::buildControls()
         ++index;
     }
 
-    cmdExit = addButton("cmdExit", "&Exit");
+    QPushButton *cmdExit = addButton("cmdExit", "&Exit");
 
     // The status and help-tip line.
     panHelpTip = new QLabel(central);
@@ -194,33 +194,35 @@ void frmCorvane::buildControls()
     panHelpTip->setMouseTracking(true);
 
     // Controls outside the visible area: the operations that cmdRead and cmdWrite call, and
-    // the box that receives the communications log lines.
-    cmdReadVerify = addButton("cmdReadVerify", "Verify");
-    cmdWriteVerify = addButton("cmdWriteVerify", "Write and Verify");
-    cmdReadVerify->hide();
-    cmdWriteVerify->hide();
-    Term = new QPlainTextEdit(central);
+    // the box that receives the communications log lines, which shows above the status panel
+    // while the log is open.
+    addButton("cmdReadVerify", "Verify")->hide();
+    addButton("cmdWriteVerify", "Write and Verify")->hide();
+    auto *Term = new QPlainTextEdit(central);
     Term->setObjectName(QStringLiteral("Term"));
     Term->setReadOnly(true);
+    Term->setFixedHeight(Term->fontMetrics().lineSpacing() * TermLines + 2 * Term->frameWidth() + 8);
+    Term->setLineWrapMode(QPlainTextEdit::NoWrap);
     Term->hide();
 
-    Timer1 = new QTimer(this);
+    auto *Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(Timer1Interval);
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(commands);
-    right->addWidget(editors);
-    right->addStretch(1);
-    right->addWidget(cmdExit);
+    m_buttonColumn = new QVBoxLayout;
+    m_buttonColumn->addWidget(commands);
+    m_buttonColumn->addWidget(editors);
+    m_buttonColumn->addStretch(1);
+    m_buttonColumn->addWidget(cmdExit);
     auto *left = new QVBoxLayout;
     left->addWidget(record);
     left->addWidget(Outline1, 1);
     auto *top = new QHBoxLayout;
     top->addLayout(left, 1);
-    top->addLayout(right);
+    top->addLayout(m_buttonColumn);
     auto *main = new QVBoxLayout(central);
     main->addLayout(top, 1);
+    main->addWidget(Term);
     main->addWidget(panHelpTip);
 
     connect(Data1, &RecordNavigator::moved, this, &frmCorvane::followNavigator);
@@ -278,7 +280,11 @@ void frmCorvane::buildMenus()
         pulseMenu->insertAction(other, action);
     }
     other->setCheckable(true);
+}
 
+// The window's own menu items.
+void frmCorvane::wireMenus()
+{
     m_actionMenu = findChild<QMenu *>(QStringLiteral("mnuDataBaseAction"));
     auto provideAction = [this](const char *name, const std::function<void()> &run) {
         provideCommand(findChild<QAction *>(QLatin1String(name)), run);
@@ -298,15 +304,31 @@ void frmCorvane::buildMenus()
         findChild<QMenu *>(QStringLiteral("mnuDataBase")), &QMenu::aboutToShow, this, &frmCorvane::updateDataBaseMenu);
 }
 
-void frmCorvane::provideCommand(QObject *control, const std::function<void()> &run)
+void frmCorvane::provideCommand(QAction *action, const std::function<void()> &run)
 {
-    if (auto *action = qobject_cast<QAction *>(control)) {
-        connect(action, &QAction::triggered, this, run);
-        action->setEnabled(true);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(control))
-        connect(button, &QAbstractButton::clicked, this, run);
-    m_provided.insert(control);
+    addProvided(action);
+    connect(action, &QAction::triggered, this, run);
+    action->setEnabled(true);
     updateControls();
+}
+
+void frmCorvane::provideCommand(QAbstractButton *button, const std::function<void()> &run)
+{
+    addProvided(button);
+    connect(button, &QAbstractButton::clicked, this, run);
+    updateControls();
+}
+
+void frmCorvane::addProvided(QObject *control)
+{
+    if (!control)
+        qFatal("frmCorvane::provideCommand: no control");
+    m_provided.insert(control);
+}
+
+void frmCorvane::addToButtonColumn(QWidget *widget)
+{
+    m_buttonColumn->insertWidget(m_buttonColumn->indexOf(m_controls.cmdExit), widget);
 }
 
 void frmCorvane::installHelpTips()
@@ -451,8 +473,8 @@ void frmCorvane::setBusyCursor(bool busy)
 
 void frmCorvane::BeginRadioOp()
 {
-    cmdRead->setEnabled(false);
-    cmdWrite->setEnabled(false);
+    m_controls.cmdRead->setEnabled(false);
+    m_controls.cmdWrite->setEnabled(false);
     setBusyCursor(true);
     QPalette palette = panHelpTip->palette();
     palette.setColor(QPalette::WindowText, BusyStatusColour);
@@ -464,7 +486,7 @@ void frmCorvane::EndRadioOp()
 {
     // cmdTarget keeps its caption: it shows the radio's state.
     for (const T::ButtonCaption &b : T::RadioButtons) {
-        if (auto *button = findChild<QPushButton *>(QLatin1String(b.name)); button != cmdTarget)
+        if (auto *button = findChild<QPushButton *>(QLatin1String(b.name)); button != m_controls.cmdTarget)
             button->setText(QLatin1String(b.caption));
     }
     setBusyCursor(false);
@@ -481,8 +503,8 @@ void frmCorvane::EndRadioOp()
 void frmCorvane::updateRadioButtons()
 {
     const bool ready = !m_editing && !m_radioRunning && radioIsReady && radioIsReady();
-    cmdRead->setEnabled(ready);
-    cmdWrite->setEnabled(ready);
+    m_controls.cmdRead->setEnabled(ready);
+    m_controls.cmdWrite->setEnabled(ready);
 }
 
 void frmCorvane::setRadioCommandRunning(bool running)
@@ -695,10 +717,10 @@ void frmCorvane::updateControls()
     m_actionMenu->setEnabled(!m_adding && idle);
     for (QPushButton *button : std::as_const(m_editorButtons))
         button->setEnabled(browsing && idle && hasRecord && m_provided.contains(button));
-    cmdTarget->setEnabled(browsing && m_provided.contains(cmdTarget));
+    m_controls.cmdTarget->setEnabled(browsing && m_provided.contains(m_controls.cmdTarget));
     if (m_editing || !idle) {
-        cmdRead->setEnabled(false);
-        cmdWrite->setEnabled(false);
+        m_controls.cmdRead->setEnabled(false);
+        m_controls.cmdWrite->setEnabled(false);
     }
     updateDataBaseMenu();
 }

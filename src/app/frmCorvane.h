@@ -2,6 +2,7 @@
 
 #include "EepromImages.h"
 #include "InstanceLock.h"
+#include "MainWindowControls.h"
 #include "RecordManager.h"
 #include "SetupDatabase.h"
 #include "SetupRecords.h"
@@ -16,14 +17,14 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class RecordNavigator;
@@ -61,6 +62,10 @@ public:
     SetupDatabase &database() { return m_database; }
     RecordManager &records() { return m_records; }
     QString dataDirectory() const { return m_dataDirectory; }
+    // The controls that the features work with.
+    const MainWindowControls &controls() const { return m_controls; }
+    // A feature's widget, in the column of buttons above cmdExit.
+    void addToButtonColumn(QWidget *widget);
 
     void ShowStatus(const QString &text);
     void ShowHelpTip(int code);
@@ -96,7 +101,9 @@ public:
     void CopyRecord();
 
     // Connects a button or menu item of a feature and makes it available in the browsing state.
-    void provideCommand(QObject *control, const std::function<void()> &run);
+    // A null control ends the program: the feature was wired wrongly.
+    void provideCommand(QAction *action, const std::function<void()> &run);
+    void provideCommand(QAbstractButton *button, const std::function<void()> &run);
 
 signals:
     // The window went from browsing to editing a record, or back.
@@ -109,8 +116,10 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void wireMenus();
     void installHelpTips();
     QPushButton *addButton(const char *name, const char *caption);
+    void addProvided(QObject *control);
 
     void followNavigator(int row);
     void showRow(const SetupSummary *row);
@@ -156,17 +165,11 @@ private:
     QLineEdit *tFName = nullptr;
     QTreeWidget *Outline1 = nullptr;
     QLabel *panHelpTip = nullptr;
-    QPushButton *cmdTarget = nullptr;
     QPushButton *cNew = nullptr;
     QPushButton *cDelete = nullptr;
     QPushButton *cUpdate = nullptr;
-    QPushButton *cmdRead = nullptr;
-    QPushButton *cmdWrite = nullptr;
-    QPushButton *cmdReadVerify = nullptr;
-    QPushButton *cmdWriteVerify = nullptr;
-    QPushButton *cmdExit = nullptr;
     QList<QPushButton *> m_editorButtons;
-    QPlainTextEdit *Term = nullptr;
-    QTimer *Timer1 = nullptr;
+    QBoxLayout *m_buttonColumn = nullptr;
     QMenu *m_actionMenu = nullptr;
+    MainWindowControls m_controls;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The command line's own texts, printed after "corvane-cli: " on standard error (the
 // difference count goes to standard output). The system's messages come through CliDialogs.
 namespace CliMessages {
@@ -20,5 +22,8 @@ constexpr const char *LogNotOpened = "cannot open the log file %1";
 constexpr const char *RadioNotOn = "the radio did not switch on";
 // A report that could not be written (%1 file, %2 reason).
 constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
+
+inline QString text(const char *message) { return QString::fromLatin1(message); }
+inline QString imageKind(bool extended) { return text(extended ? ExtImage : MainImage); }
 
 } // namespace CliMessages

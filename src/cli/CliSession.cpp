@@ -1,8 +1,11 @@
 #include "CliSession.h"
 
+#include "CliMessages.h"
 #include "CommandLine.h"
 #include "DataDirectory.h"
 #include "DatabaseFiles.h"
+#include "SetupBuild.h"
+#include "SetupRecords.h"
 
 #include <QDir>
 
@@ -38,6 +41,38 @@ SetupDatabase *CliSession::database()
     }
     m_database = std::move(database);
     return m_database.get();
+}
+
+SetupDatabase *CliSession::setupDatabase(qint64 setupId)
+{
+    SetupDatabase *open = database();
+    if (open && !SetupRecords(*open, m_dialogs).setupExists(setupId)) {
+        fail(CliMessages::text(CliMessages::NoSetup).arg(setupId));
+        return nullptr;
+    }
+    return open;
+}
+
+bool CliSession::buildImage(SetupDatabase &database, qint64 setupId, bool extended)
+{
+    SetupBuild build(database, m_images, m_dialogs, setupId);
+    if (extended ? build.EEPDataExt() : build.EEPromData())
+        return true;
+    fail(CliMessages::text(CliMessages::NotBuilt).arg(CliMessages::imageKind(extended)).arg(setupId));
+    return false;
+}
+
+void CliSession::printOut(const QString &line)
+{
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void CliSession::printDifferences(const QStringList &differences)
+{
+    for (const QString &line : differences)
+        printOut(line);
+    printOut(CliMessages::text(CliMessages::DifferenceCount).arg(differences.size()));
 }
 
 int CliSession::fail(const QString &text)

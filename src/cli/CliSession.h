@@ -5,6 +5,7 @@
 #include "SetupDatabase.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,6 +23,15 @@ public:
 
     // The open database; prints why and returns null when it cannot be opened.
     SetupDatabase *database();
+    // The open database when it holds the setup; prints why and returns null otherwise.
+    SetupDatabase *setupDatabase(qint64 setupId);
+    // Builds the main or the extended image of a setup into images(); prints why not.
+    bool buildImage(SetupDatabase &database, qint64 setupId, bool extended);
+
+    // Prints a line on standard output.
+    void printOut(const QString &line);
+    // The verify list, one line per difference, then their count.
+    void printDifferences(const QStringList &differences);
 
     // Prints "corvane-cli: TEXT" on standard error and returns the failure exit status.
     int fail(const QString &text);

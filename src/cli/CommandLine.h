@@ -10,6 +10,12 @@ class CliSession;
 
 enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
 
+// The options that several commands take.
+namespace Option {
+inline const QString Setup = QStringLiteral("--setup");
+inline const QString Ext = QStringLiteral("--ext");
+} // namespace Option
+
 // The options and arguments of one command, as its synopsis allows them.
 struct Arguments {
     QHash<QString, QString> values; // option name ("--setup") to its value; empty for a flag

@@ -6,39 +6,16 @@
 #include "ImageFile.h"
 #include "ProgramCaption.h"
 #include "RecordManager.h"
-#include "SetupBuild.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
 #include "SetupReport.h"
 
 #include <QDateTime>
 
-#include <cstdio>
-
 namespace {
 
-void printOut(const QString &line)
-{
-    std::fputs(line.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-const QString SetupOption = QStringLiteral("--setup");
-const QString ExtOption = QStringLiteral("--ext");
-
-QString text(const char *message) { return QString::fromLatin1(message); }
-QString imageKind(bool ext) { return text(ext ? CliMessages::ExtImage : CliMessages::MainImage); }
-
-// The setup named by --setup, in an open database; null after printing why not.
-SetupDatabase *setupDatabase(CliSession &session, qint64 id)
-{
-    SetupDatabase *database = session.database();
-    if (database && !SetupRecords(*database, session.dialogs()).setupExists(id)) {
-        session.fail(text(CliMessages::NoSetup).arg(id));
-        return nullptr;
-    }
-    return database;
-}
+using CliMessages::imageKind;
+using CliMessages::text;
 
 // list: one line per setup, its fields separated by tabs.
 int listSetups(CliSession &session, const Arguments &)
@@ -50,7 +27,8 @@ int listSetups(CliSession &session, const Arguments &)
     if (!setups)
         return session.fail(text(CliMessages::NotListed));
     for (const SetupSummary &s : *setups)
-        printOut(QStringList { QString::number(s.id), s.lastName, s.firstName, s.radioType, s.toneSystem }.join('\t'));
+        session.printOut(
+            QStringList { QString::number(s.id), s.lastName, s.firstName, s.radioType, s.toneSystem }.join('\t'));
     return ExitSuccess;
 }
 
@@ -65,22 +43,21 @@ int newSetup(CliSession &session, const Arguments &arguments)
               .createSetup(arguments.value(QStringLiteral("--name")), arguments.value(QStringLiteral("--desc")));
     if (!id)
         return session.fail(text(CliMessages::NotStored));
-    printOut(QString::number(*id));
+    session.printOut(QString::number(*id));
     return ExitSuccess;
 }
 
 // build --setup ID --out FILE [--ext]: the setup's main or extended image into a file.
 int buildImage(CliSession &session, const Arguments &arguments)
 {
-    const qint64 id = arguments.number(SetupOption);
-    SetupDatabase *database = setupDatabase(session, id);
+    const qint64 id = arguments.number(Option::Setup);
+    SetupDatabase *database = session.setupDatabase(id);
     if (!database)
         return ExitFailure;
-    const bool ext = arguments.has(ExtOption);
-    EepromImages &images = session.images();
-    SetupBuild build(*database, images, session.dialogs(), id);
-    if (!(ext ? build.EEPDataExt() : build.EEPromData()))
-        return session.fail(text(CliMessages::NotBuilt).arg(imageKind(ext)).arg(id));
+    const bool ext = arguments.has(Option::Ext);
+    if (!session.buildImage(*database, id, ext))
+        return ExitFailure;
+    const EepromImages &images = session.images();
     QString error;
     if (!ImageFile::write(
             arguments.value(QStringLiteral("--out")), ext ? images.EepExtStaging : images.EepStaging, error))
@@ -91,15 +68,15 @@ int buildImage(CliSession &session, const Arguments &arguments)
 // import --setup ID --in FILE [--ext]: a main or extended image into the setup.
 int importImage(CliSession &session, const Arguments &arguments)
 {
-    const qint64 id = arguments.number(SetupOption);
+    const qint64 id = arguments.number(Option::Setup);
     ImageFile::Bytes bytes;
     QString error;
     if (!ImageFile::read(arguments.value(QStringLiteral("--in")), bytes, error))
         return session.fail(error);
-    SetupDatabase *database = setupDatabase(session, id);
+    SetupDatabase *database = session.setupDatabase(id);
     if (!database)
         return ExitFailure;
-    const bool ext = arguments.has(ExtOption);
+    const bool ext = arguments.has(Option::Ext);
     EepromImages &images = session.images();
     if (ext) {
         images.EepExtImage = bytes;
@@ -117,22 +94,22 @@ int importImage(CliSession &session, const Arguments &arguments)
 // copy --setup ID: a new setup from the setup's main image; prints the new ID.
 int copySetup(CliSession &session, const Arguments &arguments)
 {
-    const qint64 id = arguments.number(SetupOption);
-    SetupDatabase *database = setupDatabase(session, id);
+    const qint64 id = arguments.number(Option::Setup);
+    SetupDatabase *database = session.setupDatabase(id);
     if (!database)
         return ExitFailure;
     const auto copy = RecordManager(*database, session.images(), session.dialogs()).DBCopy(id);
     if (!copy)
         return session.fail(text(CliMessages::NotCopied).arg(id));
-    printOut(QString::number(*copy));
+    session.printOut(QString::number(*copy));
     return ExitSuccess;
 }
 
 // delete --setup ID: the setup with its rows in every table.
 int deleteSetup(CliSession &session, const Arguments &arguments)
 {
-    const qint64 id = arguments.number(SetupOption);
-    SetupDatabase *database = setupDatabase(session, id);
+    const qint64 id = arguments.number(Option::Setup);
+    SetupDatabase *database = session.setupDatabase(id);
     if (!database)
         return ExitFailure;
     QString progress = text(RecordMessages::DeleteStart);
@@ -151,10 +128,8 @@ int compareImages(CliSession &session, const Arguments &arguments)
         || !ImageFile::read(arguments.positional[1], database, error))
         return session.fail(error);
     const QStringList differences
-        = arguments.has(ExtOption) ? extDifferences(database, radio) : mainDifferences(database, radio);
-    for (const QString &line : differences)
-        printOut(line);
-    printOut(text(CliMessages::DifferenceCount).arg(differences.size()));
+        = arguments.has(Option::Ext) ? extDifferences(database, radio) : mainDifferences(database, radio);
+    session.printDifferences(differences);
     return differences.isEmpty() ? ExitSuccess : ExitFailure;
 }
 
@@ -162,8 +137,8 @@ int compareImages(CliSession &session, const Arguments &arguments)
 // FILE or, as the program writes it, into File1.TXT of the data directory, whose path is printed.
 int writeReport(CliSession &session, const Arguments &arguments)
 {
-    const qint64 id = arguments.number(SetupOption);
-    SetupDatabase *database = setupDatabase(session, id);
+    const qint64 id = arguments.number(Option::Setup);
+    SetupDatabase *database = session.setupDatabase(id);
     if (!database)
         return ExitFailure;
     const QString outOption = QStringLiteral("--out");
@@ -179,7 +154,7 @@ int writeReport(CliSession &session, const Arguments &arguments)
     if (!report.write(path, true, {}, error))
         return session.fail(text(CliMessages::ReportNotWritten).arg(path, error));
     if (!arguments.has(outOption))
-        printOut(path);
+        session.printOut(path);
     return ExitSuccess;
 }
 

@@ -4,32 +4,22 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 class RadioProtocol;
 class SerialLine;
-class SetupDatabase;
 class Sounds;
 class UserDialogs;
-struct LinkState;
+struct RadioHooks;
 
-// The radio commands: switching the radio on and off by pulsing request-to-send, checking for
-// an extended EEPROM, the version text, erasing, and writing, reading and verifying the main
-// and the extended EEPROM against the current setup. Every failure is reported through the
-// dialogs (error sound first) and gives a failed result; the database changes only when a read
-// is saved into the setup. A read that is saved or kept (into the setup, an image) is read twice
-// and counts only when both reads agree; a verify reads once, as a corrupted byte shows there
-// as a difference.
+// The radio commands that need no setup: switching the radio on and off by pulsing
+// request-to-send, checking for an extended EEPROM, the version text, erasing, and reading and
+// writing raw images. Every failure is reported through the dialogs (error sound first) and
+// gives a failed result. A read that is kept is read twice and counts only when both reads
+// agree. The commands on a setup put these steps together with the database, a layer above.
 class RadioOperations : public QObject {
     Q_OBJECT
 
 public:
-    // Said once after a write that failed when the radio had taken part of the image; %1 is
-    // "EEPROM" or "extended EEPROM".
-    static constexpr const char *PartlyWritten
-        = "WARNING: The radio now holds a partly written %1. Write it again before it is used.";
     // The waits of a power pulse and of the steps between a write and its verify.
     struct Timings {
         int pulsePhaseCapMs = 3000; // a phase ends after this even when the timer is late
@@ -41,26 +31,16 @@ public:
         int extReadBackPauseMs = 2000;
     };
 
-    RadioOperations(SerialLine &line, LinkState &state, RadioProtocol &protocol, EepromImages &images,
-        UserDialogs &dialogs, Sounds &sounds, QObject *parent = nullptr);
+    // hooks: run around every command; they must outlive the operations.
+    RadioOperations(SerialLine &line, RadioProtocol &protocol, EepromImages &images, UserDialogs &dialogs,
+        Sounds &sounds, const RadioHooks &hooks, QObject *parent = nullptr);
 
     void setTimings(const Timings &timings) { m_timings = timings; }
+    const Timings &timings() const { return m_timings; }
     void setPulseInterval(int ms) { m_pulseIntervalMs = ms; }
     int pulseInterval() const { return m_pulseIntervalMs; }
     // Without power control the radio is wired on: no pulses are sent and it counts as on.
     void setPowerControl(bool on) { m_powerControl = on; }
-    // The setup that writes and verifies build and reads are saved into.
-    void setSetup(SetupDatabase *database, qint64 setupId);
-
-    // Run around every operation and before every change of the images; empty by default.
-    std::function<void()> beginRadioOp;
-    std::function<void()> endRadioOp;
-    std::function<void()> unloadEditors;
-    // Compares the database image with the radio image in the window's verify dialog; true when
-    // they are the same. Empty: a verify without differences says "Happy You.", one with
-    // differences fails. lastDifferences() holds the differences either way.
-    std::function<bool(const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended)>
-        presentVerify;
 
     bool isRadioOn() const;
     bool fExtEEProm = false;
@@ -78,23 +58,19 @@ public:
     QString softwareVersion();
     bool eraseMain();
     bool eraseExt();
-    bool writeMain();
-    bool writeAndVerifyMain();
-    // Reads the radio and, when the user agrees, saves it into the setup; true when the read
-    // succeeded and an agreed save did too.
-    bool CmdRead();
-    bool verifyMain();
-    bool writeExt();
-    bool writeAndVerifyExt();
-    bool readExt();
-    bool verifyExt();
 
     // Raw images: a read into EepImage (or EepExtImage), a write of 512 given bytes.
     bool readImage(bool extended);
-    bool writeImage(const QByteArray &data, bool extended);
+    bool writeImage(const EepromImages::Bytes &bytes, bool extended);
 
-    // The differences of the last verify, as the verify list shows them.
-    const QStringList &lastDifferences() const { return m_differences; }
+    // Steps of the commands, for the commands on a setup; they run no hooks.
+    // The error sound, then text as an error; false.
+    bool fail(const char *text);
+    // Writes an image into the main or the extended EEPROM. A failure is shown as failure
+    // (fail()), then as PartlyWritten when records went out.
+    bool transfer(const EepromImages::Bytes &bytes, bool extended, const char *failure);
+    // Waits ms while the event loop runs.
+    void pause(int ms);
 
 signals:
     // The caption of the radio button while a pulse runs and after it ("Radio On   ").
@@ -102,29 +78,15 @@ signals:
     void radioOnChanged(bool on);
 
 private:
-    bool fail(const char *text);
-    // fail() with the write's message, then PartlyWritten when records went out.
-    bool writeFailed(const char *text, bool extended);
-    void pause(int ms);
     void pulsePhase();
-    bool buildMain();
-    bool buildExt();
-    bool writeBuilt(char cmd, bool extended);
-    bool compare(bool extended);
-    bool askToSave();
-    bool saveIntoSetup(bool extended);
-    void run(const std::function<void()> &hook) const;
 
     SerialLine &m_line;
-    LinkState &m_state;
     RadioProtocol &m_protocol;
     EepromImages &m_images;
     UserDialogs &m_dialogs;
     Sounds &m_sounds;
-    SetupDatabase *m_database = nullptr;
-    qint64 m_setupId = 0;
+    const RadioHooks &m_hooks;
     Timings m_timings;
     int m_pulseIntervalMs = 1000;
     bool m_powerControl = true;
-    QStringList m_differences;
 };

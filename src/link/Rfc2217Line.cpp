@@ -151,14 +151,6 @@ bool Rfc2217Line::isRfc2217Name(const QString &portName)
 
 Rfc2217Line::Rfc2217Line(const QString &portName, QObject *parent) : SerialLine(parent), m_portName(portName) { }
 
-Rfc2217Line::~Rfc2217Line()
-{
-    if (!m_socket)
-        return;
-    m_socket->disconnect(this);
-    m_socket->abort();
-}
-
 bool Rfc2217Line::open(const Settings &settings)
 {
     if (m_phase == Phase::Open)
@@ -213,14 +205,20 @@ bool Rfc2217Line::parsePortName(QString &host, quint16 &port)
     return true;
 }
 
+// The connection ends at once, and nothing of it reaches the line any more.
+void Rfc2217Line::dropSocket()
+{
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
 bool Rfc2217Line::failOpen(const QString &text)
 {
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    dropSocket();
     m_phase = Phase::Closed;
     m_errorString = named(text);
     return false;
@@ -279,10 +277,7 @@ void Rfc2217Line::connectionLost(const QString &text)
 {
     if (m_socket->isReadable())
         decode(m_socket->readAll()); // what arrived before the end stays readable
-    m_socket->disconnect(this);
-    m_socket->abort();
-    m_socket->deleteLater();
-    m_socket = nullptr;
+    dropSocket();
     m_phase = Phase::Closed;
     reportError(text);
 }

@@ -34,7 +34,6 @@ public:
     static bool isRfc2217Name(const QString &portName);
 
     explicit Rfc2217Line(const QString &portName, QObject *parent = nullptr);
-    ~Rfc2217Line() override;
 
     // How long open() waits for the connection and the negotiation.
     void setOpenTimeout(int milliseconds) { m_openTimeoutMs = milliseconds; }
@@ -79,6 +78,7 @@ private:
 
     QString named(const QString &text) const; // "rfc2217://HOST:PORT: text"
     bool parsePortName(QString &host, quint16 &port);
+    void dropSocket();
     bool failOpen(const QString &text);
     bool waitForNegotiation();
     void endNegotiation(const QString &failure);
@@ -104,6 +104,8 @@ private:
     QString m_portName;
     int m_openTimeoutMs = DefaultOpenTimeoutMs;
     Settings m_settings;
+    // A child of the line: when the line goes, the socket goes after the line's connections
+    // are cut, so that its end reaches nothing here.
     QPointer<QTcpSocket> m_socket;
     Phase m_phase = Phase::Closed;
     QString m_errorString;

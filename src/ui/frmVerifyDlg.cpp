@@ -1,6 +1,7 @@
 #include "frmVerifyDlg.h"
 
 #include "EepDifferences.h"
+#include "RadioMessages.h"
 #include "Sounds.h"
 #include "UserDialogs.h"
 #include "WindowSupport.h"
@@ -17,13 +18,11 @@
 
 namespace {
 namespace Text {
+using namespace RadioMessages;
 constexpr const char *Caption = "Verify !!!";
 constexpr const char *ErrorPositions = "Error Positions:";
 constexpr const char *Ok = "OK";
 constexpr const char *Cancel = "Cancel";
-constexpr const char *HappyYou = "         Happy You.             ";
-constexpr const char *VerifyTitle = "Verify !!!";
-constexpr const char *ExtVerifyTitle = "Extended Verify !!!";
 } // namespace Text
 
 QString text(const char *s) { return QString::fromLatin1(s); }

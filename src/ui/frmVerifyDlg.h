@@ -29,7 +29,7 @@ public:
 
     int differenceCount() const;
 
-    // The verify of RadioOperations::presentVerify: compares, and shows the dialog modally
+    // The verify of RadioJobs::presentVerify: compares, and shows the dialog modally
     // when there are differences; true when there are none.
     static bool present(QWidget *parent, UserDialogs &dialogs, const EepromImages::Bytes &database,
         const EepromImages::Bytes &radio, bool extended, bool &fUserBreak, Sounds *sounds);

@@ -5,6 +5,8 @@
 
 #include "IniSettings.h"
 #include "RadioFeature.h"
+#include "RadioMessages.h"
+#include "RadioSession.h"
 #include "RecordNavigator.h"
 #include "SetupBuild.h"
 #include "SimulatedRadio.h"
@@ -263,7 +265,7 @@ void RadioFeatureTest::lineErrorsAreShown()
     b.f.dialogs.answerNext(UserDialogs::Cancel);
     emit b.sim->errorOccurred(QStringLiteral("Overrun Error"));
     QCOMPARE(b.f.dialogs.lines(), QStringList({ "Press Cancel to Quit, Ok to ignore.: Overrun Error" }));
-    QVERIFY(b.radio->linkState().fUserBreak);
+    QVERIFY(b.radio->session().state().fUserBreak);
     QVERIFY(b.radio->fPortIsOpen());
 }
 
@@ -619,7 +621,7 @@ void RadioFeatureTest::pulseIntervalMenu()
     b.action("mnuPortOpen")->trigger(); // the port-open command applies the stored interval
     QCOMPARE(b.radio->pulseInterval(), interval);
     QCOMPARE(b.w->state().iTurnOnOffInterval, interval);
-    QCOMPARE(b.radio->operations()->pulseInterval(), interval);
+    QCOMPARE(b.radio->session().operations()->pulseInterval(), interval);
     QStringList marked;
     for (QAction *item : b.f.child<QMenu>("mnuOptPulsInt")->actions())
         if (item->isChecked())
@@ -634,7 +636,7 @@ void RadioFeatureTest::pulseIntervalMenu()
 
     // A listed item takes the only check mark and is stored.
     b.action("mnuOptPulsInt200")->trigger();
-    QCOMPARE(b.radio->operations()->pulseInterval(), 200);
+    QCOMPARE(b.radio->session().operations()->pulseInterval(), 200);
     QVERIFY(!other->isVisible());
     QVERIFY(b.action("mnuOptPulsInt200")->isChecked());
     QVERIFY(!b.action("mnuOptPulsInt1000")->isChecked());
@@ -689,7 +691,7 @@ void RadioFeatureTest::cancelledWriteLeavesAPartlyWrittenRadio()
     b.button("cmdWrite")->click();
     QCOMPARE(b.f.dialogs.lines(),
         QStringList({ "Warning: User Break", "ERROR!: Write Error !!!",
-            QStringLiteral("Corvane: ") + QString::fromLatin1(RadioOperations::PartlyWritten).arg("EEPROM") }));
+            QStringLiteral("Corvane: ") + QString::fromLatin1(RadioMessages::PartlyWritten).arg("EEPROM") }));
 }
 
 void RadioFeatureTest::powerOnFaultSwitchesTheRadioOff()

@@ -1,0 +1,228 @@
+#include "RadioJobs.h"
+
+#include "EepDifferences.h"
+#include "RadioCommands.h"
+#include "RadioMessages.h"
+#include "RadioSession.h"
+#include "SerialLine.h"
+#include "SetupBuild.h"
+#include "SetupImport.h"
+#include "SetupRecords.h"
+#include "UserDialogs.h"
+
+namespace {
+
+using Icon = UserDialogs::Icon;
+
+// Texts of the jobs, beside those the radio commands share with them.
+namespace Text {
+using namespace RadioMessages;
+constexpr const char *PortClosedWrite = "Port Closed.";
+constexpr const char *DatabaseError = "Error in DataBase !!!";
+constexpr const char *PortClosed = "Port closed";
+constexpr const char *OffOnStatus = "Radio Off/On...";
+constexpr const char *ReadingStatus = "Reading now...";
+constexpr const char *SaveQuestion = "Save in current record ?";
+constexpr const char *NoListTable = "ERROR: No List Table found";
+constexpr const char *CmdReadTitle = "CmdRead";
+constexpr const char *Read = "Read !!!";
+constexpr const char *DataBase = "DataBase !!!";
+constexpr const char *VerifyingStatus = "Verifying now......";
+constexpr const char *ExtDataBase = "Extended DataBase !!!";
+constexpr const char *PortExt = "Port.";
+constexpr const char *ExtWriteOk = "Extended Write Ok";
+constexpr const char *MessageTitle = "Message";
+constexpr const char *ExtDatabaseError = "Extended Database Error !!!";
+constexpr const char *ExtLength = "ERROR: Ext EEP len";
+constexpr const char *VerifyingExtStatus = "Verifying Extended EEProm now......";
+} // namespace Text
+
+QString text(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+RadioJobs::RadioJobs(RadioSession &session, SetupDatabase &database) : m_session(session), m_database(database) { }
+
+bool RadioJobs::build(bool extended)
+{
+    SetupBuild build(m_database, m_session.images(), m_session.dialogs(), m_setupId);
+    build.unloadEditors = m_session.hooks().unloadEditors;
+    return extended ? build.EEPDataExt() : build.EEPromData();
+}
+
+bool RadioJobs::write(bool extended, const char *failure)
+{
+    const EepromImages &images = m_session.images();
+    return m_session.operations()->transfer(extended ? images.EepExtStaging : images.EepStaging, extended, failure);
+}
+
+bool RadioJobs::writeMain()
+{
+    RadioOperations &ops = *m_session.operations();
+    m_session.hooks().begin();
+    bool written = false;
+    if (build(false)) {
+        if (m_session.isOpen())
+            written = write(false, Text::WriteError);
+        else
+            ops.fail(Text::PortClosedWrite);
+    }
+    m_session.hooks().end();
+    ops.ToggleRadio();
+    return written;
+}
+
+bool RadioJobs::writeAndVerifyMain()
+{
+    RadioOperations &ops = *m_session.operations();
+    UserDialogs &dialogs = m_session.dialogs();
+    m_session.hooks().begin();
+    m_session.hooks().closeEditors();
+    bool verified = false;
+    if (!build(false)) {
+        ops.fail(Text::DatabaseError);
+    } else if (!m_session.isOpen()) {
+        ops.fail(Text::PortClosed);
+    } else if (write(false, Text::WriteError)) {
+        dialogs.showStatus(text(Text::OffOnStatus));
+        ops.pause(ops.timings().offOnPauseMs);
+        ops.ToggleRadio();
+        ops.ToggleRadio();
+        dialogs.showStatus(text(Text::ReadingStatus));
+        ops.pause(ops.timings().readBackPauseMs);
+        verified = verifyMain();
+        ops.ToggleRadio();
+    }
+    m_session.hooks().end();
+    return verified;
+}
+
+bool RadioJobs::askToSave()
+{
+    return m_session.dialogs().question(text(Text::SaveQuestion), text(Text::Corvane),
+               UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, Icon::Question)
+        == UserDialogs::Yes;
+}
+
+bool RadioJobs::saveIntoSetup(bool extended)
+{
+    SetupImport import(m_database, m_session.images(), m_session.dialogs(), m_setupId);
+    return extended ? import.WriteToDataBaseExt() : import.WriteToDataBase();
+}
+
+bool RadioJobs::CmdRead()
+{
+    UserDialogs &dialogs = m_session.dialogs();
+    m_session.hooks().begin();
+    m_session.hooks().closeEditors();
+    bool done = false;
+    if (!m_session.protocol()->RadioReadConfirmed(RadioCommand::ReadMain)) {
+        dialogs.errorSound();
+        dialogs.message(text(Text::NotRead), text(Text::Corvane));
+    } else if (!SetupRecords(m_database, dialogs).setupExists(m_setupId)) {
+        dialogs.errorSound();
+        dialogs.message(text(Text::NoListTable), text(Text::CmdReadTitle));
+    } else {
+        done = !askToSave() || saveIntoSetup(false);
+    }
+    m_session.hooks().end();
+    return done;
+}
+
+bool RadioJobs::compare(bool extended)
+{
+    const EepromImages &images = m_session.images();
+    const EepromImages::Bytes &database = extended ? images.EepExtStaging : images.EepStaging;
+    const EepromImages::Bytes &radio = extended ? images.EepExtImage : images.EepImage.Data;
+    m_differences = extended ? extDifferences(database, radio) : mainDifferences(database, radio);
+    if (presentVerify)
+        return presentVerify(database, radio, extended);
+    if (!m_differences.isEmpty())
+        return false;
+    m_session.dialogs().message(
+        text(Text::HappyYou), text(extended ? Text::ExtVerifyTitle : Text::VerifyTitle), Icon::Stop);
+    return true;
+}
+
+// A verify reads the radio once and compares it with the setup's image, built afresh.
+bool RadioJobs::verify(bool extended)
+{
+    RadioOperations &ops = *m_session.operations();
+    m_session.hooks().begin();
+    m_session.hooks().closeEditors();
+    bool same = false;
+    m_differences.clear();
+    if (!m_session.protocol()->RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)) {
+        ops.fail(extended ? Text::ExtRead : Text::Read);
+    } else if (!build(extended)) {
+        ops.fail(extended ? Text::ExtDataBase : Text::DataBase);
+    } else {
+        m_session.dialogs().showStatus(text(extended ? Text::VerifyingExtStatus : Text::VerifyingStatus));
+        same = compare(extended);
+    }
+    m_session.hooks().end();
+    return same;
+}
+
+bool RadioJobs::verifyMain() { return verify(false); }
+
+bool RadioJobs::writeExt()
+{
+    RadioOperations &ops = *m_session.operations();
+    m_session.hooks().begin();
+    bool written = false;
+    if (!build(true)) {
+        ops.fail(Text::ExtDataBase);
+    } else if (!m_session.isOpen()) {
+        ops.fail(Text::PortExt);
+    } else if (write(true, Text::ExtWrite)) {
+        written = true;
+        m_session.dialogs().message(text(Text::ExtWriteOk), text(Text::MessageTitle));
+    }
+    m_session.hooks().end();
+    ops.ToggleRadio();
+    return written;
+}
+
+bool RadioJobs::writeAndVerifyExt()
+{
+    RadioOperations &ops = *m_session.operations();
+    UserDialogs &dialogs = m_session.dialogs();
+    m_session.hooks().closeEditors();
+    m_session.hooks().begin();
+    bool verified = false;
+    if (!build(true)) {
+        ops.fail(Text::ExtDatabaseError);
+    } else if (!m_session.isOpen()) {
+        ops.fail(Text::PortClosed);
+    } else if (write(true, Text::WriteError)) {
+        dialogs.showStatus(QStringLiteral("..."));
+        ops.pause(ops.timings().offOnPauseMs);
+        dialogs.showStatus(text(Text::ReadingStatus));
+        ops.pause(ops.timings().extReadBackPauseMs);
+        verified = verifyExt();
+    }
+    m_session.hooks().end();
+    return verified;
+}
+
+bool RadioJobs::readExt()
+{
+    UserDialogs &dialogs = m_session.dialogs();
+    m_session.hooks().begin();
+    m_session.hooks().closeEditors();
+    bool done = false;
+    if (!m_session.protocol()->RadioReadConfirmed(RadioCommand::ReadExt)) {
+        dialogs.errorSound();
+        dialogs.message(text(Text::ExtNotRead));
+    } else if (m_session.images().EepExtLength != EepromImages::EepSize) {
+        dialogs.errorSound();
+        dialogs.message(text(Text::ExtLength));
+    } else {
+        done = !askToSave() || saveIntoSetup(true);
+    }
+    m_session.hooks().end();
+    return done;
+}
+
+bool RadioJobs::verifyExt() { return verify(true); }

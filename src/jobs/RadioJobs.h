@@ -1,0 +1,58 @@
+#pragma once
+
+#include "EepromImages.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class RadioSession;
+class SetupDatabase;
+
+// The radio commands on a setup of the database: writing (and verifying) the main and the
+// extended EEPROM from the setup's images, reading the radio into the setup, and verifying the
+// radio against the setup. Each runs on one radio's session; the database changes only when a
+// read is saved into the setup. A read that is saved is read twice and counts only when both
+// reads agree; a verify reads once, as a corrupted byte shows there as a difference. Every job
+// that moves a setup's image to or from a radio passes through here.
+class RadioJobs {
+public:
+    RadioJobs(RadioSession &session, SetupDatabase &database);
+
+    // The setup that writes and verifies build and reads are saved into.
+    void setSetup(qint64 setupId) { m_setupId = setupId; }
+    qint64 setupId() const { return m_setupId; }
+
+    // Compares the database image with the radio image in the window's verify dialog; true when
+    // they are the same. Empty: a verify without differences says "Happy You.", one with
+    // differences fails. lastDifferences() holds the differences either way.
+    std::function<bool(const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended)>
+        presentVerify;
+
+    bool writeMain();
+    bool writeAndVerifyMain();
+    // Reads the radio and, when the user agrees, saves it into the setup; true when the read
+    // succeeded and an agreed save did too.
+    bool CmdRead();
+    bool verifyMain();
+    bool writeExt();
+    bool writeAndVerifyExt();
+    bool readExt();
+    bool verifyExt();
+
+    // The differences of the last verify, as the verify list shows them.
+    const QStringList &lastDifferences() const { return m_differences; }
+
+private:
+    bool build(bool extended);
+    bool verify(bool extended);
+    bool write(bool extended, const char *failure);
+    bool compare(bool extended);
+    bool askToSave();
+    bool saveIntoSetup(bool extended);
+
+    RadioSession &m_session;
+    SetupDatabase &m_database;
+    qint64 m_setupId = 0;
+    QStringList m_differences;
+};

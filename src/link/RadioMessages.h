@@ -1,0 +1,31 @@
+#pragma once
+
+// The messages of the radio commands, as the dialogs show them; the setup's jobs and the verify
+// dialog show some of them too.
+namespace RadioMessages {
+
+constexpr const char *Corvane = "Corvane";
+constexpr const char *ExtFound = "Extended EEProm found";
+constexpr const char *ExtRead = "Extended Read !!!";
+constexpr const char *UnknownVersion = "Unknown version";
+constexpr const char *VersionTitle = "Software compile date and time";
+constexpr const char *EraseFailed = "WARNING: EEPROM was not Erased";
+constexpr const char *ExtEraseFailed = "WARNING: Extended eeprom was not erased";
+constexpr const char *ExtNotErasedStatus = "Extended eeprom was not erased";
+constexpr const char *ExtErasedStatus = "Extended eeprom erased";
+constexpr const char *WriteError = "Write Error !!!";
+constexpr const char *ExtWrite = "Extended Write !!!";
+constexpr const char *NotRead = "WARNING: EEPROM was not Read";
+constexpr const char *ExtNotRead = "ERROR: Extended EEProm was not Read";
+// A verify without differences.
+constexpr const char *HappyYou = "         Happy You.             ";
+constexpr const char *VerifyTitle = "Verify !!!";
+constexpr const char *ExtVerifyTitle = "Extended Verify !!!";
+constexpr const char *PowerOnFault
+    = "The radio reported a fault when it was switched on:\n%1\nIt is switched off again.";
+// Said once after a write that failed when the radio had taken part of the image; %1 is
+// "EEPROM" or "extended EEPROM".
+constexpr const char *PartlyWritten
+    = "WARNING: The radio now holds a partly written %1. Write it again before it is used.";
+
+} // namespace RadioMessages
