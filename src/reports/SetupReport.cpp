@@ -1,5 +1,6 @@
 #include "SetupReport.h"
 
+#include "ChannelRow.h"
 #include "FrequencyText.h"
 #include "RecordAccess.h"
 #include "SetupDatabase.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QMap>
 #include <QSqlRecord>
 
 #include <optional>
@@ -318,43 +318,19 @@ void ReportBuilder::channels(const FieldValues &list, QString &callForwardText, 
     add({ latin(C::Raster), raster.isEmpty() && m_placeholders ? latin(C::EmptyRaster) : raster });
 
     // The channel list: one line per channel number up to the last stored channel.
-    QMap<int, FieldValues> byNumber;
-    for (const FieldValues &channel : m_records.select(SetupQueries::RadioChannels, { m_setupId })) {
-        const auto number = numberOf(channel, QStringLiteral("Channel"));
-        if (number && *number >= 0 && !byNumber.contains(int(*number)))
-            byNumber.insert(int(*number), channel);
+    const QList<ChannelRow> rows = ChannelRow::radioChannels(m_records, m_setupId, ChannelRow::Reading::AsStored);
+    int last = -1;
+    for (const ChannelRow &row : rows) {
+        last = qMax(last, row.channel);
+        scanChannels = scanChannels || row.scan;
     }
-    const auto frequency = [](const FieldValues &channel, const char *field) {
-        const auto kHz = numberOf(channel, latin(field));
-        return kHz || channel.isEmpty(latin(field)) ? FrequencyText::listed(kHz.value_or(0)) : channel.text(latin(field));
-    };
-    const auto bandCode = [](const FieldValues &channel, const char *field) {
-        return QStringLiteral("%1").arg(int(numberOf(channel, latin(field)).value_or(0)), 2, 10, QLatin1Char('0'));
-    };
-    scanChannels = false;
-    const int last = byNumber.isEmpty() ? -1 : byNumber.lastKey();
-    for (int channel = 0; channel <= last; ++channel) {
-        QString line = QStringLiteral("%1").arg(channel + 1, 2, 10, QLatin1Char('0'));
-        const auto it = byNumber.constFind(channel);
-        if (it == byNumber.constEnd()) {
-            m_lines.append(line + latin(C::NoChannel));
-            continue;
-        }
-        const FieldValues &c = *it;
-        const bool scan = c.isTrue(QStringLiteral("Scn"));
-        scanChannels = scanChannels || scan;
-        line += latin(c.isTrue(QStringLiteral("ChExt")) ? C::ExtendedMark : C::NormalMark);
-        line += latin(c.isTrue(QStringLiteral("Dub")) ? C::Duplex : C::Simplex);
-        line += QLatin1Char(' ') + frequency(c, "Rx") + QLatin1Char(' ') + bandCode(c, "RxBn");
-        line += QLatin1Char(' ') + frequency(c, "Tx") + QLatin1Char(' ') + bandCode(c, "TxBn");
-        line += latin(scan ? C::ScanOn : C::ScanOff);
-        m_lines.append(line);
-    }
+    for (int channel = 0; channel <= last; ++channel)
+        m_lines.append(ChannelRow::listLine(channel + 1, ChannelRow::find(rows, channel)));
 
     // The call-forward box: the transmit frequency of channel 100, empty without that row.
     callForwardText = latin(C::EmptyFrequency);
-    if (const auto row = m_records.first(SetupQueries::CallForwardChannel, { m_setupId })) {
-        const double kHz = numberOf(*row, QStringLiteral("Tx")).value_or(0);
+    if (const auto row = ChannelRow::callForward(m_records, m_setupId, ChannelRow::Reading::AsStored)) {
+        const double kHz = row->txKHz.value_or(0);
         callForwardText = kHz == 0 ? latin(C::ZeroFrequency) : FrequencyText::mask(kHz);
     }
     add({ latin(C::CallForward), callForwardText });

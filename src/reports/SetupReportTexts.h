@@ -133,14 +133,6 @@ struct Raster2 {
 };
 inline constexpr Raster2 Rasters[] = { { "10,0", 10 }, { "12,5", 12.5 }, { "20,0", 20 }, { "25,0", 25 } };
 constexpr const char *EmptyRaster = "__,_"; // no raster option selected
-// The channel list lines.
-constexpr const char *NoChannel = " -----";
-constexpr const char *ExtendedMark = "* ";
-constexpr const char *NormalMark = " ";
-constexpr const char *Duplex = "Dup ";
-constexpr const char *Simplex = "Sim ";
-constexpr const char *ScanOn = " On";
-constexpr const char *ScanOff = " ----";
 // The call-forward box: empty, and with a stored 0.
 constexpr const char *EmptyFrequency = "___,___._";
 constexpr const char *ZeroFrequency = "000,000.0";

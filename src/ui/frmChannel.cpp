@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,7 +36,6 @@ using TelegramEditorSupport::SpinButtons;
 namespace {
 
 constexpr int MaxChannelNumber = 99; // the two digits of mskChannelNo: stored channels 0-98
-constexpr int CallForwardChannel = 100;
 constexpr int True = -1;
 constexpr int RxBox = 0;
 constexpr int TxBox = 1;
@@ -56,25 +54,6 @@ template<class W> W *named(W *widget, const QString &name)
 }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-// A number with thousands separators and two decimals ("146,012.50").
-
-ChannelRow channelRowOf(const FieldValues &v)
-{
-    ChannelRow row;
-    row.channel = v.integer(field("Channel"), 0);
-    row.rxKHz = v.number(field("Rx"));
-    row.txKHz = v.number(field("Tx"));
-    row.txInhabit = v.trimmed(field("TxInhabit"));
-    row.duplex = v.isTrue(field("Dub"));
-    row.rxBand = v.integer(field("RxBn"), 0);
-    row.txBand = v.integer(field("TxBn"), 0);
-    row.extended = v.isTrue(field("ChExt"));
-    row.scan = v.isTrue(field("Scn"));
-    return row;
-}
-
-bool holdsFrequency(const ChannelRow &row) { return row.rxKHz.value_or(0) != 0 || row.txKHz.value_or(0) != 0; }
 
 } // namespace
 
@@ -308,7 +287,7 @@ void frmChannel::connectControls()
         if (cmdAddChForward->text() == latin(T::CallForwardUpdate))
             UpdateCallForward();
         else if (openExtendedEditors)
-            openExtendedEditors(CallForwardChannel);
+            openExtendedEditors(ChannelRow::CallForwardChannel);
     });
     connect(cmdScan, &QPushButton::clicked, this, [this] {
         if (openScanEditor)
@@ -387,37 +366,12 @@ bool frmChannel::readRows()
 {
     return guarded(T::FillListRoutine, [this] {
         const RecordAccess access(m_database.connection());
-        QList<ChannelRow> rows;
-        QSet<int> seen; // a channel stored twice is listed once, as the first row
-        for (const FieldValues &v : access.select(SetupQueries::RadioChannels, { m_setupId })) {
-            const ChannelRow row = channelRowOf(v);
-            if (row.channel >= 0 && !seen.contains(row.channel)) {
-                seen.insert(row.channel);
-                rows.append(row);
-            }
-        }
-        m_rows = rows;
-        const auto forward = access.first(SetupQueries::CallForwardChannel, { m_setupId });
-        m_callForward = forward ? std::optional<ChannelRow>(channelRowOf(*forward)) : std::nullopt;
+        m_rows = ChannelRow::radioChannels(access, m_setupId, ChannelRow::Reading::Strict);
+        m_callForward = ChannelRow::callForward(access, m_setupId, ChannelRow::Reading::Strict);
     });
 }
 
 // --- The list --------------------------------------------------------------------------------
-
-QString frmChannel::channelLine(int c, const ChannelRow *row)
-{
-    QString line = twoDigits(c);
-    if (!row)
-        return line + latin(T::NoChannelLine);
-    line += latin(row->extended ? T::ExtendedMark : " ");
-    line += latin(row->duplex ? T::DuplexMark : T::SimplexMark);
-    line += QLatin1Char(' ') + FrequencyText::listed(row->rxKHz.value_or(0));
-    line += QLatin1Char(' ') + twoDigits(row->rxBand);
-    line += QLatin1Char(' ') + FrequencyText::listed(row->txKHz.value_or(0));
-    line += QLatin1Char(' ') + twoDigits(row->txBand);
-    line += latin(row->scan ? T::ScanOn : T::ScanOff);
-    return line;
-}
 
 void frmChannel::ChFillList()
 {
@@ -432,7 +386,7 @@ void frmChannel::ChFillList()
         const ChannelRow *row = rowOf(c - 1);
         if (row && row->scan)
             ++m_scanCount;
-        auto *item = new QListWidgetItem(channelLine(c, row), outChannel);
+        auto *item = new QListWidgetItem(ChannelRow::listLine(c, row), outChannel);
         item->setData(Qt::UserRole, c);
     }
     Data1->setRowCount(int(m_rows.size()));
@@ -454,7 +408,8 @@ void frmChannel::showCallForward()
     QLineEdit *forward = mskChannelInput[CallForwardBox];
     if (m_callForward) {
         const double tx = m_callForward->txKHz.value_or(0);
-        forward->setText(m_callForward->txKHz ? (tx == 0 ? latin(T::CallForwardZero) : FrequencyText::mask(tx)) : QString());
+        forward->setText(
+            m_callForward->txKHz ? (tx == 0 ? latin(T::CallForwardZero) : FrequencyText::mask(tx)) : QString());
         cmdAddChForward->setText(latin(T::CallForwardShowType));
     } else {
         forward->clear();
@@ -473,19 +428,14 @@ void frmChannel::updateCallForwardButton()
 // channel does not hold it.
 void frmChannel::updateBandControls()
 {
-    const bool free = std::none_of(m_rows.cbegin(), m_rows.cend(), holdsFrequency);
+    const bool free
+        = std::none_of(m_rows.cbegin(), m_rows.cend(), [](const ChannelRow &row) { return row.holdsFrequency(); });
     for (QList<QRadioButton *> *group : { &optRadioType, &optRadioSubType, &optRaster })
         for (QRadioButton *b : std::as_const(*group))
             b->setEnabled(free);
 }
 
-const ChannelRow *frmChannel::rowOf(int channel) const
-{
-    for (const ChannelRow &row : m_rows)
-        if (row.channel == channel)
-            return &row;
-    return nullptr;
-}
+const ChannelRow *frmChannel::rowOf(int channel) const { return ChannelRow::find(m_rows, channel); }
 
 int frmChannel::selectedNumber() const
 {
@@ -563,7 +513,6 @@ void frmChannel::lineDoubleClicked()
 }
 
 // --- Frequencies -----------------------------------------------------------------------------
-
 
 frmChannel::Entry frmChannel::readMask(const QString &displayText, double &kHz)
 {
@@ -772,11 +721,11 @@ void frmChannel::UpdateCallForward()
     const bool stored = guarded(T::UpdateRoutine, [&] {
         const RecordAccess access(m_database.connection());
         if (m_callForward)
-            access.update(
-                "Channels", { { field("Tx"), tx } }, SetupQueries::WhereChannel, { m_setupId, CallForwardChannel });
+            access.update("Channels", { { field("Tx"), tx } }, SetupQueries::WhereChannel,
+                { m_setupId, ChannelRow::CallForwardChannel });
         else
             access.insert("Channels",
-                { { field("id"), m_setupId }, { field("Channel"), CallForwardChannel }, { field("Tx"), tx },
+                { { field("id"), m_setupId }, { field("Channel"), ChannelRow::CallForwardChannel }, { field("Tx"), tx },
                     { field("Dub"), 0 }, { field("TxInhabit"), latin(T::InhibitNone) }, { field("Scn"), 0 },
                     { field("ChExt"), 0 } });
     });

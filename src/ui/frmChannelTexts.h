@@ -39,14 +39,6 @@ constexpr const char *CallForwardZero = "000,000.0";
 // Frequency boxes: kHz with one decimal; an empty box shows only the placeholders.
 constexpr const char *FrequencyMask = "000,000.0;_";
 
-// List lines.
-constexpr const char *NoChannelLine = " -----";
-constexpr const char *ExtendedMark = "* ";
-constexpr const char *DuplexMark = "Dup ";
-constexpr const char *SimplexMark = "Sim ";
-constexpr const char *ScanOn = " On";
-constexpr const char *ScanOff = " ----";
-
 // Transmit-inhibit modes as stored, and the one also read for "CARRIER".
 constexpr const char *InhibitNone = "NONE";
 constexpr const char *InhibitCarrier = "CARRIER";
