@@ -1,5 +1,6 @@
 #include "SetupReport.h"
 
+#include "BandOptions.h"
 #include "ChannelRow.h"
 #include "FrequencyText.h"
 #include "RecordAccess.h"
@@ -293,13 +294,14 @@ void ReportBuilder::channels(const FieldValues &list, QString &callForwardText, 
     QString subType;
     const QString name = list.trimmed(QStringLiteral("RadioType")).toUpper();
     if (!name.isEmpty()) {
-        type = latin(C::RadioTypes[0]);
-        subType = latin(C::SubTypes[0]);
+        type = latin(BandOptions::RadioTypes[0]);
+        subType = latin(BandOptions::SubTypes[0]);
         for (int t = 0; t < 3; ++t) {
             for (int s = 0; s < 3; ++s) {
-                if (name == latin(C::TypeNames[t][s]) || (t == 1 && s == 0 && name == latin(C::UhfAlias))) {
-                    type = latin(C::RadioTypes[t]);
-                    subType = latin(C::SubTypes[s]);
+                if (name == latin(BandOptions::TypeNames[t][s])
+                    || (t == 1 && s == 0 && name == latin(BandOptions::UhfAlias))) {
+                    type = latin(BandOptions::RadioTypes[t]);
+                    subType = latin(BandOptions::SubTypes[s]);
                 }
             }
         }
@@ -310,7 +312,7 @@ void ReportBuilder::channels(const FieldValues &list, QString &callForwardText, 
     add({ latin(C::SubType), filled(subType, Four) });
     QString raster;
     if (const auto kHz = numberOf(list, QStringLiteral("ChannelRaster"))) {
-        for (const auto &r : C::Rasters) {
+        for (const auto &r : BandOptions::Rasters) {
             if (*kHz == r.kHz)
                 raster = latin(r.caption);
         }

@@ -1,5 +1,6 @@
 #include "frmChannel.h"
 
+#include "BandOptions.h"
 #include "BandTable.h"
 #include "FieldValues.h"
 #include "FrequencyText.h"
@@ -8,6 +9,7 @@
 #include "SetupQueries.h"
 #include "Synthesizer.h"
 #include "TelegramEditorSupport.h"
+#include "WindowSupport.h"
 #include "frmChannelTexts.h"
 
 #include <QButtonGroup>
@@ -68,12 +70,7 @@ frmChannel::frmChannel(SetupDatabase &database, UserDialogs &dialogs, qint64 set
 }
 
 // The boxes lose the focus while the window is destroyed: their checks must not run then.
-frmChannel::~frmChannel()
-{
-    const QList<QLineEdit *> boxes = findChildren<QLineEdit *>();
-    for (QLineEdit *box : boxes)
-        box->disconnect(this);
-}
+frmChannel::~frmChannel() { disconnectBoxes(this); }
 
 // --- Controls --------------------------------------------------------------------------------
 
@@ -112,10 +109,12 @@ void frmChannel::buildControls()
     m_subTypeGroup = new QButtonGroup(this);
     m_rasterGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        optRadioType.append(named(new QRadioButton(latin(T::RadioTypes[i]), band), arrayName("optRadioType", i)));
+        optRadioType.append(
+            named(new QRadioButton(latin(BandOptions::RadioTypes[i]), band), arrayName("optRadioType", i)));
         m_typeGroup->addButton(optRadioType.last(), i);
         bandGrid->addWidget(optRadioType.last(), 0, i);
-        optRadioSubType.append(named(new QRadioButton(latin(T::SubTypes[i]), band), arrayName("optRadioSubType", i)));
+        optRadioSubType.append(
+            named(new QRadioButton(latin(BandOptions::SubTypes[i]), band), arrayName("optRadioSubType", i)));
         m_subTypeGroup->addButton(optRadioSubType.last(), i);
         bandGrid->addWidget(optRadioSubType.last(), 1, i);
     }
@@ -133,7 +132,8 @@ void frmChannel::buildControls()
     bandGrid->addLayout(edges, 2, 0, 1, 3);
     auto *rasters = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        optRaster.append(named(new QRadioButton(latin(T::Rasters[i].caption), band), arrayName("optRaster", i)));
+        optRaster.append(
+            named(new QRadioButton(latin(BandOptions::Rasters[i].caption), band), arrayName("optRaster", i)));
         m_rasterGroup->addButton(optRaster.last(), i);
         rasters->addWidget(optRaster.last());
     }
@@ -342,10 +342,11 @@ void frmChannel::showBand()
 
     int type = 0;
     int subType = 0;
-    const QString name = m_band.radioType == QLatin1String(T::UhfAlias) ? QStringLiteral("UHF") : m_band.radioType;
+    const QString name
+        = m_band.radioType == QLatin1String(BandOptions::UhfAlias) ? QStringLiteral("UHF") : m_band.radioType;
     for (int t = 0; t < 3; ++t)
         for (int s = 0; s < 3; ++s)
-            if (name == QLatin1String(T::TypeNames[t][s])) {
+            if (name == QLatin1String(BandOptions::TypeNames[t][s])) {
                 type = t;
                 subType = s;
             }
@@ -358,7 +359,7 @@ void frmChannel::showBand()
     mskChannelRaster->setText(text(m_band.rasterKHz));
     m_rasterGroup->setExclusive(false);
     for (int i = 0; i < 4; ++i)
-        optRaster[i]->setChecked(m_band.rasterKHz == T::Rasters[i].kHz);
+        optRaster[i]->setChecked(m_band.rasterKHz == BandOptions::Rasters[i].kHz);
     m_rasterGroup->setExclusive(true);
 }
 
@@ -738,7 +739,7 @@ void frmChannel::UpdateCallForward()
 
 void frmChannel::chooseBand()
 {
-    const QString name = latin(T::TypeNames[m_typeGroup->checkedId()][m_subTypeGroup->checkedId()]);
+    const QString name = latin(BandOptions::TypeNames[m_typeGroup->checkedId()][m_subTypeGroup->checkedId()]);
     storeBand(name);
 }
 
@@ -758,7 +759,8 @@ void frmChannel::storeBand(const QString &typeName)
 void frmChannel::chooseRaster(int index)
 {
     const bool stored = guarded(T::UpdateRoutine, [&] {
-        RecordAccess(m_database.connection()).exec(SetupQueries::UpdateRaster, { T::Rasters[index].kHz, m_setupId });
+        RecordAccess(m_database.connection())
+            .exec(SetupQueries::UpdateRaster, { BandOptions::Rasters[index].kHz, m_setupId });
     });
     if (stored)
         markChanged();

@@ -86,13 +86,6 @@ frmRxExt::frmRxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId
     finishLayout(HelpTexts);
 }
 
-// A box that has the focus reports being left while the window is destroyed.
-frmRxExt::~frmRxExt()
-{
-    for (QLineEdit *box : findChildren<QLineEdit *>())
-        box->disconnect(this);
-}
-
 void frmRxExt::buildFields()
 {
     txtRx1Call = keyBox("txtRx1Call", "[0-9A-Ea-e]*");
@@ -213,7 +206,7 @@ void frmRxExt::callFinished()
     const int length = txtRxCallLen->text().toInt();
     txtRx1Call->setText(text.left(length));
     if (txtRx1Call->text().size() != length)
-        dialogs().message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
+        m_dialogs.message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
 }
 
 void frmRxExt::stepPause(int step)
