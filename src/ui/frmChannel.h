@@ -21,16 +21,6 @@ class QPushButton;
 class QRadioButton;
 class RecordNavigator;
 
-// The band fields of the setup's List row.
-struct BandFields {
-    QString lastName;
-    QString firstName;
-    QString radioType;
-    std::optional<double> lowerMHz;
-    std::optional<double> upperMHz;
-    std::optional<double> rasterKHz;
-};
-
 // The channel editor "Channel Setup": the channel table of the current setup with its band,
 // sub-band and raster, the call-forward channel (stored as channel 100), and the buttons that
 // open the scan editor and the extended tone editors. Every change goes straight to the
@@ -82,6 +72,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The band fields of the setup's List row.
+    struct BandFields {
+        QString lastName;
+        QString firstName;
+        QString radioType;
+        std::optional<double> lowerMHz;
+        std::optional<double> upperMHz;
+        std::optional<double> rasterKHz;
+    };
+
     void buildControls();
     void installHelpTips();
     void connectControls();
