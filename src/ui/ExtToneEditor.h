@@ -66,6 +66,15 @@ protected:
     ExtToneEditor(
         const Kind &kind, SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent);
 
+    // Loads a new editor and shows it; null when it closed at once (it deletes itself).
+    template<class Editor> static Editor *shown(Editor *editor)
+    {
+        if (!editor->load())
+            return nullptr;
+        editor->show();
+        return editor;
+    }
+
     // The caption of the navigator on a row of the setup id.
     virtual QString rowCaption(const QString &id) const = 0;
     virtual void fillDefaults() = 0;

@@ -70,11 +70,7 @@ QCheckBox *check(const char *name, const char *caption)
 
 frmRxExt *frmRxExt::open(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
 {
-    auto *editor = new frmRxExt(database, dialogs, setupId, channel, parent);
-    if (!editor->load())
-        return nullptr;
-    editor->show();
-    return editor;
+    return shown(new frmRxExt(database, dialogs, setupId, channel, parent));
 }
 
 frmRxExt::frmRxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)

@@ -96,11 +96,7 @@ constexpr int TelegramLength = 8;
 
 frmTxExt *frmTxExt::open(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
 {
-    auto *editor = new frmTxExt(database, dialogs, setupId, channel, parent);
-    if (!editor->load())
-        return nullptr;
-    editor->show();
-    return editor;
+    return shown(new frmTxExt(database, dialogs, setupId, channel, parent));
 }
 
 frmTxExt::frmTxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
