@@ -17,7 +17,7 @@ struct ChannelRow {
     // How a value that cannot be read as its field needs is taken. The channel editor, which
     // writes back what it shows, refuses it (FieldError). The report shows whatever a file
     // holds: a channel without a number is left out, a frequency that is no number is listed
-    // as stored, and any other value reads as none.
+    // as stored, a sub-band reads as 0 and a flag as off.
     enum class Reading { Strict, AsStored };
 
     int channel = 0;
