@@ -1,5 +1,7 @@
 #include "SetupReport.h"
 
+#include "BandOptions.h"
+#include "ChannelRow.h"
 #include "FrequencyText.h"
 #include "RecordAccess.h"
 #include "SetupDatabase.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QMap>
 #include <QSqlRecord>
 
 #include <optional>
@@ -293,13 +294,14 @@ bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldV
     QString subType;
     const QString name = list.trimmed(QStringLiteral("RadioType")).toUpper();
     if (!name.isEmpty()) {
-        type = latin(C::RadioTypes[0]);
-        subType = latin(C::SubTypes[0]);
+        type = latin(BandOptions::RadioTypes[0]);
+        subType = latin(BandOptions::SubTypes[0]);
         for (int t = 0; t < 3; ++t) {
             for (int s = 0; s < 3; ++s) {
-                if (name == latin(C::TypeNames[t][s]) || (t == 1 && s == 0 && name == latin(C::UhfAlias))) {
-                    type = latin(C::RadioTypes[t]);
-                    subType = latin(C::SubTypes[s]);
+                if (name == latin(BandOptions::TypeNames[t][s])
+                    || (t == 1 && s == 0 && name == latin(BandOptions::UhfAlias))) {
+                    type = latin(BandOptions::RadioTypes[t]);
+                    subType = latin(BandOptions::SubTypes[s]);
                 }
             }
         }
@@ -310,7 +312,7 @@ bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldV
     add({ latin(C::SubType), filled(subType, Four) });
     QString raster;
     if (const auto kHz = numberOf(list, QStringLiteral("ChannelRaster"))) {
-        for (const auto &r : C::Rasters) {
+        for (const auto &r : BandOptions::Rasters) {
             if (*kHz == r.kHz)
                 raster = latin(r.caption);
         }
@@ -318,38 +320,15 @@ bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldV
     add({ latin(C::Raster), raster.isEmpty() && m_placeholders ? latin(C::EmptyRaster) : raster });
 
     // The channel list: one line per channel number up to the last stored channel.
-    QMap<int, FieldValues> byNumber;
-    for (const FieldValues &channel : m_records.select(SetupQueries::RadioChannels, { m_setupId })) {
-        const auto number = numberOf(channel, QStringLiteral("Channel"));
-        if (number && *number >= 0 && !byNumber.contains(int(*number)))
-            byNumber.insert(int(*number), channel);
-    }
-    const auto frequency = [](const FieldValues &channel, const char *field) {
-        const auto kHz = numberOf(channel, latin(field));
-        return kHz || channel.isEmpty(latin(field)) ? FrequencyText::listed(kHz.value_or(0)) : channel.text(latin(field));
-    };
-    const auto bandCode = [](const FieldValues &channel, const char *field) {
-        return QStringLiteral("%1").arg(int(numberOf(channel, latin(field)).value_or(0)), 2, 10, QLatin1Char('0'));
-    };
     bool scanChannels = false;
-    const int last = byNumber.isEmpty() ? -1 : byNumber.lastKey();
-    for (int channel = 0; channel <= last; ++channel) {
-        QString line = QStringLiteral("%1").arg(channel + 1, 2, 10, QLatin1Char('0'));
-        const auto it = byNumber.constFind(channel);
-        if (it == byNumber.constEnd()) {
-            m_lines.append(line + latin(C::NoChannel));
-            continue;
-        }
-        const FieldValues &c = *it;
-        const bool scan = c.isTrue(QStringLiteral("Scn"));
-        scanChannels = scanChannels || scan;
-        line += latin(c.isTrue(QStringLiteral("ChExt")) ? C::ExtendedMark : C::NormalMark);
-        line += latin(c.isTrue(QStringLiteral("Dub")) ? C::Duplex : C::Simplex);
-        line += QLatin1Char(' ') + frequency(c, "Rx") + QLatin1Char(' ') + bandCode(c, "RxBn");
-        line += QLatin1Char(' ') + frequency(c, "Tx") + QLatin1Char(' ') + bandCode(c, "TxBn");
-        line += latin(scan ? C::ScanOn : C::ScanOff);
-        m_lines.append(line);
+    const QList<ChannelRow> rows = ChannelRow::radioChannels(m_records, m_setupId, ChannelRow::Reading::AsStored);
+    int last = -1;
+    for (const ChannelRow &row : rows) {
+        last = qMax(last, row.channel);
+        scanChannels = scanChannels || row.scan;
     }
+    for (int channel = 0; channel <= last; ++channel)
+        m_lines.append(ChannelRow::listLine(channel + 1, ChannelRow::find(rows, channel)));
 
     // The call-forward box: the transmit frequency of the call-forward channel, else empty.
     QString callForwardText = latin(C::EmptyFrequency);

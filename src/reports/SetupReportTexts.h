@@ -118,29 +118,7 @@ constexpr const char *RangeSeparator = " To ";
 constexpr const char *SubType = "Sub Type:";
 constexpr const char *Raster = "Raster:";
 constexpr const char *CallForward = "Call Forward Channel:";
-// The option buttons: band types and sub-types with the band name of each pair.
-inline constexpr const char *RadioTypes[] = { "VHF1", "UHF", "VHF" };
-inline constexpr const char *SubTypes[] = { "Standard", "Low", "High" };
-inline constexpr const char *TypeNames[3][3] = {
-    { "VHF1", "VHF1L", "VHF1H" },
-    { "UHF", "UHFL", "UHFH" },
-    { "VHF", "VHFL", "VHFH" },
-};
-constexpr const char *UhfAlias = "UHF1"; // also read as the standard UHF band
-struct Raster2 {
-    const char *caption;
-    double kHz;
-};
-inline constexpr Raster2 Rasters[] = { { "10,0", 10 }, { "12,5", 12.5 }, { "20,0", 20 }, { "25,0", 25 } };
 constexpr const char *EmptyRaster = "__,_"; // no raster option selected
-// The channel list lines.
-constexpr const char *NoChannel = " -----";
-constexpr const char *ExtendedMark = "* ";
-constexpr const char *NormalMark = " ";
-constexpr const char *Duplex = "Dup ";
-constexpr const char *Simplex = "Sim ";
-constexpr const char *ScanOn = " On";
-constexpr const char *ScanOff = " ----";
 // The call-forward box when it is empty.
 constexpr const char *EmptyFrequency = "___,___._";
 } // namespace Channel

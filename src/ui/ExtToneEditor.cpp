@@ -1,7 +1,6 @@
 #include "ExtToneEditor.h"
 
 #include "RecordNavigator.h"
-#include "SetupDatabase.h"
 #include "UserDialogs.h"
 #include "frmSelectType.h"
 
@@ -66,10 +65,8 @@ qint64 keyOf(const FieldValues &row) { return row.integer(KeyField, 0); }
 
 ExtToneEditor::ExtToneEditor(
     const Kind &kind, SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_kind(kind), m_dialogs(dialogs), m_access(database.connection()),
-      m_setupId(setupId), m_channel(channel)
+    : SetupEditor(database, dialogs, setupId, "Data1", parent), m_kind(kind), m_channel(channel)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     chooseType
         = [this](const QString &prompt, bool callForward) { return frmSelectType::choose(prompt, callForward, this); };
     runTimeError = [this](const QString &routine, const QString &number, const QString &text) {
@@ -124,10 +121,7 @@ void ExtToneEditor::buildCommon()
     Label16->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label16->setMinimumWidth(Label16->fontMetrics().horizontalAdvance(QStringLiteral("Type 0")) + 12);
 
-    Data1 = new RecordNavigator;
-    Data1->setObjectName(QStringLiteral("Data1"));
-    connect(Data1, &RecordNavigator::moved, this, &ExtToneEditor::position);
-    panHelpTip = new TelegramEditorSupport::HelpPanel;
+    connect(m_navigator, &RecordNavigator::moved, this, &ExtToneEditor::position);
 }
 
 void ExtToneEditor::finishLayout(const QList<TelegramEditorSupport::HelpPanel::Entry> &help)
@@ -143,16 +137,20 @@ void ExtToneEditor::finishLayout(const QList<TelegramEditorSupport::HelpPanel::E
     top->addLayout(left, 1);
     top->addSpacing(8);
     top->addLayout(m_buttonColumn);
+    // The navigator and the help panel, made with the window, join it again below the rest:
+    // from the keyboard they come after the buttons, and the fields take the focus first.
+    m_navigator->setParent(nullptr);
+    m_help->setParent(nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addWidget(Data1);
-    layout->addWidget(panHelpTip);
+    layout->addWidget(m_navigator);
+    layout->addWidget(m_help);
 
     QList<TelegramEditorSupport::HelpPanel::Entry> entries = help;
     entries << TelegramEditorSupport::HelpPanel::Entry { "^Check3D2$", Help::UseStandard }
             << TelegramEditorSupport::HelpPanel::Entry { "^cmdDel$", Help::Delete }
             << TelegramEditorSupport::HelpPanel::Entry { "^cmdType\\(\\d\\)$", Help::AddType };
-    panHelpTip->watch(this, entries);
+    m_help->watch(this, entries);
 }
 
 QLineEdit *ExtToneEditor::keyBox(const char *name, const char *pattern)
@@ -163,14 +161,18 @@ QLineEdit *ExtToneEditor::keyBox(const char *name, const char *pattern)
     return box;
 }
 
+void ExtToneEditor::shapeBox(QLineEdit *box, int characters, bool) const
+{
+    const int width = box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (characters + 1) + 10;
+    box->setMinimumWidth(width);
+    if (characters <= ShortBox)
+        box->setMaximumWidth(width);
+}
+
 void ExtToneEditor::bind(QLineEdit *box, const char *field, int maxLength)
 {
     box->setMaxLength(maxLength);
-    // As wide as its characters; a short number no wider.
-    const int width = box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (maxLength + 1) + 10;
-    box->setMinimumWidth(width);
-    if (maxLength <= ShortBox)
-        box->setMaximumWidth(width);
+    shapeBox(box, maxLength, false);
     m_bound.bind(box, latin(field));
     m_limits.append({ box, maxLength });
     // A stored text longer than the limit is shown whole; what the user types keeps the limit.
@@ -231,7 +233,7 @@ bool ExtToneEditor::load()
 bool ExtToneEditor::requery()
 {
     try {
-        m_rows = m_access.select(m_kind.rows, { m_setupId, m_channel });
+        m_rows = access().select(m_kind.rows, { m_setupId, m_channel });
         return true;
     } catch (const DatabaseError &e) {
         reportError(m_kind.loadRoutine, e.text);
@@ -242,7 +244,7 @@ bool ExtToneEditor::requery()
 
 const FieldValues *ExtToneEditor::currentRow() const
 {
-    const int row = Data1->position();
+    const int row = m_navigator->position();
     return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
 }
 
@@ -250,19 +252,20 @@ void ExtToneEditor::refreshTypes()
 {
     m_typeExists.fill(false);
     try {
+        const RecordAccess records = access();
         bool deleted = false;
-        m_rows = m_access.select(m_kind.rows, { m_setupId, m_channel });
+        m_rows = records.select(m_kind.rows, { m_setupId, m_channel });
         for (const FieldValues &row : std::as_const(m_rows)) {
             const int type = typeOf(row);
             if (type >= 1 && type <= TypeCount) {
                 m_typeExists[type - 1] = true;
             } else {
-                m_access.exec(m_kind.deleteRow, { keyOf(row) });
+                records.exec(m_kind.deleteRow, { keyOf(row) });
                 deleted = true;
             }
         }
         if (deleted)
-            m_rows = m_access.select(m_kind.rows, { m_setupId, m_channel });
+            m_rows = records.select(m_kind.rows, { m_setupId, m_channel });
     } catch (const DatabaseError &e) {
         reportError(m_kind.typeRoutine, e.text);
     }
@@ -277,15 +280,15 @@ void ExtToneEditor::refreshTypes()
             break;
         }
     }
-    Data1->setRowCount(int(m_rows.size())); // stands on the first row
+    m_navigator->setRowCount(int(m_rows.size())); // stands on the first row
     if (target != 0)
-        Data1->moveTo(target);
+        m_navigator->moveTo(target);
 }
 
 void ExtToneEditor::addType(int type)
 {
     try {
-        m_access.insert(m_kind.table,
+        access().insert(m_kind.table,
             { { QStringLiteral("id"), m_setupId }, { QStringLiteral("Ch"), m_channel }, { TypeField, type } });
         m_currentType = type;
     } catch (const DatabaseError &e) {
@@ -303,7 +306,7 @@ void ExtToneEditor::position(int row)
     if (values && values->isFilled(QStringLiteral("id")) && values->isFilled(QStringLiteral("Ch"))) {
         showRow(*values);
     } else {
-        Data1->setCaption(latin(T::NotFound));
+        m_navigator->setCaption(latin(T::NotFound));
         Label16->clear();
         m_dialogs.errorSound();
     }
@@ -326,7 +329,7 @@ void ExtToneEditor::showRow(const FieldValues &row)
         limit.box->setMaxLength(qMax(limit.maxLength, int(limit.box->text().size())));
     rowShown(row);
     Label16->setText(latin(T::TypeLabel).arg(m_currentType));
-    Data1->setCaption(rowCaption(row.text(QStringLiteral("id"))));
+    m_navigator->setCaption(rowCaption(row.text(QStringLiteral("id"))));
     cmdType[1]->setEnabled(!isCallForward());
     cmdType[2]->setEnabled(!isCallForward());
 }
@@ -353,7 +356,7 @@ bool ExtToneEditor::store(qint64 key, const QVariantMap &fields, const char *rou
     if (fields.isEmpty())
         return true;
     try {
-        m_access.update(m_kind.table, fields, SetupQueries::WhereRowKey, { key });
+        access().update(m_kind.table, fields, SetupQueries::WhereRowKey, { key });
         return true;
     } catch (const DatabaseError &e) {
         reportError(routine, e.text);
@@ -399,7 +402,7 @@ void ExtToneEditor::deleteRow()
     setChanged(false);
     try {
         if (key != 0)
-            m_access.exec(m_kind.deleteRow, { key });
+            access().exec(m_kind.deleteRow, { key });
     } catch (const DatabaseError &e) {
         reportError(m_kind.typeRoutine, e.text);
     }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "ChannelRow.h"
 #include "FieldValues.h"
-#include "RecordAccess.h"
+#include "SetupEditor.h"
 #include "SetupQueries.h"
-#include "TelegramEditorSupport.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantMap>
-#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -20,9 +19,6 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
-class RecordNavigator;
-class SetupDatabase;
-class UserDialogs;
 
 // What the transmit and the receive tone editor do alike: the tone setups (types 1 to 3) of one
 // channel of a setup, shown one row at a time on the navigator Data1, the type buttons that
@@ -30,11 +26,11 @@ class UserDialogs;
 // added and deleted at once; the fields of a row reach the database only through Save (or the
 // question "Save Change ?" of Exit and of a move to another row). Only the fields whose
 // controls were changed are written, so an untouched field keeps what the database holds.
-class ExtToneEditor : public QWidget {
+class ExtToneEditor : public SetupEditor {
     Q_OBJECT
 
 public:
-    static constexpr int CallForwardChannel = 100;
+    static constexpr int CallForwardChannel = ChannelRow::CallForwardChannel;
     static constexpr int TypeCount = 3;
 
     // The table's own texts and statements.
@@ -59,7 +55,6 @@ public:
     // or the rows could not be read).
     bool load();
 
-    qint64 setupId() const { return m_setupId; }
     int channel() const { return m_channel; }
     bool isCallForward() const { return m_channel == CallForwardChannel; }
     // The type of the row shown, 0 for none.
@@ -70,6 +65,15 @@ public:
 protected:
     ExtToneEditor(
         const Kind &kind, SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent);
+
+    // Loads a new editor and shows it; null when it closed at once (it deletes itself).
+    template<class Editor> static Editor *shown(Editor *editor)
+    {
+        if (!editor->load())
+            return nullptr;
+        editor->show();
+        return editor;
+    }
 
     // The caption of the navigator on a row of the setup id.
     virtual QString rowCaption(const QString &id) const = 0;
@@ -92,6 +96,8 @@ protected:
     void bind(QLineEdit *box, const char *field, int maxLength);
     void bind(QAbstractButton *box, const char *field);
     void bind(QLabel *label, const char *field);
+    // Boxes as wide as their characters; a short number no wider.
+    void shapeBox(QLineEdit *box, int characters, bool digits) const override;
     void setChanged(bool changed);
 
     // The row shown, or null.
@@ -101,7 +107,6 @@ protected:
     // Reads the rows again and shows the row of the current type (types outside 1 to 3 are
     // deleted).
     void refreshTypes();
-    UserDialogs &dialogs() const { return m_dialogs; }
 
 private:
     struct Limit {
@@ -126,12 +131,8 @@ private:
     void reportError(const char *routine, const QString &text);
 
     const Kind &m_kind;
-    UserDialogs &m_dialogs;
-    RecordAccess m_access;
-    qint64 m_setupId;
     int m_channel;
     QList<FieldValues> m_rows;
-    TelegramEditorSupport::BoundRow m_bound;
     QList<Limit> m_limits;
     std::array<bool, TypeCount> m_typeExists {};
     int m_currentType = 0;
@@ -141,8 +142,6 @@ private:
     QWidget *m_fieldArea = nullptr;
     QStackedWidget *m_cover = nullptr;
     QVBoxLayout *m_buttonColumn = nullptr;
-    RecordNavigator *Data1 = nullptr;
-    TelegramEditorSupport::HelpPanel *panHelpTip = nullptr;
     QLabel *Label16 = nullptr;
     QCheckBox *Check3D2 = nullptr;
     std::array<QPushButton *, TypeCount> cmdType {};

@@ -2,7 +2,6 @@
 
 #include "FieldValues.h"
 #include "RecordNavigator.h"
-#include "SetupDatabase.h"
 #include "SetupQueries.h"
 #include "UserDialogs.h"
 
@@ -10,8 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using TelegramEditorSupport::KeyRule;
 
 namespace {
 
@@ -21,19 +18,11 @@ constexpr const char *ListTable = "List";
 
 ListRowEditor::ListRowEditor(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, const char *windowName,
     const char *navigatorName, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_database(database), m_dialogs(dialogs), m_setupId(setupId),
-      m_navigator(new RecordNavigator(this)), m_help(new TelegramEditorSupport::HelpPanel(this)),
-      cmdDefault(new QPushButton(QStringLiteral("&Default"), this)),
-      cmdSave(new QPushButton(QStringLiteral("&Save"), this)), cmdExit(new QPushButton(QStringLiteral("&Exit"), this))
+    : SetupEditor(database, dialogs, setupId, navigatorName, parent),
+      cmdDefault(button(QStringLiteral("cmdDefault"), "&Default")), cmdSave(button(QStringLiteral("cmdSave"), "&Save")),
+      cmdExit(button(QStringLiteral("cmdExit"), "&Exit"))
 {
     setObjectName(QLatin1String(windowName));
-    setAttribute(Qt::WA_DeleteOnClose);
-    m_navigator->setObjectName(QLatin1String(navigatorName));
-    cmdDefault->setObjectName(QStringLiteral("cmdDefault"));
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    for (QPushButton *button : { cmdDefault, cmdSave, cmdExit })
-        button->setAutoDefault(false);
     connect(cmdDefault, &QPushButton::clicked, this, [this] { setDefaults(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
@@ -82,26 +71,11 @@ int ListRowEditor::changedFieldCount(const QStringList &ignored) const
     return count;
 }
 
-QLineEdit *ListRowEditor::box(const char *name, const char *field, int maxLength, const KeyRule *rule)
+void ListRowEditor::shapeBox(QLineEdit *box, int characters, bool digits) const
 {
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (maxLength + 2));
-    if (rule) {
-        TelegramEditorSupport::installKeyRule(edit, *rule, m_dialogs);
-        edit->setValidator(new TelegramEditorSupport::KeyRuleValidator(*rule, edit));
-    }
-    m_bound.bind(edit, QLatin1String(field));
-    return edit;
-}
-
-QLineEdit *ListRowEditor::digitBox(const char *name, const char *field, int places)
-{
-    static const KeyRule digits { TelegramEditorSupport::digits() };
-    QLineEdit *edit = box(name, field, places, &digits);
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (characters + 2));
+    if (digits)
+        box->setAlignment(Qt::AlignRight);
 }
 
 void ListRowEditor::finishLayout(QLayout *content, const QList<HelpText> &texts, const QList<ControlHelp> &controls)

@@ -1,27 +1,21 @@
 #pragma once
 
-#include "RecordAccess.h"
-#include "SetupDatabase.h"
-#include "TelegramEditorSupport.h"
+#include "SetupEditor.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
 class FieldValues;
 class QLayout;
-class QLineEdit;
 class QPushButton;
-class RecordNavigator;
-class UserDialogs;
 
 // An editor of fields of the current setup's List row: its record navigator on that row, the
 // boxes bound to the row's fields, the help panel panHelpTip and the buttons "&Default", "&Save"
 // and "&Exit". Only the fields whose boxes changed are written, so an untouched field keeps
 // exactly what the database holds, an empty one included.
-class ListRowEditor : public QWidget {
+class ListRowEditor : public SetupEditor {
     Q_OBJECT
 
 public:
@@ -57,25 +51,12 @@ protected:
     bool writeChanges();
     void discardChanges() { m_bound.revert(); }
     int changedFieldCount(const QStringList &ignored = {}) const;
-    // The queries on the database's connection, for one use: an editor keeps no connection
-    // open, so the database closes without waiting for it.
-    RecordAccess access() const { return RecordAccess(m_database.connection()); }
 
-    // A box bound to field taking at most maxLength characters; rule, when given, limits what
-    // the keyboard and the clipboard enter.
-    QLineEdit *box(
-        const char *name, const char *field, int maxLength, const TelegramEditorSupport::KeyRule *rule = nullptr);
-    // A box of up to places digits bound to field.
-    QLineEdit *digitBox(const char *name, const char *field, int places);
+    // Boxes as wide as their characters; numbers stand on the right.
+    void shapeBox(QLineEdit *box, int characters, bool digits) const override;
     // The row's boxes above the navigator, the buttons and the help panel.
     void finishLayout(QLayout *content, const QList<HelpText> &texts, const QList<ControlHelp> &controls);
 
-    SetupDatabase &m_database;
-    UserDialogs &m_dialogs;
-    qint64 m_setupId;
-    TelegramEditorSupport::BoundRow m_bound;
-    RecordNavigator *m_navigator;
-    TelegramEditorSupport::HelpPanel *m_help;
     QPushButton *cmdDefault;
     QPushButton *cmdSave;
     QPushButton *cmdExit;

@@ -74,21 +74,6 @@ private:
     std::function<void()> m_onEnter;
 };
 
-class LeaveFilter : public QObject {
-public:
-    LeaveFilter(QWidget *box, std::function<void()> leave) : QObject(box), m_leave(std::move(leave)) { }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            m_leave();
-        return false;
-    }
-
-private:
-    std::function<void()> m_leave;
-};
-
 QToolButton *spinButton(QWidget *parent, const char *name, Qt::ArrowType arrow)
 {
     auto *button = new QToolButton(parent);
@@ -105,11 +90,6 @@ QToolButton *spinButton(QWidget *parent, const char *name, Qt::ArrowType arrow)
 void installKeyRule(QLineEdit *box, const KeyRule &rule, UserDialogs &dialogs, std::function<void()> onEnter)
 {
     box->installEventFilter(new KeyRuleFilter(box, rule, dialogs, std::move(onEnter)));
-}
-
-void onLeave(QWidget *box, std::function<void()> leave)
-{
-    box->installEventFilter(new LeaveFilter(box, std::move(leave)));
 }
 
 QString indexed(const QString &name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }

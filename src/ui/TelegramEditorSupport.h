@@ -53,9 +53,6 @@ private:
     KeyRule m_rule;
 };
 
-// Runs leave whenever box loses the keyboard focus.
-void onLeave(QWidget *box, std::function<void()> leave);
-
 // The object name of element index of a control array: name(index).
 QString indexed(const QString &name, int index);
 

@@ -1,7 +1,7 @@
 #include "TelegramEditorWindow.h"
 
 #include "RecordNavigator.h"
-#include "SetupDatabase.h"
+#include "TelegramEditorTexts.h"
 #include "UserDialogs.h"
 
 #include <QCloseEvent>
@@ -9,19 +9,16 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+namespace T = TelegramEditorTexts;
 
 TelegramEditorWindow::TelegramEditorWindow(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId,
     const RowSource &source, const char *navigatorName, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_database(database), m_dialogs(dialogs), m_setupId(setupId),
-      m_navigator(new RecordNavigator(this)), m_help(new TelegramEditorSupport::HelpPanel(this)), m_source(source)
+    : SetupEditor(database, dialogs, setupId, navigatorName, parent), m_source(source)
 {
-    m_navigator->setObjectName(QLatin1String(navigatorName));
     connect(m_navigator, &RecordNavigator::moved, this, &TelegramEditorWindow::showMovedRow);
 }
-
-RecordAccess TelegramEditorWindow::access() const { return RecordAccess(m_database.connection()); }
 
 bool TelegramEditorWindow::refresh()
 {
@@ -48,6 +45,19 @@ void TelegramEditorWindow::showMovedRow(int row)
     } catch (const FieldError &error) {
         m_dialogs.message(error.message());
     }
+}
+
+bool TelegramEditorWindow::confirmWrite(bool closing)
+{
+    if (closing)
+        return true;
+    const auto answer = m_dialogs.question(QLatin1String(T::CommitChange), QLatin1String(T::ProgramTitle),
+        UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Question);
+    if (answer == UserDialogs::Yes)
+        return true;
+    m_bound.revert();
+    rowReverted();
+    return false;
 }
 
 bool TelegramEditorWindow::writeRow(bool closing)
@@ -101,41 +111,9 @@ void TelegramEditorWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-QLineEdit *TelegramEditorWindow::textBox(const QString &name, int maxLength, const QString &field)
+void TelegramEditorWindow::shapeBox(QLineEdit *box, int characters, bool digits) const
 {
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    box->setMaximumWidth(box->fontMetrics().averageCharWidth() * (maxLength + 4) + 12);
-    m_bound.bind(box, field);
-    return box;
-}
-
-QLineEdit *TelegramEditorWindow::digitBox(const QString &name, int places, const QString &field)
-{
-    QLineEdit *box = textBox(name, places, field);
-    box->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(places)), box));
-    box->setMaximumWidth(box->fontMetrics().averageCharWidth() * (places + 3) + 12);
-    return box;
-}
-
-void TelegramEditorWindow::installRule(
-    QLineEdit *box, const TelegramEditorSupport::KeyRule &rule, UserDialogs &dialogs, std::function<void()> onEnter)
-{
-    TelegramEditorSupport::installKeyRule(box, rule, dialogs, std::move(onEnter));
-    const QString pattern = QStringLiteral("[%1]{0,%2}")
-                                .arg(QRegularExpression::escape(rule.accepted + rule.accepted.toUpper()))
-                                .arg(box->maxLength());
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
-}
-
-QPushButton *TelegramEditorWindow::button(const QString &name, const char *caption)
-{
-    auto *button = new QPushButton(QLatin1String(caption), this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
+    box->setMaximumWidth(box->fontMetrics().averageCharWidth() * (characters + (digits ? 3 : 4)) + 12);
 }
 
 void TelegramEditorWindow::finishLayout(QLayout *content, const QList<TelegramEditorSupport::HelpPanel::Entry> &help)

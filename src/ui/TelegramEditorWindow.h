@@ -1,33 +1,26 @@
 #pragma once
 
 #include "FieldValues.h"
-#include "RecordAccess.h"
+#include "SetupEditor.h"
 #include "SetupQueries.h"
-#include "TelegramEditorSupport.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 
-class QLineEdit;
-class QPushButton;
-class RecordNavigator;
-class SetupDatabase;
-class UserDialogs;
+class QLayout;
 
 // What the telegram and short-dial editors have in common: a record navigator over the rows of
 // the current setup in one table, the controls bound to the row's fields, the help panel, the
 // buttons "&Save" and "&Exit", and the write of a changed row (when the navigator moves, on
 // "&Save" and when the window closes).
-class TelegramEditorWindow : public QWidget {
+class TelegramEditorWindow : public SetupEditor {
     Q_OBJECT
 
 public:
     // Reads the record set; false (with the database's text shown) when it could not be read.
     bool refresh();
     bool hasRows() const { return !m_rows.isEmpty(); }
-    RecordNavigator *navigator() const { return m_navigator; }
 
     // Runs when the window has closed, after its row was written: the main window shows the
     // stored values again.
@@ -44,8 +37,11 @@ protected:
         const char *navigatorName, QWidget *parent);
 
     // Asked before a changed row is written (closing: the window closes); false cancels the
-    // write.
-    virtual bool confirmWrite(bool closing) = 0;
+    // write. By default "Commit Change ?" is asked, except on closing; No shows the row as
+    // stored again.
+    virtual bool confirmWrite(bool closing);
+    // After No to "Commit Change ?" showed the row as stored again.
+    virtual void rowReverted() { }
     // After a row was written.
     virtual void rowWritten() { }
     // Shows a row: the bound controls, then the navigator's caption.
@@ -57,26 +53,10 @@ protected:
     bool writeRow(bool closing);
     void closeEvent(QCloseEvent *event) override;
 
-    // A text box bound to field.
-    QLineEdit *textBox(const QString &name, int maxLength, const QString &field);
-    // A box of up to places digits bound to field.
-    QLineEdit *digitBox(const QString &name, int places, const QString &field);
-    // Lets box take the characters of its key rule and nothing else, also when text is pasted.
-    static void installRule(QLineEdit *box, const TelegramEditorSupport::KeyRule &rule, UserDialogs &dialogs,
-        std::function<void()> onEnter = {});
-    QPushButton *button(const QString &name, const char *caption);
+    // Boxes a few characters wider than their text.
+    void shapeBox(QLineEdit *box, int characters, bool digits) const override;
     // The window's help panel, navigator and buttons below content; watches the help texts.
     void finishLayout(QLayout *content, const QList<TelegramEditorSupport::HelpPanel::Entry> &help);
-    // The queries on the setup database; made for each use, so that a closed window holds no
-    // connection.
-    RecordAccess access() const;
-
-    SetupDatabase &m_database;
-    UserDialogs &m_dialogs;
-    qint64 m_setupId;
-    TelegramEditorSupport::BoundRow m_bound;
-    RecordNavigator *m_navigator;
-    TelegramEditorSupport::HelpPanel *m_help;
 
 private:
     void showMovedRow(int row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,6 +15,15 @@ inline void centreOnScreen(QWidget *window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+// Disconnects the boxes of a window from it. A box that has the focus reports being left while
+// its window is destroyed; by then the window's own part is gone, and its checks must not run.
+inline void disconnectBoxes(QWidget *window)
+{
+    const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
+    for (QLineEdit *box : boxes)
+        box->disconnect(window);
 }
 
 // A mouse pointer for as long as it lives (the hourglass while a list fills, the normal pointer

@@ -1,5 +1,6 @@
 #include "frmChannel.h"
 
+#include "BandOptions.h"
 #include "BandTable.h"
 #include "FieldValues.h"
 #include "FrequencyText.h"
@@ -8,6 +9,7 @@
 #include "SetupQueries.h"
 #include "Synthesizer.h"
 #include "TelegramEditorSupport.h"
+#include "WindowSupport.h"
 #include "frmChannelTexts.h"
 
 #include <QButtonGroup>
@@ -23,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,7 +38,6 @@ using TelegramEditorSupport::SpinButtons;
 namespace {
 
 constexpr int MaxChannelNumber = 99; // the two digits of mskChannelNo: stored channels 0-98
-constexpr int CallForwardChannel = 100;
 constexpr int True = -1;
 constexpr int RxBox = 0;
 constexpr int TxBox = 1;
@@ -57,25 +57,6 @@ template<class W> W *named(W *widget, const QString &name)
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-// A number with thousands separators and two decimals ("146,012.50").
-
-ChannelRow channelRowOf(const FieldValues &v)
-{
-    ChannelRow row;
-    row.channel = v.integer(field("Channel"), 0);
-    row.rxKHz = v.number(field("Rx"));
-    row.txKHz = v.number(field("Tx"));
-    row.txInhabit = v.trimmed(field("TxInhabit"));
-    row.duplex = v.isTrue(field("Dub"));
-    row.rxBand = v.integer(field("RxBn"), 0);
-    row.txBand = v.integer(field("TxBn"), 0);
-    row.extended = v.isTrue(field("ChExt"));
-    row.scan = v.isTrue(field("Scn"));
-    return row;
-}
-
-bool holdsFrequency(const ChannelRow &row) { return row.rxKHz.value_or(0) != 0 || row.txKHz.value_or(0) != 0; }
-
 } // namespace
 
 frmChannel::frmChannel(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, QWidget *parent)
@@ -89,12 +70,7 @@ frmChannel::frmChannel(SetupDatabase &database, UserDialogs &dialogs, qint64 set
 }
 
 // The boxes lose the focus while the window is destroyed: their checks must not run then.
-frmChannel::~frmChannel()
-{
-    const QList<QLineEdit *> boxes = findChildren<QLineEdit *>();
-    for (QLineEdit *box : boxes)
-        box->disconnect(this);
-}
+frmChannel::~frmChannel() { disconnectBoxes(this); }
 
 // --- Controls --------------------------------------------------------------------------------
 
@@ -133,10 +109,12 @@ void frmChannel::buildControls()
     m_subTypeGroup = new QButtonGroup(this);
     m_rasterGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        optRadioType.append(named(new QRadioButton(latin(T::RadioTypes[i]), band), arrayName("optRadioType", i)));
+        optRadioType.append(
+            named(new QRadioButton(latin(BandOptions::RadioTypes[i]), band), arrayName("optRadioType", i)));
         m_typeGroup->addButton(optRadioType.last(), i);
         bandGrid->addWidget(optRadioType.last(), 0, i);
-        optRadioSubType.append(named(new QRadioButton(latin(T::SubTypes[i]), band), arrayName("optRadioSubType", i)));
+        optRadioSubType.append(
+            named(new QRadioButton(latin(BandOptions::SubTypes[i]), band), arrayName("optRadioSubType", i)));
         m_subTypeGroup->addButton(optRadioSubType.last(), i);
         bandGrid->addWidget(optRadioSubType.last(), 1, i);
     }
@@ -154,7 +132,8 @@ void frmChannel::buildControls()
     bandGrid->addLayout(edges, 2, 0, 1, 3);
     auto *rasters = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        optRaster.append(named(new QRadioButton(latin(T::Rasters[i].caption), band), arrayName("optRaster", i)));
+        optRaster.append(
+            named(new QRadioButton(latin(BandOptions::Rasters[i].caption), band), arrayName("optRaster", i)));
         m_rasterGroup->addButton(optRaster.last(), i);
         rasters->addWidget(optRaster.last());
     }
@@ -308,7 +287,7 @@ void frmChannel::connectControls()
         if (cmdAddChForward->text() == latin(T::CallForwardUpdate))
             UpdateCallForward();
         else if (openExtendedEditors)
-            openExtendedEditors(CallForwardChannel);
+            openExtendedEditors(ChannelRow::CallForwardChannel);
     });
     connect(cmdScan, &QPushButton::clicked, this, [this] {
         if (openScanEditor)
@@ -363,10 +342,11 @@ void frmChannel::showBand()
 
     int type = 0;
     int subType = 0;
-    const QString name = m_band.radioType == QLatin1String(T::UhfAlias) ? QStringLiteral("UHF") : m_band.radioType;
+    const QString name
+        = m_band.radioType == QLatin1String(BandOptions::UhfAlias) ? QStringLiteral("UHF") : m_band.radioType;
     for (int t = 0; t < 3; ++t)
         for (int s = 0; s < 3; ++s)
-            if (name == QLatin1String(T::TypeNames[t][s])) {
+            if (name == QLatin1String(BandOptions::TypeNames[t][s])) {
                 type = t;
                 subType = s;
             }
@@ -379,7 +359,7 @@ void frmChannel::showBand()
     mskChannelRaster->setText(text(m_band.rasterKHz));
     m_rasterGroup->setExclusive(false);
     for (int i = 0; i < 4; ++i)
-        optRaster[i]->setChecked(m_band.rasterKHz == T::Rasters[i].kHz);
+        optRaster[i]->setChecked(m_band.rasterKHz == BandOptions::Rasters[i].kHz);
     m_rasterGroup->setExclusive(true);
 }
 
@@ -387,37 +367,12 @@ bool frmChannel::readRows()
 {
     return guarded(T::FillListRoutine, [this] {
         const RecordAccess access(m_database.connection());
-        QList<ChannelRow> rows;
-        QSet<int> seen; // a channel stored twice is listed once, as the first row
-        for (const FieldValues &v : access.select(SetupQueries::RadioChannels, { m_setupId })) {
-            const ChannelRow row = channelRowOf(v);
-            if (row.channel >= 0 && !seen.contains(row.channel)) {
-                seen.insert(row.channel);
-                rows.append(row);
-            }
-        }
-        m_rows = rows;
-        const auto forward = access.first(SetupQueries::CallForwardChannel, { m_setupId });
-        m_callForward = forward ? std::optional<ChannelRow>(channelRowOf(*forward)) : std::nullopt;
+        m_rows = ChannelRow::radioChannels(access, m_setupId, ChannelRow::Reading::Strict);
+        m_callForward = ChannelRow::callForward(access, m_setupId, ChannelRow::Reading::Strict);
     });
 }
 
 // --- The list --------------------------------------------------------------------------------
-
-QString frmChannel::channelLine(int c, const ChannelRow *row)
-{
-    QString line = twoDigits(c);
-    if (!row)
-        return line + latin(T::NoChannelLine);
-    line += latin(row->extended ? T::ExtendedMark : " ");
-    line += latin(row->duplex ? T::DuplexMark : T::SimplexMark);
-    line += QLatin1Char(' ') + FrequencyText::listed(row->rxKHz.value_or(0));
-    line += QLatin1Char(' ') + twoDigits(row->rxBand);
-    line += QLatin1Char(' ') + FrequencyText::listed(row->txKHz.value_or(0));
-    line += QLatin1Char(' ') + twoDigits(row->txBand);
-    line += latin(row->scan ? T::ScanOn : T::ScanOff);
-    return line;
-}
 
 void frmChannel::ChFillList()
 {
@@ -432,7 +387,7 @@ void frmChannel::ChFillList()
         const ChannelRow *row = rowOf(c - 1);
         if (row && row->scan)
             ++m_scanCount;
-        auto *item = new QListWidgetItem(channelLine(c, row), outChannel);
+        auto *item = new QListWidgetItem(ChannelRow::listLine(c, row), outChannel);
         item->setData(Qt::UserRole, c);
     }
     Data1->setRowCount(int(m_rows.size()));
@@ -454,7 +409,8 @@ void frmChannel::showCallForward()
     QLineEdit *forward = mskChannelInput[CallForwardBox];
     if (m_callForward) {
         const double tx = m_callForward->txKHz.value_or(0);
-        forward->setText(m_callForward->txKHz ? (tx == 0 ? latin(T::CallForwardZero) : FrequencyText::mask(tx)) : QString());
+        forward->setText(
+            m_callForward->txKHz ? (tx == 0 ? latin(T::CallForwardZero) : FrequencyText::mask(tx)) : QString());
         cmdAddChForward->setText(latin(T::CallForwardShowType));
     } else {
         forward->clear();
@@ -473,19 +429,14 @@ void frmChannel::updateCallForwardButton()
 // channel does not hold it.
 void frmChannel::updateBandControls()
 {
-    const bool free = std::none_of(m_rows.cbegin(), m_rows.cend(), holdsFrequency);
+    const bool free
+        = std::none_of(m_rows.cbegin(), m_rows.cend(), [](const ChannelRow &row) { return row.holdsFrequency(); });
     for (QList<QRadioButton *> *group : { &optRadioType, &optRadioSubType, &optRaster })
         for (QRadioButton *b : std::as_const(*group))
             b->setEnabled(free);
 }
 
-const ChannelRow *frmChannel::rowOf(int channel) const
-{
-    for (const ChannelRow &row : m_rows)
-        if (row.channel == channel)
-            return &row;
-    return nullptr;
-}
+const ChannelRow *frmChannel::rowOf(int channel) const { return ChannelRow::find(m_rows, channel); }
 
 int frmChannel::selectedNumber() const
 {
@@ -563,7 +514,6 @@ void frmChannel::lineDoubleClicked()
 }
 
 // --- Frequencies -----------------------------------------------------------------------------
-
 
 frmChannel::Entry frmChannel::readMask(const QString &displayText, double &kHz)
 {
@@ -772,11 +722,11 @@ void frmChannel::UpdateCallForward()
     const bool stored = guarded(T::UpdateRoutine, [&] {
         const RecordAccess access(m_database.connection());
         if (m_callForward)
-            access.update(
-                "Channels", { { field("Tx"), tx } }, SetupQueries::WhereChannel, { m_setupId, CallForwardChannel });
+            access.update("Channels", { { field("Tx"), tx } }, SetupQueries::WhereChannel,
+                { m_setupId, ChannelRow::CallForwardChannel });
         else
             access.insert("Channels",
-                { { field("id"), m_setupId }, { field("Channel"), CallForwardChannel }, { field("Tx"), tx },
+                { { field("id"), m_setupId }, { field("Channel"), ChannelRow::CallForwardChannel }, { field("Tx"), tx },
                     { field("Dub"), 0 }, { field("TxInhabit"), latin(T::InhibitNone) }, { field("Scn"), 0 },
                     { field("ChExt"), 0 } });
     });
@@ -789,7 +739,7 @@ void frmChannel::UpdateCallForward()
 
 void frmChannel::chooseBand()
 {
-    const QString name = latin(T::TypeNames[m_typeGroup->checkedId()][m_subTypeGroup->checkedId()]);
+    const QString name = latin(BandOptions::TypeNames[m_typeGroup->checkedId()][m_subTypeGroup->checkedId()]);
     storeBand(name);
 }
 
@@ -809,7 +759,8 @@ void frmChannel::storeBand(const QString &typeName)
 void frmChannel::chooseRaster(int index)
 {
     const bool stored = guarded(T::UpdateRoutine, [&] {
-        RecordAccess(m_database.connection()).exec(SetupQueries::UpdateRaster, { T::Rasters[index].kHz, m_setupId });
+        RecordAccess(m_database.connection())
+            .exec(SetupQueries::UpdateRaster, { BandOptions::Rasters[index].kHz, m_setupId });
     });
     if (stored)
         markChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelRow.h"
 #include "SetupDatabase.h"
 #include "UserDialogs.h"
 
@@ -20,29 +21,6 @@ class QPushButton;
 class QRadioButton;
 class RecordNavigator;
 
-// One row of the channel table as the editor shows it.
-struct ChannelRow {
-    int channel = 0; // as stored: the list number minus 1, 100 for the call-forward channel
-    std::optional<double> rxKHz;
-    std::optional<double> txKHz;
-    QString txInhabit;
-    bool duplex = false;
-    int rxBand = 0;
-    int txBand = 0;
-    bool extended = false;
-    bool scan = false;
-};
-
-// The band fields of the setup's List row.
-struct BandFields {
-    QString lastName;
-    QString firstName;
-    QString radioType;
-    std::optional<double> lowerMHz;
-    std::optional<double> upperMHz;
-    std::optional<double> rasterKHz;
-};
-
 // The channel editor "Channel Setup": the channel table of the current setup with its band,
 // sub-band and raster, the call-forward channel (stored as channel 100), and the buttons that
 // open the scan editor and the extended tone editors. Every change goes straight to the
@@ -59,8 +37,6 @@ public:
     // channel. False when the setup has no channel row: the window is then unusable.
     bool load();
 
-    // The list line of channel number c (1-100) of a row, or of a number without a row.
-    static QString channelLine(int c, const ChannelRow *row);
     // The number a frequency box holds; nothing when it is empty. A partly filled box is invalid.
     enum class Entry { Empty, Invalid, Value };
     static Entry readMask(const QString &displayText, double &kHz);
@@ -96,6 +72,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The band fields of the setup's List row.
+    struct BandFields {
+        QString lastName;
+        QString firstName;
+        QString radioType;
+        std::optional<double> lowerMHz;
+        std::optional<double> upperMHz;
+        std::optional<double> rasterKHz;
+    };
+
     void buildControls();
     void installHelpTips();
     void connectControls();

@@ -39,14 +39,6 @@ constexpr const char *CallForwardZero = "000,000.0";
 // Frequency boxes: kHz with one decimal; an empty box shows only the placeholders.
 constexpr const char *FrequencyMask = "000,000.0;_";
 
-// List lines.
-constexpr const char *NoChannelLine = " -----";
-constexpr const char *ExtendedMark = "* ";
-constexpr const char *DuplexMark = "Dup ";
-constexpr const char *SimplexMark = "Sim ";
-constexpr const char *ScanOn = " On";
-constexpr const char *ScanOff = " ----";
-
 // Transmit-inhibit modes as stored, and the one also read for "CARRIER".
 constexpr const char *InhibitNone = "NONE";
 constexpr const char *InhibitCarrier = "CARRIER";
@@ -66,23 +58,6 @@ inline constexpr Caption2 Buttons[] = {
     { "cmdScan", "Scan" },
     { "cmdExit", "&Exit" },
 };
-
-inline constexpr const char *RadioTypes[] = { "VHF1", "UHF", "VHF" };
-inline constexpr const char *SubTypes[] = { "Standard", "Low", "High" };
-// The band name of each type (row) and sub-type (column).
-inline constexpr const char *TypeNames[3][3] = {
-    { "VHF1", "VHF1L", "VHF1H" },
-    { "UHF", "UHFL", "UHFH" },
-    { "VHF", "VHFL", "VHFH" },
-};
-// A stored name that is also read as the standard UHF band.
-constexpr const char *UhfAlias = "UHF1";
-
-struct Raster {
-    const char *caption;
-    double kHz;
-};
-inline constexpr Raster Rasters[] = { { "10,0", 10 }, { "12,5", 12.5 }, { "20,0", 20 }, { "25,0", 25 } };
 
 struct HelpTip {
     int code;

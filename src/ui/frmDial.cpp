@@ -31,20 +31,19 @@ frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
     setWindowTitle(QLatin1String(T::DialCaption));
 
     const KeyRule numberKeys { hexDigits(), true, false };
-    const KeyRule typeKeys { digits() };
     for (int k = 0; k < EntryCount; ++k) {
         const int second = k + EntryCount;
-        m_numbers[k] = textBox(indexed(QStringLiteral("txtDial"), k), 8, QStringLiteral("Dial%1").arg(k));
-        m_numbers[second] = textBox(indexed(QStringLiteral("txtDial"), second), 8, QStringLiteral("Dial%1lt").arg(k));
-        m_types[k] = digitBox(indexed(QStringLiteral("txtDialTyp"), k), 2, QStringLiteral("Dial%1H").arg(k));
-        m_types[second] = digitBox(indexed(QStringLiteral("txtDialTyp"), second), 2, QStringLiteral("Dial%1L").arg(k));
+        m_numbers[k] = textBox(indexed(QStringLiteral("txtDial"), k), QStringLiteral("Dial%1").arg(k), 8);
+        m_numbers[second] = textBox(indexed(QStringLiteral("txtDial"), second), QStringLiteral("Dial%1lt").arg(k), 8);
+        m_types[k] = digitBox(indexed(QStringLiteral("txtDialTyp"), k), QStringLiteral("Dial%1H").arg(k), 2);
+        m_types[second] = digitBox(indexed(QStringLiteral("txtDialTyp"), second), QStringLiteral("Dial%1L").arg(k), 2);
         for (int part = 0; part < 2; ++part) {
             QLineEdit *number = m_numbers[k + part * EntryCount];
             QLineEdit *other = m_numbers[k + (1 - part) * EntryCount];
-            installRule(number, numberKeys, m_dialogs, [other] { other->setFocus(Qt::TabFocusReason); });
+            // Enter goes on to the other part of the number.
+            applyKeyRule(number, numberKeys, [other] { other->setFocus(Qt::TabFocusReason); });
             onLeave(number, [this, number] { leaveNumber(number); });
             QLineEdit *type = m_types[k + part * EntryCount];
-            installRule(type, typeKeys, m_dialogs);
             connect(type, &QLineEdit::textEdited, this, [this, type] { checkType(type); });
         }
     }
@@ -94,18 +93,6 @@ void frmDial::showRow(const FieldValues &row)
     m_bound.show(row);
     const QString name = row.trimmed(QStringLiteral("Name"));
     m_navigator->setCaption(name.isEmpty() ? QLatin1String(T::ErrorInRecord) : name);
-}
-
-bool frmDial::confirmWrite(bool closing)
-{
-    if (closing)
-        return true;
-    const auto answer = m_dialogs.question(QLatin1String(T::CommitChange), QLatin1String(T::ProgramTitle),
-        UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Question);
-    if (answer == UserDialogs::Yes)
-        return true;
-    m_bound.revert();
-    return false;
 }
 
 void frmDial::leaveNumber(QLineEdit *box) { box->setText(box->text().toUpper().trimmed()); }

@@ -19,7 +19,6 @@ public:
     bool load();
 
 protected:
-    bool confirmWrite(bool closing) override;
     void showRow(const FieldValues &row) override;
 
 private:

@@ -94,7 +94,7 @@ frmMisc::frmMisc(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
     auto *radioForm = new QFormLayout(radio);
     auto *textForm = new QFormLayout(texts);
     for (const MiscField &f : MiscFields) {
-        QLineEdit *edit = box(f.control, f.field, f.limit, &ruleOf(f.keys));
+        QLineEdit *edit = textBox(f.control, f.field, f.limit, &ruleOf(f.keys));
         auto *label = new QLabel(QLatin1String(f.label), this);
         label->setBuddy(edit);
         (f.keys == Keys::Text ? textForm : radioForm)->addRow(label, edit);

@@ -168,7 +168,7 @@ frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, RecordMa
         toneLayout->addWidget(optRadioType[i]);
         connect(optRadioType[i], &QRadioButton::clicked, this, [this, i] { chooseToneSystem(i); });
     }
-    txtRadioType = box("txtRadioType", "ToneSystem", 4);
+    txtRadioType = textBox(QStringLiteral("txtRadioType"), QStringLiteral("ToneSystem"), 4);
     txtRadioType->setReadOnly(true);
     txtRadioType->setFocusPolicy(Qt::NoFocus);
     toneLayout->addStretch(1);
@@ -214,7 +214,7 @@ frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, RecordMa
     }
     for (const char *name : NominalBoxes) {
         QLineEdit *nominal = edit(QLatin1String(name));
-        TelegramEditorSupport::onLeave(nominal, [this, nominal] { limitNominalLength(nominal); });
+        onLeave(nominal, [this, nominal] { limitNominalLength(nominal); });
     }
 
     auto *left = new QVBoxLayout;

@@ -66,22 +66,18 @@ QGroupBox *frmRx1::buildSet(int i)
     const bool showsPositions = m_softwareVersion >= DisplayPositionVersion;
     const QString telegramDigits = QStringLiteral("0123456789ABCDEabcde");
     const KeyRule lengthKeys { QStringLiteral("012345678") };
+    const KeyRule callKeys { i == 0 ? telegramDigits + QStringLiteral("Ff") : telegramDigits, true };
+    const KeyRule ackKeys { telegramDigits, true };
 
-    set.callLength = digitBox(indexed(QStringLiteral("txtRxCallLen"), i), 1, rxField(i, "CallLen"));
-    set.call = textBox(indexed(QStringLiteral("txtRx1Call"), i), 8, rxField(i, "CallTlgr"));
-    set.ackLength = digitBox(indexed(QStringLiteral("txtRxAckLen"), i), 1, rxField(i, "AckLen"));
-    set.ack = textBox(indexed(QStringLiteral("txtRx1Ack"), i), 8, rxField(i, "AckTlgr"));
-    set.pause = digitBox(indexed(QStringLiteral("txtRx1Pause"), i), 2, rxField(i, "Pause"));
-    set.frequency = digitBox(indexed(QStringLiteral("txtRx1Freq"), i), 5, rxField(i, "RingFreq"));
-    set.ringLevel = digitBox(indexed(QStringLiteral("txtRx1RingLevel"), i), 2, rxField(i, "RingLevel"));
-    set.ringNumber = digitBox(indexed(QStringLiteral("txtRx1RingNumber"), i), 2, rxField(i, "RingNo"));
+    set.callLength = digitBox(indexed(QStringLiteral("txtRxCallLen"), i), rxField(i, "CallLen"), 1, lengthKeys);
+    set.call = textBox(indexed(QStringLiteral("txtRx1Call"), i), rxField(i, "CallTlgr"), 8, &callKeys);
+    set.ackLength = digitBox(indexed(QStringLiteral("txtRxAckLen"), i), rxField(i, "AckLen"), 1, lengthKeys);
+    set.ack = textBox(indexed(QStringLiteral("txtRx1Ack"), i), rxField(i, "AckTlgr"), 8, &ackKeys);
+    set.pause = digitBox(indexed(QStringLiteral("txtRx1Pause"), i), rxField(i, "Pause"), 2);
+    set.frequency = digitBox(indexed(QStringLiteral("txtRx1Freq"), i), rxField(i, "RingFreq"), 5);
+    set.ringLevel = digitBox(indexed(QStringLiteral("txtRx1RingLevel"), i), rxField(i, "RingLevel"), 2, lengthKeys);
+    set.ringNumber = digitBox(indexed(QStringLiteral("txtRx1RingNumber"), i), rxField(i, "RingNo"), 2, lengthKeys);
 
-    for (QLineEdit *box : { set.callLength, set.ackLength, set.ringLevel, set.ringNumber })
-        installRule(box, lengthKeys, m_dialogs);
-    for (QLineEdit *box : { set.pause, set.frequency })
-        installRule(box, KeyRule { digits() }, m_dialogs);
-    installRule(set.call, { i == 0 ? telegramDigits + QStringLiteral("Ff") : telegramDigits, true }, m_dialogs);
-    installRule(set.ack, { telegramDigits, true }, m_dialogs);
     connect(set.call, &QLineEdit::textEdited, this, [this, i](const QString &text) {
         m_callChanged[i] = true;
         m_sets[i].callLength->setText(QString::number(text.size()));
@@ -174,18 +170,10 @@ void frmRx1::showRow(const FieldValues &row)
     }
 }
 
-bool frmRx1::confirmWrite(bool closing)
+void frmRx1::rowReverted()
 {
-    if (closing)
-        return true;
-    const auto answer = m_dialogs.question(QLatin1String(T::CommitChange), QLatin1String(T::ProgramTitle),
-        UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Question);
-    if (answer == UserDialogs::Yes)
-        return true;
-    m_bound.revert();
     for (bool &changed : m_callChanged)
         changed = false;
-    return false;
 }
 
 void frmRx1::leaveCall(int i)

@@ -31,7 +31,7 @@ public:
     static QString displayIdentity(const QString &transmit, int tones, const QString &rxCall);
 
 protected:
-    bool confirmWrite(bool closing) override;
+    void rowReverted() override;
     void showRow(const FieldValues &row) override;
     void closing() override;
 

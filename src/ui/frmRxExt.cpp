@@ -70,11 +70,7 @@ QCheckBox *check(const char *name, const char *caption)
 
 frmRxExt *frmRxExt::open(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
 {
-    auto *editor = new frmRxExt(database, dialogs, setupId, channel, parent);
-    if (!editor->load())
-        return nullptr;
-    editor->show();
-    return editor;
+    return shown(new frmRxExt(database, dialogs, setupId, channel, parent));
 }
 
 frmRxExt::frmRxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
@@ -84,13 +80,6 @@ frmRxExt::frmRxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId
     setWindowTitle(latin(T::Caption));
     buildFields();
     finishLayout(HelpTexts);
-}
-
-// A box that has the focus reports being left while the window is destroyed.
-frmRxExt::~frmRxExt()
-{
-    for (QLineEdit *box : findChildren<QLineEdit *>())
-        box->disconnect(this);
 }
 
 void frmRxExt::buildFields()
@@ -213,7 +202,7 @@ void frmRxExt::callFinished()
     const int length = txtRxCallLen->text().toInt();
     txtRx1Call->setText(text.left(length));
     if (txtRx1Call->text().size() != length)
-        dialogs().message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
+        m_dialogs.message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
 }
 
 void frmRxExt::stepPause(int step)

@@ -20,7 +20,6 @@ public:
 
     // An editor that is not loaded yet (load() reads the rows); it deletes itself on close.
     frmRxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent = nullptr);
-    ~frmRxExt() override;
 
 protected:
     void fillDefaults() override;

@@ -93,28 +93,25 @@ QGroupBox *frmTx1::buildSet(int i)
     const KeyRule call { hexDigits() + QStringLiteral("xX-"), true };
     const KeyRule pauseKeys { digits() };
 
-    set.repeater = textBox(QStringLiteral("txtTx%1Repeater").arg(n), 8, txField(i, "RepTlgr"));
-    set.call = textBox(QLatin1String(CallBoxNames[i]), 8, txField(i, "Transmit"));
-    set.noOfTones = digitBox(QLatin1String(NoOfTonesNames[i]), 1, QLatin1String(SetupFieldNames::TxNoOfTones[i]));
-    set.identity = textBox(QStringLiteral("txtTx%1ReturId").arg(n), 8, txField(i, "ReturId"));
-    set.pause[0] = digitBox(indexed(QStringLiteral("txtTx%1Pause").arg(n), 0), 2, txField(i, "Pause"));
-    set.pause[1]
-        = digitBox(indexed(QStringLiteral("txtTx%1Pause").arg(n), 1), 2, QLatin1String(SetupFieldNames::TxIdPause[i]));
+    set.repeater = textBox(QStringLiteral("txtTx%1Repeater").arg(n), txField(i, "RepTlgr"), 8, &hex);
+    set.call = textBox(QLatin1String(CallBoxNames[i]), txField(i, "Transmit"), 8, &call);
+    set.noOfTones
+        = digitBox(QLatin1String(NoOfTonesNames[i]), QLatin1String(SetupFieldNames::TxNoOfTones[i]), 1, pauseKeys);
+    set.identity = textBox(QStringLiteral("txtTx%1ReturId").arg(n), txField(i, "ReturId"), 8, &hex);
+    set.pause[0] = digitBox(indexed(QStringLiteral("txtTx%1Pause").arg(n), 0), txField(i, "Pause"), 2, pauseKeys);
+    set.pause[1] = digitBox(
+        indexed(QStringLiteral("txtTx%1Pause").arg(n), 1), QLatin1String(SetupFieldNames::TxIdPause[i]), 2, pauseKeys);
     set.separator = new QLabel(this);
     set.separator->setObjectName(QStringLiteral("lblTx%1Seprator").arg(n));
     set.separator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     set.separator->setMinimumWidth(set.separator->fontMetrics().averageCharWidth() * 11);
     m_bound.bind(set.separator, txField(i, "Sep"));
 
-    for (QLineEdit *box : { set.repeater, set.identity }) {
-        installRule(box, hex, m_dialogs);
+    for (QLineEdit *box : { set.repeater, set.identity })
         onLeave(box, [this, box] { leaveIdentityBox(box); });
-    }
-    installRule(set.call, call, m_dialogs);
     connect(set.call, &QLineEdit::textEdited, this,
         [&set](const QString &text) { set.noOfTones->setText(QString::number(text.size())); });
     onLeave(set.call, [this, i] { leaveCallBox(i); });
-    installRule(set.noOfTones, pauseKeys, m_dialogs);
 
     auto *grid = new QGridLayout(frame);
     grid->addWidget(new QLabel(QStringLiteral("Repeater:"), frame), 0, 0);
@@ -129,7 +126,6 @@ QGroupBox *frmTx1::buildSet(int i)
     const char *pauseCaptions[] = { "Pause Rep.-Call:", "Pause Call-Id:" };
     for (int p = 0; p < 2; ++p) {
         QLineEdit *box = set.pause[p];
-        installRule(box, pauseKeys, m_dialogs);
         onLeave(box, [box] { leavePauseBox(box); });
         auto *spinner = new SpinButtons(indexed(QStringLiteral("spnTonePeriods"), 2 * i + p), frame);
         connect(spinner, &SpinButtons::up, this, [this, box] { spinPause(box, 1); });
@@ -158,8 +154,7 @@ QGroupBox *frmTx1::buildSet(int i)
     grid->addWidget(tones, 7, 0, 1, 4);
 
     if (i == 1) {
-        m_goToChannel = digitBox(QStringLiteral("txtTx2GoToCh"), 2, QStringLiteral("TxGoToCh"));
-        installRule(m_goToChannel, pauseKeys, m_dialogs);
+        m_goToChannel = digitBox(QStringLiteral("txtTx2GoToCh"), QStringLiteral("TxGoToCh"), 2, pauseKeys);
         grid->addWidget(new QLabel(QStringLiteral("Go to channel:"), frame), 8, 0);
         grid->addWidget(m_goToChannel, 8, 1);
     } else if (i == 2) {

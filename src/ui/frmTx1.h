@@ -35,6 +35,7 @@ public:
     static constexpr int PttValues[] = { 2, 1, 0, 3 };
 
 protected:
+    // A changed row is written without a question: the end of the transaction asks.
     bool confirmWrite(bool closing) override;
     void rowWritten() override { ++m_changes; }
     void showRow(const FieldValues &row) override;

@@ -1,5 +1,6 @@
 #include "frmTxExt.h"
 
+#include "DigitCodec.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
@@ -91,23 +92,11 @@ constexpr int MaxTones = 8;
 constexpr int MaxPause = 15;
 constexpr int TelegramLength = 8;
 
-// Upper case, and nothing from the first F on (a telegram ends at its first free digit).
-QString cutAtF(const QString &text)
-{
-    const QString upper = text.toUpper();
-    const qsizetype f = upper.indexOf(QLatin1Char('F'));
-    return f < 0 ? upper : upper.left(f);
-}
-
 } // namespace
 
 frmTxExt *frmTxExt::open(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
 {
-    auto *editor = new frmTxExt(database, dialogs, setupId, channel, parent);
-    if (!editor->load())
-        return nullptr;
-    editor->show();
-    return editor;
+    return shown(new frmTxExt(database, dialogs, setupId, channel, parent));
 }
 
 frmTxExt::frmTxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent)
@@ -117,13 +106,6 @@ frmTxExt::frmTxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId
     setWindowTitle(latin(T::Caption));
     buildFields();
     finishLayout(HelpTexts);
-}
-
-// A box that has the focus reports being left while the window is destroyed.
-frmTxExt::~frmTxExt()
-{
-    for (QLineEdit *box : findChildren<QLineEdit *>())
-        box->disconnect(this);
 }
 
 void frmTxExt::buildFields()
@@ -340,12 +322,13 @@ void frmTxExt::callFinished()
     const int tones = txtNoOfId->text().toInt();
     txtTx1Transmit->setText(text.left(tones));
     if (txtTx1Transmit->text().size() != tones)
-        dialogs().message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
+        m_dialogs.message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
 }
 
 void frmTxExt::telegramFinished(QLineEdit *box)
 {
-    const QString text = cutAtF(box->text());
+    // Upper case, and nothing from the first F on (a telegram ends at its first free digit).
+    const QString text = DigitCodec::cutAtF(box->text().toUpper());
     if (text != box->text())
         box->setText(text);
 }

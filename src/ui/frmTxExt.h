@@ -24,7 +24,6 @@ public:
 
     // An editor that is not loaded yet (load() reads the rows); it deletes itself on close.
     frmTxExt(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int channel, QWidget *parent = nullptr);
-    ~frmTxExt() override;
 
 protected:
     void fillDefaults() override;

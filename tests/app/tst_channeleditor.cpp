@@ -29,8 +29,6 @@ private slots:
     void cleanup() { m_fixture.reset(); }
 
     void listShowsGapsAndNewFillsTheFirst();
-    void channelLineFormat_data();
-    void channelLineFormat();
     void setupWithoutChannelsIsRefused();
     void oldVhfRecordIsConverted();
     void bandChoiceStoresNameAndEdges_data();
@@ -167,41 +165,6 @@ void ChannelEditorTest::listShowsGapsAndNewFillsTheFirst()
     QCOMPARE(lines(editor).size(), 6);
     QCOMPARE(
         stored(QStringLiteral("SELECT COUNT(*) FROM Channels WHERE id = ? AND Channel IN (3, 5)"), { id }).toInt(), 2);
-}
-
-void ChannelEditorTest::channelLineFormat_data()
-{
-    QTest::addColumn<int>("number");
-    QTest::addColumn<bool>("exists");
-    QTest::addColumn<bool>("extended");
-    QTest::addColumn<bool>("duplex");
-    QTest::addColumn<bool>("scan");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("no channel") << 7 << false << false << false << false << QStringLiteral("07 -----");
-    QTest::newRow("plain") << 1 << true << false << false << false
-                           << QStringLiteral("01 Sim  68,012.50 03 146,000.00 12 ----");
-    QTest::newRow("extended duplex scanned")
-        << 12 << true << true << true << true << QStringLiteral("12* Dup  68,012.50 03 146,000.00 12 On");
-    QTest::newRow("three digits") << 100 << false << false << false << false << QStringLiteral("100 -----");
-}
-
-void ChannelEditorTest::channelLineFormat()
-{
-    QFETCH(int, number);
-    QFETCH(bool, exists);
-    ChannelRow row;
-    row.channel = number - 1;
-    row.rxKHz = 68012.5;
-    row.txKHz = 146000;
-    row.rxBand = 3;
-    row.txBand = 12;
-    QFETCH(bool, extended);
-    QFETCH(bool, duplex);
-    QFETCH(bool, scan);
-    row.extended = extended;
-    row.duplex = duplex;
-    row.scan = scan;
-    QTEST(frmChannel::channelLine(number, exists ? &row : nullptr), "line");
 }
 
 void ChannelEditorTest::setupWithoutChannelsIsRefused()

@@ -63,6 +63,7 @@ private slots:
     void defaultsOfRegisterEditor();
     void nominalLengthAbove255_data();
     void nominalLengthAbove255();
+    void editorWithAFocusedBoxIsDestroyedCleanly();
     void spinners_data();
     void spinners();
     void softwareVersionShowsLaterTimelags_data();
@@ -715,6 +716,22 @@ void GeneralEditorsTest::nominalLengthAbove255()
     click(editor, "cmdSave");
     QCOMPARE(m_fixture->dialogs.lines(), expected);
     QCOMPARE(listField(zvei ? "ZVEINom" : "CCIRNom").toString(), shown);
+}
+
+// Leaving a box runs its check; a window being destroyed must not run it any more.
+void GeneralEditorsTest::editorWithAFocusedBoxIsDestroyedCleanly()
+{
+    QVERIFY(startDemo());
+    QPointer<QWidget> editor = open("cmdRegister");
+    QVERIFY(editor);
+    QApplication::setActiveWindow(editor);
+    QLineEdit *nominal = box(editor, "mskCCIR(0)");
+    nominal->setFocus();
+    QTRY_VERIFY(nominal->hasFocus());
+    nominal->setText(QStringLiteral("300")); // leaving it would say "Input error"
+    m_fixture->dialogs.clear();
+    delete editor.data();
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList());
 }
 
 void GeneralEditorsTest::spinners_data()

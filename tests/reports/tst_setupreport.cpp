@@ -240,6 +240,12 @@ void TestSetupReport::channelLines_data()
         << "DELETE FROM Channels WHERE id = ? AND Channel = 4"
         << QStringList { "01 Sim  146,012.50 00 146,012.50 00 On", "02* Dup  150,000.00 03 155,000.00 05 ----",
                "Call Forward Channel:\t160,000.0" };
+    QTest::newRow("a frequency that is no number is listed as stored")
+        << "UPDATE Channels SET Rx = 'n/a' WHERE id = ? AND Channel = 0"
+        << QStringList { "01 Sim  n/a 00 146,012.50 00 On", "02* Dup  150,000.00 03 155,000.00 05 ----" };
+    QTest::newRow("a flag that is no number is off")
+        << "UPDATE Channels SET Scn = 'maybe' WHERE id = ? AND Channel = 0"
+        << QStringList { "01 Sim  146,012.50 00 146,012.50 00 ----", "02* Dup  150,000.00 03 155,000.00 05 ----" };
     QTest::newRow("only the call-forward channel")
         << "DELETE FROM Channels WHERE id = ? AND Channel < 100"
         << QStringList { "Raster:\t\t\t12,5", "Call Forward Channel:\t160,000.0" };

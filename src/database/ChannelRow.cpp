@@ -1,0 +1,134 @@
+#include "ChannelRow.h"
+
+#include "FieldValues.h"
+#include "FrequencyText.h"
+#include "RecordAccess.h"
+#include "SetupQueries.h"
+
+#include <QSet>
+
+namespace {
+
+// The marks of a list line.
+namespace Line {
+constexpr const char *NoChannel = " -----";
+constexpr const char *Extended = "* ";
+constexpr const char *NotExtended = " ";
+constexpr const char *Duplex = "Dup ";
+constexpr const char *Simplex = "Sim ";
+constexpr const char *ScanOn = " On";
+constexpr const char *ScanOff = " ----";
+} // namespace Line
+
+QString field(const char *name) { return QString::fromLatin1(name); }
+QString latin(const char *text) { return QString::fromLatin1(text); }
+
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+std::optional<double> numberAsStored(const FieldValues &values, const char *name)
+{
+    try {
+        return values.number(field(name));
+    } catch (const FieldError &) {
+        return std::nullopt;
+    }
+}
+
+bool flagAsStored(const FieldValues &values, const char *name)
+{
+    try {
+        return values.isTrue(field(name));
+    } catch (const FieldError &) {
+        return false;
+    }
+}
+
+// A frequency that is no number keeps its stored text.
+void readFrequencyAsStored(const FieldValues &values, const char *name, std::optional<double> &kHz, QString &asStored)
+{
+    kHz = numberAsStored(values, name);
+    if (!kHz && values.isFilled(field(name)))
+        asStored = values.text(field(name));
+}
+
+QString listedFrequency(const std::optional<double> &kHz, const QString &asStored)
+{
+    return asStored.isEmpty() ? FrequencyText::listed(kHz.value_or(0)) : asStored;
+}
+
+} // namespace
+
+ChannelRow ChannelRow::read(const FieldValues &v, Reading reading)
+{
+    ChannelRow row;
+    if (reading == Reading::Strict) {
+        row.channel = v.integer(field("Channel"), 0);
+        row.rxKHz = v.number(field("Rx"));
+        row.txKHz = v.number(field("Tx"));
+        row.txInhabit = v.trimmed(field("TxInhabit"));
+        row.duplex = v.isTrue(field("Dub"));
+        row.rxBand = v.integer(field("RxBn"), 0);
+        row.txBand = v.integer(field("TxBn"), 0);
+        row.extended = v.isTrue(field("ChExt"));
+        row.scan = v.isTrue(field("Scn"));
+        return row;
+    }
+    const auto number = numberAsStored(v, "Channel");
+    row.channel = number && *number >= 0 ? int(*number) : NoChannel;
+    readFrequencyAsStored(v, "Rx", row.rxKHz, row.rxAsStored);
+    readFrequencyAsStored(v, "Tx", row.txKHz, row.txAsStored);
+    row.txInhabit = v.trimmed(field("TxInhabit"));
+    row.duplex = flagAsStored(v, "Dub");
+    row.rxBand = int(numberAsStored(v, "RxBn").value_or(0));
+    row.txBand = int(numberAsStored(v, "TxBn").value_or(0));
+    row.extended = flagAsStored(v, "ChExt");
+    row.scan = flagAsStored(v, "Scn");
+    return row;
+}
+
+QList<ChannelRow> ChannelRow::radioChannels(const RecordAccess &access, qint64 setupId, Reading reading)
+{
+    QList<ChannelRow> rows;
+    QSet<int> seen;
+    for (const FieldValues &values : access.select(SetupQueries::RadioChannels, { setupId })) {
+        const ChannelRow row = read(values, reading);
+        if (row.channel >= 0 && !seen.contains(row.channel)) {
+            seen.insert(row.channel);
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+std::optional<ChannelRow> ChannelRow::callForward(const RecordAccess &access, qint64 setupId, Reading reading)
+{
+    const auto values = access.first(SetupQueries::CallForwardChannel, { setupId });
+    if (!values)
+        return std::nullopt;
+    ChannelRow row = read(*values, reading);
+    row.channel = CallForwardChannel; // as the query found it, whatever the text of the field
+    return row;
+}
+
+const ChannelRow *ChannelRow::find(const QList<ChannelRow> &rows, int channel)
+{
+    for (const ChannelRow &row : rows)
+        if (row.channel == channel)
+            return &row;
+    return nullptr;
+}
+
+QString ChannelRow::listLine(int number, const ChannelRow *row)
+{
+    QString line = twoDigits(number);
+    if (!row)
+        return line + latin(Line::NoChannel);
+    line += latin(row->extended ? Line::Extended : Line::NotExtended);
+    line += latin(row->duplex ? Line::Duplex : Line::Simplex);
+    line += QLatin1Char(' ') + listedFrequency(row->rxKHz, row->rxAsStored);
+    line += QLatin1Char(' ') + twoDigits(row->rxBand);
+    line += QLatin1Char(' ') + listedFrequency(row->txKHz, row->txAsStored);
+    line += QLatin1Char(' ') + twoDigits(row->txBand);
+    line += latin(row->scan ? Line::ScanOn : Line::ScanOff);
+    return line;
+}
