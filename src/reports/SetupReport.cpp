@@ -58,6 +58,16 @@ std::optional<double> numberOf(const FieldValues &row, const QString &field)
     }
 }
 
+// A flag that cannot be read as a number is shown off, as the editors' check boxes show it.
+bool isOn(const FieldValues &row, const QString &field)
+{
+    try {
+        return row.isTrue(field);
+    } catch (const FieldError &) {
+        return false;
+    }
+}
+
 class ReportBuilder {
 public:
     ReportBuilder(const RecordAccess &records, qint64 setupId, bool placeholders)
@@ -217,7 +227,7 @@ void ReportBuilder::flagColumns(
     const FieldValues &row, const std::function<QString(int)> &field, const std::function<QString(int)> &caption)
 {
     for (int k = 1; k <= 4; ++k)
-        add({ box(row.isTrue(field(k)), caption(k)), box(row.isTrue(field(k + 4)), caption(k + 4)) });
+        add({ box(isOn(row, field(k)), caption(k)), box(isOn(row, field(k + 4)), caption(k + 4)) });
 }
 
 void ReportBuilder::toneExtensions(const FieldValues &row, const std::function<QString(int)> &field)
@@ -273,10 +283,10 @@ void ReportBuilder::receive(const FieldValues &list)
         add({ latin(R::RingFreq), value(list, rxField(i, "RingFreq"), Five) + latin(R::Hz) });
         add({ latin(R::Level), value(list, rxField(i, "RingLevel"), Two) });
         add({ latin(R::Number), value(list, rxField(i, "RingNo"), Two) });
-        add({ box(list.isTrue(rxField(i, "SpeakerStatus")), latin(R::SpeakerOpen)),
-            box(list.isTrue(rxField(i, "ExternAlarm")), latin(R::ExternAlarm)) });
-        add({ box(list.isTrue(rxField(i, "EnaCallForward")), latin(R::EnaCallForward)),
-            box(list.isTrue(latin(ChkCallIdPause[i])), latin(R::CallIdPause)) });
+        add({ box(isOn(list, rxField(i, "SpeakerStatus")), latin(R::SpeakerOpen)),
+            box(isOn(list, rxField(i, "ExternAlarm")), latin(R::ExternAlarm)) });
+        add({ box(isOn(list, rxField(i, "EnaCallForward")), latin(R::EnaCallForward)),
+            box(isOn(list, latin(ChkCallIdPause[i])), latin(R::CallIdPause)) });
         flagColumns(
             list, [i](int k) { return rxDisplay(i, k); }, [](int k) { return QString::number(k); });
     }
@@ -354,7 +364,7 @@ void ReportBuilder::callForward()
     add({ latin(F::IdPause), value(ext, QStringLiteral("IdPause"), Two) });
     separatorLine(ext, QStringLiteral("Sep"));
     add({ latin(F::RingNumber), value(ext, QStringLiteral("RingNo"), Two) });
-    add({ box(ext.isTrue(QStringLiteral("SpeakerStatus")), latin(F::SpeakerOpen)) });
+    add({ box(isOn(ext, QStringLiteral("SpeakerStatus")), latin(F::SpeakerOpen)) });
     toneExtensions(ext, [](int k) { return QStringLiteral("Ext%1").arg(k); });
     end();
 }
@@ -370,7 +380,7 @@ void ReportBuilder::scan()
     add({ latin(S::RssiLevel), value(scan, QStringLiteral("RssiLevel"), Three) });
     add({ latin(S::AutoTimeHead), value(scan, QStringLiteral("AutoTime"), Three), latin(S::AutoTimeEnd) });
     m_lines.append(
-        latin(scan.isTrue(QStringLiteral("AutoScn")) ? T::ScanChecked : T::ScanUnchecked) + latin(S::AutoScan));
+        latin(isOn(scan, QStringLiteral("AutoScn")) ? T::ScanChecked : T::ScanUnchecked) + latin(S::AutoScan));
     // The list box holds the entries of List split at "/"; the stored default list is empty.
     const QString stored = scan.trimmed(QStringLiteral("List"));
     QString entries;

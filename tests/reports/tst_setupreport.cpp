@@ -40,6 +40,8 @@ private slots:
     void scanList();
     void channelLines_data();
     void channelLines();
+    void flagsThatAreNoNumberAreOff_data();
+    void flagsThatAreNoNumberAreOff();
     void fileNameUsesHandleNumber_data();
     void fileNameUsesHandleNumber();
     void fileThatCannotBeWrittenIsReported();
@@ -262,6 +264,26 @@ void TestSetupReport::channelLines()
     const qsizetype first = all.indexOf(lines.first());
     QVERIFY(first >= 0);
     QCOMPARE(all.mid(first, lines.size()), lines);
+}
+
+// A flag stored as text is shown off, whichever section it is in; the report is still made.
+void TestSetupReport::flagsThatAreNoNumberAreOff_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("receive set") << "UPDATE List SET Rx1SpeakerStatus = 'maybe' WHERE ID = ?"
+                                 << "_ Speaker Open\t\t_ Extern Alarm";
+    QTest::newRow("transmit set") << "UPDATE Tx SET Tx3Ext1 = 'maybe' WHERE id = ?" << "_ Tone 1\t\tx Tone 5";
+    QTest::newRow("scan") << "UPDATE Scan SET AutoScn = 'maybe' WHERE id = ?" << "_Auto Scan after power on.";
+}
+
+void TestSetupReport::flagsThatAreNoNumberAreOff()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, line);
+    const qint64 id = fullSetup();
+    QVERIFY(fixture->exec(change, { id }));
+    QVERIFY(report(id).contains(line));
 }
 
 void TestSetupReport::fileNameUsesHandleNumber_data()
