@@ -5,7 +5,9 @@
 #include "CommandLine.h"
 #include "ImageFile.h"
 #include "IniSettings.h"
+#include "RadioCommands.h"
 #include "RadioJobs.h"
+#include "RadioProtocol.h"
 #include "RadioSession.h"
 #include "SerialLineFactory.h"
 #include "SimulatedRadio.h"
@@ -89,6 +91,10 @@ std::optional<int> RadioRun::start()
         return ExitFailure;
 
     m_radio.attach(makeSerialLine(*port));
+    CliDialogs &dialogs = m_session.dialogs();
+    QObject::connect(m_radio.protocol(), &RadioProtocol::recordStarted, m_radio.protocol(), [&dialogs](int record) {
+        dialogs.showProgress(text(CliMessages::RecordProgress).arg(record).arg(RadioCommand::RecordCount));
+    });
     SerialLine &line = *m_radio.line();
     SerialLine::Settings settings;
     settings.baud
@@ -122,6 +128,7 @@ std::optional<int> RadioRun::start()
 // Switches a radio that is on off, lets the output drain and closes the port.
 void RadioRun::finish()
 {
+    m_session.dialogs().clearProgress();
     if (!m_radio.isOpen())
         return;
     if (m_started && ops().isRadioOn())
