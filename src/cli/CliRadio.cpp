@@ -5,11 +5,14 @@
 #include "CommandLine.h"
 #include "ImageFile.h"
 #include "IniSettings.h"
+#include "PortProblems.h"
+#include "PortTexts.h"
 #include "RadioCommands.h"
 #include "RadioJobs.h"
 #include "RadioProtocol.h"
 #include "RadioSession.h"
 #include "SerialLineFactory.h"
+#include "SerialPorts.h"
 #include "SimulatedRadio.h"
 #include "TerminalBell.h"
 
@@ -58,7 +61,7 @@ std::optional<QString> RadioRun::portName()
     QString dir;
     if (!m_session.dataDirectory(dir))
         return std::nullopt;
-    return IniSettings(IniSettings::pathIn(dir)).portName(IniSettings::serialPortName(IniSettings::DefaultPortNo));
+    return IniSettings(IniSettings::pathIn(dir)).portName(SerialPorts::defaultPort());
 }
 
 std::optional<int> RadioRun::checkOptions()
@@ -99,8 +102,12 @@ std::optional<int> RadioRun::start()
     SerialLine::Settings settings;
     settings.baud
         = m_arguments.has(QStringLiteral("--baud")) ? int(m_arguments.number(QStringLiteral("--baud"))) : DefaultBaud;
-    if (!line.open(settings))
-        return m_session.fail(text(CliMessages::PortNotOpened).arg(*port, line.errorString()));
+    if (!line.open(settings)) {
+        m_session.fail(text(CliMessages::PortNotOpened).arg(PortProblems::namedError(line)));
+        if (const QString advice = PortProblems::adviceAfterOpen(line); !advice.isEmpty())
+            m_session.fail(advice);
+        return ExitFailure;
+    }
 
     if (m_arguments.has(QStringLiteral("--log"))) {
         const QString file = m_arguments.value(QStringLiteral("--log"));
@@ -119,7 +126,7 @@ std::optional<int> RadioRun::start()
         return std::nullopt;
     }
     if (!ops().ToggleRadio())
-        return m_session.fail(text(CliMessages::RadioNotOn));
+        return m_session.fail(text(PortTexts::NoRadioAnswered).arg(*port));
     if (ops().postPowerOnCheck())
         return ExitFailure;
     return std::nullopt;

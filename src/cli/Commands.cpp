@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "EepDifferences.h"
 #include "ImageFile.h"
+#include "PortCommands.h"
 #include "ProgramCaption.h"
 #include "RecordManager.h"
 #include "SetupImport.h"
@@ -199,6 +200,8 @@ constexpr CommandSpec commands[] = {
     { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase, "Erases the radio's main (or extended) EEPROM." },
     { "version", CLI_RADIO_OPTIONS, CliRadio::version, "Prints the radio's software version." },
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt, "Checks whether the radio has an extended EEPROM." },
+    { "ports", "[--format tsv|json]", PortCommands::ports,
+        "Lists the machine's serial ports with their description, maker, USB IDs, serial number and stable name." },
 };
 
 } // namespace

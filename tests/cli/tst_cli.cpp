@@ -190,6 +190,8 @@ private slots:
     void radioCommandChecksTheSetupFirst();
     void radioFaults_data();
     void radioFaults();
+    void ports();
+    void portFailuresExplainThemselves();
 
 private:
     // A complete setup written into the simulated radio kept in the file radio.sim.
@@ -1132,6 +1134,59 @@ void TestCli::radioFailures()
     QCOMPARE(run.exitCode, exitCode);
     if (!message.isEmpty())
         QVERIFY2(run.err.startsWith(message.toLocal8Bit()), run.err.constData());
+}
+
+// The same ports in both formats, seven columns a line.
+void TestCli::ports()
+{
+    const Run tsv = cli({ "ports" });
+    QCOMPARE(tsv.exitCode, 0);
+    const Run json = cli({ "ports", "--format", "json" });
+    QCOMPARE(json.exitCode, 0);
+    QJsonParseError error;
+    const QJsonArray array = QJsonDocument::fromJson(json.out, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QStringList lines = tsv.outLines();
+    QCOMPARE(lines.size(), array.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 7);
+        const QJsonObject port = array[i].toObject();
+        QCOMPARE(cells[0], port[QStringLiteral("device")].toString());
+        QCOMPARE(cells[3], port[QStringLiteral("vendorId")].toString());
+        QCOMPARE(port[QStringLiteral("usb")].toBool(), !cells[3].isEmpty());
+    }
+    const Run wrong = cli({ "ports", "--format", "csv" });
+    QCOMPARE(wrong.exitCode, 2);
+    QCOMPARE(wrong.errLines().value(0), "corvane-cli: option '--format' must be one of tsv, json, not 'csv'");
+}
+
+// A port that does not open says why and what to do; a radio that does not answer on a port
+// that opened is reported once.
+void TestCli::portFailuresExplainThemselves()
+{
+    Run run = cliData({ "version", "--port", "/nonexistent/ttyQX", "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines().size(), 2);
+    QVERIFY(run.errLines()[0].startsWith("corvane-cli: cannot open the port /nonexistent/ttyQX: "));
+    QVERIFY2(run.errLines()[1].startsWith("corvane-cli: There is no port /nonexistent/ttyQX"), run.err.constData());
+
+    const QString address = QStringLiteral("rfc2217://127.0.0.1:1"); // nobody listens on port 1
+    run = cliData({ "version", "--port", address, "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromLocal8Bit(run.err).count(address), 1);
+
+    // A pseudo-terminal opens, but no radio switches on behind it.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+    const auto closeMaster = qScopeGuard([master] { close(master); });
+    const QString pty = QString::fromLocal8Bit(ptsname(master));
+    run = cliData({ "version", "--port", pty, "--pulse", "100" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        QStringList { QStringLiteral("corvane-cli: No radio answered on %1: it did not switch on. Check that the "
+                                     "radio is connected to this port and has power.")
+                          .arg(pty) });
 }
 
 void TestCli::radioCommandChecksTheSetupFirst_data()
