@@ -1,5 +1,6 @@
 #include "frmRxExt.h"
 
+#include "Latin.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString latin(const char *text) { return QString::fromLatin1(text); }
 
 namespace T {
 constexpr const char *Caption = "Rx Extended setup.";

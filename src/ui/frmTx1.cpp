@@ -1,11 +1,13 @@
 #include "frmTx1.h"
 
 #include "DigitCodec.h"
+#include "FieldCodecs.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
 #include "SetupFieldNames.h"
 #include "SetupQueries.h"
 #include "TelegramEditorTexts.h"
+#include "TelegramSets.h"
 #include "UserDialogs.h"
 
 #include <QButtonGroup>
@@ -26,7 +28,6 @@ using SetupFieldNames::txField;
 namespace {
 
 constexpr int MaxPause = 15;
-constexpr const char *PttCaptions[] = { "Ptt", "Ptt+HM", "None", "HM" };
 constexpr const char *CallBoxNames[] = { "txtTx1Transmit", "txtTx2Transmit", "txtTx3transmit" };
 constexpr const char *NoOfTonesNames[] = { "txtNoOfId", "txtTx2NoOfId", "txtTx3NoOfId" };
 
@@ -41,33 +42,6 @@ struct TxDefaults {
     int ptt = 0; // "None"
 };
 constexpr TxDefaults Defaults;
-
-// The separator tones in the order of the up spinner.
-const QStringList &toneNames()
-{
-    static const QStringList names = [] {
-        QStringList list { QStringLiteral("No Tone") };
-        for (QChar digit : QStringLiteral("0123456789ABCDE"))
-            list.append(QStringLiteral("Tone ") + digit);
-        return list;
-    }();
-    return names;
-}
-
-// The option button that shows a stored TXNonePTTHM value.
-int pttOption(int value)
-{
-    switch (value) {
-    case 0:
-        return 2; // "None"
-    case 1:
-        return 1; // "Ptt+HM"
-    case 3:
-        return 3; // "HM"
-    default:
-        return 0; // "Ptt"
-    }
-}
 
 } // namespace
 
@@ -174,8 +148,8 @@ QWidget *frmTx1::buildPtt()
     auto *frame = new QGroupBox(QStringLiteral("PTT"), this);
     auto *row = new QHBoxLayout(frame);
     m_ptt = new QButtonGroup(this);
-    for (int option = 0; option < 4; ++option) {
-        auto *button = new QRadioButton(QLatin1String(PttCaptions[option]), frame);
+    for (int option = 0; option < int(std::size(PttOptions)); ++option) {
+        auto *button = new QRadioButton(QLatin1String(PttOptions[option].caption), frame);
         button->setObjectName(indexed(QStringLiteral("optPTT"), option));
         m_ptt->addButton(button, option);
         row->addWidget(button);
@@ -200,7 +174,7 @@ void frmTx1::showRow(const FieldValues &row)
         m_goToChannel->clear(); // a channel 0 is shown as an empty box
     m_bound.accept();
     m_storedPtt = row.integer(QStringLiteral("TXNonePTTHM"), 0);
-    m_ptt->button(pttOption(m_storedPtt))->setChecked(true);
+    m_ptt->button(pttOptionOfMode(m_storedPtt))->setChecked(true);
 
     const QString name = row.trimmed(QStringLiteral("Name"));
     if (!name.isEmpty()) {
@@ -262,7 +236,7 @@ void frmTx1::spinPause(QLineEdit *box, int step)
 void frmTx1::spinSeparator(int i, int step)
 {
     QLabel *label = m_sets[i].separator;
-    const QStringList &names = toneNames();
+    const QStringList &names = Codec::separatorToneNames();
     const int index = int(names.indexOf(label->text()));
     if (index < 0) {
         label->setText(names.first());
@@ -273,7 +247,7 @@ void frmTx1::spinSeparator(int i, int step)
 
 void frmTx1::choosePtt(int option)
 {
-    const int value = PttValues[option];
+    const int value = PttOptions[option].mode;
     if (value == m_storedPtt)
         return;
     m_bound.set(QStringLiteral("TXNonePTTHM"), value);
@@ -296,7 +270,7 @@ void frmTx1::setDefaults(int i)
     if (i == 1)
         m_goToChannel->clear();
     if (i == 2) {
-        const int option = pttOption(Defaults.ptt);
+        const int option = pttOptionOfMode(Defaults.ptt);
         m_ptt->button(option)->setChecked(true);
         choosePtt(option);
     }

@@ -1,6 +1,9 @@
 #include "frmTxExt.h"
 
 #include "DigitCodec.h"
+#include "FieldCodecs.h"
+#include "Latin.h"
+#include "TelegramSets.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
@@ -16,8 +19,6 @@
 namespace {
 
 using TelegramEditorSupport::SpinButtons;
-
-QString latin(const char *text) { return QString::fromLatin1(text); }
 
 namespace T {
 constexpr const char *Caption = "Tx Extended  Setup";
@@ -59,34 +60,6 @@ const QList<TelegramEditorSupport::HelpPanel::Entry> HelpTexts {
 
 const ExtToneEditor::Kind TxKind { "TxExt", SetupQueries::TxExtRowsOfChannel, SetupQueries::DeleteTxExtRow,
     "Select Tx tone type.", "TxExt(Load)", "TxExt", "UpdCmd(tx)" };
-
-// The PTT options in their order on the window: caption and the value of Ptt they store.
-struct PttOption {
-    const char *caption;
-    int ptt;
-};
-constexpr PttOption PttOptions[] = { { "Ptt", 2 }, { "Ptt+HM", 1 }, { "None", 0 }, { "HM", 3 } };
-// A Ptt value that no option stores shows the first option.
-int optionOfPtt(int ptt)
-{
-    for (int i = 1; i < 4; ++i) {
-        if (PttOptions[i].ptt == ptt)
-            return i;
-    }
-    return 0;
-}
-
-// The separator tones in the order the spinner steps through them.
-const QStringList &separatorCycle()
-{
-    static const QStringList cycle = [] {
-        QStringList tones { QStringLiteral("No Tone") };
-        for (const char digit : QByteArrayLiteral("0123456789ABCDE"))
-            tones.append(QStringLiteral("Tone ") + QLatin1Char(digit));
-        return tones;
-    }();
-    return cycle;
-}
 
 constexpr int MaxTones = 8;
 constexpr int MaxPause = 15;
@@ -255,7 +228,7 @@ void frmTxExt::rowShown(const FieldValues &row)
         ptt = row.integer(QStringLiteral("Ptt"), -1);
     } catch (const FieldError &) {
     }
-    optPTT[optionOfPtt(ptt)]->setChecked(true);
+    optPTT[pttOptionOfMode(ptt)]->setChecked(true);
 }
 
 void frmTxExt::fillDefaults()
@@ -349,7 +322,7 @@ void frmTxExt::stepPause(QLineEdit *box, int step)
 
 void frmTxExt::stepSeparator(int step)
 {
-    const QStringList &cycle = separatorCycle();
+    const QStringList &cycle = Codec::separatorToneNames();
     const qsizetype at = cycle.indexOf(lblTx1Seprator->text());
     lblTx1Seprator->setText(at < 0 ? cycle.first() : cycle[(at + step + cycle.size()) % cycle.size()]);
     setChanged(true);
@@ -357,6 +330,6 @@ void frmTxExt::stepSeparator(int step)
 
 void frmTxExt::pttClicked(int option)
 {
-    storeNow({ { QStringLiteral("Ptt"), PttOptions[option].ptt } });
+    storeNow({ { QStringLiteral("Ptt"), PttOptions[option].mode } });
     setChanged(true);
 }
