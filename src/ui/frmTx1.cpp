@@ -1,6 +1,5 @@
 #include "frmTx1.h"
 
-#include "DigitCodec.h"
 #include "FieldCodecs.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
@@ -82,7 +81,7 @@ QGroupBox *frmTx1::buildSet(int i)
     m_bound.bind(set.separator, txField(i, "Sep"));
 
     for (QLineEdit *box : { set.repeater, set.identity })
-        onLeave(box, [this, box] { leaveIdentityBox(box); });
+        onLeave(box, [box] { finishTelegram(box); });
     connect(set.call, &QLineEdit::textEdited, this,
         [&set](const QString &text) { set.noOfTones->setText(QString::number(text.size())); });
     onLeave(set.call, [this, i] { leaveCallBox(i); });
@@ -199,23 +198,13 @@ void frmTx1::closing()
     m_records.CommitChange(changed);
 }
 
-void frmTx1::leaveIdentityBox(QLineEdit *box) { box->setText(DigitCodec::cutAtF(box->text().toUpper())); }
-
 void frmTx1::leaveCallBox(int i)
 {
     QLineEdit *call = m_sets[i].call;
     QLineEdit *noOfTones = m_sets[i].noOfTones;
-    const QString text = call->text().toUpper();
-    // Without a number of tones the call keeps its digits and gives the number.
-    if (noOfTones->text().isEmpty()) {
-        call->setText(text);
-        noOfTones->setText(text.isEmpty() ? QString() : QString::number(text.size()));
-        return;
-    }
-    const int tones = noOfTones->text().toInt();
-    call->setText(text.left(tones));
-    if (call->text().size() != tones)
-        m_dialogs.message(QLatin1String(T::CallTelegramLength), QString(), UserDialogs::Icon::Stop);
+    // Without a number of tones the call gives the number.
+    if (!finishCall(call, noOfTones))
+        noOfTones->setText(call->text().isEmpty() ? QString() : QString::number(call->text().size()));
 }
 
 void frmTx1::leavePauseBox(QLineEdit *box)

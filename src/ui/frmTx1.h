@@ -53,7 +53,6 @@ private:
 
     QGroupBox *buildSet(int i);
     QWidget *buildPtt();
-    void leaveIdentityBox(QLineEdit *box);
     void leaveCallBox(int i);
     static void leavePauseBox(QLineEdit *box);
     void spinPause(QLineEdit *box, int step);

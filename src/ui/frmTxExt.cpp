@@ -1,6 +1,5 @@
 #include "frmTxExt.h"
 
-#include "DigitCodec.h"
 #include "FieldCodecs.h"
 #include "Latin.h"
 #include "TelegramSets.h"
@@ -25,7 +24,6 @@ constexpr const char *Caption = "Tx Extended  Setup";
 constexpr const char *CallForwardCaption = "Setup Call Forward Channel";
 constexpr const char *RowCaption = "ID = %1, Ch = %2";
 constexpr const char *CallForwardRow = "ID = %1, Ch = Call Forward";
-constexpr const char *CallLengthError = "ERROR: Call Telegram Length";
 constexpr const char *Repeater = "Repeater:";
 constexpr const char *Call = "Call:";
 constexpr const char *NoOfTones = "Tones:";
@@ -117,8 +115,8 @@ void frmTxExt::buildFields()
     chkSpeakerOpen->setObjectName(QStringLiteral("chkSpeakerOpen"));
     bind(chkSpeakerOpen, "SpeakerStatus");
 
-    connect(txtTx1Repeater, &QLineEdit::editingFinished, this, [this] { telegramFinished(txtTx1Repeater); });
-    connect(txtTx1ReturId, &QLineEdit::editingFinished, this, [this] { telegramFinished(txtTx1ReturId); });
+    connect(txtTx1Repeater, &QLineEdit::editingFinished, this, [this] { finishTelegram(txtTx1Repeater); });
+    connect(txtTx1ReturId, &QLineEdit::editingFinished, this, [this] { finishTelegram(txtTx1ReturId); });
     connect(txtTx1Transmit, &QLineEdit::textEdited, this, &frmTxExt::callEdited);
     connect(txtTx1Transmit, &QLineEdit::editingFinished, this, &frmTxExt::callFinished);
     connect(Spin1, &SpinButtons::up, this, &frmTxExt::toneCountUp);
@@ -285,25 +283,9 @@ void frmTxExt::callEdited(const QString &text)
 
 void frmTxExt::callFinished()
 {
-    const QString text = txtTx1Transmit->text().toUpper();
-    // Without a tone count the call keeps its digits and gives the count.
-    if (txtNoOfId->text().isEmpty()) {
-        txtTx1Transmit->setText(text);
-        callEdited(text);
-        return;
-    }
-    const int tones = txtNoOfId->text().toInt();
-    txtTx1Transmit->setText(text.left(tones));
-    if (txtTx1Transmit->text().size() != tones)
-        m_dialogs.message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
-}
-
-void frmTxExt::telegramFinished(QLineEdit *box)
-{
-    // Upper case, and nothing from the first F on (a telegram ends at its first free digit).
-    const QString text = DigitCodec::cutAtF(box->text().toUpper());
-    if (text != box->text())
-        box->setText(text);
+    // Without a tone count the call gives the count.
+    if (!finishCall(txtTx1Transmit, txtNoOfId))
+        callEdited(txtTx1Transmit->text());
 }
 
 void frmTxExt::pauseFinished(QLineEdit *box)
