@@ -37,7 +37,7 @@ struct TxDefaults {
     const char *identity[frmTx1::SetCount] = { "6E0E1", "6E0E2", "6E0E3" };
     const char *repeatPause = "1";
     const char *callIdPause = "0";
-    const char *separator = "Tone B";
+    int separator = 0xB; // the separator tone B
     int ptt = 0; // "None"
 };
 constexpr TxDefaults Defaults;
@@ -253,7 +253,7 @@ void frmTx1::setDefaults(int i)
     set.identity->setText(QLatin1String(Defaults.identity[i]));
     set.pause[0]->setText(QLatin1String(Defaults.repeatPause));
     set.pause[1]->setText(QLatin1String(Defaults.callIdPause));
-    set.separator->setText(QLatin1String(Defaults.separator));
+    set.separator->setText(Codec::decodeSeparator(Defaults.separator));
     for (QCheckBox *box : set.extended)
         box->setChecked(false);
     if (i == 1)

@@ -59,6 +59,7 @@ const QList<TelegramEditorSupport::HelpPanel::Entry> HelpTexts {
 const ExtToneEditor::Kind TxKind { "TxExt", SetupQueries::TxExtRowsOfChannel, SetupQueries::DeleteTxExtRow,
     "Select Tx tone type.", "TxExt(Load)", "TxExt", "UpdCmd(tx)" };
 
+constexpr int DefaultSeparator = 0xB; // the separator tone B
 constexpr int MaxTones = 8;
 constexpr int MaxPause = 15;
 constexpr int TelegramLength = 8;
@@ -105,7 +106,7 @@ void frmTxExt::buildFields()
     lblTx1Seprator = new QLabel;
     lblTx1Seprator->setObjectName(QStringLiteral("lblTx1Seprator"));
     lblTx1Seprator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblTx1Seprator->setMinimumWidth(lblTx1Seprator->fontMetrics().horizontalAdvance(QStringLiteral("No Tone")) + 12);
+    lblTx1Seprator->setMinimumWidth(lblTx1Seprator->fontMetrics().horizontalAdvance(Codec::separatorToneNames().first()) + 12);
     bind(lblTx1Seprator, "Sep");
     lblRingNo = new QLabel(latin(T::RingNo));
     lblRingNo->setObjectName(QStringLiteral("lblRingNo"));
@@ -233,7 +234,7 @@ void frmTxExt::fillDefaults()
 {
     setChanged(true);
     txtTx1Transmit->setEnabled(true);
-    lblTx1Seprator->setText(QStringLiteral("Tone B"));
+    lblTx1Seprator->setText(Codec::decodeSeparator(DefaultSeparator));
     txtPause[0]->setText(QStringLiteral("1"));
     txtPause[1]->setText(QStringLiteral("0"));
     txtTx1Repeater->setText(QStringLiteral("6E0E0"));
