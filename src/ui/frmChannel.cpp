@@ -1,5 +1,6 @@
 #include "frmChannel.h"
 
+#include "Latin.h"
 #include "BandOptions.h"
 #include "BandTable.h"
 #include "FieldValues.h"
@@ -43,7 +44,6 @@ constexpr int RxBox = 0;
 constexpr int TxBox = 1;
 constexpr int CallForwardBox = 2;
 
-QString latin(const char *text) { return QString::fromLatin1(text); }
 QString field(const char *name) { return QString::fromLatin1(name); }
 
 // A control of an array: its name with the index in brackets, "optRaster(2)".

@@ -37,7 +37,6 @@ private:
     void toneCountUp();
     void callEdited(const QString &text);
     void callFinished();
-    void telegramFinished(QLineEdit *box);
     void pauseFinished(QLineEdit *box);
     void stepPause(QLineEdit *box, int step);
     void stepSeparator(int step);

@@ -5,6 +5,7 @@
 #include "EepLayout.h"
 #include "ImageFile.h"
 #include "SetupFixture.h"
+#include "TestSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,11 +101,8 @@ private:
     {
         if (!m_open)
             return { QStringLiteral("error: not open") };
-        QSqlQuery query(QSqlDatabase::database(m_name, false));
-        query.prepare(statement);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        if (!query.exec())
+        QSqlQuery query = TestSql::run(QSqlDatabase::database(m_name, false), statement, values);
+        if (!query.isActive())
             return { QStringLiteral("error: ") + query.lastError().text() };
         QStringList result;
         while (query.next()) {

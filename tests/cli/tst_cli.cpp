@@ -1,4 +1,5 @@
 #include "ImageFile.h"
+#include "TestSql.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,25 +57,15 @@ public:
 
     bool exec(const QString &statement, const QVariantList &values = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(name));
-        query.prepare(statement);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        if (query.exec())
-            return true;
-        qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-        return false;
+        return TestSql::exec(QSqlDatabase::database(name), statement, values);
     }
 
     // Every row of the query as "field=value" texts.
     QStringList rows(const QString &statement, const QVariantList &values = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(name));
-        query.prepare(statement);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
+        QSqlQuery query = TestSql::run(QSqlDatabase::database(name), statement, values);
         QStringList result;
-        if (!query.exec())
+        if (!query.isActive())
             return { "error: " + query.lastError().text() };
         while (query.next()) {
             QStringList fields;
@@ -87,11 +78,7 @@ public:
 
     QVariant value(const QString &statement, const QVariantList &values = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(name));
-        query.prepare(statement);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        return query.exec() && query.next() ? query.value(0) : QVariant();
+        return TestSql::value(QSqlDatabase::database(name), statement, values);
     }
 
     // Every row of a setup in every table, for comparing before and after.
