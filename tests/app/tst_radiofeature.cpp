@@ -222,7 +222,7 @@ void RadioFeatureTest::portThatFailsSaysWhy()
     b.button("cmdTarget")->click();
     QVERIFY(b.radio->fPortIsOpen());
     QVERIFY(!b.radio->isRadioOn());
-    QCOMPARE(b.f.dialogs.lines(), QStringList { QString::fromLatin1(PortTexts::NoRadioAnswered).arg("sim:none") });
+    QCOMPARE(b.f.dialogs.lines(), QStringList { QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg("sim:none") });
 }
 
 void RadioFeatureTest::writeAndVerifyEndsHappy()
