@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio in the main window: the port, the radio button and menu, the commands on a
 // simulated radio that answers at once, the log, the hex-view buffer and the shutdown.
 #include "AppFixture.h"
