@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes and reads a full image, main and extended, against the simulated radio with its bytes
 // paced at the line's baud rate, then reads each confirmed (twice, as a read into a setup does),
 // and reports for each its time over the time the bytes of its transfers need on the line (10

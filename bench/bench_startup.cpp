@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the program with a large setup database, offscreen: for databases of 1 000,
 // 5 000 and 10 000 setups (each with 20 channels and rows in every table) it measures the
 // main window from its construction through startUp() and show() to the first painted

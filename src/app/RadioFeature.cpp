@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioFeature.h"
 
 #include "IniSettings.h"
@@ -299,7 +300,7 @@ void RadioFeature::portOpenCommand()
     ToggleRadio();
     if (!isRadioOn())
         m_window.dialogs().message(
-            QString::fromLatin1(PortTexts::NoRadioAnswered).arg(m_currentPort), QString(), UserDialogs::Icon::Warning);
+            QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_currentPort), QString(), UserDialogs::Icon::Warning);
 }
 
 QString RadioFeature::portToOpen() const

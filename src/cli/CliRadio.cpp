@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliRadio.h"
 
 #include "CliMessages.h"
@@ -126,18 +127,21 @@ std::optional<int> RadioRun::start()
         return std::nullopt;
     }
     if (!ops().ToggleRadio())
-        return m_session.fail(text(PortTexts::NoRadioAnswered).arg(*port));
+        return m_session.fail(text(PortTexts::NoRadioSwitchedOn).arg(*port));
     if (ops().postPowerOnCheck())
         return ExitFailure;
     return std::nullopt;
 }
 
-// Switches a radio that is on off, lets the output drain and closes the port.
+// Says once when no radio answered any command; switches a radio that is on off, lets the
+// output drain and closes the port.
 void RadioRun::finish()
 {
     m_session.dialogs().clearProgress();
     if (!m_radio.isOpen())
         return;
+    if (m_started && m_radio.protocol()->radioSilent())
+        m_session.fail(text(PortTexts::NoRadioAnswered).arg(m_radio.line()->portName()));
     if (m_started && ops().isRadioOn())
         ops().ToggleRadio();
     m_radio.drain(DrainMs);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliMessages.h"
 #include "CliRadio.h"
 #include "CliSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every query of the setup database, in one place. Values are always bound (?), in the order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The messages of the radio commands, as the dialogs show them; the setup's jobs and the verify

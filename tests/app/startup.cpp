@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's start-up file handling on a data directory and ends: startup DIR.
 // As the program does, it compacts the database only while it holds the directory's instance
 // lock. Messages go to standard error as corvane-cli prints them; the exit status is 0 when

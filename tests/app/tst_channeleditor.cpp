@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel editor "Channel Setup" and the scan editor "Scanning Parameters", opened from the
 // main window and driven through their controls.
 #include "AppFixture.h"

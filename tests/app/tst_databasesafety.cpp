@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup database when processes are killed and when many write at once. The program's
 // start-up file handling and corvane-cli commands are killed at every system call that changes
 // a file, or run by the dozen at the same time; afterwards the database is sound and holds every

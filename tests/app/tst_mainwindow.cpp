@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its caption, controls and menus, help tips, error details and the start-up.
 #include "AppFixture.h"
 

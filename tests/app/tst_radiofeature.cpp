@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio in the main window: the port, the radio button and menu, the commands on a
 // simulated radio that answers at once, the log, the hex-view buffer and the shutdown.
 #include "AppFixture.h"
@@ -222,7 +223,7 @@ void RadioFeatureTest::portThatFailsSaysWhy()
     b.button("cmdTarget")->click();
     QVERIFY(b.radio->fPortIsOpen());
     QVERIFY(!b.radio->isRadioOn());
-    QCOMPARE(b.f.dialogs.lines(), QStringList { QString::fromLatin1(PortTexts::NoRadioAnswered).arg("sim:none") });
+    QCOMPARE(b.f.dialogs.lines(), QStringList { QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg("sim:none") });
 }
 
 void RadioFeatureTest::writeAndVerifyEndsHappy()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, Save, Delete and Copy of a setup from the main window, what closing the window keeps, and
 // how the window and the editors that work inside a transaction meet.
 #include "AppFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record navigator Data1 and the record list Outline1 of the main window.
 #include "AppFixture.h"
 

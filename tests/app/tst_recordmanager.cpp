@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database side of record management: the start-up repair, compaction and recovery of the
 // file, and the editors' transaction.
 #include "AppFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImageFile.h"
 #include "TestSql.h"
 
@@ -1174,6 +1175,18 @@ void TestCli::portFailuresExplainThemselves()
         QStringList { QStringLiteral("corvane-cli: No radio answered on %1: it did not switch on. Check that the "
                                      "radio is connected to this port and has power.")
                           .arg(pty) });
+
+    // Without power control the commands go out and none is echoed: said once, after the
+    // command's own messages.
+    run = cliData({ "version", "--port", pty, "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.errLines();
+    QCOMPARE(lines.first(), QStringLiteral("RadioExecute Cmd -3: Timeout"));
+    QCOMPARE(lines.last(),
+        QStringLiteral("corvane-cli: No radio answered on %1: it echoed no command. Check that the radio is "
+                       "connected to this port and switched on.")
+            .arg(pty));
+    QCOMPARE(QString::fromLocal8Bit(run.err).count(QStringLiteral("No radio answered")), 1);
 }
 
 void TestCli::radioCommandChecksTheSetupFirst_data()

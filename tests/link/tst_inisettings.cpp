@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniSettings.h"
 #include "Sounds.h"
 #include "TerminalBell.h"

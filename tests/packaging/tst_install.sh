@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and uses what was installed: the files are where a
 # desktop looks for them and valid, the programs run from there, and the bash completion
 # completes the installed corvane-cli's commands and options.
