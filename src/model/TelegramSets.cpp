@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TelegramSets.h"
 
 TxSet TxSet::read(const ImageView &image, int a)

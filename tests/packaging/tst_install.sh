@@ -48,6 +48,7 @@ grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/corvane/copyright" || fa
 # The installed programs, on a data directory of their own.
 cli=$prefix/bin/corvane-cli
 data=$work/data
+[[ "$("$cli" --version)" =~ ^corvane-cli\ [0-9]+\.[0-9]+$ ]] || fail "corvane-cli --version does not print its name and version"
 help=$("$cli" --help) || fail "corvane-cli --help failed"
 contains "corvane-cli --help" "$help" "usage: corvane-cli" "build --setup ID --out FILE"
 "$prefix/bin/corvane" --help >/dev/null || fail "corvane --help failed"
