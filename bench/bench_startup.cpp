@@ -200,6 +200,7 @@ struct Figures {
     double query = 0;
     double build = 0;
     double move = 0;
+    double megabytes = 0; // the database file after the runs
 };
 
 Figures measure(int setups)
@@ -278,6 +279,7 @@ Figures measure(int setups)
     f.query = median(query);
     f.build = median(build);
     f.move = median(move);
+    f.megabytes = double(QFileInfo(path).size()) / 1e6;
     return f;
 }
 
@@ -303,14 +305,15 @@ int main(int argc, char *argv[])
         sizes = { 1000, 5000, 10000 };
 
     std::printf("Start-up to the shown main window; setups of %d channels with rows in every table;\n"
-                "medians in ms (start-up of %d runs, the rest of %d); fill = making the database.\n\n",
+                "medians in ms (start-up of %d runs, the rest of %d); MB = the file's size in megabytes;\n"
+                "fill = making the database.\n\n",
         ChannelsPerSetup, StartUpRuns, Runs);
-    std::printf("%7s %6s | %7s %8s %6s %7s %6s | %8s %6s %6s | %8s %7s %9s %6s\n", "setups", "fill", "window",
+    std::printf("%7s %6s %6s | %7s %8s %6s %7s %6s | %8s %6s %6s | %8s %7s %9s %6s\n", "setups", "MB", "fill", "window",
         "startUp", "show", "total", "cpu", "compact", "check", "rest", "Refresh", "query", "BuildList", "move");
     for (int setups : sizes) {
         const Figures f = measure(setups);
-        std::printf("%7d %6.0f | %7.1f %8.1f %6.1f %7.1f %6.0f | %8.1f %6.1f %6.1f | %8.1f %7.1f %9.1f %6.2f\n",
-            f.setups, f.fill, f.construct, f.startUp, f.show, f.total, f.cpu, f.compaction, f.check, f.rest, f.refresh,
+        std::printf("%7d %6.1f %6.0f | %7.1f %8.1f %6.1f %7.1f %6.0f | %8.1f %6.1f %6.1f | %8.1f %7.1f %9.1f %6.2f\n",
+            f.setups, f.megabytes, f.fill, f.construct, f.startUp, f.show, f.total, f.cpu, f.compaction, f.check, f.rest, f.refresh,
             f.query, f.build, f.move);
         std::fflush(stdout);
     }
