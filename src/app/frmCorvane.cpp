@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ constexpr int IdRole = Qt::UserRole;
 constexpr int FieldLength = 20; // LastName and FirstName hold at most 20 characters
 constexpr int Timer1Interval = 1000;
 constexpr int TermLines = 8;
+constexpr int CompactionPollMs = 10;
 const QColor BusyStatusColour(255, 0, 0); // colour value 255
 
 QString helpText(int code)
@@ -307,7 +309,10 @@ void frmCorvane::wireMenus()
 void frmCorvane::provideCommand(QAction *action, const std::function<void()> &run)
 {
     addProvided(action);
-    connect(action, &QAction::triggered, this, run);
+    connect(action, &QAction::triggered, this, [this, run] {
+        finishCompaction();
+        run();
+    });
     action->setEnabled(true);
     updateControls();
 }
@@ -315,7 +320,10 @@ void frmCorvane::provideCommand(QAction *action, const std::function<void()> &ru
 void frmCorvane::provideCommand(QAbstractButton *button, const std::function<void()> &run)
 {
     addProvided(button);
-    connect(button, &QAbstractButton::clicked, this, run);
+    connect(button, &QAbstractButton::clicked, this, [this, run] {
+        finishCompaction();
+        run();
+    });
     updateControls();
 }
 
@@ -416,8 +424,29 @@ bool frmCorvane::startUp(bool demo)
     return true;
 }
 
+void frmCorvane::finishCompaction()
+{
+    if (m_records.isCompacting()) {
+        const QString status = panHelpTip->text();
+        ShowStatus(QString::fromLatin1(DatabaseMessages::CheckingDatabase));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!m_records.isCompacting())
+                loop.quit();
+        });
+        poll.start(CompactionPollMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QApplication::restoreOverrideCursor();
+        ShowStatus(status);
+    }
+    m_records.finishCompaction();
+}
+
 void frmCorvane::closeEvent(QCloseEvent *event)
 {
+    finishCompaction();
     UnloadEditors();
     keepPendingChangeOnClose();
     m_database.close();
@@ -737,6 +766,7 @@ void frmCorvane::updateDataBaseMenu()
 
 void frmCorvane::NewRecord()
 {
+    finishCompaction();
     if (m_editing || m_radioRunning)
         return;
     setBusyCursor(true);
@@ -751,6 +781,7 @@ void frmCorvane::NewRecord()
 
 void frmCorvane::SaveRecord()
 {
+    finishCompaction();
     if (!m_editing || m_radioRunning)
         return;
     if (tLName->text().trimmed().isEmpty() || tFName->text().trimmed().isEmpty()) {
@@ -795,6 +826,7 @@ void frmCorvane::SaveRecord()
 
 void frmCorvane::DeleteRecord()
 {
+    finishCompaction();
     if (m_editing || m_radioRunning || Data1->position() < 0)
         return;
     BeginRadioOp();
@@ -817,6 +849,7 @@ void frmCorvane::DeleteRecord()
 
 void frmCorvane::CopyRecord()
 {
+    finishCompaction();
     if (m_editing || m_radioRunning || Data1->position() < 0)
         return;
     BeginRadioOp();

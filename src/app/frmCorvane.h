@@ -100,6 +100,11 @@ public:
     void DeleteRecord();
     void CopyRecord();
 
+    // Waits, with the events of the window running but no input, for the compaction of the
+    // database file that the start-up began; every command does so first, so that none waits
+    // inside the database for the file's lock.
+    void finishCompaction();
+
     // Connects a button or menu item of a feature and makes it available in the browsing state.
     // A null control ends the program: the feature was wired wrongly.
     void provideCommand(QAction *action, const std::function<void()> &run);

@@ -87,9 +87,13 @@ constexpr const char *BeginNested = "SAVEPOINT corvane";
 constexpr const char *CommitNested = "RELEASE corvane";
 constexpr const char *RollbackNested = "ROLLBACK TO corvane";
 
-// The care of the file: its check, whether it holds a setup, its compaction into a copy and in
-// place.
+// The care of the file: its checks, whether it holds a setup, its free pages, its compaction
+// into a copy and in place. The quick check leaves out whether each index matches its table,
+// which a copy that VACUUM INTO has just built cannot lack.
 constexpr const char *IntegrityCheck = "PRAGMA integrity_check";
+constexpr const char *QuickCheck = "PRAGMA quick_check";
+constexpr const char *PageCount = "PRAGMA page_count";
+constexpr const char *FreePageCount = "PRAGMA freelist_count";
 constexpr const char *AnySetup = "SELECT EXISTS (SELECT 1 FROM List)";
 constexpr const char *CompactInto = "VACUUM INTO ?";
 constexpr const char *CompactInPlace = "VACUUM";

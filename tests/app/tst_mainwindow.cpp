@@ -386,7 +386,9 @@ void MainWindowTest::secondInstanceAllowedByIni()
         ini.setValue(QStringLiteral("QX40/fQX"), 1);
     }
     m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
-    QVERIFY(m_fixture->start());
+    frmCorvane *first = m_fixture->start();
+    QVERIFY(first);
+    first->finishCompaction();
     QVERIFY(QFile::exists(m_fixture->filePath(QStringLiteral("QX40.BAK"))));
     QVERIFY(QFile::remove(m_fixture->filePath(QStringLiteral("QX40.BAK"))));
 
