@@ -8,6 +8,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_startup [SETUPS...]     (default 1000 5000 10000)
 
 #include "EepromImages.h"
+#include "MainWindowTexts.h"
 #include "PrintedDialogs.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
@@ -247,7 +248,7 @@ Figures measure(int setups)
                     window->RefreshRecordList();
                     QApplication::processEvents();
                 }));
-                query.push_back(elapsedMs([&] { window->records().listSetups(); }));
+                query.push_back(elapsedMs([&] { window->records().setupOrder(MainWindowTexts::Headings); }));
                 build.push_back(elapsedMs([&] { window->BuildRecordList(); }));
             }
             window->RefreshRecordList();
@@ -319,8 +320,9 @@ int main(int argc, char *argv[])
                 "file alone (VACUUM INTO a copy, a quick check of the copy, its rename to the backup, VACUUM in\n"
                 "place when a quarter of the pages are free), which the start-up runs on a thread of its own;\n"
                 "ready = total and the wait for that compaction, which a command that writes waits for;\n"
-                "Refresh = RefreshRecordList() with its repaint; query = the setups read for the list\n"
-                "(RecordManager::listSetups()); BuildList = BuildRecordList(); move = one step of the record\n"
+                "Refresh = RefreshRecordList() with its repaint; query = the order of the setups read for the\n"
+                "list (RecordManager::setupOrder(): the IDs and the count under each heading, the shown rows\n"
+                "being read when shown); BuildList = BuildRecordList(); move = one step of the record\n"
                 "navigator Data1 with its repaint.\n");
     return 0;
 }

@@ -25,8 +25,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
+class RecordListModel;
 class RecordNavigator;
 
 // The window-level state that the other windows and the radio link read.
@@ -91,7 +92,7 @@ public:
     bool RefreshRecordList();
     void BuildRecordList();
     void CollapseEmptyHeadings();
-    void SelectRecordFromList(QTreeWidgetItem *item);
+    void SelectRecordFromList(const QModelIndex &entry);
     // Reads the current setup's row again and shows its stored values (after an editor closed).
     void redisplayCurrentRecord();
 
@@ -129,7 +130,8 @@ private:
     void followNavigator(int row);
     void showRow(const SetupSummary *row);
     bool findId(qint64 id);
-    QTreeWidgetItem *entryOf(qint64 id) const;
+    // The stored row at a position of Data1's record set.
+    SetupSummary rowAt(int position) const;
     bool isChanged() const;
     void enterEditing(bool newRecord);
     void enterBrowsing();
@@ -151,7 +153,7 @@ private:
     InstanceLock m_lock;
     MainWindowState m_state;
 
-    QList<SetupSummary> m_rows; // the record set of Data1, in its order
+    RecordListModel *m_list = nullptr; // the record set of Data1, in its order, and the list's entries
     bool m_editing = false;
     bool m_adding = false;
     bool m_radioRunning = false;
@@ -168,7 +170,7 @@ private:
     QLabel *lblToneSystem = nullptr;
     QLineEdit *tLName = nullptr;
     QLineEdit *tFName = nullptr;
-    QTreeWidget *Outline1 = nullptr;
+    QTreeView *Outline1 = nullptr;
     QLabel *panHelpTip = nullptr;
     QPushButton *cNew = nullptr;
     QPushButton *cDelete = nullptr;

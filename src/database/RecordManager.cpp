@@ -84,6 +84,16 @@ DatabaseFiles::Compaction RecordManager::lastCompaction()
 
 std::optional<QList<SetupSummary>> RecordManager::listSetups() { return m_records.listSetups(); }
 
+std::optional<SetupOrder> RecordManager::setupOrder(const char *headings)
+{
+    std::optional<SetupOrder> order;
+    runGuarded(m_dialogs, DatabaseMessages::ListTitle, [&] {
+        order = SetupOrder::read(m_database.connection(), headings);
+        return true;
+    });
+    return order;
+}
+
 int RecordManager::softwareVersion(qint64 id)
 {
     try {

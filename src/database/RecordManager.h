@@ -4,6 +4,7 @@
 #include "EepromImages.h"
 #include "RecordAccess.h"
 #include "SetupDatabase.h"
+#include "SetupOrder.h"
 #include "SetupRecords.h"
 #include "UserDialogs.h"
 
@@ -63,6 +64,9 @@ public:
     bool createdFile() const { return m_createdFile; }
 
     std::optional<QList<SetupSummary>> listSetups();
+    // The record list's order, its rows read on demand (headings: see SetupOrder::read); a
+    // failure is shown, titled as the list's.
+    std::optional<SetupOrder> setupOrder(const char *headings);
     // The setup's software version: the leading decimal number of SWVersion, 10 when the field
     // is missing or holds no number.
     int softwareVersion(qint64 id);

@@ -1,6 +1,7 @@
 #include "SetupDatabase.h"
 
 #include "RecordAccess.h"
+#include "SetupQueries.h"
 #include "SetupSchema.h"
 
 #include <QAtomicInt>
@@ -61,6 +62,20 @@ bool missingParts(QSqlQuery &query, QStringList &statements, QString &error)
     return true;
 }
 
+// The index that keeps the record list quick, added when the file lacks it and can be written:
+// a read-only file opens without it.
+void addOrderIndex(QSqlQuery &query)
+{
+    QString error;
+    if (!run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), error))
+        return;
+    const bool present = names(query, 0).contains(QString::fromLatin1(SetupQueries::OrderIndexName).toLower());
+    query.finish();
+    if (!present)
+        run(query, QString::fromLatin1(SetupQueries::CreateOrderIndex), error);
+    query.finish();
+}
+
 } // namespace
 
 QString SetupDatabase::connectOptions(bool readOnly, int busyTimeoutMs)
@@ -103,8 +118,10 @@ bool SetupDatabase::check(QString &error)
     QStringList statements;
     if (!missingParts(query, statements, error))
         return false;
-    if (statements.isEmpty())
+    if (statements.isEmpty()) {
+        addOrderIndex(query);
         return true;
+    }
     try {
         Transaction transaction(db);
         if (!missingParts(query, statements, error))
@@ -115,6 +132,7 @@ bool SetupDatabase::check(QString &error)
         }
         query.finish();
         transaction.commit();
+        addOrderIndex(query);
         return true;
     } catch (const DatabaseError &e) {
         error = e.text;

@@ -15,6 +15,21 @@ namespace SetupQueries {
 constexpr SetupQuery SetupsInOrder { "List",
     "SELECT ID, LastName, FirstName, RadioType, ToneSystem FROM List"
     " ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID" };
+// The record list read on demand (SetupOrder): the IDs in the list's order, the number of names
+// in a range of first characters (case ignored; the index keeps both quick), and the rows of a
+// page of IDs given as a JSON array.
+constexpr const char *OrderIndexName = "List_order";
+constexpr const char *CreateOrderIndex
+    = "CREATE INDEX IF NOT EXISTS List_order ON List (LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID)";
+constexpr const char *IdsInOrder
+    = "SELECT ID FROM List ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID";
+constexpr const char *NamesInRange
+    = "SELECT COUNT(*) FROM List WHERE LastName COLLATE NOCASE >= ? AND LastName COLLATE NOCASE < ?";
+constexpr const char *NamesBelow = "SELECT COUNT(*) FROM List WHERE LastName IS NULL OR LastName COLLATE NOCASE < ?";
+constexpr const char *SummariesOfIds = "SELECT ID, LastName, FirstName, RadioType, ToneSystem FROM List"
+                                       " WHERE ID IN (SELECT value FROM json_each(?))";
+constexpr const char *BeginRead = "BEGIN";
+constexpr const char *EndRead = "COMMIT";
 constexpr SetupQuery SetupById { "List", "SELECT * FROM List WHERE ID = ?" };
 
 constexpr SetupQuery TxOfSetup { "Tx", "SELECT * FROM Tx WHERE id = ?" };

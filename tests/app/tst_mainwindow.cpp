@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 class MainWindowTest : public QObject {
@@ -78,7 +78,7 @@ void MainWindowTest::namedControls_data()
         { "lblToneSystem", "QLabel", "", true },
         { "tLName", "QLineEdit", "", true },
         { "tFName", "QLineEdit", "", true },
-        { "Outline1", "QTreeWidget", "", true },
+        { "Outline1", "QTreeView", "", true },
         { "panHelpTip", "QLabel", "", true },
         { "cmdTarget", "QPushButton", "R&adio", true },
         { "cNew", "QPushButton", "&New", true },
