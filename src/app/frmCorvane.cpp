@@ -568,13 +568,22 @@ bool frmCorvane::RefreshRecordList()
     return order.has_value();
 }
 
-void frmCorvane::BuildRecordList() { Outline1->expandAll(); }
+void frmCorvane::BuildRecordList()
+{
+    // Heading by heading: expandAll() would also note every setup's entry as expanded.
+    for (int i = 0; i < m_list->rowCount(); ++i) {
+        const QModelIndex heading = m_list->index(i, 0);
+        if (m_list->rowCount(heading) > 0)
+            Outline1->expand(heading);
+    }
+}
 
 void frmCorvane::CollapseEmptyHeadings()
 {
     for (int i = 0; i < m_list->rowCount(); ++i) {
         const QModelIndex heading = m_list->index(i, 0);
-        if (m_list->rowCount(heading) == 0)
+        // Asking a tree view to collapse what is not expanded costs it a walk of its entries.
+        if (m_list->rowCount(heading) == 0 && Outline1->isExpanded(heading))
             Outline1->collapse(heading);
     }
 }

@@ -60,15 +60,7 @@ private:
 
 QSqlQuery run(const QSqlDatabase &database, const char *statement, const QVariantList &values = {})
 {
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(statement)))
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec())
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
-    return query;
+    return runQuery(database, statement, values);
 }
 
 bool isLockFailure(const DatabaseError &failure)
@@ -146,14 +138,6 @@ bool isBackupOfSetups(const QString &path)
     } catch (const DatabaseError &) {
         return false;
     }
-}
-
-// Writable by its mode bits as well as for this process, so that a file its owner made
-// read-only is left alone even by a process that could write it anyway.
-bool isWritableFile(const QFileInfo &info)
-{
-    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return info.isWritable() && (info.permissions() & anyWrite);
 }
 
 // The file that path names, following symbolic links: where SQLite keeps the database and its
@@ -277,6 +261,13 @@ bool restore(const QString &backup, const QString &target, QString &error)
 
 } // namespace
 
+bool DatabaseFiles::isWritableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & anyWrite);
+}
+
 bool DatabaseFiles::passesIntegrityCheck(const QString &path)
 {
     if (!QFileInfo(path).isFile())
@@ -339,7 +330,7 @@ DatabaseFiles::Compaction DatabaseFiles::compact(const QString &path, int busyTi
     if (!info.exists())
         return Compaction::Missing;
     const QString target = linkTarget(path);
-    if (!isWritableFile(info) || !QFileInfo(info.absolutePath()).isWritable()
+    if (!isWritableFile(path) || !QFileInfo(info.absolutePath()).isWritable()
         || !QFileInfo(QFileInfo(target).absolutePath()).isWritable())
         return Compaction::NotWritable;
 

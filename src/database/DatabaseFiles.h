@@ -34,6 +34,10 @@ public:
         Failed, // the copy could not be made or checked, or the file not compacted; it is as it was
     };
 
+    // True when the file at path may be written: by this process and by its mode bits, so that a
+    // file its owner made read-only is left alone even by a process that could write it anyway.
+    static bool isWritableFile(const QString &path);
+
     // True when the file at path is an SQLite database that passes its integrity check.
     static bool passesIntegrityCheck(const QString &path);
 

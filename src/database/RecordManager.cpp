@@ -88,7 +88,7 @@ std::optional<SetupOrder> RecordManager::setupOrder(const char *headings)
 {
     std::optional<SetupOrder> order;
     runGuarded(m_dialogs, DatabaseMessages::ListTitle, [&] {
-        order = SetupOrder::read(m_database.connection(), headings);
+        order = SetupOrder::read(m_database, headings);
         return true;
     });
     return order;

@@ -1,5 +1,6 @@
 #include "SetupDatabase.h"
 
+#include "DatabaseFiles.h"
 #include "RecordAccess.h"
 #include "SetupQueries.h"
 #include "SetupSchema.h"
@@ -62,11 +63,13 @@ bool missingParts(QSqlQuery &query, QStringList &statements, QString &error)
     return true;
 }
 
-// The index that keeps the record list quick, added when the file lacks it and can be written:
+// The index that keeps the record list quick, added when the file lacks it and may be written:
 // a read-only file opens without it.
-void addOrderIndex(QSqlQuery &query)
+void addOrderIndex(QSqlQuery &query, const QString &path)
 {
     QString error;
+    if (!DatabaseFiles::isWritableFile(path))
+        return;
     if (!run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), error))
         return;
     const bool present = names(query, 0).contains(QString::fromLatin1(SetupQueries::OrderIndexName).toLower());
@@ -119,7 +122,7 @@ bool SetupDatabase::check(QString &error)
     if (!missingParts(query, statements, error))
         return false;
     if (statements.isEmpty()) {
-        addOrderIndex(query);
+        addOrderIndex(query, m_path);
         return true;
     }
     try {
@@ -132,7 +135,7 @@ bool SetupDatabase::check(QString &error)
         }
         query.finish();
         transaction.commit();
-        addOrderIndex(query);
+        addOrderIndex(query, m_path);
         return true;
     } catch (const DatabaseError &e) {
         error = e.text;

@@ -65,6 +65,7 @@ private slots:
     void emptyDatabase();
     void headingsAndEntries();
     void otherFirstCharactersGetTheFinalHeading();
+    void setupWithoutNameComesFirstUnderTheFinalHeading();
     void clickOnEntrySelectsItsSetup();
     void clickOnHeadingDoesNothing();
     void equalEntriesAreBothReachable();
@@ -188,6 +189,21 @@ void RecordListTest::otherFirstCharactersGetTheFinalHeading()
     QCOMPARE(entriesUnder(tree, "M"), QStringList { "Mike, m" });
     QCOMPARE(entriesUnder(tree, "Z"), QStringList { "Zeta, z" });
     QVERIFY(tree->isExpanded(heading(tree, "#")));
+}
+
+void RecordListTest::setupWithoutNameComesFirstUnderTheFinalHeading()
+{
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("a"));
+    const qint64 nameless = m_fixture->addSetup(QStringLiteral("Nameless"), QStringLiteral("none"));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE List SET LastName = NULL WHERE ID = ?"), { nameless }));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
+    QCOMPARE(entriesUnder(tree, "#"), QStringList { ", none" });
+    QCOMPARE(entriesUnder(tree, "A"), QStringList { "Alpha, a" });
+    QCOMPARE(w->state().gCurrentId, nameless); // the first of the order
+    clickEntry(tree, child(heading(tree, "A"), 0));
+    QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->position(), 1);
 }
 
 void RecordListTest::clickOnEntrySelectsItsSetup()

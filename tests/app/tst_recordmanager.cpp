@@ -227,6 +227,8 @@ void RecordManagerTest::readOnlyFileStillOpens()
     m_fixture->start();
     m_fixture->closeWindow();
     QFile::remove(file("QX40.BAK"));
+    // A file of an earlier version, without the index of the record list.
+    QVERIFY(m_fixture->exec(QStringLiteral("DROP INDEX List_order")));
     const QByteArray before = contents(m_fixture->databasePath());
     QVERIFY(QFile::setPermissions(m_fixture->databasePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
