@@ -1,9 +1,9 @@
 // Start-up of the program with a large setup database, offscreen: for databases of 1 000,
 // 5 000 and 10 000 setups (each with 20 channels and rows in every table) it measures the
 // main window from its construction through startUp() and show() to the first painted
-// window, the compaction of the file alone (the part of startUp() that copies the file), the
-// record list (RefreshRecordList and BuildRecordList) and one move of the record navigator.
-// Each figure is the median of a few runs, in milliseconds.
+// window, the wait after it for the compaction that startUp() began beside the window, the
+// compaction of the file alone, the record list (RefreshRecordList and BuildRecordList) and one
+// move of the record navigator. Each figure is the median of a few runs, in milliseconds.
 //
 //   QT_QPA_PLATFORM=offscreen bench_startup [SETUPS...]     (default 1000 5000 10000)
 
