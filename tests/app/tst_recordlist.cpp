@@ -66,6 +66,7 @@ private slots:
     void headingsAndEntries();
     void otherFirstCharactersGetTheFinalHeading();
     void setupWithoutNameComesFirstUnderTheFinalHeading();
+    void entriesOfManyPagesKeepTheirOrder();
     void clickOnEntrySelectsItsSetup();
     void clickOnHeadingDoesNothing();
     void equalEntriesAreBothReachable();
@@ -204,6 +205,32 @@ void RecordListTest::setupWithoutNameComesFirstUnderTheFinalHeading()
     QCOMPARE(w->state().gCurrentId, nameless); // the first of the order
     clickEntry(tree, child(heading(tree, "A"), 0));
     QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->position(), 1);
+}
+
+void RecordListTest::entriesOfManyPagesKeepTheirOrder()
+{
+    // More setups than one read brings, under two headings, stored out of order.
+    constexpr int Each = 150;
+    QStringList sierra;
+    QStringList alpha;
+    for (int i = Each - 1; i >= 0; --i) {
+        sierra.prepend(QStringLiteral("Sierra %1, s").arg(i, 3, 10, QLatin1Char('0')));
+        alpha.prepend(QStringLiteral("alpha %1, a").arg(i, 3, 10, QLatin1Char('0')));
+        m_fixture->addSetup(QStringLiteral("Sierra %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("s"));
+        m_fixture->addSetup(QStringLiteral("alpha %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("a"));
+    }
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
+    QCOMPARE(entriesUnder(tree, "A"), alpha);
+    QCOMPARE(entriesUnder(tree, "S"), sierra);
+    auto *navigator = m_fixture->child<RecordNavigator>("Data1");
+    navigator->moveTo(Each + 130);
+    QCOMPARE(navigator->caption(), sierra.at(130));
+    QCOMPARE(tree->currentIndex(), child(heading(tree, "S"), 130));
+    clickEntry(tree, child(heading(tree, "A"), 70));
+    QCOMPARE(navigator->position(), 70);
+    QCOMPARE(m_fixture->child<QLineEdit>("tLName")->text(), QStringLiteral("alpha 070"));
 }
 
 void RecordListTest::clickOnEntrySelectsItsSetup()
