@@ -50,18 +50,50 @@ RecordManager::RecordManager(SetupDatabase &database, EepromImages &images, User
 {
 }
 
+RecordManager::~RecordManager() { finishCompaction(); }
+
 bool RecordManager::OpenDatabase(const QString &path, bool mayCompact, QString &error)
 {
+    finishCompaction();
     m_lastCompaction = DatabaseFiles::Compaction::Missing;
     if (!DatabaseFiles::recover(path, m_dialogs, error))
         return false;
     m_createdFile = !QFileInfo::exists(path);
-    if (mayCompact)
-        m_lastCompaction = DatabaseFiles::compact(path);
+    if (mayCompact && !m_createdFile) {
+        // Begun before the program's connection opens the file, which may add to its schema: the
+        // backup is a copy of the file as it was.
+        m_compacting = true;
+        m_compaction = std::thread([this, path] {
+            m_lastCompaction = DatabaseFiles::compact(path);
+            m_compacting = false;
+        });
+    }
     return m_database.open(path, error);
 }
 
+void RecordManager::finishCompaction()
+{
+    if (m_compaction.joinable())
+        m_compaction.join();
+}
+
+DatabaseFiles::Compaction RecordManager::lastCompaction()
+{
+    finishCompaction();
+    return m_lastCompaction;
+}
+
 std::optional<QList<SetupSummary>> RecordManager::listSetups() { return m_records.listSetups(); }
+
+std::optional<SetupOrder> RecordManager::setupOrder(const char *headings)
+{
+    std::optional<SetupOrder> order;
+    runGuarded(m_dialogs, DatabaseMessages::ListTitle, [&] {
+        order = SetupOrder::read(m_database, headings);
+        return true;
+    });
+    return order;
+}
 
 int RecordManager::softwareVersion(qint64 id)
 {

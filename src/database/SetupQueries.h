@@ -16,6 +16,21 @@ namespace SetupQueries {
 constexpr SetupQuery SetupsInOrder { "List",
     "SELECT ID, LastName, FirstName, RadioType, ToneSystem FROM List"
     " ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID" };
+// The record list read on demand (SetupOrder): the IDs in the list's order, the number of names
+// in a range of first characters (case ignored; the index keeps both quick), and the rows of a
+// page of IDs given as a JSON array.
+constexpr const char *OrderIndexName = "List_order";
+constexpr const char *CreateOrderIndex
+    = "CREATE INDEX IF NOT EXISTS List_order ON List (LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID)";
+constexpr const char *IdsInOrder
+    = "SELECT ID FROM List ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID";
+constexpr const char *NamesInRange
+    = "SELECT COUNT(*) FROM List WHERE LastName COLLATE NOCASE >= ? AND LastName COLLATE NOCASE < ?";
+constexpr const char *NamesBelow = "SELECT COUNT(*) FROM List WHERE LastName IS NULL OR LastName COLLATE NOCASE < ?";
+constexpr const char *SummariesOfIds = "SELECT ID, LastName, FirstName, RadioType, ToneSystem FROM List"
+                                       " WHERE ID IN (SELECT value FROM json_each(?))";
+constexpr const char *BeginRead = "BEGIN";
+constexpr const char *EndRead = "COMMIT";
 constexpr SetupQuery SetupById { "List", "SELECT * FROM List WHERE ID = ?" };
 
 constexpr SetupQuery TxOfSetup { "Tx", "SELECT * FROM Tx WHERE id = ?" };
@@ -88,9 +103,13 @@ constexpr const char *BeginNested = "SAVEPOINT corvane";
 constexpr const char *CommitNested = "RELEASE corvane";
 constexpr const char *RollbackNested = "ROLLBACK TO corvane";
 
-// The care of the file: its check, whether it holds a setup, its compaction into a copy and in
-// place.
+// The care of the file: its checks, whether it holds a setup, its free pages, its compaction
+// into a copy and in place. The quick check leaves out whether each index matches its table,
+// which a copy that VACUUM INTO has just built cannot lack.
 constexpr const char *IntegrityCheck = "PRAGMA integrity_check";
+constexpr const char *QuickCheck = "PRAGMA quick_check";
+constexpr const char *PageCount = "PRAGMA page_count";
+constexpr const char *FreePageCount = "PRAGMA freelist_count";
 constexpr const char *AnySetup = "SELECT EXISTS (SELECT 1 FROM List)";
 constexpr const char *CompactInto = "VACUUM INTO ?";
 constexpr const char *CompactInPlace = "VACUUM";

@@ -32,7 +32,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -280,9 +280,9 @@ void RadioFeatureTest::readIntoAnotherRecord()
     b.switchOn();
     b.button("cmdWrite")->click(); // the first setup, a VHF1 radio, into the radio
     QVERIFY(b.f.dialogs.lines().contains(HappyYou));
-    auto *list = b.f.child<QTreeWidget>("Outline1");
-    const QList<QTreeWidgetItem *> found
-        = list->findItems(QStringLiteral("Taxi Nord, 4 m band 20 kHz"), Qt::MatchExactly | Qt::MatchRecursive);
+    auto *list = b.f.child<QTreeView>("Outline1");
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+        QStringLiteral("Taxi Nord, 4 m band 20 kHz"), -1, Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(found.size(), 1);
     b.w->SelectRecordFromList(found.first());
     const qint64 taxi = b.w->state().gCurrentId;
@@ -488,16 +488,19 @@ void RadioFeatureTest::recordsStayWhileARadioCommandRuns()
     EepromImages first;
     ScriptedDialogs quiet;
     QVERIFY(SetupBuild(b.w->database(), first, quiet, b.w->state().gCurrentId).EEPromData());
-    auto *list = b.f.child<QTreeWidget>("Outline1");
-    const QList<QTreeWidgetItem *> found
-        = list->findItems(QStringLiteral("Taxi Nord, 4 m band 20 kHz"), Qt::MatchExactly | Qt::MatchRecursive);
+    auto *list = b.f.child<QTreeView>("Outline1");
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+        QStringLiteral("Taxi Nord, 4 m band 20 kHz"), -1, Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(found.size(), 1);
     b.w->SelectRecordFromList(found.first());
     const qint64 taxi = b.w->state().gCurrentId;
     b.switchOn();
     b.sim->mainEeprom() = first.EepStaging;
     const int setups = b.f.value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt();
-    QTreeWidgetItem *other = list->findItems(QStringLiteral("*, *"), Qt::MatchWildcard | Qt::MatchRecursive).first();
+    const QModelIndex other = list->model()
+                                  ->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("*, *"), 1,
+                                      Qt::MatchWildcard | Qt::MatchRecursive)
+                                  .first();
     QVERIFY(other != found.first());
 
     QStringList faults; // what was wrong while the read ran
