@@ -110,8 +110,10 @@ RadioFeature::RadioFeature(frmCorvane &window)
             QLatin1String(CommLog::DialogFilter), nullptr, QFileDialog::DontConfirmOverwrite);
     };
     m_session->setPulseInterval(window.state().iTurnOnOffInterval);
-    m_session->hooks() = { [this] { m_window.BeginRadioOp(); }, [this] { m_window.EndRadioOp(); },
-        [this] { m_window.UnloadEditors(); } };
+    RadioHooks &hooks = m_session->hooks();
+    hooks.beginRadioOp = [this] { m_window.BeginRadioOp(); };
+    hooks.endRadioOp = [this] { m_window.EndRadioOp(); };
+    hooks.unloadEditors = [this] { m_window.UnloadEditors(); };
     m_jobs.presentVerify
         = [this](const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended) {
               return frmVerifyDlg::present(&m_window, m_window.dialogs(), database, radio, extended,

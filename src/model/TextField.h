@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EepLayout.h"
+
 #include <QString>
 
 // The text fields of an image (custom name, serial number, display identity) hold one byte a
@@ -16,6 +18,19 @@ inline qsizetype firstUnholdable(const QString &text)
             return i;
     }
     return -1;
+}
+
+// A text field read from its bytes, without the fill bytes after its last character and the
+// blanks around it. (A character 0xFF at the end of a text cannot be told from the fill, so it
+// is none.)
+inline QString trimmed(const quint8 *bytes, int count)
+{
+    QString text;
+    for (int j = 0; j < count; ++j)
+        text += QChar(bytes[j]);
+    while (!text.isEmpty() && (text.back() == QChar(Eep::Fill) || text.back().isSpace()))
+        text.chop(1);
+    return text.trimmed();
 }
 
 } // namespace TextField
