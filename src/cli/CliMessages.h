@@ -23,6 +23,15 @@ constexpr const char *RadioNotOn = "the radio did not switch on";
 // A report that could not be written (%1 file, %2 reason).
 constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
 
+// The radio image archive.
+constexpr const char *NoImage = "there is no radio image %1";
+constexpr const char *ImageNotRead = "radio image %1 cannot be read: %2";
+constexpr const char *ImagesNotListed = "the radio images cannot be listed: %1";
+constexpr const char *NotPruned = "the radio images were not pruned: %1";
+constexpr const char *BadFormat = "--format must be tsv, csv or json";
+constexpr const char *BadKeep = "--keep must be 1 or more";
+constexpr const char *CompareWith = "image-compare needs either --setup ID or a second --image ID2";
+
 inline QString text(const char *message) { return QString::fromLatin1(message); }
 inline QString imageKind(bool extended) { return text(extended ? ExtImage : MainImage); }
 

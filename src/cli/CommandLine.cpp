@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -59,7 +60,8 @@ bool isOption(const QString &word) { return word.startsWith(QLatin1String("--"))
 
 bool isNumericValueName(const QString &valueName)
 {
-    return valueName == QLatin1String("ID") || valueName == QLatin1String("N") || valueName == QLatin1String("MS");
+    return valueName == QLatin1String("ID") || valueName == QLatin1String("ID2") || valueName == QLatin1String("N")
+        || valueName == QLatin1String("MS");
 }
 
 // Values that name a file, a folder or a port.
@@ -85,6 +87,10 @@ struct Synopsis {
     std::vector<OptionRule> options;
     QStringList positional;
 
+    int count(const QString &name) const
+    {
+        return int(std::count_if(options.begin(), options.end(), [&](const OptionRule &o) { return o.name == name; }));
+    }
     const OptionRule *option(const QString &name) const
     {
         for (const OptionRule &o : options) {
@@ -185,7 +191,8 @@ bool parseArguments(const QString &synopsisText, const QStringList &words, Argum
             error = usageText(UsageProblem::UnknownOption).arg(word);
             return false;
         }
-        if (arguments.has(word)) {
+        const bool again = arguments.has(word);
+        if (again && 1 + arguments.repeated.value(word).size() >= synopsis.count(word)) {
             error = usageText(UsageProblem::GivenTwice).arg(word);
             return false;
         }
@@ -205,7 +212,10 @@ bool parseArguments(const QString &synopsisText, const QStringList &words, Argum
                 return false;
             }
         }
-        arguments.values.insert(word, value);
+        if (again)
+            arguments.repeated[word].append(value);
+        else
+            arguments.values.insert(word, value);
     }
     for (const OptionRule &rule : synopsis.options) {
         if (rule.required && !arguments.has(rule.name)) {
@@ -249,7 +259,11 @@ int runCommandLine(const QStringList &words)
     if (i >= words.size())
         return usageError(usageText(UsageProblem::NoCommand), generalUsage());
 
-    const CommandSpec *command = findCommand(words[i]);
+    const CommandSpec *command = i + 1 < words.size() ? findCommand(words[i] + QLatin1Char(' ') + words[i + 1]) : nullptr;
+    if (command)
+        ++i;
+    else
+        command = findCommand(words[i]);
     if (!command)
         return usageError(usageText(UsageProblem::UnknownCommand).arg(words[i]), generalUsage());
 
@@ -260,5 +274,6 @@ int runCommandLine(const QStringList &words)
 
     const auto answers = yes ? CliDialogs::Answers::Yes : no ? CliDialogs::Answers::No : CliDialogs::Answers::Ask;
     CliSession session(answers, dataDir);
-    return command->run(session, arguments);
+    const int status = command->run(session, arguments);
+    return session.interrupted() ? ExitInterrupted : status;
 }

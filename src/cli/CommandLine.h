@@ -8,7 +8,7 @@
 
 class CliSession;
 
-enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
+enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitInterrupted = 130 };
 
 // The options that several commands take.
 namespace Option {
@@ -24,9 +24,15 @@ struct Arguments {
     bool has(const QString &option) const { return values.contains(option); }
     QString value(const QString &option) const { return values.value(option); }
     qint64 number(const QString &option) const { return values.value(option).toLongLong(); }
+    // An option the synopsis lists more than once: its values in the order given.
+    QHash<QString, QStringList> repeated;
+    QStringList all(const QString &option) const
+    {
+        return has(option) ? QStringList { value(option) } + repeated.value(option) : QStringList();
+    }
 };
 
-// One command of corvane-cli. Its synopsis is both the usage text and the rule the parser
+// One command of corvane-cli; its name may be two words ("images prune"). Its synopsis is both the usage text and the rule the parser
 // applies: "--name VALUE" is required, "[--name VALUE]" optional, "[--flag]" a switch, a word
 // in capitals a required argument. Values named ID, N or MS must be whole numbers; values
 // named FILE, PORT or DIR cannot be empty.

@@ -3,6 +3,7 @@
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "EepDifferences.h"
+#include "ImageCommands.h"
 #include "ImageFile.h"
 #include "ProgramCaption.h"
 #include "RecordManager.h"
@@ -176,6 +177,11 @@ constexpr CommandSpec commands[] = {
     { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase },
     { "version", CLI_RADIO_OPTIONS, CliRadio::version },
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt },
+    { "images", "[--setup ID] [--format FORMAT]", ImageCommands::list },
+    { "images prune", "--keep N", ImageCommands::prune },
+    { "image-out", "--image ID --out FILE", ImageCommands::out },
+    { "image-compare", "--image ID [--setup ID] [--image ID2]", ImageCommands::compare },
+    { "restore", "--image ID " CLI_RADIO_OPTIONS, ImageCommands::restore },
 };
 
 } // namespace
