@@ -8,10 +8,7 @@
 #include "ImageArchive.h"
 #include "ImageFile.h"
 #include "RadioImages.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "TableWriter.h"
 
 namespace {
 
@@ -20,62 +17,20 @@ using CliMessages::text;
 const QString ImageOption = QStringLiteral("--image");
 constexpr int HashDigits = 12;
 
-// The columns of the list, and one image's values under them.
-const QStringList Columns { QStringLiteral("ID"), QStringLiteral("Time"), QStringLiteral("Kind"),
-    QStringLiteral("Operation"), QStringLiteral("Port"), QStringLiteral("Setup"), QStringLiteral("CustomName"),
-    QStringLiteral("SerialNumber"), QStringLiteral("DisplayId"), QStringLiteral("Hash") };
-
-QStringList row(const RadioImage &image)
+// The list's table: a row per image.
+Table table(const QList<RadioImage> &images)
 {
-    const RadioIdentity &who = image.identity;
-    return { QString::number(image.id), RadioImages::timeText(image.time), RadioImage::kindName(image.extended),
-        RadioImage::originName(image.origin), image.port, image.setupId ? QString::number(*image.setupId) : QString(),
-        who.customName.value_or(QString()), who.serialNumber.value_or(QString()), who.displayId.value_or(QString()),
-        image.hash.left(HashDigits) };
-}
-
-QString csvField(const QString &field)
-{
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')))
-        return field;
-    return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// A tab, a line feed or a carriage return in a field would break its line; each becomes a blank.
-QString tsvField(QString field)
-{
-    for (const QChar c : { QLatin1Char('\t'), QLatin1Char('\n'), QLatin1Char('\r') })
-        field.replace(c, QLatin1Char(' '));
-    return field;
-}
-
-void printTable(CliSession &session, const QList<RadioImage> &images, const QString &format)
-{
-    if (format == QLatin1String("json")) {
-        QJsonArray array;
-        for (const RadioImage &image : images) {
-            const QStringList values = row(image);
-            QJsonObject object;
-            for (int i = 0; i < Columns.size(); ++i)
-                object.insert(Columns[i], values[i]);
-            object.insert(QStringLiteral("ID"), image.id);
-            object.insert(QStringLiteral("Setup"), image.setupId ? QJsonValue(*image.setupId) : QJsonValue());
-            array.append(object);
-        }
-        session.printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed());
-        return;
-    }
-    const bool csv = format == QLatin1String("csv");
-    auto line = [&](const QStringList &values) {
-        QStringList fields;
-        for (const QString &v : values)
-            fields.append(csv ? csvField(v) : tsvField(v));
-        session.printOut(fields.join(csv ? QLatin1Char(',') : QLatin1Char('\t')));
+    Table table {
+        { "ID", "Time", "Kind", "Operation", "Port", "Setup", "CustomName", "SerialNumber", "DisplayId", "Hash" }, {}
     };
-    if (csv)
-        line(Columns);
-    for (const RadioImage &image : images)
-        line(row(image));
+    for (const RadioImage &image : images) {
+        const RadioIdentity &who = image.identity;
+        table.rows.append({ image.id, RadioImages::timeText(image.time), RadioImage::kindName(image.extended),
+            RadioImage::originName(image.origin), image.port, image.setupId ? QVariant(*image.setupId) : QVariant(),
+            who.customName.value_or(QString()), who.serialNumber.value_or(QString()), who.displayId.value_or(QString()),
+            image.hash.left(HashDigits) });
+    }
+    return table;
 }
 
 std::optional<RadioImage> findImage(CliSession &session, SetupDatabase &database, qint64 id)
@@ -95,12 +50,6 @@ namespace ImageCommands {
 // images [--setup ID] [--format tsv|csv|json]: the kept images, newest first.
 int list(CliSession &session, const Arguments &arguments)
 {
-    const QString format = arguments.has(QStringLiteral("--format")) ? arguments.value(QStringLiteral("--format"))
-                                                                     : QStringLiteral("tsv");
-    if (!QStringList { QStringLiteral("tsv"), QStringLiteral("csv"), QStringLiteral("json") }.contains(format)) {
-        session.fail(text(CliMessages::BadFormat));
-        return ExitUsage;
-    }
     SetupDatabase *database = session.database();
     if (!database)
         return ExitFailure;
@@ -111,7 +60,7 @@ int list(CliSession &session, const Arguments &arguments)
     const auto images = RadioImages(*database).list(setup, error);
     if (!images)
         return session.fail(text(CliMessages::ImagesNotListed).arg(error));
-    printTable(session, *images, format);
+    session.printText(TableWriter::text(table(*images), arguments));
     return ExitSuccess;
 }
 
@@ -119,10 +68,6 @@ int list(CliSession &session, const Arguments &arguments)
 int prune(CliSession &session, const Arguments &arguments)
 {
     const qint64 keep = arguments.number(QStringLiteral("--keep"));
-    if (keep < 1) {
-        session.fail(text(CliMessages::BadKeep));
-        return ExitUsage;
-    }
     SetupDatabase *database = session.database();
     if (!database)
         return ExitFailure;

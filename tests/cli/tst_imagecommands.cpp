@@ -131,7 +131,7 @@ void TestImageCommands::listFormats()
 {
     QVERIFY(put("a.bin", image(3)));
     QCOMPARE(cli(QStringList { "write-image", "--in", path("a.bin") } + radio()).status, 0);
-    const QStringList csv = cli({ "images", "--format", "csv" }).out.split('\n', Qt::SkipEmptyParts);
+    const QStringList csv = cli({ "images", "--format", "csv" }).out.split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(csv.size(), 2);
     QCOMPARE(csv[0], QStringLiteral("ID,Time,Kind,Operation,Port,Setup,CustomName,SerialNumber,DisplayId,Hash"));
     const QJsonArray json = QJsonDocument::fromJson(cli({ "images", "--format", "json" }).out.toUtf8()).array();
