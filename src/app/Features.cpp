@@ -2,6 +2,7 @@
 
 #include "ChannelEditorsFeature.h"
 #include "GeneralEditorsFeature.h"
+#include "ImagesFeature.h"
 #include "RadioFeature.h"
 #include "ReportFeature.h"
 #include "TelegramEditorsFeature.h"
@@ -12,6 +13,7 @@ void installFeatures(frmCorvane &window)
     installChannelEditors(window);
     installGeneralEditors(window);
     installRadioFeature(window);
+    installImagesFeature(window);
     installReportFeature(window);
     installTelegramEditors(window);
 }
