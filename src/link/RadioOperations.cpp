@@ -18,10 +18,7 @@ using Icon = UserDialogs::Icon;
 
 QString text(const char *s) { return QString::fromLatin1(s); }
 
-QString eepromName(bool extended)
-{
-    return extended ? QStringLiteral("extended EEPROM") : QStringLiteral("EEPROM");
-}
+QString eepromName(bool extended) { return extended ? QStringLiteral("extended EEPROM") : QStringLiteral("EEPROM"); }
 
 QByteArray bytesOf(const EepromImages::Bytes &bytes)
 {
