@@ -3,6 +3,7 @@
 
 #include "ChannelEditorsFeature.h"
 #include "GeneralEditorsFeature.h"
+#include "ImagesFeature.h"
 #include "RadioFeature.h"
 #include "ReportFeature.h"
 #include "TelegramEditorsFeature.h"
@@ -13,6 +14,7 @@ void installFeatures(frmCorvane &window)
     installChannelEditors(window);
     installGeneralEditors(window);
     installRadioFeature(window);
+    installImagesFeature(window);
     installReportFeature(window);
     installTelegramEditors(window);
 }

@@ -4,6 +4,7 @@
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "EepDifferences.h"
+#include "ImageCommands.h"
 #include "ImageFile.h"
 #include "PortCommands.h"
 #include "ProgramCaption.h"
@@ -203,6 +204,21 @@ constexpr CommandSpec commands[] = {
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt, "Checks whether the radio has an extended EEPROM." },
     { "ports", "[--format tsv|json]", PortCommands::ports,
         "Lists the machine's serial ports with their description, maker, USB IDs, serial number and stable name." },
+    { "images", "[--setup ID] [--format tsv|csv|json]", ImageCommands::list,
+        "Lists the images kept from radios, newest first: ID, time, kind, operation, port, setup, the radio's "
+        "custom name, serial number and display identity, and the first 12 digits of the SHA-256.",
+        "--setup: only the images read for this setup" },
+    { "images prune", "--keep N", ImageCommands::prune,
+        "Keeps the N newest images of each radio and removes the others; prints how many went." },
+    { "image-out", "--image ID --out FILE", ImageCommands::out, "Writes a kept image into a file.",
+        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+    { "image-compare", "--image ID [--setup ID] [--image ID2]", ImageCommands::compare,
+        "Lists the differences of a kept image from the setup's image of its kind, or from a second kept image, "
+        "as compare does.",
+        "--setup: the setup whose image takes the database's place (or a second --image)" },
+    { "restore", "--image ID " CLI_RADIO_OPTIONS, ImageCommands::restore,
+        "Writes a kept image back into the radio, reads it back and compares; succeeds only when the radio holds "
+        "the image." },
 };
 
 } // namespace

@@ -95,6 +95,30 @@ constexpr const char *DeleteTxExtOfChannel = "DELETE FROM TxExt WHERE id = ? AND
 constexpr const char *UpdateBand = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
 constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID = ?";
 
+// The radio image archive. Images are ordered newest first (their time, then their key); a
+// radio is told by the identity its main image names (NULL for an extended image), compared
+// with IS so that NULL matches NULL.
+constexpr const char *RadioImagesTable = "RadioImages";
+#define CORVANE_RADIO_IMAGE_FIELDS                                                                                     \
+    "ID, Time, Operation, Kind, Port, SetupId, Image, Sha256, CustomName, SerialNumber, DisplayId"
+#define CORVANE_NEWEST_FIRST " ORDER BY Time DESC, ID DESC"
+constexpr const char *RadioImagesNewestFirst
+    = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages" CORVANE_NEWEST_FIRST;
+constexpr const char *RadioImagesOfSetup
+    = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages WHERE SetupId = ?" CORVANE_NEWEST_FIRST;
+constexpr const char *RadioImageById = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages WHERE ID = ?";
+constexpr const char *NewestImageOfRadio = "SELECT ID, Sha256 FROM RadioImages"
+                                           " WHERE Kind = ? AND CustomName IS ? AND SerialNumber IS ? AND DisplayId IS ?"
+                                           CORVANE_NEWEST_FIRST " LIMIT 1";
+constexpr const char *RefreshImageTime = "UPDATE RadioImages SET Time = ? WHERE ID = ?";
+// Keeps the N newest images of each radio.
+constexpr const char *PruneRadioImages
+    = "DELETE FROM RadioImages WHERE ID IN (SELECT ID FROM (SELECT ID, ROW_NUMBER() OVER"
+      " (PARTITION BY CustomName, SerialNumber, DisplayId" CORVANE_NEWEST_FIRST ") AS Newness FROM RadioImages)"
+      " WHERE Newness > ?)";
+#undef CORVANE_NEWEST_FIRST
+#undef CORVANE_RADIO_IMAGE_FIELDS
+
 // Write transactions, and the savepoints of one inside another.
 constexpr const char *BeginWrite = "BEGIN IMMEDIATE";
 constexpr const char *CommitWrite = "COMMIT";

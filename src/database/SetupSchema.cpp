@@ -12,6 +12,7 @@ constexpr const char *Text = "TEXT";
 constexpr const char *Number = "NUMERIC";
 constexpr const char *Whole = "INTEGER";
 constexpr const char *Flag = "INTEGER DEFAULT 0";
+constexpr const char *Blob = "BLOB";
 
 // The fields named by a pattern with %1 for each of the numbers first to last.
 QList<Field> numbered(const char *pattern, int first, int last, const char *type)
@@ -101,7 +102,13 @@ QList<Table> makeTables()
                 << named({ "LockTime", "RssiTime", "ToneTime", "RssiLevel", "AutoTime" }, Number)
                 << named({ "AutoScn" }, Flag);
 
-    return { list, tx, dial, channels, rxExt, txExt, scan };
+    // The images read from radios (a table of its own, not part of any setup).
+    Table radioImages { "RadioImages", {} };
+    radioImages.fields << named({ "ID" }, Key) << named({ "Time", "Operation", "Kind", "Port" }, Text)
+                       << named({ "SetupId" }, Whole) << named({ "Image" }, Blob)
+                       << named({ "Sha256", "CustomName", "SerialNumber", "DisplayId" }, Text);
+
+    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages };
 }
 
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EepromImages.h"
+#include "RadioImage.h"
 
 #include <QStringList>
 
@@ -46,7 +47,7 @@ public:
 
 private:
     bool build(bool extended);
-    bool verify(bool extended);
+    bool verify(bool extended, RadioImage::Origin origin);
     bool write(bool extended, const char *failure);
     bool compare(bool extended);
     bool askToSave();

@@ -101,6 +101,8 @@ int IniSettings::serialPortNumber(const QString &portName)
 
 int IniSettings::readTurnOnOffInterval() const { return readInt(TurnOnOffIntervalKey, DefaultTurnOnOffInterval); }
 
+bool IniSettings::readBackupBeforeWrite() const { return readInt(BackupBeforeWriteKey, 1) != 0; }
+
 PulseIntervalChoice IniSettings::SetPulseInterval(int n) const
 {
     if (n < MinTurnOnOffInterval || n > MaxTurnOnOffInterval)

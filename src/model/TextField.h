@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EepLayout.h"
+
 #include <QString>
 
 // The text fields of an image (custom name, serial number, display identity) hold one byte a

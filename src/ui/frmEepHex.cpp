@@ -112,6 +112,12 @@ void frmEepHex::setWriteHeld(bool held)
     updateWriteButton();
 }
 
+void frmEepHex::setReadOnly()
+{
+    for (QWidget *editing : std::initializer_list<QWidget *> { txtHex, cmdReplaceHex, cmdWriteToRadio })
+        editing->hide();
+}
+
 void frmEepHex::updateWriteButton() { cmdWriteToRadio->setEnabled(m_replaced && !m_writeHeld); }
 
 // Fills the list with the entries in the current index form and selects one of them.

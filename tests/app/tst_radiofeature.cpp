@@ -323,6 +323,13 @@ void RadioFeatureTest::silentRadioIsReported()
 
     b.f.dialogs.clear();
     b.button("cmdWrite")->click();
+    // The read before the write already finds the radio silent, and nothing is written.
+    QCOMPARE(b.f.dialogs.lines(),
+        QStringList({ "RadioExecute Cmd -1: Timeout",
+            "Corvane: " + QString::fromLatin1(RadioMessages::BackupFailed).arg(QStringLiteral("EEPROM")) }));
+    b.f.dialogs.clear();
+    b.radio->session().setBackupBeforeWrite(false);
+    b.button("cmdWrite")->click();
     QCOMPARE(b.f.dialogs.lines(), QStringList({ "RadioExecute Cmd -2: Timeout", "ERROR!: Write Error !!!" }));
     QVERIFY(b.button("cmdRead")->isEnabled());
     QVERIFY(b.button("cmdWrite")->isEnabled());
@@ -722,6 +729,7 @@ void RadioFeatureTest::cancelledWriteLeavesAPartlyWrittenRadio()
     RadioFeature::Timings t = quickTimings();
     t.deadlines = { 5000, 5000, 5000, 5000 };
     b.radio->setTimings(t);
+    b.radio->session().setBackupBeforeWrite(false); // the fault is meant for the write
     b.sim->setFault(SimulatedRadio::Fault::StallInRecord, 26);
     auto *progress = b.f.child<TransferProgress>("TransferProgress");
     auto *poll = new QTimer(b.w);
@@ -852,8 +860,10 @@ void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse()
     emit list->itemClicked(list->item(5));
     QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("txtHex")), QStringLiteral("A7"));
     view->findChild<QPushButton *>(QStringLiteral("cmdReplaceHex"))->click();
-    if (!answering)
+    if (!answering) {
+        b.radio->session().setBackupBeforeWrite(false); // the fault is meant for the write
         b.sim->setFault(SimulatedRadio::Fault::NoEcho);
+    }
     view->findChild<QPushButton *>(QStringLiteral("cmdWriteToRadio"))->click();
     QTRY_VERIFY(!b.sim->isPoweredOn());
 

@@ -336,7 +336,7 @@ void TestCli::usageErrors_data()
         << QStringList { "--data-dir", "", "list" } << "option '--data-dir' cannot be empty" << general;
     QTest::newRow("empty port") << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
                                 << "usage: corvane-cli [--data-dir DIR] [--yes | --no] version [--port PORT] "
-                                   "[--baud N] [--pulse MS] [--no-power] [--log FILE]";
+                                   "[--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup]";
     QTest::newRow("empty file") << QStringList { "build", "--setup", "1", "--out", "" }
                                 << "option '--out' cannot be empty" << build;
 }
@@ -1293,6 +1293,8 @@ void TestCli::radioFaults()
         arguments << "--out" << out;
     else
         arguments << "--setup" << QString::number(id);
+    if (command == QLatin1String("write"))
+        arguments << "--no-backup"; // the fault is meant for the write, not for the read before it
     const Run run = cli(arguments + QStringList { "--port", port, "--no-power" });
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.errLines();
