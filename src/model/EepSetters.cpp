@@ -661,8 +661,13 @@ void EepSetters::SetTxSets(const std::array<TxSet, Eep::TxSetCount> &sets)
     for (int i = 0; i < Eep::TxSetCount; ++i)
         SetTxSeparatorTone(Eep::txSet(i) + Eep::TxField::Separator, sets[i].separator);
     SetTxMode(Eep::TxModeSet, sets[Eep::TxModeSet].ptt);
-    for (int i = 0; i < Eep::TxSetCount; ++i)
-        storeExtMaskFlags(&EepSetters::SetTxExtMask, Eep::txSet(i) + Eep::TxField::ExtMask, sets[i].extended);
+    static constexpr bool (EepSetters::*extended[])(int, int)
+        = { &EepSetters::SetTx1Ext, &EepSetters::SetTx2Ext, &EepSetters::SetTx3Ext };
+    for (int i = 0; i < Eep::TxSetCount; ++i) {
+        gTxExtMask = Eep::Fill;
+        for (int k = 0; k < Eep::Positions; ++k)
+            (this->*extended[i])(k, sets[i].extended[k] ? Flagged : 0);
+    }
 }
 
 void EepSetters::SetCallForwardTxSet(const TxSet &set)
