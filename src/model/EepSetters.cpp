@@ -509,20 +509,16 @@ bool EepSetters::storeExtMask(Area area, int address, int k, int flag, const Set
     return true;
 }
 
-bool EepSetters::SetTx1Ext(int k, int flag)
+// Position k of transmit set i's extended-tone mask.
+bool EepSetters::storeTxExt(int i, int k, int flag)
 {
-    return storeExtMask(Area::Main, Eep::txSet(0) + Eep::TxField::ExtMask, k, flag, Tx1ExtMessage);
+    static constexpr const SetterMessage *messages[] = { &Tx1ExtMessage, &Tx2ExtMessage, &Tx3ExtMessage };
+    return storeExtMask(Area::Main, Eep::txSet(i) + Eep::TxField::ExtMask, k, flag, *messages[i]);
 }
 
-bool EepSetters::SetTx2Ext(int k, int flag)
-{
-    return storeExtMask(Area::Main, Eep::txSet(1) + Eep::TxField::ExtMask, k, flag, Tx2ExtMessage);
-}
-
-bool EepSetters::SetTx3Ext(int k, int flag)
-{
-    return storeExtMask(Area::Main, Eep::txSet(2) + Eep::TxField::ExtMask, k, flag, Tx3ExtMessage);
-}
+bool EepSetters::SetTx1Ext(int k, int flag) { return storeTxExt(0, k, flag); }
+bool EepSetters::SetTx2Ext(int k, int flag) { return storeTxExt(1, k, flag); }
+bool EepSetters::SetTx3Ext(int k, int flag) { return storeTxExt(2, k, flag); }
 
 bool EepSetters::SetTxExtMask(int address, int k, int flag)
 {
@@ -662,8 +658,11 @@ void EepSetters::SetTxSets(const std::array<TxSet, Eep::TxSetCount> &sets)
     for (int i = 0; i < Eep::TxSetCount; ++i)
         SetTxSeparatorTone(Eep::txSet(i) + Eep::TxField::Separator, sets[i].separator);
     SetTxMode(Eep::TxModeSet, sets[Eep::TxModeSet].ptt);
-    for (int i = 0; i < Eep::TxSetCount; ++i)
-        storeExtMaskFlags(&EepSetters::SetTxExtMask, Eep::txSet(i) + Eep::TxField::ExtMask, sets[i].extended);
+    for (int i = 0; i < Eep::TxSetCount; ++i) {
+        gTxExtMask = Eep::Fill;
+        for (int k = 0; k < Eep::Positions; ++k)
+            storeTxExt(i, k, sets[i].extended[k] ? Flagged : 0);
+    }
 }
 
 void EepSetters::SetCallForwardTxSet(const TxSet &set)

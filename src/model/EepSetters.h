@@ -132,6 +132,7 @@ private:
     bool rxSetIndex(int i, const SetterMessage &message, UserDialogs::Icon icon = UserDialogs::Icon::None);
     bool storeCallTelegram(Area area, const Telegram &t, int address, int n, const QString &telegram);
     bool storeExtMask(Area area, int address, int k, int flag, const SetterMessage &indexMessage);
+    bool storeTxExt(int i, int k, int flag);
     int warnedPause(int pause, const SetterMessage &warning);
     void storeExtMaskFlags(bool (EepSetters::*setter)(int, int, int), int address, const Codec::Positions &flags);
 
