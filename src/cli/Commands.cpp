@@ -200,6 +200,10 @@ constexpr CommandSpec commands[] = {
         "Reads a JSON file of export, checking every field, into a setup: all or nothing.",
         "--in: the JSON file\n--setup: the setup whose rows the file replaces\n--new: into a new setup, whose ID is "
         "printed (also without either)" },
+    { "channels", "--setup ID (--out FILE.csv | --in FILE.csv)", SetupCommands::channels,
+        "Writes the setup's channel table into a CSV file, or replaces it by one (comma or semicolon separated, as "
+        "spreadsheets write them), all or nothing.",
+        "--out: the CSV file to write\n--in: the CSV file to read; its first fault is named by line and column" },
     { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write,
         "Writes the setup's main (or extended) image into the radio.",
         "--verify: reads the radio back and compares it with the setup" },

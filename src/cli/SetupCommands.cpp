@@ -1,5 +1,6 @@
 #include "SetupCommands.h"
 
+#include "ChannelCsv.h"
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "SetupEdit.h"
@@ -143,6 +144,32 @@ int importSetup(CliSession &session, const Arguments &arguments)
         return session.fail(QStringLiteral("%1: %2; nothing was imported").arg(path, error));
     if (!into)
         session.printOut(QString::number(*id));
+    return ExitSuccess;
+}
+
+int channels(CliSession &session, const Arguments &arguments)
+{
+    const qint64 id = arguments.number(Option::Setup);
+    SetupDatabase *database = session.setupDatabase(id);
+    if (!database)
+        return ExitFailure;
+    QString error;
+    if (arguments.has(OutOption)) {
+        const QString path = arguments.value(OutOption);
+        const auto text = ChannelCsv::write(*database, id, error);
+        if (!text)
+            return session.fail(error);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0 || !file.commit())
+            return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return ExitSuccess;
+    }
+    const QString path = arguments.value(InOption);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (!ChannelCsv::read(*database, id, QString::fromUtf8(file.readAll()), error))
+        return session.fail(QStringLiteral("%1: %2; the channels of setup %3 are unchanged").arg(path, error).arg(id));
     return ExitSuccess;
 }
 

@@ -13,6 +13,7 @@ int show(CliSession &session, const Arguments &arguments);
 int set(CliSession &session, const Arguments &arguments);
 int exportSetup(CliSession &session, const Arguments &arguments);
 int importSetup(CliSession &session, const Arguments &arguments);
+int channels(CliSession &session, const Arguments &arguments);
 
 // Warns on standard error of every channel whose frequency is off the raster, naming the
 // frequency the radio gets (the build keeps its division).

@@ -192,6 +192,11 @@ private slots:
     void badSetupFiles_data();
     void badSetupFiles();
 
+    void channelsAsSpreadsheetsWriteThem_data();
+    void channelsAsSpreadsheetsWriteThem();
+    void badChannelFiles_data();
+    void badChannelFiles();
+
     void copyAndDelete();
     void radioWriteVerifyAndReadBack();
     void radioVerifyListsDifferences();
@@ -1205,6 +1210,105 @@ void TestCli::badSetupFiles()
         QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
         QCOMPARE(db.setupRows(id), before);
     }
+}
+
+void TestCli::channelsAsSpreadsheetsWriteThem_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray header = "Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt";
+    QTest::newRow("as exported, CR LF") << header
+            + "\r\n0,146025,146025,NONE,0,-1,0\r\n1,146037.5,146050,PILOT,-1,0,0\r\n";
+    QTest::newRow("semicolons, BOM, decimal comma")
+        << QByteArray("\xef\xbb\xbf"
+                      "Channel;Rx kHz;Tx kHz;TxInhabit;Dub;Scn;ChExt\r\n0;146025;146025;NONE;0;-1;0\r\n"
+                      "1;146037,5;146050;PILOT;-1;0;0\r\n");
+    QTest::newRow("quoted, columns in another order, LF")
+        << QByteArray("\"Tx kHz\",Channel,\"Rx kHz\",TxInhabit,Dub,Scn,ChExt\n146025,0,146025,\"NONE\",0,-1,0\n"
+                      "146050,1,\"146037,5\",PILOT,-1,0,0\n\n");
+}
+
+// What a spreadsheet writes replaces the channel table; the sub-bands follow the frequencies.
+void TestCli::channelsAsSpreadsheetsWriteThem()
+{
+    QFETCH(QByteArray, file);
+    const qint64 id = newSetup("Csv", "channels");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+    }
+    const QString path = dir->filePath("channels.csv");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    const Run run = cliData({ "channels", "--setup", QString::number(id), "--in", path });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    DatabaseFile db(databasePath());
+    QCOMPARE(
+        db.rows("SELECT Channel, Rx, Tx, TxInhabit, Dub, RxBn, TxBn, ChExt, Scn FROM Channels WHERE id = ? ORDER BY "
+                "Channel",
+            { id }),
+        (QStringList { "Channel=0 Rx=146025 Tx=146025 TxInhabit=NONE Dub=0 RxBn=0 TxBn=0 ChExt=0 Scn=-1",
+            "Channel=1 Rx=146037.5 Tx=146050 TxInhabit=PILOT Dub=-1 RxBn=0 TxBn=0 ChExt=0 Scn=0" }));
+    const QString out = dir->filePath("out.csv");
+    QCOMPARE(cliData({ "channels", "--setup", QString::number(id), "--out", out }).exitCode, 0);
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(),
+        QByteArray("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n0,146025,146025,NONE,0,-1,0\r\n"
+                   "1,146037.5,146050,PILOT,-1,0,0\r\n"));
+}
+
+void TestCli::badChannelFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("fault");
+    const QByteArray header = "Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n";
+    const QByteArray good = "0,146025,146025,NONE,0,0,0\r\n";
+    QTest::newRow("unknown column") << QByteArray("Channel,Rx kHz,Tx kHz,Colour,Dub,Scn,ChExt\r\n")
+                                    << "line 1, column 4: 'Colour' is no column of the channel table";
+    QTest::newRow("missing column") << QByteArray("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn\r\n")
+                                    << "line 1, column 7: the column 'ChExt' is missing";
+    QTest::newRow("a field too few") << header + good + "1,146050,146050,NONE,0,0\r\n"
+                                     << "line 3, column 7: 6 fields where the header has 7";
+    QTest::newRow("line break inside quotes counts")
+        << header + "0,146025,146025,\"NO\r\nNE\",0,0,0\r\n1,146030,146025,NONE,0,0,0\r\n"
+        << "line 2, column 4: TxInhabit 'NO\r\nNE' is not one of NONE, PILOT, CARRIER";
+    QTest::newRow("fault after a quoted line break")
+        << header + "0,\"146025\",146025,NONE,0,0,\"0\"\r\n1,146030,146025,NONE,0,0,0\r\n"
+        << "line 3, column 2: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
+    QTest::newRow("channel twice") << header + good + good << "line 3, column 1: channel 0 is given twice";
+    QTest::newRow("quote not closed") << header + "0,\"146025,146025,NONE,0,0,0\r\n"
+                                      << "line 2: a quote is not closed";
+    QTest::newRow("outside the band") << header + "0,174000,146025,NONE,0,0,0\r\n"
+                                      << "line 2, column 2: Rx 174000 kHz is not inside the band from 146 to 174 MHz";
+}
+
+// A bad file changes nothing and names the line and the column of its first fault.
+void TestCli::badChannelFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, fault);
+    const qint64 id = newSetup("Csv", "bad");
+    QStringList before;
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+        before = db.setupRows(id);
+    }
+    const QString path = dir->filePath("channels.csv");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    const Run run = cliData({ "channels", "--setup", QString::number(id), "--in", path });
+    QCOMPARE(run.exitCode, 1);
+    QString expected
+        = QStringLiteral("corvane-cli: %1: %2; the channels of setup %3 are unchanged").arg(path, fault).arg(id);
+    expected.replace("\r\n", " ");
+    QCOMPARE(run.errLines(), QStringList { expected });
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.setupRows(id), before);
 }
 
 void TestCli::copyAndDelete()
