@@ -204,6 +204,10 @@ constexpr CommandSpec commands[] = {
         "Writes the setup's channel table into a CSV file, or replaces it by one (comma or semicolon separated, as "
         "spreadsheets write them), all or nothing.",
         "--out: the CSV file to write\n--in: the CSV file to read; its first fault is named by line and column" },
+    { "deleted", "[--format tsv|csv|json]", SetupCommands::deleted,
+        "Lists the setups that delete kept, the last first: Nr, Time, ID, Name." },
+    { "undelete", "--id N", SetupCommands::undelete, "Brings a deleted setup back as a new setup and prints its ID.",
+        "--id: the deleted setup's Nr, as deleted lists it" },
     { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write,
         "Writes the setup's main (or extended) image into the radio.",
         "--verify: reads the radio back and compares it with the setup" },

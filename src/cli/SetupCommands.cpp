@@ -3,9 +3,11 @@
 #include "ChannelCsv.h"
 #include "CliSession.h"
 #include "CommandLine.h"
+#include "DeletedSetups.h"
 #include "SetupEdit.h"
 #include "SetupFields.h"
 #include "SetupJson.h"
+#include "TableWriter.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -170,6 +172,35 @@ int channels(CliSession &session, const Arguments &arguments)
         return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
     if (!ChannelCsv::read(*database, id, QString::fromUtf8(file.readAll()), error))
         return session.fail(QStringLiteral("%1: %2; the channels of setup %3 are unchanged").arg(path, error).arg(id));
+    return ExitSuccess;
+}
+
+int deleted(CliSession &session, const Arguments &arguments)
+{
+    SetupDatabase *database = session.database();
+    if (!database)
+        return ExitFailure;
+    QString error;
+    const auto entries = DeletedSetups::list(*database, error);
+    if (!entries)
+        return session.fail(error);
+    Table table { { "Nr", "Time", "ID", "Name" }, {} };
+    for (const DeletedSetups::Entry &e : *entries)
+        table.rows.append({ e.nr, e.time, e.setupId, e.name });
+    session.printText(TableWriter::text(table, arguments));
+    return ExitSuccess;
+}
+
+int undelete(CliSession &session, const Arguments &arguments)
+{
+    SetupDatabase *database = session.database();
+    if (!database)
+        return ExitFailure;
+    QString error;
+    const auto id = DeletedSetups::restore(*database, arguments.number(QStringLiteral("--id")), error);
+    if (!id)
+        return session.fail(error);
+    session.printOut(QString::number(*id));
     return ExitSuccess;
 }
 

@@ -14,6 +14,8 @@ int set(CliSession &session, const Arguments &arguments);
 int exportSetup(CliSession &session, const Arguments &arguments);
 int importSetup(CliSession &session, const Arguments &arguments);
 int channels(CliSession &session, const Arguments &arguments);
+int deleted(CliSession &session, const Arguments &arguments);
+int undelete(CliSession &session, const Arguments &arguments);
 
 // Warns on standard error of every channel whose frequency is off the raster, naming the
 // frequency the radio gets (the build keeps its division).

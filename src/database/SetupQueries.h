@@ -63,6 +63,13 @@ constexpr SetupQuery RxExtOfType { "RxExt",
 constexpr SetupQuery TxExtOfType { "TxExt",
     "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?" };
 
+// The setups kept by Delete, the last first.
+constexpr SetupQuery DeletedSetupsInOrder { "DeletedSetups",
+    "SELECT Nr, Time, SetupId, Name FROM DeletedSetups ORDER BY Nr DESC" };
+constexpr SetupQuery DeletedSetupByNr { "DeletedSetups", "SELECT * FROM DeletedSetups WHERE Nr = ?" };
+constexpr SetupQuery LastDeletedSetup { "DeletedSetups", "SELECT * FROM DeletedSetups ORDER BY Nr DESC LIMIT 1" };
+constexpr const char *DeleteDeletedSetup = "DELETE FROM DeletedSetups WHERE Nr = ?";
+
 // Conditions of the generated updates.
 constexpr const char *WhereSetupKey = "ID = ?";
 constexpr const char *WhereSetup = "id = ?";

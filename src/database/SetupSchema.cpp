@@ -100,7 +100,12 @@ QList<Table> makeTables()
                 << named({ "LockTime", "RssiTime", "ToneTime", "RssiLevel", "AutoTime" }, Number)
                 << named({ "AutoScn" }, Flag);
 
-    return { list, tx, dial, channels, rxExt, txExt, scan };
+    // The setups that Delete removed, each as the JSON of its export, to bring one back.
+    Table deleted { "DeletedSetups", {} };
+    deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
+                   << named({ "Name" }, Text) << named({ "Json" }, Text);
+
+    return { list, tx, dial, channels, rxExt, txExt, scan, deleted };
 }
 
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }

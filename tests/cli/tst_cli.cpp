@@ -198,6 +198,7 @@ private slots:
     void badChannelFiles();
 
     void copyAndDelete();
+    void undelete();
     void radioWriteVerifyAndReadBack();
     void radioVerifyListsDifferences();
     void radioReadAsksBeforeSaving_data();
@@ -1349,6 +1350,41 @@ qint64 TestCli::setupInRadio()
     if (run.exitCode != 0)
         qWarning("write failed: %s", run.err.constData());
     return run.exitCode == 0 ? id : -1;
+}
+
+// Delete keeps the setup; undelete brings it back as a new setup that builds to the same image.
+void TestCli::undelete()
+{
+    const qint64 id = newSetup("Kept", "by delete");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeEditableSetup(id));
+        QVERIFY(db.addExtendedSetups(id));
+    }
+    const QString before = dir->filePath("before.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(id), "--out", before }).exitCode, 0);
+    QCOMPARE(cliData({ "delete", "--setup", QString::number(id) }).exitCode, 0);
+
+    const Run listed = cliData({ "deleted", "--format", "csv" });
+    QCOMPARE(listed.exitCode, 0);
+    const QStringList lines = listed.outLines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], "Nr,Time,ID,Name\r");
+    QVERIFY2(lines[1].startsWith("1,") && lines[1].endsWith(QStringLiteral(",%1,\"Kept, by delete\"\r").arg(id)),
+        qPrintable(lines[1]));
+
+    const Run missing = cliData({ "undelete", "--id", "7" });
+    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(missing.errLines(), QStringList { "corvane-cli: there is no deleted setup 7" });
+
+    const Run back = cliData({ "undelete", "--id", "1" });
+    QVERIFY2(back.exitCode == 0, back.err.constData());
+    const QString newId = back.outLines().value(0);
+    const QString after = dir->filePath("after.bin");
+    QCOMPARE(cliData({ "build", "--setup", newId, "--out", after }).exitCode, 0);
+    QCOMPARE(readImage(after), readImage(before));
+    QVERIFY(cliData({ "deleted" }).out.isEmpty());
+    QCOMPARE(cliData({ "undelete", "--id", "1" }).exitCode, 1);
 }
 
 void TestCli::radioWriteVerifyAndReadBack()
