@@ -4,6 +4,7 @@
 #include "GeneralEditorsFeature.h"
 #include "RadioFeature.h"
 #include "ReportFeature.h"
+#include "SetupFilesFeature.h"
 #include "TelegramEditorsFeature.h"
 #include "frmCorvane.h"
 
@@ -13,5 +14,6 @@ void installFeatures(frmCorvane &window)
     installGeneralEditors(window);
     installRadioFeature(window);
     installReportFeature(window);
+    installSetupFilesFeature(window);
     installTelegramEditors(window);
 }
