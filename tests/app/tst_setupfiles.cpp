@@ -1,11 +1,13 @@
 // Setups as files in the window, and the demo setups through a JSON file and back.
 #include "AppFixture.h"
+#include "ChannelEditorsFeature.h"
 #include "EepromImages.h"
 #include "SetupBuild.h"
 #include "SetupFilesFeature.h"
 #include "SetupJson.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QtTest>
 
 class TestSetupFiles : public QObject {
@@ -17,6 +19,7 @@ private slots:
     void demoSetupsThroughJson();
     void exportAndImportFromTheMenu();
     void undoDelete();
+    void channelEditorCsv();
 
 private:
     int setups() { return m_fixture->value("SELECT COUNT(*) FROM List").toInt(); }
@@ -28,12 +31,14 @@ void TestSetupFiles::init()
 {
     m_fixture = std::make_unique<AppFixture>();
     setSetupFileChooser([this](QWidget *, bool) { return m_chosen; });
+    setChannelFileChooser([this](QWidget *, bool) { return m_chosen; });
 }
 
 void TestSetupFiles::cleanup()
 {
     m_fixture.reset();
     setSetupFileChooser({});
+    setChannelFileChooser({});
 }
 
 // Every demo setup goes into a file and back as a new setup that builds to the same images.
@@ -100,6 +105,37 @@ void TestSetupFiles::undoDelete()
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM DeletedSetups").toInt(), 0);
     m_fixture->child<QAction>("mnuDataBaseUndoDelete")->trigger();
     QCOMPARE(m_fixture->dialogs.shown.last().text, "No setup was brought back: no setup was deleted");
+}
+
+// The channel editor writes its table into a CSV file; reading one closes the editor, replaces
+// the table and opens the editor again on it.
+void TestSetupFiles::channelEditorCsv()
+{
+    const qint64 id = m_fixture->addSetup("Csv", "editor");
+    QVERIFY(m_fixture->exec("UPDATE List SET RadioType = 'VHF1', ChannelRaster = 12.5, ChannelRangeMin = 146, "
+                            "ChannelRangeMax = 174 WHERE ID = ?",
+        { id }));
+    QVERIFY(m_fixture->exec("UPDATE Channels SET Rx = 146025, Tx = 146025 WHERE id = ?", { id }));
+    frmCorvane *window = m_fixture->start();
+    QVERIFY(window);
+    m_fixture->child<QPushButton>("cmdChannels")->click();
+    const auto button = [&](const char *name) { return window->findChild<QPushButton *>(QLatin1String(name)); };
+    QVERIFY(button("cmdExportCsv"));
+    m_chosen = m_fixture->filePath("channels.csv");
+    button("cmdExportCsv")->click();
+    QFile file(m_chosen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(
+        file.readAll(), QByteArray("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n0,146025,146025,NONE,0,0,0\r\n"));
+    file.close();
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Channel;Rx kHz;Tx "
+               "kHz;TxInhabit;Dub;Scn;ChExt\r\n0;146025;146025;NONE;0;0;0\r\n1;146050;146050;PILOT;0;0;0\r\n");
+    file.close();
+    button("cmdImportCsv")->click();
+    QCOMPARE(m_fixture->count("Channels", id), 2);
+    QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("frmChannel")).size(), 1);
 }
 
 QTEST_MAIN(TestSetupFiles)
