@@ -6,6 +6,7 @@
 #include "ImagesFeature.h"
 #include "RadioFeature.h"
 #include "ReportFeature.h"
+#include "SetupFilesFeature.h"
 #include "TelegramEditorsFeature.h"
 #include "frmCorvane.h"
 
@@ -16,5 +17,6 @@ void installFeatures(frmCorvane &window)
     installRadioFeature(window);
     installImagesFeature(window);
     installReportFeature(window);
+    installSetupFilesFeature(window);
     installTelegramEditors(window);
 }

@@ -9,6 +9,7 @@
 #include "PortCommands.h"
 #include "ProgramCaption.h"
 #include "RecordManager.h"
+#include "SetupCommands.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
 #include "SetupReport.h"
@@ -62,6 +63,8 @@ int buildImage(CliSession &session, const Arguments &arguments)
     const bool ext = arguments.has(Option::Ext);
     if (!session.buildImage(*database, id, ext))
         return ExitFailure;
+    if (!ext)
+        SetupCommands::warnOffRaster(session, id);
     const EepromImages &images = session.images();
     QString error;
     if (!ImageFile::write(
@@ -186,6 +189,28 @@ constexpr CommandSpec commands[] = {
         "RADIO: the image read from the radio\nDATABASE: the image built from the database" },
     { "report", "--setup ID [--out FILE]", writeReport, "Writes the setup report.",
         "--out: the report file; default File1.TXT in the data directory, whose path is printed" },
+    { "show", "--setup ID [--format text|json]", SetupCommands::show,
+        "Prints every field of the setup, grouped by table, with units.",
+        "--format: text, one line a field under its table's heading, or the JSON of export" },
+    { "set", "--setup ID FIELD=VALUE...", SetupCommands::set,
+        "Changes fields of the setup with the editors' checks, all in one transaction or nothing.",
+        "FIELD=VALUE: a List field by its name (ChannelRaster=12.5), a field of the Tx, Dial or Scan row as "
+        "Tx.TXNonePTTHM=1, a channel's as Channels.0.Rx=146025 (channel 0; a missing channel is added), a tone "
+        "setup's as TxExt.3.1.Ptt=2 (channel 3, type 1)" },
+    { "export", "--setup ID --out FILE.json", SetupCommands::exportSetup,
+        "Writes the whole setup into a JSON file that diffs well.", "--out: the JSON file" },
+    { "import-setup", "--in FILE.json [--setup ID | --new]", SetupCommands::importSetup,
+        "Reads a JSON file of export, checking every field, into a setup: all or nothing.",
+        "--in: the JSON file\n--setup: the setup whose rows the file replaces\n--new: into a new setup, whose ID is "
+        "printed (also without either)" },
+    { "channels", "--setup ID (--out FILE.csv | --in FILE.csv)", SetupCommands::channels,
+        "Writes the setup's channel table into a CSV file, or replaces it by one (comma or semicolon separated, as "
+        "spreadsheets write them), all or nothing.",
+        "--out: the CSV file to write\n--in: the CSV file to read; its first fault is named by line and column" },
+    { "deleted", "[--format tsv|csv|json]", SetupCommands::deleted,
+        "Lists the setups that delete kept, the last first: Nr, Time, ID, Name." },
+    { "undelete", "--id N", SetupCommands::undelete, "Brings a deleted setup back as a new setup and prints its ID.",
+        "--id: the deleted setup's Nr, as deleted lists it" },
     { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write,
         "Writes the setup's main (or extended) image into the radio.",
         "--verify: reads the radio back and compares it with the setup" },

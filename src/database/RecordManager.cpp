@@ -2,6 +2,7 @@
 #include "RecordManager.h"
 
 #include "DatabaseMessages.h"
+#include "DeletedSetups.h"
 #include "RecordAccess.h"
 #include "SetupBuild.h"
 #include "SetupImport.h"
@@ -144,6 +145,7 @@ bool RecordManager::deleteSetup(qint64 id, QString &progress)
     const QSqlDatabase db = m_database.connection();
     try {
         Transaction transaction(db);
+        DeletedSetups::keep(m_database, id, QDateTime::currentDateTime());
         for (const DeleteStep &step : DeleteSteps)
             DelThisIdRec(id, step.statement, step.tag, progress);
         if (!progress.isEmpty()) {

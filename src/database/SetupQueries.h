@@ -60,15 +60,38 @@ constexpr SetupQuery TxExtOfChannel { "TxExt",
 constexpr SetupQuery CallForwardTxExt { "TxExt", "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100" };
 // The tone editors: the setups of one channel with their row keys, by type.
 constexpr SetupQuery RxExtRowsOfChannel { "RxExt",
-    "SELECT rowid AS RowKey, * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
+    "SELECT rowid AS RowKey, * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), "
+    "rowid" };
 constexpr SetupQuery TxExtRowsOfChannel { "TxExt",
-    "SELECT rowid AS RowKey, * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
+    "SELECT rowid AS RowKey, * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), "
+    "rowid" };
+
+// Every row of a setup's tables in a stable order, for its text forms (show, export).
+constexpr SetupQuery RxExtOfSetup { "RxExt",
+    "SELECT * FROM RxExt WHERE id = ? ORDER BY CAST(Ch AS INTEGER), CAST(Type AS INTEGER), rowid" };
+constexpr SetupQuery TxExtOfSetup { "TxExt",
+    "SELECT * FROM TxExt WHERE id = ? ORDER BY CAST(Ch AS INTEGER), CAST(Type AS INTEGER), rowid" };
+constexpr SetupQuery ChannelsInOrder { "Channels",
+    "SELECT * FROM Channels WHERE id = ? ORDER BY CAST(Channel AS INTEGER), rowid" };
+// One tone setup of a channel by its type.
+constexpr SetupQuery RxExtOfType { "RxExt",
+    "SELECT * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?" };
+constexpr SetupQuery TxExtOfType { "TxExt",
+    "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?" };
+
+// The setups kept by Delete, the last first.
+constexpr SetupQuery DeletedSetupsInOrder { "DeletedSetups",
+    "SELECT Nr, Time, SetupId, Name FROM DeletedSetups ORDER BY Nr DESC" };
+constexpr SetupQuery DeletedSetupByNr { "DeletedSetups", "SELECT * FROM DeletedSetups WHERE Nr = ?" };
+constexpr SetupQuery LastDeletedSetup { "DeletedSetups", "SELECT * FROM DeletedSetups ORDER BY Nr DESC LIMIT 1" };
+constexpr const char *DeleteDeletedSetup = "DELETE FROM DeletedSetups WHERE Nr = ?";
 
 // Conditions of the generated updates.
 constexpr const char *WhereSetupKey = "ID = ?";
 constexpr const char *WhereSetup = "id = ?";
 constexpr const char *WhereCallForward = "id = ? AND CAST(Ch AS INTEGER) = 100";
 constexpr const char *WhereRowKey = "rowid = ?";
+constexpr const char *WhereExtType = "id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?";
 
 constexpr const char *UpdateCallSeqMin = "UPDATE List SET RegCallSeqMin = ? WHERE ID = ?";
 constexpr const char *DeleteTxOfSetup = "DELETE FROM Tx WHERE id = ?";
@@ -77,6 +100,9 @@ constexpr const char *DeleteChannelsWithoutNumber
     = "DELETE FROM Channels WHERE id = ? AND (Channel IS NULL OR TRIM(Channel) = '')";
 constexpr const char *DeleteCallForwardTxExt = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100";
 constexpr const char *DeleteScanOfSetup = "DELETE FROM Scan WHERE id = ?";
+constexpr const char *DeleteDialOfSetup = "DELETE FROM Dial WHERE id = ?";
+constexpr const char *DeleteRxExtOfSetup = "DELETE FROM RxExt WHERE id = ?";
+constexpr const char *DeleteTxExtOfSetup = "DELETE FROM TxExt WHERE id = ?";
 constexpr const char *DeleteRadioRxExt = "DELETE FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) < 100";
 constexpr const char *DeleteRadioTxExt = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) < 100";
 constexpr const char *DeleteRxExtRow = "DELETE FROM RxExt WHERE rowid = ?";
@@ -92,7 +118,8 @@ constexpr const char *WhereChannel = "id = ? AND CAST(Channel AS INTEGER) = ?";
 constexpr const char *DeleteChannel = "DELETE FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) = ?";
 constexpr const char *DeleteRxExtOfChannel = "DELETE FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ?";
 constexpr const char *DeleteTxExtOfChannel = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ?";
-constexpr const char *UpdateBand = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
+constexpr const char *UpdateBand
+    = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
 constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID = ?";
 
 // The radio image archive. Images are ordered newest first (their time, then their key); a

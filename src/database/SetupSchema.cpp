@@ -108,7 +108,12 @@ QList<Table> makeTables()
                        << named({ "SetupId" }, Whole) << named({ "Image" }, Blob)
                        << named({ "Sha256", "CustomName", "SerialNumber", "DisplayId" }, Text);
 
-    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages };
+    // The setups that Delete removed, each as the JSON of its export, to bring one back.
+    Table deleted { "DeletedSetups", {} };
+    deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
+                   << named({ "Name" }, Text) << named({ "Json" }, Text);
+
+    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, deleted };
 }
 
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }

@@ -294,6 +294,14 @@ void frmChannel::connectControls()
         if (openScanEditor)
             openScanEditor();
     });
+    // The channel table as a CSV file; the opener does the work (an import closes the editor).
+    for (const auto &[name, hook] :
+        { std::pair { "cmdExportCsv", &exportCsv }, std::pair { "cmdImportCsv", &importCsv } }) {
+        connect(findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked, this, [hook] {
+            if (*hook)
+                (*hook)();
+        });
+    }
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
