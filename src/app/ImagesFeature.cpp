@@ -2,6 +2,7 @@
 #include "ImagesFeature.h"
 
 #include "ImageFile.h"
+#include "Latin.h"
 #include "RadioFeature.h"
 #include "RadioImages.h"
 #include "RadioSession.h"
@@ -27,8 +28,6 @@ constexpr const char *ProgramTitle = "Corvane";
 constexpr const char *HexCaption = "EEProm - %1";
 } // namespace Text
 
-QString text(const char *s) { return QString::fromLatin1(s); }
-
 } // namespace
 
 ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
@@ -36,11 +35,11 @@ ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
 {
     setObjectName(QStringLiteral("ImagesFeature"));
     m_chooseFile = [this] {
-        return QFileDialog::getSaveFileName(&m_window, text(Text::SaveTitle), QString(),
-            text(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")));
+        return QFileDialog::getSaveFileName(&m_window, latin(Text::SaveTitle), QString(),
+            latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")));
     };
     auto *options = window.findChild<QMenu *>(QStringLiteral("mnuOptions"));
-    auto *item = new QAction(text(Text::MenuItem), options);
+    auto *item = new QAction(latin(Text::MenuItem), options);
     item->setObjectName(QStringLiteral("mnuOptRadioImages"));
     options->addAction(item);
     window.provideCommand(item, [this] { showImages(); });
@@ -73,7 +72,7 @@ void ImagesFeature::refresh()
     QString error;
     const auto images = RadioImages(m_window.database()).list(std::nullopt, error);
     if (!images)
-        m_window.dialogs().showError(text(Text::NotListed).arg(error));
+        m_window.dialogs().showError(latin(Text::NotListed).arg(error));
     m_view->setImages(images.value_or(QList<RadioImage>()));
     m_view->setWriteHeld(!m_radio.fPortIsOpen() || m_radio.isRunning());
 }
@@ -86,7 +85,7 @@ void ImagesFeature::show(const RadioImage &image)
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setReadOnly();
     view->setBuffer(image.bytes);
-    view->setWindowTitle(text(Text::HexCaption).arg(image.description()));
+    view->setWindowTitle(latin(Text::HexCaption).arg(image.description()));
     m_window.registerWindow(view);
     view->show();
 }
@@ -106,7 +105,7 @@ void ImagesFeature::compare(const RadioImage &image)
 
 void ImagesFeature::write(const RadioImage &image)
 {
-    if (m_window.dialogs().question(text(Text::WriteQuestion).arg(image.description()), text(Text::ProgramTitle),
+    if (m_window.dialogs().question(latin(Text::WriteQuestion).arg(image.description()), latin(Text::ProgramTitle),
             UserDialogs::Yes | UserDialogs::No, UserDialogs::No, UserDialogs::Icon::Question)
         != UserDialogs::Yes)
         return;

@@ -3,6 +3,7 @@
 
 #include "ArchiveMessages.h"
 #include "EepDifferences.h"
+#include "Latin.h"
 #include "RadioCommands.h"
 #include "RadioMessages.h"
 #include "RadioSession.h"
@@ -11,7 +12,6 @@
 namespace {
 
 using Icon = UserDialogs::Icon;
-QString text(const char *s) { return QString::fromLatin1(s); }
 
 } // namespace
 
@@ -28,7 +28,7 @@ std::optional<qint64> ImageArchive::keep(const RadioImage &image)
     const auto id = m_images.keep(image, error);
     if (!id)
         m_session.dialogs().message(
-            text(ArchiveMessages::NotKept).arg(error), text(RadioMessages::Corvane), Icon::Warning);
+            latin(ArchiveMessages::NotKept).arg(error), latin(RadioMessages::Corvane), Icon::Warning);
     return id;
 }
 
@@ -37,8 +37,8 @@ std::optional<RadioImage> ImageArchive::image(qint64 id)
     QString error;
     const auto found = m_images.find(id, error);
     if (!found)
-        m_session.dialogs().showError(error.isEmpty() ? text(ArchiveMessages::NoImage).arg(id)
-                                                      : text(ArchiveMessages::NotFound).arg(id).arg(error));
+        m_session.dialogs().showError(error.isEmpty() ? latin(ArchiveMessages::NoImage).arg(id)
+                                                      : latin(ArchiveMessages::NotFound).arg(id).arg(error));
     return found;
 }
 
@@ -51,13 +51,13 @@ bool ImageArchive::writeBack(const RadioImage &image)
         return ops.fail(RadioMessages::PortClosed);
     if (!ops.transfer(image.bytes, image.extended, RadioMessages::WriteError, image.setupId))
         return false;
-    dialogs.showStatus(text(RadioMessages::OffOnStatus));
+    dialogs.showStatus(latin(RadioMessages::OffOnStatus));
     ops.pause(ops.timings().offOnPauseMs);
     if (!image.extended) {
         ops.ToggleRadio();
         ops.ToggleRadio();
     }
-    dialogs.showStatus(text(RadioMessages::ReadingStatus));
+    dialogs.showStatus(latin(RadioMessages::ReadingStatus));
     ops.pause(image.extended ? ops.timings().extReadBackPauseMs : ops.timings().readBackPauseMs);
     if (!m_session.protocol()->RadioRead(image.extended ? RadioCommand::ReadExt : RadioCommand::ReadMain))
         return ops.fail(image.extended ? RadioMessages::ExtRead : RadioMessages::Read);
@@ -68,10 +68,10 @@ bool ImageArchive::writeBack(const RadioImage &image)
     if (radio != image.bytes) {
         dialogs.errorSound();
         dialogs.message(
-            text(ArchiveMessages::NotRestored).arg(image.description()), text(ArchiveMessages::RestoreTitle));
+            latin(ArchiveMessages::NotRestored).arg(image.description()), latin(ArchiveMessages::RestoreTitle));
         return false;
     }
-    dialogs.message(text(ArchiveMessages::Restored).arg(image.description()), text(ArchiveMessages::RestoreTitle));
+    dialogs.message(latin(ArchiveMessages::Restored).arg(image.description()), latin(ArchiveMessages::RestoreTitle));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "RadioJobs.h"
 
 #include "EepDifferences.h"
+#include "Latin.h"
 #include "RadioCommands.h"
 #include "RadioMessages.h"
 #include "RadioSession.h"
@@ -33,8 +34,6 @@ constexpr const char *ExtDatabaseError = "Extended Database Error !!!";
 constexpr const char *ExtLength = "ERROR: Ext EEP len";
 constexpr const char *VerifyingExtStatus = "Verifying Extended EEProm now......";
 } // namespace Text
-
-QString text(const char *s) { return QString::fromLatin1(s); }
 
 } // namespace
 
@@ -82,11 +81,11 @@ bool RadioJobs::writeAndVerifyMain()
     } else if (!m_session.isOpen()) {
         ops.fail(Text::PortClosed);
     } else if (write(false, Text::WriteError)) {
-        dialogs.showStatus(text(Text::OffOnStatus));
+        dialogs.showStatus(latin(Text::OffOnStatus));
         ops.pause(ops.timings().offOnPauseMs);
         ops.ToggleRadio();
         ops.ToggleRadio();
-        dialogs.showStatus(text(Text::ReadingStatus));
+        dialogs.showStatus(latin(Text::ReadingStatus));
         ops.pause(ops.timings().readBackPauseMs);
         verified = verify(false, RadioImage::Origin::WriteReadback);
         ops.ToggleRadio();
@@ -97,7 +96,7 @@ bool RadioJobs::writeAndVerifyMain()
 
 bool RadioJobs::askToSave()
 {
-    return m_session.dialogs().question(text(Text::SaveQuestion), text(Text::Corvane),
+    return m_session.dialogs().question(latin(Text::SaveQuestion), latin(Text::Corvane),
                UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, Icon::Question)
         == UserDialogs::Yes;
 }
@@ -116,10 +115,10 @@ bool RadioJobs::CmdRead()
     bool done = false;
     if (!m_session.protocol()->RadioReadConfirmed(RadioCommand::ReadMain)) {
         dialogs.errorSound();
-        dialogs.message(text(Text::NotRead), text(Text::Corvane));
+        dialogs.message(latin(Text::NotRead), latin(Text::Corvane));
     } else if (!SetupRecords(m_database, dialogs).setupExists(m_setupId)) {
         dialogs.errorSound();
-        dialogs.message(text(Text::NoListTable), text(Text::CmdReadTitle));
+        dialogs.message(latin(Text::NoListTable), latin(Text::CmdReadTitle));
     } else {
         m_session.operations()->keepImage(RadioImage::Origin::Read, false, m_setupId);
         done = !askToSave() || saveIntoSetup(false);
@@ -139,7 +138,7 @@ bool RadioJobs::compare(bool extended)
     if (!m_differences.isEmpty())
         return false;
     m_session.dialogs().message(
-        text(Text::HappyYou), text(extended ? Text::ExtVerifyTitle : Text::VerifyTitle), Icon::Stop);
+        latin(Text::HappyYou), latin(extended ? Text::ExtVerifyTitle : Text::VerifyTitle), Icon::Stop);
     return true;
 }
 
@@ -159,7 +158,7 @@ bool RadioJobs::verify(bool extended, RadioImage::Origin origin)
     } else if (!build(extended)) {
         ops.fail(extended ? Text::ExtDataBase : Text::DataBase);
     } else {
-        m_session.dialogs().showStatus(text(extended ? Text::VerifyingExtStatus : Text::VerifyingStatus));
+        m_session.dialogs().showStatus(latin(extended ? Text::VerifyingExtStatus : Text::VerifyingStatus));
         same = compare(extended);
     }
     m_session.hooks().end();
@@ -179,7 +178,7 @@ bool RadioJobs::writeExt()
         ops.fail(Text::PortExt);
     } else if (write(true, Text::ExtWrite)) {
         written = true;
-        m_session.dialogs().message(text(Text::ExtWriteOk), text(Text::MessageTitle));
+        m_session.dialogs().message(latin(Text::ExtWriteOk), latin(Text::MessageTitle));
     }
     m_session.hooks().end();
     ops.ToggleRadio();
@@ -200,7 +199,7 @@ bool RadioJobs::writeAndVerifyExt()
     } else if (write(true, Text::WriteError)) {
         dialogs.showStatus(QStringLiteral("..."));
         ops.pause(ops.timings().offOnPauseMs);
-        dialogs.showStatus(text(Text::ReadingStatus));
+        dialogs.showStatus(latin(Text::ReadingStatus));
         ops.pause(ops.timings().extReadBackPauseMs);
         verified = verify(true, RadioImage::Origin::WriteReadback);
     }
@@ -216,10 +215,10 @@ bool RadioJobs::readExt()
     bool done = false;
     if (!m_session.protocol()->RadioReadConfirmed(RadioCommand::ReadExt)) {
         dialogs.errorSound();
-        dialogs.message(text(Text::ExtNotRead));
+        dialogs.message(latin(Text::ExtNotRead));
     } else if (m_session.images().EepExtLength != EepromImages::EepSize) {
         dialogs.errorSound();
-        dialogs.message(text(Text::ExtLength));
+        dialogs.message(latin(Text::ExtLength));
     } else {
         m_session.operations()->keepImage(RadioImage::Origin::Read, true, m_setupId);
         done = !askToSave() || saveIntoSetup(true);

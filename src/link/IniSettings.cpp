@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniSettings.h"
+#include "Latin.h"
 
 #include <QDir>
 #include <QSettings>
@@ -8,8 +9,6 @@
 #include <limits>
 
 namespace {
-
-QString latin1(const char *text) { return QString::fromLatin1(text); }
 
 // The name among names that equals wanted regardless of case, else wanted itself.
 QString spelledAs(const QStringList &names, const QString &wanted)
@@ -24,9 +23,9 @@ QString spelledAs(const QStringList &names, const QString &wanted)
 // The settings key "Section/key" of key in the section QX40, as the file spells them.
 QString settingKey(QSettings &settings, const char *key)
 {
-    const QString group = spelledAs(settings.childGroups(), latin1(IniSettings::Section));
+    const QString group = spelledAs(settings.childGroups(), latin(IniSettings::Section));
     settings.beginGroup(group);
-    const QString name = spelledAs(settings.childKeys(), latin1(key));
+    const QString name = spelledAs(settings.childKeys(), latin(key));
     settings.endGroup();
     return group + QLatin1Char('/') + name;
 }
@@ -38,7 +37,7 @@ static_assert(std::size(FlagKeys) == std::size(FlagFields));
 
 } // namespace
 
-QString IniSettings::pathIn(const QString &dataDirectory) { return QDir(dataDirectory).filePath(latin1(FileName)); }
+QString IniSettings::pathIn(const QString &dataDirectory) { return QDir(dataDirectory).filePath(latin(FileName)); }
 
 IniSettings::IniSettings(const QString &path) : m_path(path) { }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PortProblems.h"
 
+#include "Latin.h"
 #include "PortTexts.h"
 #include "SerialPortLine.h"
 #include "SerialPorts.h"
@@ -14,8 +15,6 @@
 namespace PortProblems {
 
 namespace {
-
-QString text(const char *s) { return QString::fromLatin1(s); }
 
 bool mayReadAndWrite(const QString &path)
 {
@@ -61,14 +60,14 @@ QString advice(Problem problem, const QString &port, const DeviceFile &file, con
     switch (problem) {
     case Problem::NotPermitted:
         if (!file.groupMayUse || file.group.isEmpty() || file.group == QLatin1String("root"))
-            return text(PortTexts::OwnerOnly).arg(port, file.owner);
-        return text(PortTexts::NotInGroup).arg(port, file.group, text(PortTexts::AddToGroup).arg(file.group));
+            return latin(PortTexts::OwnerOnly).arg(port, file.owner);
+        return latin(PortTexts::NotInGroup).arg(port, file.group, latin(PortTexts::AddToGroup).arg(file.group));
     case Problem::NoSuchPort:
         if (existingPorts.isEmpty())
-            return text(PortTexts::NoPortAtAll).arg(port);
-        return text(PortTexts::NoSuchPort).arg(port, existingPorts.join(QStringLiteral(", ")));
+            return latin(PortTexts::NoPortAtAll).arg(port);
+        return latin(PortTexts::NoSuchPort).arg(port, existingPorts.join(QStringLiteral(", ")));
     case Problem::Busy:
-        return text(PortTexts::Busy).arg(port);
+        return latin(PortTexts::Busy).arg(port);
     case Problem::None:
         break;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioOperations.h"
 
+#include "Latin.h"
 #include "LineWait.h"
 #include "RadioCommands.h"
 #include "RadioHooks.h"
@@ -16,8 +17,6 @@ namespace {
 
 namespace Text = RadioMessages;
 using Icon = UserDialogs::Icon;
-
-QString text(const char *s) { return QString::fromLatin1(s); }
 
 QString eepromName(bool extended) { return extended ? QStringLiteral("extended EEPROM") : QStringLiteral("EEPROM"); }
 
@@ -40,7 +39,7 @@ bool RadioOperations::isRadioOn() const { return !m_powerControl || m_line.isCle
 bool RadioOperations::fail(const char *message)
 {
     m_dialogs.errorSound();
-    m_dialogs.showError(text(message));
+    m_dialogs.showError(latin(message));
     return false;
 }
 
@@ -65,7 +64,7 @@ bool RadioOperations::backUp(RadioImage::Origin origin, bool extended, std::opti
     if (m_lastBackup)
         return true;
     m_dialogs.errorSound();
-    m_dialogs.message(text(Text::BackupFailed).arg(eepromName(extended)), text(Text::Corvane), Icon::Warning);
+    m_dialogs.message(latin(Text::BackupFailed).arg(eepromName(extended)), latin(Text::Corvane), Icon::Warning);
     return false;
 }
 
@@ -82,10 +81,10 @@ bool RadioOperations::transfer(
     if (m_lastBackup && m_hooks.offerRestore)
         m_hooks.offerRestore(*m_lastBackup, extended);
     else if (m_lastBackup)
-        m_dialogs.message(text(Text::PartlyWrittenKept).arg(eepromName(extended)).arg(*m_lastBackup),
-            text(Text::Corvane), Icon::Warning);
+        m_dialogs.message(latin(Text::PartlyWrittenKept).arg(eepromName(extended)).arg(*m_lastBackup),
+            latin(Text::Corvane), Icon::Warning);
     else
-        m_dialogs.message(text(Text::PartlyWritten).arg(eepromName(extended)), text(Text::Corvane), Icon::Warning);
+        m_dialogs.message(latin(Text::PartlyWritten).arg(eepromName(extended)), latin(Text::Corvane), Icon::Warning);
     return false;
 }
 
@@ -156,7 +155,7 @@ bool RadioOperations::postPowerOnCheck()
     m_line.clear();
     if (output.size() <= 3 || !output.toLower().contains(QLatin1String("ba")))
         return false;
-    m_dialogs.message(text(Text::PowerOnFault).arg(output.trimmed()), text(Text::Corvane), Icon::Warning);
+    m_dialogs.message(latin(Text::PowerOnFault).arg(output.trimmed()), latin(Text::Corvane), Icon::Warning);
     pause(2000);
     ToggleRadio();
     return true;
@@ -170,7 +169,7 @@ bool RadioOperations::checkExtEEProm()
     if (found) {
         fExtEEProm = true;
         m_sounds.AttentionSound();
-        m_dialogs.message(text(Text::ExtFound));
+        m_dialogs.message(latin(Text::ExtFound));
     } else {
         fail(Text::ExtRead);
     }
@@ -182,9 +181,9 @@ QString RadioOperations::softwareVersion()
 {
     m_hooks.begin();
     const QString version = m_protocol.RadioReadVersion();
-    m_dialogs.message(QStringLiteral("     ") + (version.isEmpty() ? text(Text::UnknownVersion) : version)
+    m_dialogs.message(QStringLiteral("     ") + (version.isEmpty() ? latin(Text::UnknownVersion) : version)
             + QStringLiteral("\nHit OK to save in database.     \n"),
-        text(Text::VersionTitle));
+        latin(Text::VersionTitle));
     m_hooks.end();
     return version;
 }
@@ -198,7 +197,7 @@ bool RadioOperations::eraseMain()
         ToggleRadio();
     } else {
         m_dialogs.errorSound();
-        m_dialogs.message(text(Text::EraseFailed));
+        m_dialogs.message(latin(Text::EraseFailed));
     }
     m_protocol.sendEsc();
     return erased;
@@ -211,9 +210,9 @@ bool RadioOperations::eraseExt()
     const bool erased = m_protocol.RadioEraseExt();
     if (!erased) {
         m_dialogs.errorSound();
-        m_dialogs.message(text(Text::ExtEraseFailed));
+        m_dialogs.message(latin(Text::ExtEraseFailed));
     }
-    m_dialogs.showStatus(text(erased ? Text::ExtErasedStatus : Text::ExtNotErasedStatus));
+    m_dialogs.showStatus(latin(erased ? Text::ExtErasedStatus : Text::ExtNotErasedStatus));
     return erased;
 }
 
@@ -226,7 +225,7 @@ bool RadioOperations::readImage(bool extended)
         keepImage(RadioImage::Origin::ReadImage, extended);
     } else {
         m_dialogs.errorSound();
-        m_dialogs.message(text(extended ? Text::ExtNotRead : Text::NotRead), text(Text::Corvane));
+        m_dialogs.message(latin(extended ? Text::ExtNotRead : Text::NotRead), latin(Text::Corvane));
     }
     m_hooks.end();
     return read;

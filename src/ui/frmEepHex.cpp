@@ -3,6 +3,7 @@
 
 #include "DigitCodec.h"
 #include "HexEntry.h"
+#include "Latin.h"
 #include "UserDialogs.h"
 #include "WindowSupport.h"
 
@@ -27,11 +28,9 @@ constexpr const char *Write = "Write";
 constexpr const char *PortClosed = "Port closed or radio is off.";
 } // namespace Text
 
-QString text(const char *s) { return QString::fromLatin1(s); }
-
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
-    auto *b = new QPushButton(text(caption), parent);
+    auto *b = new QPushButton(latin(caption), parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }
@@ -47,7 +46,7 @@ frmEepHex::frmEepHex(UserDialogs &dialogs, std::function<bool()> portIsOpen, QWi
       cmdWriteToRadio(button(this, "cmdWriteToRadio", Text::Write))
 {
     setObjectName(QStringLiteral("frmEepHex"));
-    setWindowTitle(text(Text::Caption));
+    setWindowTitle(latin(Text::Caption));
     gEepHex.fill(0xFF);
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -100,7 +99,7 @@ void frmEepHex::setBuffer(const EepromImages::Bytes &bytes)
     gEepHex = bytes;
     m_entries = bytes;
     m_hexIndex = false;
-    cmdType->setText(text(Text::HexIndex));
+    cmdType->setText(latin(Text::HexIndex));
     m_replaced = false;
     updateWriteButton();
     RadioHex(0);
@@ -148,7 +147,7 @@ void frmEepHex::selectEntry(int index)
 void frmEepHex::toggleIndexForm()
 {
     m_hexIndex = !m_hexIndex;
-    cmdType->setText(text(m_hexIndex ? Text::AsciiIndex : Text::HexIndex));
+    cmdType->setText(latin(m_hexIndex ? Text::AsciiIndex : Text::HexIndex));
     RadioHex(lstEepHex->currentRow());
 }
 
@@ -176,7 +175,7 @@ void frmEepHex::writeToRadio()
         m_dialogs.errorSound(); // a typed value was not replaced; it is not written
     if (!m_portIsOpen || !m_portIsOpen()) {
         m_dialogs.errorSound();
-        m_dialogs.showError(text(Text::PortClosed));
+        m_dialogs.showError(latin(Text::PortClosed));
         return;
     }
     gEepHex = m_entries;

@@ -2,6 +2,7 @@
 #include "frmVerifyDlg.h"
 
 #include "EepDifferences.h"
+#include "Latin.h"
 #include "RadioMessages.h"
 #include "Sounds.h"
 #include "UserDialogs.h"
@@ -26,17 +27,15 @@ constexpr const char *Ok = "OK";
 constexpr const char *Cancel = "Cancel";
 } // namespace Text
 
-QString text(const char *s) { return QString::fromLatin1(s); }
-
 } // namespace
 
 frmVerifyDlg::frmVerifyDlg(UserDialogs &dialogs, Sounds *sounds, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs), m_sounds(sounds), lblFList(new QLabel(text(Text::ErrorPositions), this)),
+    : QDialog(parent), m_dialogs(dialogs), m_sounds(sounds), lblFList(new QLabel(latin(Text::ErrorPositions), this)),
       lblNoOfErrors(new QLabel(this)), lstMatchFonts(new QListWidget(this)), lblFontDemo(new QLabel(this)),
-      cmdOK(new QPushButton(text(Text::Ok), this)), cmdCancel(new QPushButton(text(Text::Cancel), this))
+      cmdOK(new QPushButton(latin(Text::Ok), this)), cmdCancel(new QPushButton(latin(Text::Cancel), this))
 {
     setObjectName(QStringLiteral("frmVerifyDlg"));
-    setWindowTitle(text(Text::Caption));
+    setWindowTitle(latin(Text::Caption));
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lblFList->setObjectName(QStringLiteral("lblFList"));
     lblNoOfErrors->setObjectName(QStringLiteral("lblNoOfErrors"));
@@ -77,13 +76,13 @@ int frmVerifyDlg::differenceCount() const { return lstMatchFonts->count(); }
 
 bool frmVerifyDlg::RadioVerify(const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool &fUserBreak)
 {
-    return compare(database, radio, fUserBreak, mainDifference, text(Text::VerifyTitle));
+    return compare(database, radio, fUserBreak, mainDifference, latin(Text::VerifyTitle));
 }
 
 bool frmVerifyDlg::RadioVerifyExt(
     const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool &fUserBreak)
 {
-    return compare(database, radio, fUserBreak, extDifference, text(Text::ExtVerifyTitle));
+    return compare(database, radio, fUserBreak, extDifference, latin(Text::ExtVerifyTitle));
 }
 
 bool frmVerifyDlg::compare(const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool &fUserBreak,
@@ -120,7 +119,7 @@ bool frmVerifyDlg::compare(const EepromImages::Bytes &database, const EepromImag
     close();
     if (m_sounds)
         m_sounds->AttentionSound();
-    m_dialogs.message(text(Text::HappyYou), happyTitle, UserDialogs::Icon::Stop);
+    m_dialogs.message(latin(Text::HappyYou), happyTitle, UserDialogs::Icon::Stop);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmWriteToFile.h"
 
+#include "Latin.h"
 #include "SetupReport.h"
 #include "UserDialogs.h"
 #include "WindowSupport.h"
@@ -24,8 +25,6 @@ constexpr const char *NotWritten = "The report %1 was not written: %2";
 constexpr const char *NotOpened = "The report %1 cannot be opened in a text editor.";
 } // namespace Text
 
-QString text(const char *s) { return QString::fromLatin1(s); }
-
 constexpr int ShownColumns = 84;
 constexpr int ShownLines = 32;
 
@@ -33,8 +32,8 @@ constexpr int ShownLines = 32;
 
 frmWriteToFile::frmWriteToFile(UserDialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window), openUrl(&QDesktopServices::openUrl), m_dialogs(dialogs),
-      txtReport(new QPlainTextEdit(this)), cmdShowFile(new QPushButton(text(Text::ShowFile), this)),
-      cmdOk(new QPushButton(text(Text::Ok), this))
+      txtReport(new QPlainTextEdit(this)), cmdShowFile(new QPushButton(latin(Text::ShowFile), this)),
+      cmdOk(new QPushButton(latin(Text::Ok), this))
 {
     setObjectName(QStringLiteral("frmWriteToFile"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -76,16 +75,16 @@ bool frmWriteToFile::writeReport(const SetupReport &report, const QString &fileN
 {
     m_fileName = fileName;
     const QString shownName = QDir::toNativeSeparators(fileName);
-    setWindowTitle(text(Text::Caption) + shownName);
-    txtReport->appendPlainText(text(Text::OpenFile) + shownName);
+    setWindowTitle(latin(Text::Caption) + shownName);
+    txtReport->appendPlainText(latin(Text::OpenFile) + shownName);
     QString error;
     const bool written = report.write(
         fileName, true, [this](const QString &line) { print(line); }, error);
-    txtReport->appendPlainText(text(Text::End));
+    txtReport->appendPlainText(latin(Text::End));
     cmdShowFile->setVisible(written);
     cmdOk->setVisible(true);
     if (!written)
-        m_dialogs.showError(text(Text::NotWritten).arg(shownName, error));
+        m_dialogs.showError(latin(Text::NotWritten).arg(shownName, error));
     return written;
 }
 
@@ -95,7 +94,7 @@ void frmWriteToFile::showFile()
 {
     // The file is handed to the desktop as a URL, never put into a command line.
     if (!openUrl(QUrl::fromLocalFile(m_fileName))) {
-        m_dialogs.showError(text(Text::NotOpened).arg(QDir::toNativeSeparators(m_fileName)));
+        m_dialogs.showError(latin(Text::NotOpened).arg(QDir::toNativeSeparators(m_fileName)));
         return;
     }
     close();
