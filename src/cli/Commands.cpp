@@ -3,8 +3,10 @@
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "EepDifferences.h"
+#include "FleetCommands.h"
 #include "ImageFile.h"
 #include "ProgramCaption.h"
+#include "RadioLogCommand.h"
 #include "RecordManager.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
@@ -176,6 +178,10 @@ constexpr CommandSpec commands[] = {
     { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase },
     { "version", CLI_RADIO_OPTIONS, CliRadio::version },
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt },
+    { "fleet", "--plan FILE [--jobs N] [--continuous] [--resume] [--baud N] [--pulse MS] [--no-power]",
+        FleetCommands::fleet },
+    { "fleet-row", "--setup ID [--expect TEXT] [--wait-for-radio] " CLI_RADIO_OPTIONS, FleetCommands::fleetRow },
+    { "log", "[--setup ID] [--since DATE] [--format FORMAT]", listRadioLog },
 };
 
 } // namespace

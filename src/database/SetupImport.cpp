@@ -6,6 +6,7 @@
 #include "SetupDefaults.h"
 #include "SetupFieldNames.h"
 #include "Synthesizer.h"
+#include "TextField.h"
 
 #include <QSet>
 
@@ -70,16 +71,8 @@ struct Bytes {
             text += QChar(data[address + j]);
         return text;
     }
-    // A text field that is trimmed: the fill bytes after its last character are no part of it,
-    // nor are blanks before or after it. (A character 0xFF at the end of a text cannot be told
-    // from the fill, so it is none.)
-    QString trimmedText(int address, int count) const
-    {
-        QString text = chars(address, count);
-        while (!text.isEmpty() && (text.back() == QChar(Eep::Fill) || text.back().isSpace()))
-            text.chop(1);
-        return text.trimmed();
-    }
+    // A text field that is trimmed (TextField::fromImage).
+    QString trimmedText(int address, int count) const { return TextField::fromImage(data.data() + address, count); }
     // The first n digits of a call telegram, "F" written as "X"; empty for no tones.
     QString transmitText(int address, int n) const
     {
