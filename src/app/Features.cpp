@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include "ChannelEditorsFeature.h"
+#include "FleetFeature.h"
 #include "GeneralEditorsFeature.h"
 #include "RadioFeature.h"
 #include "ReportFeature.h"
@@ -10,6 +11,7 @@
 void installFeatures(frmCorvane &window)
 {
     installChannelEditors(window);
+    installFleetFeature(window);
     installGeneralEditors(window);
     installRadioFeature(window);
     installReportFeature(window);

@@ -50,6 +50,9 @@ constexpr Item BufferItems[] = { &MainWindowControls::mnuOptShowBuffer, &MainWin
 struct RadioMenuCommand {
     Item item;
     bool (*run)(RadioOperations &ops, RadioJobs &jobs);
+    const char *operation; // in the radio log, as corvane-cli names the command
+    RadioAudit::Image image; // the image the radio log gets
+    bool onSetup = false;
     bool readsIntoRecord = false; // the current record may hold what was read afterwards
 };
 
@@ -57,19 +60,21 @@ template<bool (RadioOperations::*command)()> bool op(RadioOperations &ops, Radio
 template<bool (RadioJobs::*command)()> bool job(RadioOperations &, RadioJobs &jobs) { return (jobs.*command)(); }
 
 using C = MainWindowControls;
+using I = RadioAudit::Image;
 constexpr RadioMenuCommand RadioMenuCommands[] = {
-    { &C::mnuRadioExtEEProm, op<&RadioOperations::checkExtEEProm> },
-    { &C::mnuRadioVersionString, [](RadioOperations &ops, RadioJobs &) { return !ops.softwareVersion().isEmpty(); } },
-    { &C::mnuRadioErase, op<&RadioOperations::eraseMain> },
-    { &C::mnuRadioEraseExt, op<&RadioOperations::eraseExt> },
-    { &C::mnuRadioWrite, job<&RadioJobs::writeMain> },
-    { &C::mnuRadioWriteVerify, job<&RadioJobs::writeAndVerifyMain> },
-    { &C::mnuRadioRead, job<&RadioJobs::CmdRead>, true },
-    { &C::mnuRadioReadVerify, job<&RadioJobs::verifyMain> },
-    { &C::mnuRadioVerifyExt, job<&RadioJobs::writeAndVerifyExt> },
-    { &C::mnuRadioWriteExt, job<&RadioJobs::writeExt> },
-    { &C::mnuReadExt, job<&RadioJobs::readExt>, true },
-    { &C::mnuReadVerifyExt, job<&RadioJobs::verifyExt> },
+    { &C::mnuRadioExtEEProm, op<&RadioOperations::checkExtEEProm>, "probe-ext", I::None },
+    { &C::mnuRadioVersionString, [](RadioOperations &ops, RadioJobs &) { return !ops.softwareVersion().isEmpty(); },
+        "version", I::None },
+    { &C::mnuRadioErase, op<&RadioOperations::eraseMain>, "erase", I::None },
+    { &C::mnuRadioEraseExt, op<&RadioOperations::eraseExt>, "erase", I::None },
+    { &C::mnuRadioWrite, job<&RadioJobs::writeMain>, "write", I::WrittenMain, true },
+    { &C::mnuRadioWriteVerify, job<&RadioJobs::writeAndVerifyMain>, "write", I::WrittenMain, true },
+    { &C::mnuRadioRead, job<&RadioJobs::CmdRead>, "read", I::ReadMain, true, true },
+    { &C::mnuRadioReadVerify, job<&RadioJobs::verifyMain>, "verify", I::ReadMain, true },
+    { &C::mnuRadioVerifyExt, job<&RadioJobs::writeAndVerifyExt>, "write", I::WrittenExt, true },
+    { &C::mnuRadioWriteExt, job<&RadioJobs::writeExt>, "write", I::WrittenExt, true },
+    { &C::mnuReadExt, job<&RadioJobs::readExt>, "read", I::ReadExt, true, true },
+    { &C::mnuReadVerifyExt, job<&RadioJobs::verifyExt>, "verify", I::ReadExt, true },
 };
 
 // The design interval of Timer1, which a tick restores.
@@ -77,7 +82,9 @@ constexpr int Timer1Interval = 1000;
 
 QString text(const char *s) { return QString::fromLatin1(s); }
 
-QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory)
+} // namespace
+
+QList<frmTermSet::PortEntry> RadioFeature::offeredPorts(const QString &dataDirectory)
 {
     QList<frmTermSet::PortEntry> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
@@ -95,13 +102,12 @@ QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory)
     return ports;
 }
 
-} // namespace
-
 RadioFeature::RadioFeature(frmCorvane &window)
     : QObject(&window), m_window(window), m_controls(window.controls()),
       m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_lineFactory(makeSerialLine),
       m_currentPort(IniSettings::serialPortName(IniSettings::DefaultPortNo)),
-      m_session(new RadioSession(window.dialogs(), m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
+      m_trail(window.dialogs()),
+      m_session(new RadioSession(m_trail, m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
       m_jobs(*m_session, window.database()), m_progress(new TransferProgress)
 {
     setObjectName(QStringLiteral("RadioFeature"));
@@ -164,8 +170,14 @@ void RadioFeature::wireControls()
 {
     const MainWindowControls &c = m_controls;
     provideUserCommand(c.cmdTarget, [this] { cmdTargetClicked(); });
-    provideUserCommand(c.cmdReadVerify, [this] { runCommand([this] { m_jobs.verifyMain(); }); });
-    provideUserCommand(c.cmdWriteVerify, [this] { runCommand([this] { m_jobs.writeAndVerifyMain(); }); });
+    provideUserCommand(c.cmdReadVerify, [this] {
+        runCommand([this] { logged("verify", RadioAudit::Image::ReadMain, true, [this] { return m_jobs.verifyMain(); }); });
+    });
+    provideUserCommand(c.cmdWriteVerify, [this] {
+        runCommand([this] {
+            logged("write", RadioAudit::Image::WrittenMain, true, [this] { return m_jobs.writeAndVerifyMain(); });
+        });
+    });
     provideUserCommand(c.cmdRead, [this] { m_controls.cmdReadVerify->click(); });
     provideUserCommand(c.cmdWrite, [this] { m_controls.cmdWriteVerify->click(); });
 
@@ -198,7 +210,9 @@ void RadioFeature::wireRadioMenu()
     for (const RadioMenuCommand &command : RadioMenuCommands) {
         provideUserCommand(m_controls.*command.item, [this, command] {
             runCommand([this, command] {
-                if (command.run(*m_session->operations(), m_jobs) && command.readsIntoRecord)
+                const bool done = logged(command.operation, command.image, command.onSetup,
+                    [this, command] { return command.run(*m_session->operations(), m_jobs); });
+                if (done && command.readsIntoRecord)
                     m_window.redisplayCurrentRecord();
             });
         });
@@ -414,6 +428,19 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     updateControls();
 }
 
+bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool onSetup,
+    const std::function<bool()> &command, const EepromImages::Bytes *written)
+{
+    RadioAudit audit(*m_session, m_trail, QLatin1String(operation), onSetup ? m_window.state().gCurrentId : 0);
+    audit.begin();
+    const bool ok = command();
+    QString error;
+    const RadioLogEntry entry = written ? audit.entry(ok, written, true) : audit.entry(ok, image);
+    if (!audit.append(m_window.database(), entry, error))
+        qWarning("the radio log did not take the command: %s", qPrintable(error));
+    return ok;
+}
+
 void RadioFeature::startTimer1(const char *tag, int intervalMs)
 {
     QTimer *Timer1 = m_controls.Timer1;
@@ -441,7 +468,8 @@ void RadioFeature::onTimer1()
         const EepromImages::Bytes bytes = m_hexWrite;
         runCommand([this, bytes] {
             RadioOperations &ops = *m_session->operations();
-            const bool written = ops.writeImage(bytes, false);
+            const bool written = logged(
+                "write-image", RadioAudit::Image::None, false, [&] { return ops.writeImage(bytes, false); }, &bytes);
             ops.ToggleRadio();
             if (written)
                 m_window.ShowStatus(text(Text::BufferWritten));
@@ -507,7 +535,8 @@ void RadioFeature::readToBuffer()
         cmdTargetClicked();
     runCommand([this] {
         m_window.UnloadEditors();
-        if (!m_session->operations()->readImage(false))
+        if (!logged("read-image", RadioAudit::Image::ReadMain, false,
+                [this] { return m_session->operations()->readImage(false); }))
             return;
         closeHexView();
         hexView()->setBuffer(m_session->images().EepImage.Data);

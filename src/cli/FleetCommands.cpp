@@ -28,7 +28,6 @@ constexpr const char *ResultsNotRead = "the results of the last run were not rea
 constexpr const char *ResultNotStored = "the result of line %1 was not stored: %2";
 constexpr const char *NothingToResume = "every row of the plan passed in its last run";
 constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2, line %3) and press Enter";
-constexpr const char *Totals = "%1 rows: %2 passed, %3 failed, %4 skipped";
 } // namespace Text
 
 const QString Tab = QStringLiteral("\t");
@@ -184,11 +183,9 @@ void FleetConsole::printSummary()
     clearStatus();
     QList<QStringList> table { { QStringLiteral("line"), QStringLiteral("port"), QStringLiteral("label"),
         QStringLiteral("setup"), QStringLiteral("time"), QStringLiteral("result") } };
-    int counts[5] = {};
     for (int i = 0; i < m_runner.rows().size(); ++i) {
         const FleetPlanRow &row = m_runner.rows()[i];
         const FleetRunner::RowStatus &status = m_runner.status(i);
-        ++counts[int(status.state)];
         table.append({ QString::number(row.line), row.port, labelOf(row), QString::number(row.setupId),
             seconds(status.ms), resultOf(status) });
     }
@@ -204,11 +201,7 @@ void FleetConsole::printSummary()
             line += c + 1 < cells.size() ? cells[c].leftJustified(widths[c] + 2) : cells[c];
         m_session.printOut(line);
     }
-    m_session.printOut(text(Text::Totals)
-                           .arg(m_runner.rows().size())
-                           .arg(counts[int(State::Passed)])
-                           .arg(counts[int(State::Failed)])
-                           .arg(counts[int(State::Skipped)]));
+    m_session.printOut(m_runner.summary());
 }
 
 // The rows that did not pass in the last run of the plan (or that changed since).

@@ -11,6 +11,7 @@ constexpr const char *NotRun = "not run: no radio was changed on the cable";
 constexpr const char *Stopped = "stopped";
 constexpr const char *NoResult = "corvane-cli ended with status %1";
 constexpr const char *Crashed = "corvane-cli crashed";
+constexpr const char *Summary = "%1 rows: %2 passed, %3 failed, %4 skipped";
 } // namespace Text
 
 QString text(const char *s) { return QString::fromLatin1(s); }
@@ -59,6 +60,18 @@ QString FleetRunner::stateName(State state)
 bool FleetRunner::allPassed() const
 {
     return std::all_of(m_status.begin(), m_status.end(), [](const RowStatus &s) { return s.state == State::Passed; });
+}
+
+QString FleetRunner::summary() const
+{
+    int counts[int(State::Skipped) + 1] = {};
+    for (const RowStatus &s : m_status)
+        ++counts[int(s.state)];
+    return text(Text::Summary)
+        .arg(m_status.size())
+        .arg(counts[int(State::Passed)])
+        .arg(counts[int(State::Failed)])
+        .arg(counts[int(State::Skipped)]);
 }
 
 void FleetRunner::start()

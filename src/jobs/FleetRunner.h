@@ -49,6 +49,8 @@ public:
     bool isRunning() const { return m_running; }
     // Every row passed.
     bool allPassed() const;
+    // "8 rows: 7 passed, 1 failed, 0 skipped"
+    QString summary() const;
 
     void start();
     // The radio on the cable of port was changed: its next row begins.

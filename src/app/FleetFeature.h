@@ -1,0 +1,7 @@
+#pragma once
+
+class frmCorvane;
+
+// "&Fleet ..." of the DataBase menu opens the window Fleet on the window's database and port
+// list; "Radio &Log ..." of the Options menu shows the radio log.
+void installFleetFeature(frmCorvane &window);
