@@ -15,7 +15,7 @@ class CliSession {
 public:
     CliSession(CliDialogs::Answers answers, const QString &dataDirOption);
 
-    UserDialogs &dialogs() { return m_dialogs; }
+    CliDialogs &dialogs() { return m_dialogs; }
     EepromImages &images() { return m_images; }
 
     // The data directory; prints why and returns false when it cannot be had.
@@ -30,6 +30,8 @@ public:
 
     // Prints a line on standard output.
     void printOut(const QString &line);
+    // Prints text on standard output as it is.
+    void printText(const QString &text);
     // The verify list, one line per difference, then their count.
     void printDifferences(const QStringList &differences);
 

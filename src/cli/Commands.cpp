@@ -5,12 +5,14 @@
 #include "EepDifferences.h"
 #include "FleetCommands.h"
 #include "ImageFile.h"
+#include "PortCommands.h"
 #include "ProgramCaption.h"
 #include "RadioLogCommand.h"
 #include "RecordManager.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
 #include "SetupReport.h"
+#include "TableWriter.h"
 
 #include <QDateTime>
 
@@ -19,8 +21,8 @@ namespace {
 using CliMessages::imageKind;
 using CliMessages::text;
 
-// list: one line per setup, its fields separated by tabs.
-int listSetups(CliSession &session, const Arguments &)
+// list [--format tsv|csv|json]: one row per setup in the record list's order.
+int listSetups(CliSession &session, const Arguments &arguments)
 {
     SetupDatabase *database = session.database();
     if (!database)
@@ -28,9 +30,10 @@ int listSetups(CliSession &session, const Arguments &)
     const auto setups = SetupRecords(*database, session.dialogs()).listSetups();
     if (!setups)
         return session.fail(text(CliMessages::NotListed));
+    Table table { { "ID", "LastName", "FirstName", "RadioType", "ToneSystem" }, {} };
     for (const SetupSummary &s : *setups)
-        session.printOut(
-            QStringList { QString::number(s.id), s.lastName, s.firstName, s.radioType, s.toneSystem }.join('\t'));
+        table.rows.append({ s.id, s.lastName, s.firstName, s.radioType, s.toneSystem });
+    session.printText(TableWriter::text(table, arguments));
     return ExitSuccess;
 }
 
@@ -160,28 +163,64 @@ int writeReport(CliSession &session, const Arguments &arguments)
     return ExitSuccess;
 }
 
-// The commands of corvane-cli; a command is added by adding its row.
+// The commands of corvane-cli; a command is added by adding its row: name, synopsis, the
+// function that runs it, the sentence its --help shows, and the sentences of the options whose
+// meaning is its own ("--out: ...", one a line; the others have common ones).
 constexpr CommandSpec commands[] = {
-    { "list", "", listSetups },
-    { "new", "--name NAME --desc DESC", newSetup },
-    { "copy", "--setup ID", copySetup },
-    { "delete", "--setup ID", deleteSetup },
-    { "build", "--setup ID --out FILE [--ext]", buildImage },
-    { "import", "--setup ID --in FILE [--ext]", importImage },
-    { "compare", "RADIO DATABASE [--ext]", compareImages },
-    { "report", "--setup ID [--out FILE]", writeReport },
-    { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write },
-    { "read", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::read },
-    { "verify", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::verify },
-    { "read-image", "--out FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::readImage },
-    { "write-image", "--in FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::writeImage },
-    { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase },
-    { "version", CLI_RADIO_OPTIONS, CliRadio::version },
-    { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt },
+    { "list", "[--format tsv|csv|json]", listSetups,
+        "One row per setup in the record list's order: ID, LastName, FirstName, RadioType, ToneSystem." },
+    { "new", "--name NAME --desc DESC", newSetup,
+        "Stores a new setup (its List, Tx, Dial and Channels rows) and prints its ID.",
+        "--name: the setup's name (LastName)\n--desc: its description (FirstName)" },
+    { "copy", "--setup ID", copySetup, "Copies the setup as Copy does and prints the new ID." },
+    { "delete", "--setup ID", deleteSetup, "Deletes the setup with its rows in every table." },
+    { "build", "--setup ID --out FILE [--ext]", buildImage,
+        "Builds the setup's main (or extended) image and writes its 512 bytes.",
+        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+    { "import", "--setup ID --in FILE [--ext]", importImage,
+        "Imports a 512-byte main (or extended) image into the setup.",
+        "--in: the image file; a name ending in .hex is read as Intel HEX" },
+    { "compare", "RADIO DATABASE [--ext]", compareImages,
+        "Lists the differences of two image files as the verify dialog does, then their count; exit 0 when there is "
+        "none.",
+        "RADIO: the image read from the radio\nDATABASE: the image built from the database" },
+    { "report", "--setup ID [--out FILE]", writeReport, "Writes the setup report.",
+        "--out: the report file; default File1.TXT in the data directory, whose path is printed" },
+    { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write,
+        "Writes the setup's main (or extended) image into the radio.",
+        "--verify: reads the radio back and compares it with the setup" },
+    { "read", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::read,
+        "Reads the radio; the question \"Save in current record ?\" decides whether it is imported into the setup." },
+    { "verify", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::verify,
+        "Reads the radio and compares it with the setup." },
+    { "read-image", "--out FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::readImage,
+        "Reads the radio's main (or extended) EEPROM into an image file.",
+        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+    { "write-image", "--in FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::writeImage,
+        "Writes an image file into the radio's main (or extended) EEPROM.",
+        "--in: the image file; a name ending in .hex is read as Intel HEX" },
+    { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase, "Erases the radio's main (or extended) EEPROM." },
+    { "version", CLI_RADIO_OPTIONS, CliRadio::version, "Prints the radio's software version." },
+    { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt, "Checks whether the radio has an extended EEPROM." },
+    { "ports", "[--format tsv|json]", PortCommands::ports,
+        "Lists the machine's serial ports with their description, maker, USB IDs, serial number and stable name." },
     { "fleet", "--plan FILE [--jobs N] [--continuous] [--resume] [--baud N] [--pulse MS] [--no-power]",
-        FleetCommands::fleet },
-    { "fleet-row", "--setup ID [--expect TEXT] [--wait-for-radio] " CLI_RADIO_OPTIONS, FleetCommands::fleetRow },
-    { "log", "[--setup ID] [--since DATE] [--format FORMAT]", listRadioLog },
+        FleetCommands::fleet,
+        "Programs many radios: the rows of different ports at once, those of one port one after the other; each "
+        "radio read, checked, written, switched off and on, read back and compared.",
+        "--plan: the plan, a CSV file with the columns port, setup and, optionally, expect and label\n"
+        "--jobs: at most this many ports at once; default: all\n"
+        "--continuous: the next radio of a port as soon as one is switched on at its cable, without asking\n"
+        "--resume: only the rows that did not pass in the last run of the plan" },
+    { "fleet-row", "--setup ID [--expect TEXT] [--wait-for-radio] " CLI_RADIO_OPTIONS, FleetCommands::fleetRow,
+        "One row of a fleet plan on one radio, as fleet runs it in a process of its own; prints its state and result.",
+        "--expect: the serial number or custom name the radio must hold\n"
+        "--wait-for-radio: waits for a radio switched on at the cable instead of switching it on" },
+    { "log", "[--setup ID] [--since DATE] [--format tsv|csv|json]", listRadioLog,
+        "Lists the radio log, oldest first: every radio command with its time, host, user, port, setup, image hash, "
+        "radio and result.",
+        "--setup: only the rows of this setup\n--since: only the rows from this time on (2026-12-01 or "
+        "2026-12-01T08:00:00, UTC)" },
 };
 
 } // namespace

@@ -5,7 +5,12 @@
 #include "CommandLine.h"
 #include "IniSettings.h"
 #include "LineWait.h"
+#include "PortProblems.h"
+#include "PortTexts.h"
+#include "RadioCommands.h"
+#include "RadioProtocol.h"
 #include "SerialLineFactory.h"
+#include "SerialPorts.h"
 #include "SimulatedRadio.h"
 
 namespace {
@@ -30,7 +35,7 @@ std::optional<QString> RadioRun::portName()
     QString dir;
     if (!m_session.dataDirectory(dir))
         return std::nullopt;
-    return IniSettings(IniSettings::pathIn(dir)).portName(IniSettings::serialPortName(IniSettings::DefaultPortNo));
+    return IniSettings(IniSettings::pathIn(dir)).portName(SerialPorts::defaultPort());
 }
 
 std::optional<int> RadioRun::checkOptions()
@@ -65,12 +70,20 @@ std::optional<int> RadioRun::start()
     m_radio.attach(makeSerialLine(*port));
     m_opening = true;
     m_audit.begin();
+    CliDialogs &dialogs = m_session.dialogs();
+    QObject::connect(m_radio.protocol(), &RadioProtocol::recordStarted, m_radio.protocol(), [&dialogs](int record) {
+        dialogs.showProgress(text(CliMessages::RecordProgress).arg(record).arg(RadioCommand::RecordCount));
+    });
     SerialLine &line = *m_radio.line();
     SerialLine::Settings settings;
     settings.baud
         = m_arguments.has(QStringLiteral("--baud")) ? int(m_arguments.number(QStringLiteral("--baud"))) : DefaultBaud;
-    if (!line.open(settings))
-        return fail(text(CliMessages::PortNotOpened).arg(*port, line.errorString()));
+    if (!line.open(settings)) {
+        fail(text(CliMessages::PortNotOpened).arg(PortProblems::namedError(line)));
+        if (const QString advice = PortProblems::adviceAfterOpen(line); !advice.isEmpty())
+            fail(advice);
+        return ExitFailure;
+    }
 
     if (m_arguments.has(QStringLiteral("--log"))) {
         const QString file = m_arguments.value(QStringLiteral("--log"));
@@ -93,7 +106,7 @@ std::optional<int> RadioRun::start()
         const bool never = false;
         waitUntil([&line] { return line.isClearToSend(); }, QDeadlineTimer::Forever, never, &line);
     } else if (!ops().ToggleRadio()) {
-        return fail(text(CliMessages::RadioNotOn));
+        return fail(text(PortTexts::NoRadioAnswered).arg(*port));
     }
     if (ops().postPowerOnCheck())
         return ExitFailure;
@@ -121,6 +134,7 @@ int RadioRun::logged(int status, const EepromImages::Bytes *image, bool mainImag
 // Switches a radio that is on off, lets the output drain and closes the port.
 void RadioRun::finish()
 {
+    m_session.dialogs().clearProgress();
     if (!m_radio.isOpen())
         return;
     if (m_started && ops().isRadioOn())

@@ -18,7 +18,10 @@ struct Run {
     QStringList err;
 };
 
-QStringList lines(const QByteArray &text) { return QString::fromLocal8Bit(text).split('\n', Qt::SkipEmptyParts); }
+QStringList lines(const QByteArray &text)
+{
+    return QString::fromLocal8Bit(text).remove('\r').split('\n', Qt::SkipEmptyParts);
+}
 
 // The result lines of a fleet run: "PORT<TAB>LABEL<TAB>SETUP<TAB>RESULT<TAB>TIME", by label.
 QHash<QString, QString> resultsByLabel(const QStringList &out)
@@ -392,7 +395,7 @@ void TestFleet::singleCommandsAreLogged()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].toObject().value("setup").toInteger(), setup);
 
-    run = cli({ "log", "--since", "2999-01-01" });
+    run = cli({ "log", "--since", "2999-01-01", "--format", "tsv" });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.size(), 1); // the header alone
     QCOMPARE(cli({ "log", "--since", "yesterday" }).exitCode, 2);
