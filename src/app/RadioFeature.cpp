@@ -174,7 +174,8 @@ void RadioFeature::wireControls()
     const MainWindowControls &c = m_controls;
     provideUserCommand(c.cmdTarget, [this] { cmdTargetClicked(); });
     provideUserCommand(c.cmdReadVerify, [this] {
-        runCommand([this] { logged("verify", RadioAudit::Image::ReadMain, true, [this] { return m_jobs.verifyMain(); }); });
+        runCommand(
+            [this] { logged("verify", RadioAudit::Image::ReadMain, true, [this] { return m_jobs.verifyMain(); }); });
     });
     provideUserCommand(c.cmdWriteVerify, [this] {
         runCommand([this] {

@@ -87,6 +87,8 @@ private slots:
     void faultyRadioFailsAlone_data();
     void faultyRadioFailsAlone();
     void wrongRadioIsSkippedAndResumed();
+    void secondRadioOfAPort_data();
+    void secondRadioOfAPort();
     void planErrors_data();
     void planErrors();
     void singleCommandsAreLogged();
@@ -335,6 +337,34 @@ void TestFleet::wrongRadioIsSkippedAndResumed()
     run = cli({ "fleet", "--plan", plan, "--no-power", "--resume" });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringList { "every row of the plan passed in its last run" });
+}
+
+void TestFleet::secondRadioOfAPort_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("second"); // the second row's result
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no answer to the prompt")
+        << QStringList {} << "failed: not run: no radio was changed on the cable" << 1;
+    QTest::newRow("continuous") << QStringList { "--continuous" } << "passed" << 0;
+}
+
+// Without an answer (standard input ends) the second radio of a cable is not programmed;
+// --continuous goes on to it without asking.
+void TestFleet::secondRadioOfAPort()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, second);
+    QFETCH(int, exitCode);
+    const qint64 setup = newSetup("Fire", "FIRE01");
+    const QString plan = writePlan({ QStringLiteral("%1,%2,,first").arg(simPort("a.sim")).arg(setup),
+        QStringLiteral("%1,%2,,second").arg(simPort("a.sim")).arg(setup) });
+    const Run run = cli(QStringList { "fleet", "--plan", plan, "--no-power" } + options);
+    QCOMPARE(run.exitCode, exitCode);
+    const QHash<QString, QString> results = resultsByLabel(run.out);
+    QCOMPARE(results.value("first"), QStringLiteral("passed"));
+    QCOMPARE(results.value("second"), second);
+    QCOMPARE(run.err.filter("press Enter").size(), options.isEmpty() ? 1 : 0);
 }
 
 void TestFleet::planErrors_data()

@@ -19,9 +19,9 @@ void TestFleetPlan::readsRows()
 {
     QString error;
     const auto plan = FleetPlan::parse(QString::fromUtf8("\xEF\xBB\xBFLabel,Port,Setup,Expect\r\n"
-                                                      "\"Engine 1, front\",/dev/ttyUSB0,3,SN0001\r\n"
-                                                      "\r\n"
-                                                      "\"say \"\"hi\"\"\", sim:b.sim , 12,\n"),
+                                                         "\"Engine 1, front\",/dev/ttyUSB0,3,SN0001\r\n"
+                                                         "\r\n"
+                                                         "\"say \"\"hi\"\"\", sim:b.sim , 12,\n"),
         error);
     QVERIFY2(plan, qPrintable(error));
     QCOMPARE(plan->rows.size(), 2);
