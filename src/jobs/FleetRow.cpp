@@ -55,8 +55,6 @@ FleetRow::Outcome FleetRow::run(const QString &expect)
     if (!protocol.RadioReadConfirmed(RadioCommand::ReadMain))
         return fail(text(Text::NotBackedUp));
     m_before = images.EepImage.Data;
-    if (onBackup)
-        onBackup(m_before);
     if (!expect.trimmed().isEmpty()) {
         const RadioIdentity identity = RadioIdentity::of(m_before);
         if (!identity.matches(expect)) {

@@ -21,8 +21,6 @@ public:
     FleetRow(RadioSession &session, SetupDatabase &database, qint64 setupId);
 
     std::function<void(const QString &state)> onState;
-    // Called with the image read before the write, once the read succeeded.
-    std::function<void(const EepromImages::Bytes &before)> onBackup;
 
     // expect: the serial number or custom name the radio must hold, empty for any radio.
     Outcome run(const QString &expect);
