@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs 8 simulated radios on 8 ports with one fleet plan, their bytes paced at 9600 baud,
 // and one radio alone with the same steps, through corvane-cli as a workshop runs it. Reports
 // the whole plan's wall time over the one radio's (near 1 when the ports really run side by

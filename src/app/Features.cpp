@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Features.h"
 
 #include "ChannelEditorsFeature.h"
 #include "FleetFeature.h"
 #include "GeneralEditorsFeature.h"
+#include "ImagesFeature.h"
 #include "RadioFeature.h"
 #include "ReportFeature.h"
+#include "SetupFilesFeature.h"
 #include "TelegramEditorsFeature.h"
 #include "frmCorvane.h"
 
@@ -14,6 +17,8 @@ void installFeatures(frmCorvane &window)
     installFleetFeature(window);
     installGeneralEditors(window);
     installRadioFeature(window);
+    installImagesFeature(window);
     installReportFeature(window);
+    installSetupFilesFeature(window);
     installTelegramEditors(window);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -26,6 +27,13 @@ constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
 constexpr const char *AnsweredNo = "answered No: not a terminal; use --yes";
 // The progress of a transfer on a terminal (%1 the record, %2 the records of an image).
 constexpr const char *RecordProgress = "Record %1 of %2";
+
+// The radio image archive.
+constexpr const char *NoImage = "there is no radio image %1";
+constexpr const char *ImageNotRead = "radio image %1 cannot be read: %2";
+constexpr const char *ImagesNotListed = "the radio images cannot be listed: %1";
+constexpr const char *NotPruned = "the radio images were not pruned: %1";
+constexpr const char *CompareWith = "image-compare needs either --setup ID or a second --image ID2";
 
 inline QString text(const char *message) { return QString::fromLatin1(message); }
 inline QString imageKind(bool extended) { return text(extended ? ExtImage : MainImage); }

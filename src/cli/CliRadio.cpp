@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliRadio.h"
 
 #include "CliMessages.h"
@@ -125,6 +126,15 @@ int version(CliSession &session, const Arguments &arguments)
         return run.logged(ExitFailure);
     session.printOut(text.trimmed());
     return run.logged(ExitSuccess);
+}
+
+int onRadio(CliSession &session, const Arguments &arguments, const char *operation,
+    const std::function<int(RadioSession &radio, ImageArchive &archive)> &job)
+{
+    RadioRun run(session, arguments, operation);
+    if (const auto failed = run.start())
+        return run.logged(*failed);
+    return run.logged(job(run.radio(), run.archive()));
 }
 
 int probeExt(CliSession &session, const Arguments &arguments)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetCommands.h"
 
 #include "CliMessages.h"
@@ -227,8 +228,10 @@ QStringList radioArguments(const Arguments &arguments)
         if (arguments.has(QLatin1String(option)))
             passed << QLatin1String(option) << arguments.value(QLatin1String(option));
     }
-    if (arguments.has(QStringLiteral("--no-power")))
-        passed << QStringLiteral("--no-power");
+    for (const char *flag : { "--no-power", "--no-backup" }) {
+        if (arguments.has(QLatin1String(flag)))
+            passed << QLatin1String(flag);
+    }
     return passed;
 }
 

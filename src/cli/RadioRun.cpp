@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioRun.h"
 
 #include "CliMessages.h"
@@ -53,6 +54,10 @@ std::optional<int> RadioRun::start()
 {
     if (const auto wrong = checkOptions())
         return wrong;
+    SetupDatabase *database = m_session.database();
+    if (!database)
+        return ExitFailure;
+    m_archive = std::make_unique<ImageArchive>(m_radio, *database);
     QString dir;
     int pulse = IniSettings::DefaultTurnOnOffInterval;
     if (m_arguments.has(QStringLiteral("--pulse")))
@@ -60,6 +65,7 @@ std::optional<int> RadioRun::start()
     if (m_session.dataDirectory(dir)) {
         const IniSettings ini(IniSettings::pathIn(dir));
         m_radio.sounds().setFlags(ini.ReadIniFlags());
+        m_radio.setBackupBeforeWrite(ini.readBackupBeforeWrite() && !m_arguments.has(QStringLiteral("--no-backup")));
         if (!m_arguments.has(QStringLiteral("--pulse")))
             pulse = ini.SetPulseInterval(ini.readTurnOnOffInterval()).iTurnOnOffInterval;
     }
@@ -93,6 +99,7 @@ std::optional<int> RadioRun::start()
     }
     m_radio.setPulseInterval(pulse);
     m_started = true;
+    m_interrupt = std::make_unique<InterruptWatch>(m_radio.state().fUserBreak);
 
     if (m_arguments.has(QStringLiteral("--no-power"))) {
         m_radio.setPowerControl(false);
@@ -106,7 +113,7 @@ std::optional<int> RadioRun::start()
         const bool never = false;
         waitUntil([&line] { return line.isClearToSend(); }, QDeadlineTimer::Forever, never, &line);
     } else if (!ops().ToggleRadio()) {
-        return fail(text(PortTexts::NoRadioAnswered).arg(*port));
+        return fail(text(PortTexts::NoRadioSwitchedOn).arg(*port));
     }
     if (ops().postPowerOnCheck())
         return ExitFailure;
@@ -131,12 +138,19 @@ int RadioRun::logged(int status, const EepromImages::Bytes *image, bool mainImag
     return status;
 }
 
-// Switches a radio that is on off, lets the output drain and closes the port.
+// Says once when no radio answered any command; switches a radio that is on off, lets the
+// output drain and closes the port.
 void RadioRun::finish()
 {
     m_session.dialogs().clearProgress();
     if (!m_radio.isOpen())
         return;
+    if (m_interrupt && m_interrupt->interrupted()) {
+        m_session.setInterrupted();
+        m_radio.protocol()->sendEsc();
+    }
+    if (m_started && m_radio.protocol()->radioSilent())
+        fail(text(PortTexts::NoRadioAnswered).arg(m_radio.line()->portName()));
     if (m_started && ops().isRadioOn())
         ops().ToggleRadio();
     m_radio.drain(DrainMs);

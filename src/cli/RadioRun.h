@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "EepromImages.h"
+#include "ImageArchive.h"
+#include "InterruptWatch.h"
 #include "MessageTrail.h"
 #include "RadioAudit.h"
 #include "RadioSession.h"
@@ -8,6 +11,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 struct Arguments;
@@ -15,7 +19,9 @@ class CliSession;
 
 // One radio session for one command: the port opened, the radio switched on for the command
 // and off again afterwards, the output drained and the port closed; from the opening of the
-// port on, the command's row is appended to the radio log.
+// port on, the command's row is appended to the radio log. Every image read whole goes into
+// the archive (and the backup before every write, unless --no-backup), and Ctrl-C ends the
+// command as Cancel does in the window.
 class RadioRun {
 public:
     // operation: the command's name in the radio log.
@@ -30,6 +36,7 @@ public:
     // Opens the port and switches the radio on; the exit status of a failure otherwise.
     std::optional<int> start();
     RadioSession &radio() { return m_radio; }
+    ImageArchive &archive() { return *m_archive; }
     RadioOperations &ops() { return *m_radio.operations(); }
     const RadioAudit &audit() const { return m_audit; }
 
@@ -53,6 +60,8 @@ private:
     MessageTrail m_trail;
     RadioSession m_radio;
     RadioAudit m_audit;
+    std::unique_ptr<ImageArchive> m_archive;
+    std::unique_ptr<InterruptWatch> m_interrupt;
     bool m_started = false; // the radio commands may switch the radio
     bool m_opening = false; // the port was tried: the command is logged
     bool m_byHand = false;

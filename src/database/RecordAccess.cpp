@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordAccess.h"
 
 #include "UserDialogs.h"
@@ -9,7 +10,17 @@
 
 namespace {
 
-QSqlQuery prepared(const QSqlDatabase &database, const QString &text, const QVariantList &values)
+QVariantList boundValues(const QVariantMap &fields)
+{
+    QVariantList values;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        values.append(it.value());
+    return values;
+}
+
+} // namespace
+
+QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
@@ -22,21 +33,16 @@ QSqlQuery prepared(const QSqlDatabase &database, const QString &text, const QVar
     return query;
 }
 
-QVariantList boundValues(const QVariantMap &fields)
+QSqlQuery runQuery(const QSqlDatabase &database, const char *statement, const QVariantList &values)
 {
-    QVariantList values;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        values.append(it.value());
-    return values;
+    return runQuery(database, QString::fromLatin1(statement), values);
 }
-
-} // namespace
 
 RecordAccess::RecordAccess(const QSqlDatabase &database) : m_database(database) { }
 
 QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantList &values) const
 {
-    QSqlQuery q = prepared(m_database, QString::fromLatin1(query.text), values);
+    QSqlQuery q = runQuery(m_database, QString::fromLatin1(query.text), values);
     QList<FieldValues> rows;
     while (q.next())
         rows.append(FieldValues(query.table, q.record()));
@@ -45,7 +51,7 @@ QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantL
 
 std::optional<FieldValues> RecordAccess::first(const SetupQuery &query, const QVariantList &values) const
 {
-    QSqlQuery q = prepared(m_database, QString::fromLatin1(query.text), values);
+    QSqlQuery q = runQuery(m_database, QString::fromLatin1(query.text), values);
     if (!q.next())
         return std::nullopt;
     return FieldValues(query.table, q.record());
@@ -53,7 +59,7 @@ std::optional<FieldValues> RecordAccess::first(const SetupQuery &query, const QV
 
 int RecordAccess::exec(const char *statement, const QVariantList &values) const
 {
-    return prepared(m_database, QString::fromLatin1(statement), values).numRowsAffected();
+    return runQuery(m_database, QString::fromLatin1(statement), values).numRowsAffected();
 }
 
 qint64 RecordAccess::insert(const char *table, const QVariantMap &fields) const
@@ -62,7 +68,7 @@ qint64 RecordAccess::insert(const char *table, const QVariantMap &fields) const
     const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
                                  QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    return prepared(m_database, text, boundValues(fields)).lastInsertId().toLongLong();
+    return runQuery(m_database, text, boundValues(fields)).lastInsertId().toLongLong();
 }
 
 void RecordAccess::update(
@@ -73,7 +79,7 @@ void RecordAccess::update(
         assignments.append(name + QStringLiteral(" = ?"));
     const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                              .arg(QLatin1String(table), assignments.join(QStringLiteral(", ")), QLatin1String(where));
-    prepared(m_database, text, boundValues(fields) + whereValues);
+    runQuery(m_database, text, boundValues(fields) + whereValues);
 }
 
 namespace {
@@ -88,7 +94,7 @@ void setDepth(const QSqlDatabase &database, int depth) { database.driver()->setP
 
 void execute(const QSqlDatabase &database, const char *statement)
 {
-    prepared(database, QString::fromLatin1(statement), {});
+    runQuery(database, QString::fromLatin1(statement), {});
 }
 
 } // namespace

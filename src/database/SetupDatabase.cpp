@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupDatabase.h"
 
+#include "DatabaseFiles.h"
 #include "RecordAccess.h"
+#include "SetupQueries.h"
 #include "SetupSchema.h"
 
 #include <QAtomicInt>
@@ -61,6 +64,22 @@ bool missingParts(QSqlQuery &query, QStringList &statements, QString &error)
     return true;
 }
 
+// The index that keeps the record list quick, added when the file lacks it and may be written:
+// a read-only file opens without it.
+void addOrderIndex(QSqlQuery &query, const QString &path)
+{
+    QString error;
+    if (!DatabaseFiles::isWritableFile(path))
+        return;
+    if (!run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), error))
+        return;
+    const bool present = names(query, 0).contains(QString::fromLatin1(SetupQueries::OrderIndexName).toLower());
+    query.finish();
+    if (!present)
+        run(query, QString::fromLatin1(SetupQueries::CreateOrderIndex), error);
+    query.finish();
+}
+
 } // namespace
 
 QString SetupDatabase::connectOptions(bool readOnly, int busyTimeoutMs)
@@ -103,8 +122,10 @@ bool SetupDatabase::check(QString &error)
     QStringList statements;
     if (!missingParts(query, statements, error))
         return false;
-    if (statements.isEmpty())
+    if (statements.isEmpty()) {
+        addOrderIndex(query, m_path);
         return true;
+    }
     try {
         Transaction transaction(db);
         if (!missingParts(query, statements, error))
@@ -115,6 +136,7 @@ bool SetupDatabase::check(QString &error)
         }
         query.finish();
         transaction.commit();
+        addOrderIndex(query, m_path);
         return true;
     } catch (const DatabaseError &e) {
         error = e.text;

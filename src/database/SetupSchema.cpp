@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupSchema.h"
 
 namespace SetupSchema {
@@ -11,6 +12,7 @@ constexpr const char *Text = "TEXT";
 constexpr const char *Number = "NUMERIC";
 constexpr const char *Whole = "INTEGER";
 constexpr const char *Flag = "INTEGER DEFAULT 0";
+constexpr const char *Blob = "BLOB";
 
 // The fields named by a pattern with %1 for each of the numbers first to last.
 QList<Field> numbered(const char *pattern, int first, int last, const char *type)
@@ -112,7 +114,18 @@ QList<Table> makeTables()
     fleetResults.fields << named({ "ID" }, Key) << named({ "Plan" }, Text) << named({ "Line" }, Whole)
                         << named({ "Port", "Setup", "Expect", "Label", "Result", "Message", "Time" }, Text);
 
-    return { list, tx, dial, channels, rxExt, txExt, scan, radioLog, fleetResults };
+    // The images read from radios (a table of its own, not part of any setup).
+    Table radioImages { "RadioImages", {} };
+    radioImages.fields << named({ "ID" }, Key) << named({ "Time", "Operation", "Kind", "Port" }, Text)
+                       << named({ "SetupId" }, Whole) << named({ "Image" }, Blob)
+                       << named({ "Sha256", "CustomName", "SerialNumber", "DisplayId" }, Text);
+
+    // The setups that Delete removed, each as the JSON of its export, to bring one back.
+    Table deleted { "DeletedSetups", {} };
+    deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
+                   << named({ "Name" }, Text) << named({ "Json" }, Text);
+
+    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, deleted, radioLog, fleetResults };
 }
 
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetPlan.h"
+
+#include "CsvText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,34 +11,6 @@ namespace {
 
 constexpr const char *Columns[] = { "port", "setup", "expect", "label" };
 enum Column { Port, Setup, Expect, Label, ColumnCount };
-
-// The fields of one line; false when a quote is not closed.
-bool splitLine(const QString &line, QStringList &fields)
-{
-    fields.clear();
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c != QLatin1Char('"'))
-                field += c;
-            else if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"'))
-                field += line.at(++i);
-            else
-                quoted = false;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields.append(field.trimmed());
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    fields.append(field.trimmed());
-    return !quoted;
-}
 
 QString at(int line, int column) { return QStringLiteral("line %1, column %2").arg(line).arg(column); }
 
@@ -73,35 +48,27 @@ bool readHeader(const QStringList &names, int (&columns)[ColumnCount], QString &
 
 std::optional<FleetPlan> FleetPlan::parse(const QString &text, QString &error)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
-        lines.first().remove(0, 1);
-    FleetPlan plan;
+    auto records = CsvText::parse(text, error);
+    if (!records)
+        return std::nullopt;
+    // A line of blanks is no row; the blanks around a field are no part of it.
+    records->removeIf([](const CsvText::Record &r) { return r.fields.size() == 1 && r.fields[0].trimmed().isEmpty(); });
+    for (CsvText::Record &r : *records) {
+        for (QString &field : r.fields)
+            field = field.trimmed();
+    }
+    if (records->isEmpty() || records->first().line != 1) {
+        error = QStringLiteral("line 1: the header row is missing");
+        return std::nullopt;
+    }
     int columns[ColumnCount];
-    bool header = false;
-    QStringList fields;
-    for (int n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const int number = n + 1;
-        if (line.trimmed().isEmpty())
-            continue;
-        if (!splitLine(line, fields)) {
-            error = QStringLiteral("line %1: a quote is not closed").arg(number);
-            return std::nullopt;
-        }
-        if (!header) {
-            if (number != 1) {
-                error = QStringLiteral("line 1: the header row is missing");
-                return std::nullopt;
-            }
-            if (!readHeader(fields, columns, error))
-                return std::nullopt;
-            header = true;
-            continue;
-        }
-        const qsizetype expected = std::count_if(std::begin(columns), std::end(columns), [](int c) { return c >= 0; });
+    if (!readHeader(records->first().fields, columns, error))
+        return std::nullopt;
+    const qsizetype expected = std::count_if(std::begin(columns), std::end(columns), [](int c) { return c >= 0; });
+    FleetPlan plan;
+    for (const CsvText::Record &record : records->mid(1)) {
+        const QStringList &fields = record.fields;
+        const int number = record.line;
         if (fields.size() != expected) {
             error = QStringLiteral("line %1: %2 fields, but the header names %3")
                         .arg(number)
@@ -128,10 +95,6 @@ std::optional<FleetPlan> FleetPlan::parse(const QString &text, QString &error)
         if (columns[Label] >= 0)
             row.label = fields[columns[Label]];
         plan.rows.append(row);
-    }
-    if (!header) {
-        error = QStringLiteral("line 1: the header row is missing");
-        return std::nullopt;
     }
     return plan;
 }

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetRow.h"
 
 #include "EepDifferences.h"
 #include "RadioCommands.h"
-#include "RadioIdentity.h"
+#include "RadioImage.h"
 #include "RadioMessages.h"
 #include "RadioSession.h"
 #include "SetupBuild.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -25,6 +28,18 @@ constexpr const char *Differences = "the radio differs from the setup in %1 plac
 } // namespace Text
 
 QString text(const char *s) { return QString::fromLatin1(s); }
+
+// What the radio holds of the two names expect is checked against: "serial / name", either
+// alone when the other is empty.
+QString heldName(const RadioIdentity &identity)
+{
+    QStringList parts;
+    for (const auto &part : { identity.serialNumber, identity.customName }) {
+        if (part && !part->isEmpty())
+            parts.append(*part);
+    }
+    return parts.isEmpty() ? text(Text::Erased) : parts.join(QStringLiteral(" / "));
+}
 
 } // namespace
 
@@ -51,15 +66,18 @@ FleetRow::Outcome FleetRow::run(const QString &expect)
     RadioOperations &ops = *m_session.operations();
     EepromImages &images = m_session.images();
 
+    // The read that the expect check looks at is the backup the archive keeps; with backups
+    // off the radio is still read for that check.
     state(text(Text::BackingUp));
-    if (!protocol.RadioReadConfirmed(RadioCommand::ReadMain))
+    if (!ops.backUp(RadioImage::Origin::BeforeWrite, false, m_setupId))
+        return fail(text(Text::NotBackedUp));
+    if (!ops.lastBackup() && !protocol.RadioReadConfirmed(RadioCommand::ReadMain))
         return fail(text(Text::NotBackedUp));
     m_before = images.EepImage.Data;
     if (!expect.trimmed().isEmpty()) {
-        const RadioIdentity identity = RadioIdentity::of(m_before);
+        const RadioIdentity identity = RadioIdentity::of(m_before, false);
         if (!identity.matches(expect)) {
-            const QString held = identity.text().isEmpty() ? text(Text::Erased) : identity.text();
-            m_message = text(Text::WrongRadio).arg(held, expect.trimmed());
+            m_message = text(Text::WrongRadio).arg(heldName(identity), expect.trimmed());
             return Outcome::Skipped;
         }
     }
@@ -70,7 +88,7 @@ FleetRow::Outcome FleetRow::run(const QString &expect)
     const auto progress = QObject::connect(&protocol, &RadioProtocol::recordStarted, &protocol,
         [this](int record) { state(text(Text::Writing).arg(record).arg(RadioCommand::RecordCount)); });
     m_wrote = true;
-    const bool written = ops.transfer(images.EepStaging, false, RadioMessages::WriteError);
+    const bool written = ops.writeBackedUp(images.EepStaging, false, RadioMessages::WriteError);
     QObject::disconnect(progress);
     if (!written)
         return fail(text(Text::NotWritten));

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioAudit.h"
 
 #include "MessageTrail.h"
-#include "RadioIdentity.h"
+#include "RadioImage.h"
 #include "RadioSession.h"
 #include "SerialLine.h"
 
@@ -37,7 +38,7 @@ RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool 
     if (image) {
         e.imageHash = sha256(*image);
         if (mainImage)
-            e.identity = RadioIdentity::of(*image).text();
+            e.identity = RadioIdentity::of(*image, false).text();
     }
     const QStringList &messages = m_trail.messages();
     e.result = ok ? QString::fromLatin1(RadioLog::Ok)

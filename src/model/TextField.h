@@ -1,10 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "EepLayout.h"
 
 #include <QString>
-
-#include <QtGlobal>
 
 // The text fields of an image (custom name, serial number, display identity) hold one byte a
 // character, read as Latin-1: a character above U+00FF has no byte and cannot be stored.
@@ -20,19 +19,6 @@ inline qsizetype firstUnholdable(const QString &text)
             return i;
     }
     return -1;
-}
-
-// A text field of an image, trimmed: the fill bytes after its last character are no
-// part of it, nor are blanks before or after it. (A character 0xFF at the end of a text cannot
-// be told from the fill, so it is none.)
-inline QString fromImage(const quint8 *bytes, int count)
-{
-    QString text;
-    for (int j = 0; j < count; ++j)
-        text += QChar(bytes[j]);
-    while (!text.isEmpty() && (text.back() == QChar(Eep::Fill) || text.back().isSpace()))
-        text.chop(1);
-    return text.trimmed();
 }
 
 } // namespace TextField

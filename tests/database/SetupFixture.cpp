@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupFixture.h"
 
 #include "SetupBuild.h"
 #include "SetupImport.h"
+#include "TestSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,25 +19,12 @@ SetupFixture::SetupFixture()
 
 bool SetupFixture::exec(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery query(database.connection());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (query.exec())
-        return true;
-    qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-    return false;
+    return TestSql::exec(database.connection(), statement, values);
 }
 
 QVariant SetupFixture::value(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery query(database.connection());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
+    return TestSql::value(database.connection(), statement, values);
 }
 
 bool SetupFixture::insert(const char *table, const QVariantMap &fields)

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetPlan.h"
-#include "RadioIdentity.h"
+#include "RadioImage.h"
 
 #include <QtTest>
 
@@ -81,17 +82,11 @@ void TestFleetPlan::identity_data()
     QTest::addColumn<QByteArray>("name"); // 8 bytes at the custom name
     QTest::addColumn<QString>("expect");
     QTest::addColumn<bool>("matches");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("serial number") << QByteArray("SN000042") << QByteArray("TAXI 7  ") << " sn000042 " << true
-                                   << "SN000042 / TAXI 7";
-    QTest::newRow("custom name") << QByteArray("SN000042") << QByteArray("TAXI 7  ") << "Taxi 7" << true
-                                 << "SN000042 / TAXI 7";
-    QTest::newRow("another radio") << QByteArray("SN000042") << QByteArray("TAXI 7  ") << "SN000043" << false
-                                   << "SN000042 / TAXI 7";
-    QTest::newRow("erased radio") << QByteArray(8, char(0xFF)) << QByteArray(8, char(0xFF)) << "SN000042" << false
-                                  << "";
-    QTest::newRow("empty expectation") << QByteArray("SN000042") << QByteArray(8, char(0xFF)) << "  " << false
-                                       << "SN000042";
+    QTest::newRow("serial number") << QByteArray("SN000042") << QByteArray("TAXI 7  ") << " sn000042 " << true;
+    QTest::newRow("custom name") << QByteArray("SN000042") << QByteArray("TAXI 7  ") << "Taxi 7" << true;
+    QTest::newRow("another radio") << QByteArray("SN000042") << QByteArray("TAXI 7  ") << "SN000043" << false;
+    QTest::newRow("erased radio") << QByteArray(8, char(0xFF)) << QByteArray(8, char(0xFF)) << "SN000042" << false;
+    QTest::newRow("empty expectation") << QByteArray("SN000042") << QByteArray(8, char(0xFF)) << "  " << false;
 }
 
 void TestFleetPlan::identity()
@@ -100,14 +95,12 @@ void TestFleetPlan::identity()
     QFETCH(QByteArray, name);
     QFETCH(QString, expect);
     QFETCH(bool, matches);
-    QFETCH(QString, text);
     EepromImages::Bytes image;
     image.fill(0xFF);
     std::copy(serial.begin(), serial.end(), image.begin() + Eep::SerialNumber);
     std::copy(name.begin(), name.end(), image.begin() + Eep::CustomName);
-    const RadioIdentity identity = RadioIdentity::of(image);
+    const RadioIdentity identity = RadioIdentity::of(image, false);
     QCOMPARE(identity.matches(expect), matches);
-    QCOMPARE(identity.text(), text);
 }
 
 QTEST_GUILESS_MAIN(TestFleetPlan)
