@@ -109,6 +109,7 @@ bool FleetRow::verify()
         m_message = text(Text::NotReadBack);
         return false;
     }
+    m_session.operations()->keepImage(RadioImage::Origin::WriteReadback, false, m_setupId);
     const QStringList differences = mainDifferences(images.EepStaging, images.EepImage.Data);
     if (differences.isEmpty())
         return true;

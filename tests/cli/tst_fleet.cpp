@@ -238,12 +238,24 @@ void TestFleet::eightRadiosOnFourPorts()
         }
     }
     const QString plan = writePlan(rows);
-    // At the prompt, the radio that was programmed leaves the cable and an erased one comes.
+    // Each radio holds a serial number of its own before the run; at the prompt, the radio that
+    // was programmed leaves the cable and the next one comes.
+    QHash<QString, QByteArray> earlier; // label -> the radio's bytes before the run
+    const auto putRadio = [&](int p, int r) {
+        const QString label = QStringLiteral("p%1r%2").arg(p).arg(r);
+        radioWithSerial(QStringLiteral("port%1.sim").arg(p),
+            QStringLiteral("SN00%1%2").arg(p, 2, 10, QChar('0')).arg(r, 2, 10, QChar('0')).toLatin1());
+        earlier.insert(label, fileBytes(QStringLiteral("port%1.sim").arg(p)));
+    };
+    for (int p = 1; p <= 4; ++p)
+        putRadio(p, 1);
     const Run run = cli({ "fleet", "--plan", plan, "--pulse", "100" }, [&](const QString &prompt) {
         for (int p = 1; p <= 4; ++p) {
             const QString port = simPort(QStringLiteral("port%1.sim").arg(p));
-            if (prompt.startsWith(port + ":"))
+            if (prompt.startsWith(port + ":")) {
                 QFile::rename(path(QStringLiteral("port%1.sim").arg(p)), path(QStringLiteral("p%1r1.sim").arg(p)));
+                putRadio(p, 2);
+            }
         }
     });
     QVERIFY2(run.exitCode == 0, qPrintable((run.out + run.err).join('\n')));
@@ -268,6 +280,30 @@ void TestFleet::eightRadiosOnFourPorts()
         QCOMPARE(log.value(5).toString(), setup == fire ? QStringLiteral("Fire") : QStringLiteral("Taxi"));
     }
     QCOMPARE(logged, 8);
+
+    // The archive holds, for each radio, what it held before the write (kept as the backup of
+    // the write, for its setup and port) and its read-back.
+    for (auto it = setupOf.cbegin(); it != setupOf.cend(); ++it) {
+        const QString &label = it.key();
+        const QString port = simPort(QStringLiteral("port%1.sim").arg(label.mid(1, 1)));
+        const QByteArray serial = earlier[label].mid(11, 8);
+        QSqlQuery kept = query("SELECT Image, Port, SetupId, Sha256 FROM RadioImages WHERE Operation = 'before-write'"
+                               " AND Kind = 'main' AND SerialNumber = ?",
+            { QString::fromLatin1(serial) });
+        QVERIFY2(kept.next(), qPrintable(label));
+        QCOMPARE(kept.value(0).toByteArray(), earlier[label]);
+        QCOMPARE(kept.value(1).toString(), port);
+        QCOMPARE(kept.value(2).toLongLong(), it.value());
+        QCOMPARE(kept.value(3).toString(), sha256(earlier[label]));
+        QVERIFY2(!kept.next(), qPrintable(label)); // one backup a radio
+    }
+    QSqlQuery readBack = query("SELECT Image FROM RadioImages WHERE Operation = 'write-readback'");
+    int readBacks = 0;
+    while (readBack.next()) {
+        ++readBacks;
+        QVERIFY(readBack.value(0).toByteArray() == images[fire] || readBack.value(0).toByteArray() == images[taxi]);
+    }
+    QCOMPARE(readBacks, 2); // the radios of one setup read back the same image: kept once
 }
 
 void TestFleet::faultyRadioFailsAlone_data()
