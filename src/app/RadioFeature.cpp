@@ -111,8 +111,7 @@ QList<frmTermSet::PortEntry> RadioFeature::offeredPorts(const QString &dataDirec
 RadioFeature::RadioFeature(frmCorvane &window)
     : QObject(&window), m_window(window), m_controls(window.controls()),
       m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_lineFactory(makeSerialLine),
-      m_currentPort(SerialPorts::defaultPort()),
-      m_trail(window.dialogs()),
+      m_currentPort(SerialPorts::defaultPort()), m_trail(window.dialogs()),
       m_session(new RadioSession(m_trail, m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
       m_jobs(*m_session, window.database()), m_progress(new TransferProgress)
 {
@@ -330,8 +329,8 @@ void RadioFeature::portOpenCommand()
     }
     ToggleRadio();
     if (!isRadioOn())
-        m_window.dialogs().message(
-            QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_currentPort), QString(), UserDialogs::Icon::Warning);
+        m_window.dialogs().message(QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_currentPort), QString(),
+            UserDialogs::Icon::Warning);
 }
 
 QString RadioFeature::portToOpen() const
@@ -477,7 +476,9 @@ bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool o
 bool RadioFeature::restoreImage(qint64 imageId)
 {
     bool restored = false;
-    runCommand([&] { restored = m_archive->restore(imageId); });
+    runCommand([&] {
+        restored = logged("restore", RadioAudit::Image::None, false, [&] { return m_archive->restore(imageId); });
+    });
     return restored;
 }
 
