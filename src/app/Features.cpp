@@ -2,6 +2,7 @@
 #include "Features.h"
 
 #include "ChannelEditorsFeature.h"
+#include "FleetFeature.h"
 #include "GeneralEditorsFeature.h"
 #include "ImagesFeature.h"
 #include "RadioFeature.h"
@@ -13,6 +14,7 @@
 void installFeatures(frmCorvane &window)
 {
     installChannelEditors(window);
+    installFleetFeature(window);
     installGeneralEditors(window);
     installRadioFeature(window);
     installImagesFeature(window);

@@ -149,6 +149,7 @@ inline constexpr MenuEntry Menus[] = {
     { 2, "mnuActionRx", "&Rx Tlgr" },
     { 2, "mnuActionChannels", "&Channels" },
     { 2, "mnuActionScan", "&Scan Param." },
+    { 1, "mnuDataBaseFleet", "&Fleet ..." },
     { 0, "mnuOptions", "&Options" },
     { 1, "mnuOptShowErrors", "Show run-time &error details" },
     { 1, "mnuOptPulsInt", "Select turn on/off &pulse interval" },
@@ -157,6 +158,7 @@ inline constexpr MenuEntry Menus[] = {
     { 1, "mnuOptShowBuffer", "&Show Buffer" },
     { 1, "mnuOptWriteBuffer", "&Write to buffer" },
     { 1, "mnuOptReadBuffer", "&Read to buffer" },
+    { 1, "mnuOptRadioLog", "Radio &Log ..." },
 };
 
 // The object name of the pulse-interval item of value milliseconds ("mnuOptPulsInt1000").

@@ -56,6 +56,9 @@ constexpr Item BufferItems[] = { &MainWindowControls::mnuOptShowBuffer, &MainWin
 struct RadioMenuCommand {
     Item item;
     bool (*run)(RadioOperations &ops, RadioJobs &jobs);
+    const char *operation; // in the radio log, as corvane-cli names the command
+    RadioAudit::Image image; // the image the radio log gets
+    bool onSetup = false;
     bool readsIntoRecord = false; // the current record may hold what was read afterwards
 };
 
@@ -63,19 +66,21 @@ template<bool (RadioOperations::*command)()> bool op(RadioOperations &ops, Radio
 template<bool (RadioJobs::*command)()> bool job(RadioOperations &, RadioJobs &jobs) { return (jobs.*command)(); }
 
 using C = MainWindowControls;
+using I = RadioAudit::Image;
 constexpr RadioMenuCommand RadioMenuCommands[] = {
-    { &C::mnuRadioExtEEProm, op<&RadioOperations::checkExtEEProm> },
-    { &C::mnuRadioVersionString, [](RadioOperations &ops, RadioJobs &) { return !ops.softwareVersion().isEmpty(); } },
-    { &C::mnuRadioErase, op<&RadioOperations::eraseMain> },
-    { &C::mnuRadioEraseExt, op<&RadioOperations::eraseExt> },
-    { &C::mnuRadioWrite, job<&RadioJobs::writeMain> },
-    { &C::mnuRadioWriteVerify, job<&RadioJobs::writeAndVerifyMain> },
-    { &C::mnuRadioRead, job<&RadioJobs::CmdRead>, true },
-    { &C::mnuRadioReadVerify, job<&RadioJobs::verifyMain> },
-    { &C::mnuRadioVerifyExt, job<&RadioJobs::writeAndVerifyExt> },
-    { &C::mnuRadioWriteExt, job<&RadioJobs::writeExt> },
-    { &C::mnuReadExt, job<&RadioJobs::readExt>, true },
-    { &C::mnuReadVerifyExt, job<&RadioJobs::verifyExt> },
+    { &C::mnuRadioExtEEProm, op<&RadioOperations::checkExtEEProm>, "probe-ext", I::None },
+    { &C::mnuRadioVersionString, [](RadioOperations &ops, RadioJobs &) { return !ops.softwareVersion().isEmpty(); },
+        "version", I::None },
+    { &C::mnuRadioErase, op<&RadioOperations::eraseMain>, "erase", I::None },
+    { &C::mnuRadioEraseExt, op<&RadioOperations::eraseExt>, "erase", I::None },
+    { &C::mnuRadioWrite, job<&RadioJobs::writeMain>, "write", I::WrittenMain, true },
+    { &C::mnuRadioWriteVerify, job<&RadioJobs::writeAndVerifyMain>, "write", I::WrittenMain, true },
+    { &C::mnuRadioRead, job<&RadioJobs::CmdRead>, "read", I::ReadMain, true, true },
+    { &C::mnuRadioReadVerify, job<&RadioJobs::verifyMain>, "verify", I::ReadMain, true },
+    { &C::mnuRadioVerifyExt, job<&RadioJobs::writeAndVerifyExt>, "write", I::WrittenExt, true },
+    { &C::mnuRadioWriteExt, job<&RadioJobs::writeExt>, "write", I::WrittenExt, true },
+    { &C::mnuReadExt, job<&RadioJobs::readExt>, "read", I::ReadExt, true, true },
+    { &C::mnuReadVerifyExt, job<&RadioJobs::verifyExt>, "verify", I::ReadExt, true },
 };
 
 // The design interval of Timer1, which a tick restores.
@@ -83,9 +88,11 @@ constexpr int Timer1Interval = 1000;
 
 QString text(const char *s) { return QString::fromLatin1(s); }
 
+} // namespace
+
 // The ports of this computer, USB adapters first, each adapter also by its stable names; then
 // the simulated radio and a network port.
-QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory)
+QList<frmTermSet::PortEntry> RadioFeature::offeredPorts(const QString &dataDirectory)
 {
     QList<frmTermSet::PortEntry> ports;
     for (const SerialPortEntry &port : SerialPorts::list()) {
@@ -101,13 +108,11 @@ QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory)
     return ports;
 }
 
-} // namespace
-
 RadioFeature::RadioFeature(frmCorvane &window)
     : QObject(&window), m_window(window), m_controls(window.controls()),
       m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_lineFactory(makeSerialLine),
-      m_currentPort(SerialPorts::defaultPort()),
-      m_session(new RadioSession(window.dialogs(), m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
+      m_currentPort(SerialPorts::defaultPort()), m_trail(window.dialogs()),
+      m_session(new RadioSession(m_trail, m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
       m_jobs(*m_session, window.database()), m_progress(new TransferProgress)
 {
     setObjectName(QStringLiteral("RadioFeature"));
@@ -184,8 +189,15 @@ void RadioFeature::wireControls()
 {
     const MainWindowControls &c = m_controls;
     provideUserCommand(c.cmdTarget, [this] { cmdTargetClicked(); });
-    provideUserCommand(c.cmdReadVerify, [this] { runCommand([this] { m_jobs.verifyMain(); }); });
-    provideUserCommand(c.cmdWriteVerify, [this] { runCommand([this] { m_jobs.writeAndVerifyMain(); }); });
+    provideUserCommand(c.cmdReadVerify, [this] {
+        runCommand(
+            [this] { logged("verify", RadioAudit::Image::ReadMain, true, [this] { return m_jobs.verifyMain(); }); });
+    });
+    provideUserCommand(c.cmdWriteVerify, [this] {
+        runCommand([this] {
+            logged("write", RadioAudit::Image::WrittenMain, true, [this] { return m_jobs.writeAndVerifyMain(); });
+        });
+    });
     provideUserCommand(c.cmdRead, [this] { m_controls.cmdReadVerify->click(); });
     provideUserCommand(c.cmdWrite, [this] { m_controls.cmdWriteVerify->click(); });
 
@@ -218,7 +230,9 @@ void RadioFeature::wireRadioMenu()
     for (const RadioMenuCommand &command : RadioMenuCommands) {
         provideUserCommand(m_controls.*command.item, [this, command] {
             runCommand([this, command] {
-                if (command.run(*m_session->operations(), m_jobs) && command.readsIntoRecord)
+                const bool done = logged(command.operation, command.image, command.onSetup,
+                    [this, command] { return command.run(*m_session->operations(), m_jobs); });
+                if (done && command.readsIntoRecord)
                     m_window.redisplayCurrentRecord();
             });
         });
@@ -315,8 +329,8 @@ void RadioFeature::portOpenCommand()
     }
     ToggleRadio();
     if (!isRadioOn())
-        m_window.dialogs().message(
-            QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_currentPort), QString(), UserDialogs::Icon::Warning);
+        m_window.dialogs().message(QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_currentPort), QString(),
+            UserDialogs::Icon::Warning);
 }
 
 QString RadioFeature::portToOpen() const
@@ -446,10 +460,25 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     updateControls();
 }
 
+bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool onSetup,
+    const std::function<bool()> &command, const EepromImages::Bytes *written)
+{
+    RadioAudit audit(*m_session, m_trail, QLatin1String(operation), onSetup ? m_window.state().gCurrentId : 0);
+    audit.begin();
+    const bool ok = command();
+    QString error;
+    const RadioLogEntry entry = written ? audit.entry(ok, written, true) : audit.entry(ok, image);
+    if (!audit.append(m_window.database(), entry, error))
+        qWarning("the radio log did not take the command: %s", qPrintable(error));
+    return ok;
+}
+
 bool RadioFeature::restoreImage(qint64 imageId)
 {
     bool restored = false;
-    runCommand([&] { restored = m_archive->restore(imageId); });
+    runCommand([&] {
+        restored = logged("restore", RadioAudit::Image::None, false, [&] { return m_archive->restore(imageId); });
+    });
     return restored;
 }
 
@@ -480,7 +509,8 @@ void RadioFeature::onTimer1()
         const EepromImages::Bytes bytes = m_hexWrite;
         runCommand([this, bytes] {
             RadioOperations &ops = *m_session->operations();
-            const bool written = ops.writeImage(bytes, false);
+            const bool written = logged(
+                "write-image", RadioAudit::Image::None, false, [&] { return ops.writeImage(bytes, false); }, &bytes);
             ops.ToggleRadio();
             if (written)
                 m_window.ShowStatus(text(Text::BufferWritten));
@@ -546,7 +576,8 @@ void RadioFeature::readToBuffer()
         cmdTargetClicked();
     runCommand([this] {
         m_window.UnloadEditors();
-        if (!m_session->operations()->readImage(false))
+        if (!logged("read-image", RadioAudit::Image::ReadMain, false,
+                [this] { return m_session->operations()->readImage(false); }))
             return;
         closeHexView();
         hexView()->setBuffer(m_session->images().EepImage.Data);

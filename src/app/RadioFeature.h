@@ -4,11 +4,14 @@
 #include "CommLog.h"
 #include "DesktopSound.h"
 #include "EepromImages.h"
+#include "MessageTrail.h"
+#include "RadioAudit.h"
 #include "ImageArchive.h"
 #include "RadioJobs.h"
 #include "RadioOperations.h"
 #include "RadioProtocol.h"
 #include "SerialLine.h"
+#include "frmTermSet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,6 +53,9 @@ public:
     static constexpr const char *HexWriteTag = "RadioWrite";
 
     explicit RadioFeature(frmCorvane &window);
+
+    // The ports the settings dialog offers: the machine's serial ports and the simulated radios.
+    static QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory);
 
     // The feature of a window, null when it has none.
     static RadioFeature *of(frmCorvane &window);
@@ -105,6 +111,10 @@ private:
     bool openLine();
     void closePort();
     void runCommand(const std::function<void()> &command, bool transfer = true);
+    // Runs a radio command and appends its row to the radio log with the session's image, or
+    // with the image written when given; onSetup: on the current setup.
+    bool logged(const char *operation, RadioAudit::Image image, bool onSetup, const std::function<bool()> &command,
+        const EepromImages::Bytes *written = nullptr);
     void onTimer1();
     void startTimer1(const char *tag, int intervalMs);
     void onRadioOnChanged(bool on);
@@ -128,6 +138,7 @@ private:
     Timings m_timings;
 
     DesktopSound m_soundOutput;
+    MessageTrail m_trail; // the window's dialogs, as the radio session shows them
     // A child of this feature: it goes after the connections to the feature are cut, so that
     // closing its line at the end calls nothing here.
     RadioSession *m_session;

@@ -20,6 +20,7 @@ constexpr const char *NotDeleted = "setup %1 was not deleted; it is unchanged";
 constexpr const char *BadPulse = "--pulse must be 99 to 9999 milliseconds";
 constexpr const char *PortNotOpened = "cannot open the port %1"; // %1: "PORT: REASON"
 constexpr const char *LogNotOpened = "cannot open the log file %1";
+constexpr const char *NotLogged = "the command was not entered in the radio log: %1";
 // A report that could not be written (%1 file, %2 reason).
 constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
 // A question answered No without asking, because standard input is not a terminal.

@@ -30,8 +30,8 @@ int version(CliSession &session, const Arguments &arguments);
 int probeExt(CliSession &session, const Arguments &arguments);
 
 // Runs a job on the radio as the commands above do (port, power, archive, Ctrl-C); the job's
-// exit status, or that of the failure before it.
-int onRadio(CliSession &session, const Arguments &arguments,
+// exit status, or that of the failure before it. operation: its name in the radio log.
+int onRadio(CliSession &session, const Arguments &arguments, const char *operation,
     const std::function<int(RadioSession &radio, ImageArchive &archive)> &job);
 
 } // namespace CliRadio

@@ -4,10 +4,12 @@
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "EepDifferences.h"
+#include "FleetCommands.h"
 #include "ImageCommands.h"
 #include "ImageFile.h"
 #include "PortCommands.h"
 #include "ProgramCaption.h"
+#include "RadioLogCommand.h"
 #include "RecordManager.h"
 #include "SetupCommands.h"
 #include "SetupImport.h"
@@ -229,6 +231,23 @@ constexpr CommandSpec commands[] = {
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt, "Checks whether the radio has an extended EEPROM." },
     { "ports", "[--format tsv|json]", PortCommands::ports,
         "Lists the machine's serial ports with their description, maker, USB IDs, serial number and stable name." },
+    { "fleet", "--plan FILE [--jobs N] [--continuous] [--resume] [--baud N] [--pulse MS] [--no-power] [--no-backup]",
+        FleetCommands::fleet,
+        "Programs many radios: the rows of different ports at once, those of one port one after the other; each "
+        "radio read, checked, written, switched off and on, read back and compared.",
+        "--plan: the plan, a CSV file with the columns port, setup and, optionally, expect and label\n"
+        "--jobs: at most this many ports at once; default: all\n"
+        "--continuous: the next radio of a port as soon as one is switched on at its cable, without asking\n"
+        "--resume: only the rows that did not pass in the last run of the plan" },
+    { "fleet-row", "--setup ID [--expect TEXT] [--wait-for-radio] " CLI_RADIO_OPTIONS, FleetCommands::fleetRow,
+        "One row of a fleet plan on one radio, as fleet runs it in a process of its own; prints its state and result.",
+        "--expect: the serial number or custom name the radio must hold\n"
+        "--wait-for-radio: waits for a radio switched on at the cable instead of switching it on" },
+    { "log", "[--setup ID] [--since DATE] [--format tsv|csv|json]", listRadioLog,
+        "Lists the radio log, oldest first: every radio command with its time, host, user, port, setup, image hash, "
+        "radio and result.",
+        "--setup: only the rows of this setup\n--since: only the rows from this time on (2026-12-01 or "
+        "2026-12-01T08:00:00, UTC)" },
     { "images", "[--setup ID] [--format tsv|csv|json]", ImageCommands::list,
         "Lists the images kept from radios, newest first: ID, time, kind, operation, port, setup, the radio's "
         "custom name, serial number and display identity, and the first 12 digits of the SHA-256.",

@@ -134,7 +134,7 @@ int restore(CliSession &session, const Arguments &arguments)
     SetupDatabase *database = session.database();
     if (!database || !findImage(session, *database, arguments.number(ImageOption)))
         return ExitFailure;
-    return CliRadio::onRadio(session, arguments, [&](RadioSession &, ImageArchive &archive) {
+    return CliRadio::onRadio(session, arguments, "restore", [&](RadioSession &, ImageArchive &archive) {
         const bool restored = archive.restore(arguments.number(ImageOption));
         if (!archive.lastDifferences().isEmpty())
             session.printDifferences(archive.lastDifferences());

@@ -122,6 +122,17 @@ constexpr const char *UpdateBand
     = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
 constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID = ?";
 
+// The radio log, oldest first: every row, or those of one setup (a NULL matches all), from a
+// time on (ISO 8601 texts in UTC sort as times do; a NULL matches all). Each value is bound
+// twice.
+constexpr SetupQuery RadioLogRows { "RadioLog",
+    "SELECT * FROM RadioLog WHERE (? IS NULL OR SetupId = ?) AND (? IS NULL OR Time >= ?) ORDER BY ID" };
+constexpr SetupQuery SetupName { "List", "SELECT LastName FROM List WHERE ID = ?" };
+
+// The last result of each row of a fleet plan.
+constexpr SetupQuery FleetResultsOfPlan { "FleetResults", "SELECT * FROM FleetResults WHERE Plan = ? ORDER BY Line" };
+constexpr const char *DeleteFleetResult = "DELETE FROM FleetResults WHERE Plan = ? AND Line = ?";
+
 // The radio image archive. Images are ordered newest first (their time, then their key); a
 // radio is told by the identity its main image names (NULL for an extended image), compared
 // with IS so that NULL matches NULL.

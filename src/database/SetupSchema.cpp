@@ -102,6 +102,18 @@ QList<Table> makeTables()
                 << named({ "LockTime", "RssiTime", "ToneTime", "RssiLevel", "AutoTime" }, Number)
                 << named({ "AutoScn" }, Flag);
 
+    // Every radio command's row: when (UTC, ISO 8601), who, where, on which setup, which image
+    // (SHA-256), which radio, and how it ended.
+    Table radioLog { "RadioLog", {} };
+    radioLog.fields << named({ "ID" }, Key) << named({ "Time", "Host", "User", "Port", "Operation" }, Text)
+                    << named({ "SetupId" }, Whole) << named({ "SetupName", "ImageHash", "Identity", "Result" }, Text)
+                    << named({ "DurationMs" }, Whole);
+
+    // The last result of each row of a fleet plan, by the plan's absolute path and its line.
+    Table fleetResults { "FleetResults", {} };
+    fleetResults.fields << named({ "ID" }, Key) << named({ "Plan" }, Text) << named({ "Line" }, Whole)
+                        << named({ "Port", "Setup", "Expect", "Label", "Result", "Message", "Time" }, Text);
+
     // The images read from radios (a table of its own, not part of any setup).
     Table radioImages { "RadioImages", {} };
     radioImages.fields << named({ "ID" }, Key) << named({ "Time", "Operation", "Kind", "Port" }, Text)
@@ -113,7 +125,7 @@ QList<Table> makeTables()
     deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
                    << named({ "Name" }, Text) << named({ "Json" }, Text);
 
-    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, deleted };
+    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, deleted, radioLog, fleetResults };
 }
 
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }

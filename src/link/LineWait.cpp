@@ -7,7 +7,7 @@
 #include <QTimer>
 
 namespace {
-constexpr qint64 PollMs = 5;
+constexpr qint64 PollMs = 20;
 }
 
 bool waitUntil(const std::function<bool()> &condition, const QDeadlineTimer &deadline, const bool &userBreak,

@@ -71,8 +71,11 @@ bool RadioOperations::backUp(RadioImage::Origin origin, bool extended, std::opti
 bool RadioOperations::transfer(
     const EepromImages::Bytes &bytes, bool extended, const char *failure, std::optional<qint64> setupId)
 {
-    if (!backUp(RadioImage::Origin::BeforeWrite, extended, setupId))
-        return false;
+    return backUp(RadioImage::Origin::BeforeWrite, extended, setupId) && writeBackedUp(bytes, extended, failure);
+}
+
+bool RadioOperations::writeBackedUp(const EepromImages::Bytes &bytes, bool extended, const char *failure)
+{
     if (m_protocol.RadioWrite(extended ? RadioCommand::WriteExt : RadioCommand::WriteMain, bytesOf(bytes)))
         return true;
     fail(failure);

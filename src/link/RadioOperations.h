@@ -78,6 +78,9 @@ public:
     // failure is shown as failure (fail()), then as PartlyWritten when records went out.
     bool transfer(const EepromImages::Bytes &bytes, bool extended, const char *failure,
         std::optional<qint64> setupId = std::nullopt);
+    // The write of transfer() after its backUp(): the partly-written message names the image
+    // that backUp() kept.
+    bool writeBackedUp(const EepromImages::Bytes &bytes, bool extended, const char *failure);
     // Hands the image last read (EepImage or EepExtImage) to the keepImage hook.
     std::optional<qint64> keepImage(
         RadioImage::Origin origin, bool extended, std::optional<qint64> setupId = std::nullopt);

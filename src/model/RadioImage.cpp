@@ -44,6 +44,17 @@ QString RadioIdentity::text() const
         QStringLiteral(" / "));
 }
 
+bool RadioIdentity::matches(const QString &expected) const
+{
+    const QString wanted = expected.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    const auto holds = [&wanted](const std::optional<QString> &field) {
+        return field && field->compare(wanted, Qt::CaseInsensitive) == 0;
+    };
+    return holds(serialNumber) || holds(customName);
+}
+
 QString RadioImage::originName(Origin origin)
 {
     for (const OriginName &o : originNames) {

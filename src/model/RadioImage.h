@@ -22,6 +22,9 @@ struct RadioIdentity {
     bool known() const { return customName.has_value(); }
     // "name / serial / display", or "?" for an unknown radio.
     QString text() const;
+    // The radio holds expected as its serial number or as its custom name (blanks around it and
+    // case ignored).
+    bool matches(const QString &expected) const;
     bool operator==(const RadioIdentity &) const = default;
 };
 

@@ -136,6 +136,8 @@ void ImagesFeatureTest::writeToRadioRestoresTheSelectedImage()
     QVERIFY(b.sim->mainEeprom() == b.before);
     QVERIFY(
         b.f.dialogs.lines().contains(QStringLiteral("Restore: The radio holds %1 again.").arg(image.description())));
+    QCOMPARE(b.f.value(QStringLiteral("SELECT Result FROM RadioLog WHERE Operation = 'restore'")).toString(),
+        QStringLiteral("ok"));
 }
 
 void ImagesFeatureTest::showAndSave()

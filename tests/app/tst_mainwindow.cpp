@@ -170,6 +170,7 @@ void MainWindowTest::menuItems_data()
         { "mnuDataBaseAction", "mnuActionRx", "&Rx Tlgr", "", true },
         { "mnuDataBaseAction", "mnuActionChannels", "&Channels", "", true },
         { "mnuDataBaseAction", "mnuActionScan", "&Scan Param.", "", true },
+        { "mnuDataBase", "mnuDataBaseFleet", "&Fleet ...", "", true },
         { "mnuOptions", "mnuOptShowErrors", "Show run-time &error details", "", true },
         { "mnuOptions", "mnuOptPulsInt", "Select turn on/off &pulse interval", "", true },
         { "mnuOptPulsInt", "mnuOptPulsInt100", "&100 msec", "", true },
@@ -194,6 +195,7 @@ void MainWindowTest::menuItems_data()
         { "mnuOptions", "mnuOptShowBuffer", "&Show Buffer", "", true },
         { "mnuOptions", "mnuOptWriteBuffer", "&Write to buffer", "", true },
         { "mnuOptions", "mnuOptReadBuffer", "&Read to buffer", "", true },
+        { "mnuOptions", "mnuOptRadioLog", "Radio &Log ...", "", true },
     };
     for (const auto &i : items)
         QTest::newRow(i.name) << QString::fromLatin1(i.menu) << QString::fromLatin1(i.name)

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +149,7 @@ private slots:
     void readIntoAnotherRecord();
     void lineErrorsAreShown();
     void silentRadioIsReported();
+    void radioCommandsAreLogged();
     void radioThatNeverAnswersStaysOff();
     void radioMenuFollowsPortAndRadio();
     void radioCommandsWaitForTheEditedRecord_data();
@@ -333,6 +335,31 @@ void RadioFeatureTest::silentRadioIsReported()
     QCOMPARE(b.f.dialogs.lines(), QStringList({ "RadioExecute Cmd -2: Timeout", "ERROR!: Write Error !!!" }));
     QVERIFY(b.button("cmdRead")->isEnabled());
     QVERIFY(b.button("cmdWrite")->isEnabled());
+}
+
+// Each radio command of the window appends its row to the radio log: the image written, or
+// the messages of a failure.
+void RadioFeatureTest::radioCommandsAreLogged()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.switchOn();
+    b.button("cmdWrite")->click();
+    const EepromImages::Bytes &written = b.radio->session().images().EepStaging;
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(
+        QByteArray(reinterpret_cast<const char *>(written.data()), 512), QCryptographicHash::Sha256)
+                                                 .toHex());
+    b.switchOn();
+    b.sim->setFault(SimulatedRadio::Fault::NoEcho);
+    b.button("cmdRead")->click();
+    const qint64 setup = b.w->state().gCurrentId;
+    QCOMPARE(b.f.value("SELECT COUNT(*) FROM RadioLog").toInt(), 2);
+    const QString row
+        = "SELECT Operation || ' ' || SetupId || ' ' || IFNULL(ImageHash, '') || ' ' || Result FROM RadioLog "
+          "WHERE ID = ?";
+    QCOMPARE(b.f.value(row, { 1 }).toString(), QStringLiteral("write %1 %2 ok").arg(setup).arg(hash));
+    QCOMPARE(b.f.value(row, { 2 }).toString(),
+        QStringLiteral("verify %1  RadioExecute Cmd -1: Timeout | ERROR!: Read !!!").arg(setup));
 }
 
 void RadioFeatureTest::radioThatNeverAnswersStaysOff()

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FleetFeature.h"
+
+#include "FleetWindow.h"
+#include "RadioFeature.h"
+#include "RadioLogWindow.h"
+#include "frmCorvane.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QString cliProgram() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("corvane-cli")); }
+
+} // namespace
+
+void installFleetFeature(frmCorvane &window)
+{
+    auto *fleet = window.findChild<QAction *>(QStringLiteral("mnuDataBaseFleet"));
+    window.provideCommand(fleet, [&window] {
+        QStringList ports;
+        for (const auto &entry : RadioFeature::offeredPorts(window.dataDirectory()))
+            ports << entry.name;
+        auto *form = new FleetWindow({ window.dialogs(), window.database(), window.dataDirectory(), cliProgram(), ports,
+                                         window.state().iTurnOnOffInterval },
+            &window);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    });
+    auto *log = window.findChild<QAction *>(QStringLiteral("mnuOptRadioLog"));
+    window.provideCommand(log, [&window] {
+        auto *form = new RadioLogWindow(window.database(), window.dialogs(), &window);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    });
+}

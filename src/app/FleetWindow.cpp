@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FleetWindow.h"
+
+#include "SetupRecords.h"
+#include "UserDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace Text {
+constexpr const char *Title = "Fleet";
+constexpr const char *OpenPlan = "&Open plan ...";
+constexpr const char *AddRow = "&Add";
+constexpr const char *Start = "&Start";
+constexpr const char *Stop = "S&top";
+constexpr const char *NoPower = "&No power control";
+constexpr const char *Continuous = "&Continuous (next radio as soon as one is on)";
+constexpr const char *Port = "Port";
+constexpr const char *Setup = "Setup";
+constexpr const char *Expect = "Expect";
+constexpr const char *Label = "Label";
+constexpr const char *State = "State";
+constexpr const char *PlanFilter = "Fleet plans (*.csv);;All files (*)";
+constexpr const char *PlanNotRead = "The plan was not opened: %1";
+constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2) and press OK.";
+constexpr const char *NoSetup = "Choose a setup for the row.";
+} // namespace Text
+
+QString text(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+FleetWindow::FleetWindow(const Context &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context), grdFleet(new QTableWidget(0, ColumnCount)),
+      cboPort(new QComboBox), cboSetup(new QComboBox), txtExpect(new QLineEdit), txtLabel(new QLineEdit),
+      chkNoPower(new QCheckBox(text(Text::NoPower))), chkContinuous(new QCheckBox(text(Text::Continuous))),
+      cmdOpenPlan(new QPushButton(text(Text::OpenPlan))), cmdAddRow(new QPushButton(text(Text::AddRow))),
+      cmdStart(new QPushButton(text(Text::Start))), cmdStop(new QPushButton(text(Text::Stop))), lblSummary(new QLabel)
+{
+    setObjectName(QStringLiteral("frmFleet"));
+    setWindowTitle(text(Text::Title));
+    const std::pair<QWidget *, const char *> names[] = { { grdFleet, "grdFleet" }, { cboPort, "cboPort" },
+        { cboSetup, "cboSetup" }, { txtExpect, "txtExpect" }, { txtLabel, "txtLabel" }, { chkNoPower, "chkNoPower" },
+        { chkContinuous, "chkContinuous" }, { cmdOpenPlan, "cmdOpenPlan" }, { cmdAddRow, "cmdAddRow" },
+        { cmdStart, "cmdStart" }, { cmdStop, "cmdStop" }, { lblSummary, "lblSummary" } };
+    for (const auto &[widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
+
+    grdFleet->setHorizontalHeaderLabels(
+        { text(Text::Port), text(Text::Setup), text(Text::Expect), text(Text::Label), text(Text::State) });
+    grdFleet->horizontalHeader()->setStretchLastSection(true);
+    grdFleet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cboPort->setEditable(true);
+    cboPort->addItems(context.ports);
+    if (const auto setups = SetupRecords(context.database, context.dialogs).listSetups()) {
+        for (const SetupSummary &s : *setups)
+            cboSetup->addItem(QStringLiteral("%1 %2 %3").arg(s.id).arg(s.lastName, s.firstName).trimmed(), s.id);
+    }
+
+    auto *adding = new QGridLayout;
+    adding->addWidget(new QLabel(text(Text::Port)), 0, 0);
+    adding->addWidget(cboPort, 0, 1);
+    adding->addWidget(new QLabel(text(Text::Setup)), 0, 2);
+    adding->addWidget(cboSetup, 0, 3);
+    adding->addWidget(new QLabel(text(Text::Expect)), 1, 0);
+    adding->addWidget(txtExpect, 1, 1);
+    adding->addWidget(new QLabel(text(Text::Label)), 1, 2);
+    adding->addWidget(txtLabel, 1, 3);
+    adding->addWidget(cmdAddRow, 1, 4);
+    auto *buttons = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *> { cmdOpenPlan, chkNoPower, chkContinuous })
+        buttons->addWidget(w);
+    buttons->addStretch();
+    buttons->addWidget(cmdStart);
+    buttons->addWidget(cmdStop);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grdFleet);
+    layout->addLayout(adding);
+    layout->addLayout(buttons);
+    layout->addWidget(lblSummary);
+
+    choosePlanFile = [this] {
+        return QFileDialog::getOpenFileName(this, text(Text::Title), m_context.dataDirectory, text(Text::PlanFilter));
+    };
+    connect(cmdOpenPlan, &QPushButton::clicked, this, [this] {
+        const QString file = choosePlanFile();
+        if (!file.isEmpty())
+            openPlan(file);
+    });
+    connect(cmdAddRow, &QPushButton::clicked, this, &FleetWindow::addRow);
+    connect(cmdStart, &QPushButton::clicked, this, &FleetWindow::start);
+    connect(cmdStop, &QPushButton::clicked, this, &FleetWindow::stop);
+    updateControls();
+}
+
+FleetWindow::~FleetWindow() = default;
+
+bool FleetWindow::openPlan(const QString &file)
+{
+    QString error;
+    const auto plan = FleetPlan::read(file, error);
+    if (!plan) {
+        m_context.dialogs.message(text(Text::PlanNotRead).arg(error), text(Text::Title), UserDialogs::Icon::Warning);
+        return false;
+    }
+    m_rows = plan->rows;
+    grdFleet->setRowCount(0);
+    grdFleet->setRowCount(int(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i)
+        showRow(i);
+    updateControls();
+    return true;
+}
+
+void FleetWindow::addRow()
+{
+    if (cboSetup->currentIndex() < 0) {
+        m_context.dialogs.message(text(Text::NoSetup), text(Text::Title));
+        return;
+    }
+    FleetPlanRow row;
+    row.line = int(m_rows.size()) + 2; // as the line of a plan file with its header
+    row.port = cboPort->currentText().trimmed();
+    row.setupId = cboSetup->currentData().toLongLong();
+    row.expect = txtExpect->text().trimmed();
+    row.label = txtLabel->text().trimmed();
+    if (row.port.isEmpty())
+        return;
+    m_rows.append(row);
+    grdFleet->setRowCount(int(m_rows.size()));
+    showRow(int(m_rows.size()) - 1);
+    updateControls();
+}
+
+void FleetWindow::showRow(int i)
+{
+    const FleetPlanRow &row = m_rows[i];
+    QString state = FleetRunner::stateName(FleetRunner::State::Waiting);
+    if (m_runner) {
+        const FleetRunner::RowStatus &status = m_runner->status(i);
+        state = status.state == FleetRunner::State::Running ? status.activity : FleetRunner::stateName(status.state);
+        if (!status.message.isEmpty())
+            state += QStringLiteral(": ") + status.message;
+    }
+    const QString cells[ColumnCount] = { row.port, QString::number(row.setupId), row.expect, row.label, state };
+    for (int c = 0; c < ColumnCount; ++c)
+        grdFleet->setItem(i, c, new QTableWidgetItem(cells[c]));
+}
+
+void FleetWindow::start()
+{
+    if (m_rows.isEmpty() || isRunning())
+        return;
+    FleetRunner::Settings settings;
+    settings.program = m_context.program;
+    settings.globalArguments = { QStringLiteral("--data-dir"), m_context.dataDirectory, QStringLiteral("--no") };
+    if (chkNoPower->isChecked())
+        settings.radioArguments << QStringLiteral("--no-power");
+    else if (m_context.pulseMs > 0)
+        settings.radioArguments << QStringLiteral("--pulse") << QString::number(m_context.pulseMs);
+    settings.continuous = chkContinuous->isChecked();
+    m_runner = std::make_unique<FleetRunner>(m_rows, settings);
+    connect(m_runner.get(), &FleetRunner::rowChanged, this, &FleetWindow::showRow);
+    connect(m_runner.get(), &FleetRunner::radioChangeNeeded, this, &FleetWindow::askForRadio);
+    connect(m_runner.get(), &FleetRunner::finished, this, &FleetWindow::finished);
+    lblSummary->clear();
+    for (int i = 0; i < m_rows.size(); ++i)
+        showRow(i);
+    m_runner->start();
+    updateControls();
+}
+
+void FleetWindow::stop()
+{
+    if (m_runner)
+        m_runner->stop();
+}
+
+void FleetWindow::askForRadio(const QString &port, int nextRow)
+{
+    const FleetPlanRow &row = m_rows[nextRow];
+    const QString label = row.label.isEmpty() ? QStringLiteral("line %1").arg(row.line) : row.label;
+    const auto answer = m_context.dialogs.question(text(Text::ChangeRadio).arg(port, label), text(Text::Title),
+        UserDialogs::Ok | UserDialogs::Cancel, UserDialogs::Ok, UserDialogs::Icon::Question);
+    if (answer == UserDialogs::Ok)
+        m_runner->proceed(port);
+    else
+        m_runner->giveUp(port);
+}
+
+void FleetWindow::finished()
+{
+    lblSummary->setText(m_runner->summary());
+    updateControls();
+    emit runFinished();
+}
+
+void FleetWindow::updateControls()
+{
+    const bool running = isRunning();
+    for (QWidget *w : std::initializer_list<QWidget *> { cmdOpenPlan, cmdAddRow, chkNoPower, chkContinuous })
+        w->setEnabled(!running);
+    cmdStart->setEnabled(!running && !m_rows.isEmpty());
+    cmdStop->setEnabled(running);
+}

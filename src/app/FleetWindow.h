@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FleetPlan.h"
+#include "FleetRunner.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class SetupDatabase;
+class UserDialogs;
+
+// The window "Fleet": a plan of radios on several ports, opened from a CSV file or put together
+// row by row (a port from the port list, a setup from the record list), run with Start and
+// ended with Stop. Each row shows its state as it goes (waiting, backing up, writing n of 32,
+// verifying, passed, failed with the message), and the summary shows when the run ends. The
+// rows run in corvane-cli child processes, as the fleet command runs them.
+class FleetWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Context {
+        UserDialogs &dialogs;
+        SetupDatabase &database;
+        QString dataDirectory;
+        QString program; // corvane-cli
+        QStringList ports; // the port list
+        int pulseMs = 0;
+    };
+    enum Column { PortColumn, SetupColumn, ExpectColumn, LabelColumn, StateColumn, ColumnCount };
+
+    FleetWindow(const Context &context, QWidget *parent = nullptr);
+    ~FleetWindow() override;
+
+    // Chooses the plan file to open; the default asks with a file dialog.
+    std::function<QString()> choosePlanFile;
+
+    const QList<FleetPlanRow> &rows() const { return m_rows; }
+    bool isRunning() const { return m_runner && m_runner->isRunning(); }
+    // Loads the plan of a CSV file in place of the rows; false after showing why not.
+    bool openPlan(const QString &file);
+
+signals:
+    void runFinished();
+
+private:
+    void addRow();
+    void start();
+    void stop();
+    void showRow(int row);
+    void askForRadio(const QString &port, int nextRow);
+    void finished();
+    void updateControls();
+
+    Context m_context;
+    QList<FleetPlanRow> m_rows;
+    std::unique_ptr<FleetRunner> m_runner;
+    QTableWidget *grdFleet;
+    QComboBox *cboPort;
+    QComboBox *cboSetup;
+    QLineEdit *txtExpect;
+    QLineEdit *txtLabel;
+    QCheckBox *chkNoPower;
+    QCheckBox *chkContinuous;
+    QPushButton *cmdOpenPlan;
+    QPushButton *cmdAddRow;
+    QPushButton *cmdStart;
+    QPushButton *cmdStop;
+    QLabel *lblSummary;
+};

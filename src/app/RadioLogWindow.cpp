@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RadioLogWindow.h"
+
+#include "RadioLog.h"
+#include "UserDialogs.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char *Title = "Radio Log";
+constexpr const char *Refresh = "&Refresh";
+constexpr const char *NotRead = "The radio log cannot be read: %1";
+constexpr const char *Headers[] = { "Time (UTC)", "Host", "User", "Port", "Operation", "Setup", "Setup name", "SHA-256",
+    "Radio", "Result", "Duration (ms)" };
+
+QString text(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_database(database), m_dialogs(dialogs),
+      grdRadioLog(new QTableWidget(0, int(std::size(Headers))))
+{
+    setObjectName(QStringLiteral("frmRadioLog"));
+    setWindowTitle(text(Title));
+    grdRadioLog->setObjectName(QStringLiteral("grdRadioLog"));
+    QStringList headers;
+    for (const char *h : Headers)
+        headers << text(h);
+    grdRadioLog->setHorizontalHeaderLabels(headers);
+    grdRadioLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRadioLog->horizontalHeader()->setStretchLastSection(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QPushButton *cmdRefresh = buttons->addButton(text(Refresh), QDialogButtonBox::ActionRole);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    connect(cmdRefresh, &QPushButton::clicked, this, &RadioLogWindow::refresh);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grdRadioLog);
+    layout->addWidget(buttons);
+    resize(900, 400);
+    refresh();
+}
+
+void RadioLogWindow::refresh()
+{
+    QString error;
+    const auto entries = RadioLog(m_database).entries(std::nullopt, std::nullopt, error);
+    grdRadioLog->setRowCount(0);
+    if (!entries) {
+        m_dialogs.message(text(NotRead).arg(error), text(Title), UserDialogs::Icon::Warning);
+        return;
+    }
+    grdRadioLog->setRowCount(int(entries->size()));
+    for (int r = 0; r < entries->size(); ++r) {
+        const RadioLogEntry &e = entries->at(r);
+        const QStringList cells { e.time.toString(Qt::ISODate), e.host, e.user, e.port, e.operation,
+            e.setupId > 0 ? QString::number(e.setupId) : QString(), e.setupName, e.imageHash, e.identity, e.result,
+            QString::number(e.durationMs) };
+        for (int c = 0; c < cells.size(); ++c)
+            grdRadioLog->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+}

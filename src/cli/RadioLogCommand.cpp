@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RadioLogCommand.h"
+
+#include "CliSession.h"
+#include "CommandLine.h"
+#include "RadioLog.h"
+#include "TableWriter.h"
+
+#include <cstdio>
+
+namespace {
+
+// DATE as YYYY-MM-DD (midnight UTC) or an ISO 8601 time (UTC unless it names its offset).
+std::optional<QDateTime> parseDate(const QString &text)
+{
+    QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+    if (!time.isValid()) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (!date.isValid())
+            return std::nullopt;
+        time = QDateTime(date, QTime(0, 0));
+    }
+    if (time.timeSpec() == Qt::LocalTime)
+        time.setTimeSpec(Qt::UTC);
+    return time;
+}
+
+} // namespace
+
+int listRadioLog(CliSession &session, const Arguments &arguments)
+{
+    std::optional<QDateTime> since;
+    if (arguments.has(QStringLiteral("--since"))) {
+        since = parseDate(arguments.value(QStringLiteral("--since")));
+        if (!since) {
+            std::fprintf(stderr, "corvane-cli: --since needs a date (YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS), not '%s'\n",
+                qPrintable(arguments.value(QStringLiteral("--since"))));
+            return ExitUsage;
+        }
+    }
+    std::optional<qint64> setup;
+    if (arguments.has(Option::Setup))
+        setup = arguments.number(Option::Setup);
+    SetupDatabase *database = session.database();
+    if (!database)
+        return ExitFailure;
+    QString error;
+    const auto entries = RadioLog(*database).entries(setup, since, error);
+    if (!entries)
+        return session.fail(QStringLiteral("the radio log cannot be read: %1").arg(error));
+
+    Table table { { "time", "host", "user", "port", "operation", "setup", "setup_name", "sha256", "identity", "result",
+                      "duration_ms" },
+        {} };
+    for (const RadioLogEntry &e : *entries)
+        table.rows.append({ e.time.toString(Qt::ISODate), e.host, e.user, e.port, e.operation,
+            e.setupId > 0 ? QVariant(e.setupId) : QVariant(), e.setupName, e.imageHash, e.identity, e.result,
+            e.durationMs });
+    session.printText(TableWriter::text(table, arguments));
+    return ExitSuccess;
+}

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RadioRun.h"
+
+#include "CliMessages.h"
+#include "CliSession.h"
+#include "CommandLine.h"
+#include "IniSettings.h"
+#include "LineWait.h"
+#include "PortProblems.h"
+#include "PortTexts.h"
+#include "RadioCommands.h"
+#include "RadioProtocol.h"
+#include "SerialLineFactory.h"
+#include "SerialPorts.h"
+#include "SimulatedRadio.h"
+
+namespace {
+
+using CliMessages::text;
+
+constexpr int DrainMs = 5000;
+constexpr int DefaultBaud = 9600;
+
+} // namespace
+
+RadioRun::RadioRun(CliSession &session, const Arguments &arguments, const char *operation)
+    : m_session(session), m_arguments(arguments), m_trail(session.dialogs()), m_radio(m_trail, m_bell, IniFlags {}),
+      m_audit(m_radio, m_trail, QLatin1String(operation), arguments.number(Option::Setup))
+{
+}
+
+std::optional<QString> RadioRun::portName()
+{
+    if (m_arguments.has(QStringLiteral("--port")))
+        return m_arguments.value(QStringLiteral("--port"));
+    QString dir;
+    if (!m_session.dataDirectory(dir))
+        return std::nullopt;
+    return IniSettings(IniSettings::pathIn(dir)).portName(SerialPorts::defaultPort());
+}
+
+std::optional<int> RadioRun::checkOptions()
+{
+    if (!m_arguments.has(QStringLiteral("--pulse")))
+        return std::nullopt;
+    const qint64 pulse = m_arguments.number(QStringLiteral("--pulse"));
+    if (pulse >= IniSettings::MinTurnOnOffInterval && pulse <= IniSettings::MaxTurnOnOffInterval)
+        return std::nullopt;
+    m_session.fail(text(CliMessages::BadPulse));
+    return ExitUsage;
+}
+
+std::optional<int> RadioRun::start()
+{
+    if (const auto wrong = checkOptions())
+        return wrong;
+    SetupDatabase *database = m_session.database();
+    if (!database)
+        return ExitFailure;
+    m_archive = std::make_unique<ImageArchive>(m_radio, *database);
+    QString dir;
+    int pulse = IniSettings::DefaultTurnOnOffInterval;
+    if (m_arguments.has(QStringLiteral("--pulse")))
+        pulse = int(m_arguments.number(QStringLiteral("--pulse")));
+    if (m_session.dataDirectory(dir)) {
+        const IniSettings ini(IniSettings::pathIn(dir));
+        m_radio.sounds().setFlags(ini.ReadIniFlags());
+        m_radio.setBackupBeforeWrite(ini.readBackupBeforeWrite() && !m_arguments.has(QStringLiteral("--no-backup")));
+        if (!m_arguments.has(QStringLiteral("--pulse")))
+            pulse = ini.SetPulseInterval(ini.readTurnOnOffInterval()).iTurnOnOffInterval;
+    }
+    const auto port = portName();
+    if (!port)
+        return ExitFailure;
+
+    m_radio.attach(makeSerialLine(*port));
+    m_opening = true;
+    m_audit.begin();
+    CliDialogs &dialogs = m_session.dialogs();
+    QObject::connect(m_radio.protocol(), &RadioProtocol::recordStarted, m_radio.protocol(), [&dialogs](int record) {
+        dialogs.showProgress(text(CliMessages::RecordProgress).arg(record).arg(RadioCommand::RecordCount));
+    });
+    SerialLine &line = *m_radio.line();
+    SerialLine::Settings settings;
+    settings.baud
+        = m_arguments.has(QStringLiteral("--baud")) ? int(m_arguments.number(QStringLiteral("--baud"))) : DefaultBaud;
+    if (!line.open(settings)) {
+        fail(text(CliMessages::PortNotOpened).arg(PortProblems::namedError(line)));
+        if (const QString advice = PortProblems::adviceAfterOpen(line); !advice.isEmpty())
+            fail(advice);
+        return ExitFailure;
+    }
+
+    if (m_arguments.has(QStringLiteral("--log"))) {
+        const QString file = m_arguments.value(QStringLiteral("--log"));
+        m_radio.log().OpenLogFile([file] { return file; });
+        if (!m_radio.log().isOpen())
+            return fail(text(CliMessages::LogNotOpened).arg(file));
+    }
+    m_radio.setPulseInterval(pulse);
+    m_started = true;
+    m_interrupt = std::make_unique<InterruptWatch>(m_radio.state().fUserBreak);
+
+    if (m_arguments.has(QStringLiteral("--no-power"))) {
+        m_radio.setPowerControl(false);
+        // A simulated radio wired without power control is simply on.
+        if (auto *sim = qobject_cast<SimulatedRadio *>(&line))
+            sim->setPoweredOn(true);
+        return std::nullopt;
+    }
+    if (m_byHand) {
+        // Until someone switches a radio on at this cable.
+        const bool never = false;
+        waitUntil([&line] { return line.isClearToSend(); }, QDeadlineTimer::Forever, never, &line);
+    } else if (!ops().ToggleRadio()) {
+        return fail(text(PortTexts::NoRadioSwitchedOn).arg(*port));
+    }
+    if (ops().postPowerOnCheck())
+        return ExitFailure;
+    return std::nullopt;
+}
+
+int RadioRun::fail(const QString &text)
+{
+    m_trail.note(text);
+    return m_session.fail(text);
+}
+
+int RadioRun::logged(int status, const EepromImages::Bytes *image, bool mainImage)
+{
+    finish();
+    if (!m_opening)
+        return status;
+    SetupDatabase *database = m_session.database();
+    QString error;
+    if (database && !m_audit.append(*database, m_audit.entry(status == ExitSuccess, image, mainImage), error))
+        m_session.fail(text(CliMessages::NotLogged).arg(error));
+    return status;
+}
+
+// Says once when no radio answered any command; switches a radio that is on off, lets the
+// output drain and closes the port.
+void RadioRun::finish()
+{
+    m_session.dialogs().clearProgress();
+    if (!m_radio.isOpen())
+        return;
+    if (m_interrupt && m_interrupt->interrupted()) {
+        m_session.setInterrupted();
+        m_radio.protocol()->sendEsc();
+    }
+    if (m_started && m_radio.protocol()->radioSilent())
+        fail(text(PortTexts::NoRadioAnswered).arg(m_radio.line()->portName()));
+    if (m_started && ops().isRadioOn())
+        ops().ToggleRadio();
+    m_radio.drain(DrainMs);
+    m_radio.close();
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RadioLog.h"
+
+#include "RecordAccess.h"
+#include "SetupDatabase.h"
+
+#include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString isoTime(const QDateTime &time) { return time.toUTC().toString(Qt::ISODate); }
+
+// Runs a statement group; false with the reason in error when the database refused it.
+template<typename Body> bool guarded(QString &error, Body body)
+{
+    try {
+        body();
+        return true;
+    } catch (const DatabaseError &e) {
+        error = e.text;
+    } catch (const FieldError &e) {
+        error = e.message();
+    }
+    return false;
+}
+
+} // namespace
+
+bool RadioLog::append(RadioLogEntry entry, QString &error)
+{
+    return guarded(error, [&] {
+        const RecordAccess records(m_database.connection());
+        if (entry.setupId > 0 && entry.setupName.isEmpty()) {
+            if (const auto row = records.first(SetupQueries::SetupName, { entry.setupId }))
+                entry.setupName = row->text(QStringLiteral("LastName"));
+        }
+        records.insert("RadioLog",
+            { { QStringLiteral("Time"), isoTime(entry.time) }, { QStringLiteral("Host"), entry.host },
+                { QStringLiteral("User"), entry.user }, { QStringLiteral("Port"), entry.port },
+                { QStringLiteral("Operation"), entry.operation },
+                { QStringLiteral("SetupId"), entry.setupId > 0 ? QVariant(entry.setupId) : QVariant() },
+                { QStringLiteral("SetupName"), entry.setupName }, { QStringLiteral("ImageHash"), entry.imageHash },
+                { QStringLiteral("Identity"), entry.identity }, { QStringLiteral("Result"), entry.result },
+                { QStringLiteral("DurationMs"), entry.durationMs } });
+    });
+}
+
+std::optional<QList<RadioLogEntry>> RadioLog::entries(
+    std::optional<qint64> setupId, std::optional<QDateTime> since, QString &error)
+{
+    const QVariant setup = setupId ? QVariant(*setupId) : QVariant();
+    const QVariant from = since ? QVariant(isoTime(*since)) : QVariant();
+    QList<RadioLogEntry> entries;
+    const bool ok = guarded(error, [&] {
+        const RecordAccess records(m_database.connection());
+        for (const FieldValues &row : records.select(SetupQueries::RadioLogRows, { setup, setup, from, from })) {
+            RadioLogEntry e;
+            e.time = QDateTime::fromString(row.text(QStringLiteral("Time")), Qt::ISODate);
+            e.host = row.text(QStringLiteral("Host"));
+            e.user = row.text(QStringLiteral("User"));
+            e.port = row.text(QStringLiteral("Port"));
+            e.operation = row.text(QStringLiteral("Operation"));
+            e.setupId = row.integer(QStringLiteral("SetupId"), 0);
+            e.setupName = row.text(QStringLiteral("SetupName"));
+            e.imageHash = row.text(QStringLiteral("ImageHash"));
+            e.identity = row.text(QStringLiteral("Identity"));
+            e.result = row.text(QStringLiteral("Result"));
+            e.durationMs = row.integer(QStringLiteral("DurationMs"), 0);
+            entries.append(e);
+        }
+    });
+    if (!ok)
+        return std::nullopt;
+    return entries;
+}
+
+QString RadioLog::hostName() { return QSysInfo::machineHostName(); }
+
+QString RadioLog::userName()
+{
+    for (const char *variable : { "USER", "LOGNAME", "USERNAME" }) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+#ifdef Q_OS_UNIX
+    if (const passwd *entry = getpwuid(getuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+#endif
+    return {};
+}

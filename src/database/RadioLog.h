@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class SetupDatabase;
+
+// One radio command as the radio log keeps it.
+struct RadioLogEntry {
+    QDateTime time; // UTC, to the second
+    QString host;
+    QString user;
+    QString port;
+    QString operation; // the command's name; "fleet" for the rows of a fleet run
+    qint64 setupId = 0; // 0: the command had no setup
+    QString setupName;
+    QString imageHash; // SHA-256 (hex) of the image written or read; empty when there was none
+    QString identity; // the radio's serial number and custom name, from that image
+    QString result; // "ok", or the messages the command showed
+    qint64 durationMs = 0;
+};
+
+// The table RadioLog: every radio command of the program and of corvane-cli appends a row.
+class RadioLog {
+public:
+    static constexpr const char *Ok = "ok";
+
+    explicit RadioLog(SetupDatabase &database) : m_database(database) { }
+
+    // Appends the entry; its setup name is looked up when it has a setup. False, with the
+    // driver's reason in error, when the row could not be stored.
+    bool append(RadioLogEntry entry, QString &error);
+    // The rows, oldest first: all, or those of one setup, or from a time on.
+    std::optional<QList<RadioLogEntry>> entries(
+        std::optional<qint64> setupId, std::optional<QDateTime> since, QString &error);
+
+    // The host and user names of this process.
+    static QString hostName();
+    static QString userName();
+
+private:
+    SetupDatabase &m_database;
+};

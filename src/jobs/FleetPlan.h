@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One radio of a fleet plan: the port its cable is on, the setup it gets, what it must already
+// hold to be the right radio (its serial number or custom name; empty: any radio), a label.
+struct FleetPlanRow {
+    int line = 0; // in the plan file, from 1 (the header)
+    QString port;
+    qint64 setupId = 0;
+    QString expect;
+    QString label;
+};
+
+// A fleet plan: a CSV file with a header row naming the columns port, setup and, optionally,
+// expect and label, in any order (case ignored), then one row per radio. Fields may be quoted
+// ("a, b", "say ""x"""); blank lines are skipped. An error names the line and the column.
+struct FleetPlan {
+    QString path; // absolute
+    QList<FleetPlanRow> rows;
+
+    static std::optional<FleetPlan> read(const QString &file, QString &error);
+    static std::optional<FleetPlan> parse(const QString &text, QString &error);
+
+    // The ports, in the order in which the plan first names them.
+    QStringList ports() const;
+};

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FleetRunner.h"
+
+#include <QProcess>
+
+#include <algorithm>
+
+namespace {
+
+namespace Text {
+constexpr const char *NotRun = "not run: no radio was changed on the cable";
+constexpr const char *Stopped = "stopped";
+constexpr const char *NoResult = "corvane-cli ended with status %1";
+constexpr const char *Crashed = "corvane-cli crashed";
+constexpr const char *Summary = "%1 rows: %2 passed, %3 failed, %4 skipped";
+} // namespace Text
+
+QString text(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+FleetRunner::FleetRunner(const QList<FleetPlanRow> &rows, const Settings &settings, QObject *parent)
+    : QObject(parent), m_rows(rows), m_settings(settings), m_status(rows.size())
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QString &port = m_rows[i].port;
+        if (!m_ports.contains(port))
+            m_portOrder.append(port);
+        m_ports[port].queue.append(i);
+    }
+}
+
+FleetRunner::~FleetRunner()
+{
+    for (Port &port : m_ports) {
+        if (port.child) {
+            port.child->disconnect(this);
+            port.child->kill();
+            port.child->waitForFinished();
+        }
+    }
+}
+
+QString FleetRunner::stateName(State state)
+{
+    switch (state) {
+    case State::Waiting:
+        return QStringLiteral("waiting");
+    case State::Running:
+        return QStringLiteral("running");
+    case State::Passed:
+        return text(FleetChild::Passed);
+    case State::Failed:
+        return text(FleetChild::Failed);
+    case State::Skipped:
+        return text(FleetChild::Skipped);
+    }
+    return {};
+}
+
+bool FleetRunner::allPassed() const
+{
+    return std::all_of(m_status.begin(), m_status.end(), [](const RowStatus &s) { return s.state == State::Passed; });
+}
+
+QString FleetRunner::summary() const
+{
+    int counts[int(State::Skipped) + 1] = {};
+    for (const RowStatus &s : m_status)
+        ++counts[int(s.state)];
+    return text(Text::Summary)
+        .arg(m_status.size())
+        .arg(counts[int(State::Passed)])
+        .arg(counts[int(State::Failed)])
+        .arg(counts[int(State::Skipped)]);
+}
+
+void FleetRunner::start()
+{
+    m_running = true;
+    activatePorts();
+    checkFinished();
+}
+
+// Starts the first row of as many waiting ports as the jobs allow.
+void FleetRunner::activatePorts()
+{
+    int active = 0;
+    for (const Port &port : std::as_const(m_ports))
+        active += port.active ? 1 : 0;
+    for (const QString &name : std::as_const(m_portOrder)) {
+        if (m_settings.jobs > 0 && active >= m_settings.jobs)
+            return;
+        Port &port = m_ports[name];
+        if (port.active || port.queue.isEmpty() || port.started)
+            continue;
+        port.active = true;
+        ++active;
+        runNext(name);
+    }
+}
+
+void FleetRunner::runNext(const QString &name)
+{
+    Port &port = m_ports[name];
+    port.row = port.queue.takeFirst();
+    const FleetPlanRow &row = m_rows[port.row];
+    QStringList arguments = m_settings.globalArguments;
+    arguments << text(FleetChild::Command) << QStringLiteral("--setup") << QString::number(row.setupId)
+              << QStringLiteral("--port") << row.port;
+    if (!row.expect.isEmpty())
+        arguments << QStringLiteral("--expect") << row.expect;
+    if (m_settings.continuous && port.started)
+        arguments << text(FleetChild::WaitForRadio);
+    arguments << m_settings.radioArguments;
+    port.started = true;
+    port.lastError.clear();
+
+    auto *child = new QProcess(this);
+    port.child = child;
+    connect(child, &QProcess::readyReadStandardOutput, this, [this, name] { readChild(name); });
+    connect(child, &QProcess::readyReadStandardError, this, [this, name, child] {
+        while (child->canReadLine()) {
+            const QString line = QString::fromLocal8Bit(child->readLine()).trimmed();
+            if (!line.isEmpty())
+                m_ports[name].lastError = line;
+        }
+    });
+    connect(child, &QProcess::finished, this, [this, name](int exitCode, QProcess::ExitStatus status) {
+        childEnded(name, exitCode, status == QProcess::CrashExit);
+    });
+    connect(child, &QProcess::errorOccurred, this, [this, name, child](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            m_ports[name].lastError = child->errorString();
+            childEnded(name, -1, true);
+        }
+    });
+    m_status[port.row] = { State::Running, QString(), QString(), 0 };
+    port.clock.start();
+    emit rowChanged(port.row);
+    child->start(m_settings.program, arguments);
+}
+
+void FleetRunner::readChild(const QString &name)
+{
+    Port &port = m_ports[name];
+    QProcess *child = port.child;
+    child->setReadChannel(QProcess::StandardOutput);
+    while (child->canReadLine()) {
+        const QStringList fields = QString::fromUtf8(child->readLine()).chopped(1).split(QLatin1Char('\t'));
+        RowStatus &status = m_status[port.row];
+        if (fields.first() == QLatin1String(FleetChild::StateLine) && fields.size() > 1) {
+            status.activity = fields[1];
+            emit rowChanged(port.row);
+        } else if (fields.first() == QLatin1String(FleetChild::ResultLine) && fields.size() > 1) {
+            const QString &result = fields[1];
+            status.state = result == QLatin1String(FleetChild::Passed) ? State::Passed
+                : result == QLatin1String(FleetChild::Skipped)         ? State::Skipped
+                                                                       : State::Failed;
+            status.message = fields.value(2);
+        }
+    }
+    child->setReadChannel(QProcess::StandardError);
+}
+
+void FleetRunner::childEnded(const QString &name, int exitCode, bool crashed)
+{
+    Port &port = m_ports[name];
+    if (!port.child)
+        return;
+    readChild(name);
+    port.child->deleteLater();
+    port.child = nullptr;
+    const int row = port.row;
+    port.row = -1;
+    RowStatus &status = m_status[row];
+    status.ms = port.clock.elapsed();
+    if (status.state == State::Running) {
+        QString message = port.lastError;
+        if (message.isEmpty())
+            message = crashed ? text(Text::Crashed) : text(Text::NoResult).arg(exitCode);
+        finishRow(row, State::Failed, message);
+    } else {
+        finishRow(row, status.state, status.message);
+    }
+    if (!m_running)
+        return;
+    if (port.queue.isEmpty())
+        portDone(name);
+    else if (m_settings.continuous)
+        runNext(name);
+    else
+        emit radioChangeNeeded(name, port.queue.first());
+}
+
+void FleetRunner::finishRow(int row, State state, const QString &message)
+{
+    RowStatus &status = m_status[row];
+    status.state = state;
+    status.activity.clear();
+    status.message = message;
+    emit rowChanged(row);
+    emit rowFinished(row);
+}
+
+void FleetRunner::proceed(const QString &name)
+{
+    Port &port = m_ports[name];
+    if (m_running && port.active && !port.child && !port.queue.isEmpty())
+        runNext(name);
+}
+
+void FleetRunner::failLeft(const QString &name, const QString &message)
+{
+    Port &port = m_ports[name];
+    while (!port.queue.isEmpty())
+        finishRow(port.queue.takeFirst(), State::Failed, message);
+}
+
+void FleetRunner::giveUp(const QString &name)
+{
+    Port &port = m_ports[name];
+    if (port.child)
+        return;
+    failLeft(name, text(Text::NotRun));
+    portDone(name);
+}
+
+void FleetRunner::portDone(const QString &name)
+{
+    m_ports[name].active = false;
+    activatePorts();
+    checkFinished();
+}
+
+void FleetRunner::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    for (const QString &name : std::as_const(m_portOrder)) {
+        Port &port = m_ports[name];
+        if (port.child) {
+            port.child->disconnect(this);
+            port.child->kill();
+            port.child->waitForFinished();
+            port.child->deleteLater();
+            port.child = nullptr;
+            m_status[port.row].ms = port.clock.elapsed();
+            finishRow(port.row, State::Failed, text(Text::Stopped));
+            port.row = -1;
+        }
+        failLeft(name, text(Text::NotRun));
+        port.active = false;
+    }
+    emit finished();
+}
+
+void FleetRunner::checkFinished()
+{
+    if (!m_running)
+        return;
+    for (const Port &port : std::as_const(m_ports)) {
+        if (port.active || !port.queue.isEmpty())
+            return;
+    }
+    m_running = false;
+    emit finished();
+}

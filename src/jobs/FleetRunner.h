@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FleetPlan.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
+
+// Runs the rows of a fleet plan: one corvane-cli child process ("fleet-row") per row, the rows
+// of different ports at the same time (at most jobs ports at once), the rows of one port one
+// after the other. Each child has its own line, radio session, flags, traffic log and database
+// connection, so that the radio waits (which run the event loop) of one radio never run inside
+// those of another. Between two rows of one port the radio on the cable is changed: the runner
+// asks (radioChangeNeeded) and goes on when told (proceed), or, continuous, starts the next
+// row at once, whose child waits for a radio switched on at the cable.
+class FleetRunner : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { Waiting, Running, Passed, Failed, Skipped };
+
+    struct RowStatus {
+        State state = State::Waiting;
+        QString activity; // while running: "backing up", "writing 5 of 32", "verifying"
+        QString message; // why it failed or was skipped
+        qint64 ms = 0; // how long it ran
+    };
+
+    struct Settings {
+        QString program; // corvane-cli
+        QStringList globalArguments; // before the command: --data-dir DIR, ...
+        QStringList radioArguments; // after it: --pulse MS, --no-power, ...
+        int jobs = 0; // 0: every port at once
+        bool continuous = false;
+    };
+
+    FleetRunner(const QList<FleetPlanRow> &rows, const Settings &settings, QObject *parent = nullptr);
+    ~FleetRunner() override;
+
+    const QList<FleetPlanRow> &rows() const { return m_rows; }
+    const RowStatus &status(int row) const { return m_status[row]; }
+    bool isRunning() const { return m_running; }
+    // Every row passed.
+    bool allPassed() const;
+    // "8 rows: 7 passed, 1 failed, 0 skipped"
+    QString summary() const;
+
+    void start();
+    // The radio on the cable of port was changed: its next row begins.
+    void proceed(const QString &port);
+    // No more radios come to port: its rows left fail as not run.
+    void giveUp(const QString &port);
+    // Ends every child; the rows that run or wait fail as stopped or not run.
+    void stop();
+
+    static QString stateName(State state);
+
+signals:
+    void rowChanged(int row);
+    void rowFinished(int row);
+    void radioChangeNeeded(const QString &port, int nextRow);
+    void finished();
+
+private:
+    struct Port {
+        QList<int> queue; // rows still to run, in plan order
+        QProcess *child = nullptr;
+        int row = -1; // the row that runs
+        bool started = false; // a row of this port has run
+        bool active = false;
+        QElapsedTimer clock;
+        QString lastError; // the child's last line on standard error
+    };
+
+    void activatePorts();
+    void runNext(const QString &port);
+    void readChild(const QString &port);
+    void childEnded(const QString &port, int exitCode, bool crashed);
+    void finishRow(int row, State state, const QString &message);
+    void portDone(const QString &port);
+    void failLeft(const QString &port, const QString &message);
+    void checkFinished();
+
+    QList<FleetPlanRow> m_rows;
+    Settings m_settings;
+    QList<RowStatus> m_status;
+    QStringList m_portOrder;
+    QHash<QString, Port> m_ports;
+    bool m_running = false;
+};
+
+// What a fleet-row child prints on standard output, one line each, fields separated by tabs:
+// "state<TAB>TEXT" as the row advances, then "result<TAB>passed|failed|skipped[<TAB>MESSAGE]".
+namespace FleetChild {
+constexpr const char *Command = "fleet-row";
+constexpr const char *StateLine = "state";
+constexpr const char *ResultLine = "result";
+constexpr const char *Passed = "passed";
+constexpr const char *Failed = "failed";
+constexpr const char *Skipped = "skipped";
+constexpr const char *WaitForRadio = "--wait-for-radio"; // continuous: the radio is switched on by hand
+} // namespace FleetChild

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RadioAudit.h"
+
+#include "MessageTrail.h"
+#include "RadioImage.h"
+#include "RadioSession.h"
+#include "SerialLine.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+RadioAudit::RadioAudit(RadioSession &session, MessageTrail &trail, const QString &operation, qint64 setupId)
+    : m_session(session), m_trail(trail), m_operation(operation), m_setupId(setupId)
+{
+}
+
+void RadioAudit::begin()
+{
+    m_trail.clear();
+    m_clock.start();
+}
+
+QString RadioAudit::sha256(const EepromImages::Bytes &image)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool mainImage) const
+{
+    RadioLogEntry e;
+    e.time = QDateTime::currentDateTimeUtc();
+    e.host = RadioLog::hostName();
+    e.user = RadioLog::userName();
+    e.port = m_session.line() ? m_session.line()->portName() : QString();
+    e.operation = m_operation;
+    e.setupId = m_setupId;
+    if (image) {
+        e.imageHash = sha256(*image);
+        if (mainImage)
+            e.identity = RadioIdentity::of(*image, false).text();
+    }
+    const QStringList &messages = m_trail.messages();
+    e.result = ok ? QString::fromLatin1(RadioLog::Ok)
+                  : (messages.isEmpty() ? QStringLiteral("failed") : messages.join(QStringLiteral(" | ")));
+    e.durationMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    return e;
+}
+
+bool RadioAudit::append(SetupDatabase &database, const RadioLogEntry &entry, QString &error) const
+{
+    return RadioLog(database).append(entry, error);
+}
+
+const EepromImages::Bytes *RadioAudit::written(bool extended) const
+{
+    const EepromImages &images = m_session.images();
+    return extended ? &images.EepExtStaging : &images.EepStaging;
+}
+
+const EepromImages::Bytes *RadioAudit::read(bool extended) const
+{
+    const EepromImages &images = m_session.images();
+    if (extended)
+        return images.EepExtLength == EepromImages::EepSize ? &images.EepExtImage : nullptr;
+    return images.EepImage.Length == EepromImages::EepSize ? &images.EepImage.Data : nullptr;
+}
+
+const EepromImages::Bytes *RadioAudit::image(Image image) const
+{
+    switch (image) {
+    case Image::None:
+        return nullptr;
+    case Image::WrittenMain:
+    case Image::WrittenExt:
+        return written(image == Image::WrittenExt);
+    case Image::ReadMain:
+    case Image::ReadExt:
+        return read(image == Image::ReadExt);
+    }
+    return nullptr;
+}
+
+RadioLogEntry RadioAudit::entry(bool ok, Image kind) const
+{
+    return entry(ok, image(kind), kind == Image::WrittenMain || kind == Image::ReadMain);
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "EepromImages.h"
+#include "RadioLog.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+class MessageTrail;
+class RadioSession;
+class SetupDatabase;
+
+// The radio log's row of one radio command of the program or of corvane-cli: begun before the
+// command runs, ended with its result and the image it wrote or read. The session's dialogs
+// must be the trail, so that the messages of a failure reach the row.
+class RadioAudit {
+public:
+    // Which of the session's images a command wrote or read.
+    enum class Image { None, WrittenMain, WrittenExt, ReadMain, ReadExt };
+
+    RadioAudit(RadioSession &session, MessageTrail &trail, const QString &operation, qint64 setupId = 0);
+
+    void setSetup(qint64 setupId) { m_setupId = setupId; }
+    // Starts the clock and forgets the messages shown before.
+    void begin();
+    // The row of the command begun last: image is the image written or read (null: none), whose
+    // identity counts when it is a main image.
+    RadioLogEntry entry(bool ok, const EepromImages::Bytes *image, bool mainImage) const;
+    // Appends that row; false with the reason in error when it could not be stored.
+    bool append(SetupDatabase &database, const RadioLogEntry &entry, QString &error) const;
+
+    // The images of the session: the one built for a write, the one read (null unless all
+    // 512 bytes came).
+    const EepromImages::Bytes *written(bool extended) const;
+    const EepromImages::Bytes *read(bool extended) const;
+    const EepromImages::Bytes *image(Image image) const;
+    // The row of the command begun last, with one of the session's images.
+    RadioLogEntry entry(bool ok, Image image) const;
+
+    static QString sha256(const EepromImages::Bytes &image);
+
+private:
+    RadioSession &m_session;
+    MessageTrail &m_trail;
+    QString m_operation;
+    qint64 m_setupId;
+    QElapsedTimer m_clock;
+};
