@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetWindow.h"
 
+#include "Latin.h"
 #include "SetupRecords.h"
 #include "UserDialogs.h"
 
@@ -36,19 +37,17 @@ constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2) an
 constexpr const char *NoSetup = "Choose a setup for the row.";
 } // namespace Text
 
-QString text(const char *s) { return QString::fromLatin1(s); }
-
 } // namespace
 
 FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     : QWidget(parent, Qt::Window), m_context(context), grdFleet(new QTableWidget(0, ColumnCount)),
       cboPort(new QComboBox), cboSetup(new QComboBox), txtExpect(new QLineEdit), txtLabel(new QLineEdit),
-      chkNoPower(new QCheckBox(text(Text::NoPower))), chkContinuous(new QCheckBox(text(Text::Continuous))),
-      cmdOpenPlan(new QPushButton(text(Text::OpenPlan))), cmdAddRow(new QPushButton(text(Text::AddRow))),
-      cmdStart(new QPushButton(text(Text::Start))), cmdStop(new QPushButton(text(Text::Stop))), lblSummary(new QLabel)
+      chkNoPower(new QCheckBox(latin(Text::NoPower))), chkContinuous(new QCheckBox(latin(Text::Continuous))),
+      cmdOpenPlan(new QPushButton(latin(Text::OpenPlan))), cmdAddRow(new QPushButton(latin(Text::AddRow))),
+      cmdStart(new QPushButton(latin(Text::Start))), cmdStop(new QPushButton(latin(Text::Stop))), lblSummary(new QLabel)
 {
     setObjectName(QStringLiteral("frmFleet"));
-    setWindowTitle(text(Text::Title));
+    setWindowTitle(latin(Text::Title));
     const std::pair<QWidget *, const char *> names[] = { { grdFleet, "grdFleet" }, { cboPort, "cboPort" },
         { cboSetup, "cboSetup" }, { txtExpect, "txtExpect" }, { txtLabel, "txtLabel" }, { chkNoPower, "chkNoPower" },
         { chkContinuous, "chkContinuous" }, { cmdOpenPlan, "cmdOpenPlan" }, { cmdAddRow, "cmdAddRow" },
@@ -57,7 +56,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
         widget->setObjectName(QLatin1String(name));
 
     grdFleet->setHorizontalHeaderLabels(
-        { text(Text::Port), text(Text::Setup), text(Text::Expect), text(Text::Label), text(Text::State) });
+        { latin(Text::Port), latin(Text::Setup), latin(Text::Expect), latin(Text::Label), latin(Text::State) });
     grdFleet->horizontalHeader()->setStretchLastSection(true);
     grdFleet->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cboPort->setEditable(true);
@@ -68,13 +67,13 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     }
 
     auto *adding = new QGridLayout;
-    adding->addWidget(new QLabel(text(Text::Port)), 0, 0);
+    adding->addWidget(new QLabel(latin(Text::Port)), 0, 0);
     adding->addWidget(cboPort, 0, 1);
-    adding->addWidget(new QLabel(text(Text::Setup)), 0, 2);
+    adding->addWidget(new QLabel(latin(Text::Setup)), 0, 2);
     adding->addWidget(cboSetup, 0, 3);
-    adding->addWidget(new QLabel(text(Text::Expect)), 1, 0);
+    adding->addWidget(new QLabel(latin(Text::Expect)), 1, 0);
     adding->addWidget(txtExpect, 1, 1);
-    adding->addWidget(new QLabel(text(Text::Label)), 1, 2);
+    adding->addWidget(new QLabel(latin(Text::Label)), 1, 2);
     adding->addWidget(txtLabel, 1, 3);
     adding->addWidget(cmdAddRow, 1, 4);
     auto *buttons = new QHBoxLayout;
@@ -90,7 +89,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     layout->addWidget(lblSummary);
 
     choosePlanFile = [this] {
-        return QFileDialog::getOpenFileName(this, text(Text::Title), m_context.dataDirectory, text(Text::PlanFilter));
+        return QFileDialog::getOpenFileName(this, latin(Text::Title), m_context.dataDirectory, latin(Text::PlanFilter));
     };
     connect(cmdOpenPlan, &QPushButton::clicked, this, [this] {
         const QString file = choosePlanFile();
@@ -110,7 +109,7 @@ bool FleetWindow::openPlan(const QString &file)
     QString error;
     const auto plan = FleetPlan::read(file, error);
     if (!plan) {
-        m_context.dialogs.message(text(Text::PlanNotRead).arg(error), text(Text::Title), UserDialogs::Icon::Warning);
+        m_context.dialogs.message(latin(Text::PlanNotRead).arg(error), latin(Text::Title), UserDialogs::Icon::Warning);
         return false;
     }
     m_rows = plan->rows;
@@ -125,7 +124,7 @@ bool FleetWindow::openPlan(const QString &file)
 void FleetWindow::addRow()
 {
     if (cboSetup->currentIndex() < 0) {
-        m_context.dialogs.message(text(Text::NoSetup), text(Text::Title));
+        m_context.dialogs.message(latin(Text::NoSetup), latin(Text::Title));
         return;
     }
     FleetPlanRow row;
@@ -190,7 +189,7 @@ void FleetWindow::askForRadio(const QString &port, int nextRow)
 {
     const FleetPlanRow &row = m_rows[nextRow];
     const QString label = row.label.isEmpty() ? QStringLiteral("line %1").arg(row.line) : row.label;
-    const auto answer = m_context.dialogs.question(text(Text::ChangeRadio).arg(port, label), text(Text::Title),
+    const auto answer = m_context.dialogs.question(latin(Text::ChangeRadio).arg(port, label), latin(Text::Title),
         UserDialogs::Ok | UserDialogs::Cancel, UserDialogs::Ok, UserDialogs::Icon::Question);
     if (answer == UserDialogs::Ok)
         m_runner->proceed(port);

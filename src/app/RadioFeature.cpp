@@ -2,6 +2,7 @@
 #include "RadioFeature.h"
 
 #include "IniSettings.h"
+#include "Latin.h"
 #include "LineEvents.h"
 #include "MainWindowControls.h"
 #include "PortProblems.h"
@@ -86,8 +87,6 @@ constexpr RadioMenuCommand RadioMenuCommands[] = {
 // The design interval of Timer1, which a tick restores.
 constexpr int Timer1Interval = 1000;
 
-QString text(const char *s) { return QString::fromLatin1(s); }
-
 } // namespace
 
 // The ports of this computer, USB adapters first, each adapter also by its stable names; then
@@ -98,13 +97,13 @@ QList<frmTermSet::PortEntry> RadioFeature::offeredPorts(const QString &dataDirec
     for (const SerialPortEntry &port : SerialPorts::list()) {
         ports.append({ port.device, port.about() });
         for (const QString &stable : port.stableNames)
-            ports.append({ stable, text(Text::StableName).arg(port.device) });
+            ports.append({ stable, latin(Text::StableName).arg(port.device) });
     }
-    ports.append({ QLatin1String(SimulatedRadio::Name), text(Text::SimulatedRadio) });
+    ports.append({ QLatin1String(SimulatedRadio::Name), latin(Text::SimulatedRadio) });
     ports.append(
-        { QLatin1String(SimulatedRadio::FilePrefix) + QDir(dataDirectory).filePath(text(Text::SimulatedRadioFileName)),
-            text(Text::SimulatedRadioFile) });
-    ports.append({ text(Text::NetworkPortExample), text(Text::NetworkPort) });
+        { QLatin1String(SimulatedRadio::FilePrefix) + QDir(dataDirectory).filePath(latin(Text::SimulatedRadioFileName)),
+            latin(Text::SimulatedRadioFile) });
+    ports.append({ latin(Text::NetworkPortExample), latin(Text::NetworkPort) });
     return ports;
 }
 
@@ -346,7 +345,7 @@ void RadioFeature::closePort()
         ToggleRadio();
     m_controls.Timer1->stop();
     m_session->close();
-    m_controls.cmdTarget->setText(text(Text::RadioCaption));
+    m_controls.cmdTarget->setText(latin(Text::RadioCaption));
     m_controls.cmdRead->setEnabled(false);
     m_controls.cmdWrite->setEnabled(false);
     updateControls();
@@ -513,7 +512,7 @@ void RadioFeature::onTimer1()
                 "write-image", RadioAudit::Image::None, false, [&] { return ops.writeImage(bytes, false); }, &bytes);
             ops.ToggleRadio();
             if (written)
-                m_window.ShowStatus(text(Text::BufferWritten));
+                m_window.ShowStatus(latin(Text::BufferWritten));
         });
     }
 }
@@ -657,9 +656,9 @@ bool RadioFeature::drainOutput()
 {
     int waitMs = m_timings.drainMs;
     while (!m_session->drain(waitMs)) {
-        const UserDialogs::Button answer = m_window.dialogs().question(text(Text::DataCannotBeSent),
-            text(Text::ProgramTitle), UserDialogs::Abort | UserDialogs::Retry | UserDialogs::Ignore, UserDialogs::Retry,
-            UserDialogs::Icon::Question);
+        const UserDialogs::Button answer = m_window.dialogs().question(latin(Text::DataCannotBeSent),
+            latin(Text::ProgramTitle), UserDialogs::Abort | UserDialogs::Retry | UserDialogs::Ignore,
+            UserDialogs::Retry, UserDialogs::Icon::Question);
         if (answer == UserDialogs::Abort)
             return false;
         if (answer == UserDialogs::Ignore)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioLogWindow.h"
 
+#include "Latin.h"
 #include "RadioLog.h"
 #include "UserDialogs.h"
 
@@ -18,8 +19,6 @@ constexpr const char *NotRead = "The radio log cannot be read: %1";
 constexpr const char *Headers[] = { "Time (UTC)", "Host", "User", "Port", "Operation", "Setup", "Setup name", "SHA-256",
     "Radio", "Result", "Duration (ms)" };
 
-QString text(const char *s) { return QString::fromLatin1(s); }
-
 } // namespace
 
 RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QWidget *parent)
@@ -27,16 +26,16 @@ RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QW
       grdRadioLog(new QTableWidget(0, int(std::size(Headers))))
 {
     setObjectName(QStringLiteral("frmRadioLog"));
-    setWindowTitle(text(Title));
+    setWindowTitle(latin(Title));
     grdRadioLog->setObjectName(QStringLiteral("grdRadioLog"));
     QStringList headers;
     for (const char *h : Headers)
-        headers << text(h);
+        headers << latin(h);
     grdRadioLog->setHorizontalHeaderLabels(headers);
     grdRadioLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRadioLog->horizontalHeader()->setStretchLastSection(true);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    QPushButton *cmdRefresh = buttons->addButton(text(Refresh), QDialogButtonBox::ActionRole);
+    QPushButton *cmdRefresh = buttons->addButton(latin(Refresh), QDialogButtonBox::ActionRole);
     cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
     connect(cmdRefresh, &QPushButton::clicked, this, &RadioLogWindow::refresh);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -53,7 +52,7 @@ void RadioLogWindow::refresh()
     const auto entries = RadioLog(m_database).entries(std::nullopt, std::nullopt, error);
     grdRadioLog->setRowCount(0);
     if (!entries) {
-        m_dialogs.message(text(NotRead).arg(error), text(Title), UserDialogs::Icon::Warning);
+        m_dialogs.message(latin(NotRead).arg(error), latin(Title), UserDialogs::Icon::Warning);
         return;
     }
     grdRadioLog->setRowCount(int(entries->size()));

@@ -2,6 +2,7 @@
 #include "FleetRow.h"
 
 #include "EepDifferences.h"
+#include "Latin.h"
 #include "RadioCommands.h"
 #include "RadioImage.h"
 #include "RadioMessages.h"
@@ -27,8 +28,6 @@ constexpr const char *NotReadBack = "the radio was not read back";
 constexpr const char *Differences = "the radio differs from the setup in %1 places: %2";
 } // namespace Text
 
-QString text(const char *s) { return QString::fromLatin1(s); }
-
 // What the radio holds of the two names expect is checked against: "serial / name", either
 // alone when the other is empty.
 QString heldName(const RadioIdentity &identity)
@@ -38,7 +37,7 @@ QString heldName(const RadioIdentity &identity)
         if (part && !part->isEmpty())
             parts.append(*part);
     }
-    return parts.isEmpty() ? text(Text::Erased) : parts.join(QStringLiteral(" / "));
+    return parts.isEmpty() ? latin(Text::Erased) : parts.join(QStringLiteral(" / "));
 }
 
 } // namespace
@@ -68,36 +67,36 @@ FleetRow::Outcome FleetRow::run(const QString &expect)
 
     // The read that the expect check looks at is the backup the archive keeps; with backups
     // off the radio is still read for that check.
-    state(text(Text::BackingUp));
+    state(latin(Text::BackingUp));
     if (!ops.backUp(RadioImage::Origin::BeforeWrite, false, m_setupId))
-        return fail(text(Text::NotBackedUp));
+        return fail(latin(Text::NotBackedUp));
     if (!ops.lastBackup() && !protocol.RadioReadConfirmed(RadioCommand::ReadMain))
-        return fail(text(Text::NotBackedUp));
+        return fail(latin(Text::NotBackedUp));
     m_before = images.EepImage.Data;
     if (!expect.trimmed().isEmpty()) {
         const RadioIdentity identity = RadioIdentity::of(m_before, false);
         if (!identity.matches(expect)) {
-            m_message = text(Text::WrongRadio).arg(heldName(identity), expect.trimmed());
+            m_message = latin(Text::WrongRadio).arg(heldName(identity), expect.trimmed());
             return Outcome::Skipped;
         }
     }
 
     SetupBuild build(m_database, images, m_session.dialogs(), m_setupId);
     if (!build.EEPromData())
-        return fail(text(Text::NotBuilt));
+        return fail(latin(Text::NotBuilt));
     const auto progress = QObject::connect(&protocol, &RadioProtocol::recordStarted, &protocol,
-        [this](int record) { state(text(Text::Writing).arg(record).arg(RadioCommand::RecordCount)); });
+        [this](int record) { state(latin(Text::Writing).arg(record).arg(RadioCommand::RecordCount)); });
     m_wrote = true;
     const bool written = ops.writeBackedUp(images.EepStaging, false, RadioMessages::WriteError);
     QObject::disconnect(progress);
     if (!written)
-        return fail(text(Text::NotWritten));
+        return fail(latin(Text::NotWritten));
 
     ops.pause(ops.timings().offOnPauseMs);
     ops.ToggleRadio();
     if (!ops.ToggleRadio())
-        return fail(text(Text::NotOnAgain));
-    state(text(Text::Verifying));
+        return fail(latin(Text::NotOnAgain));
+    state(latin(Text::Verifying));
     ops.pause(ops.timings().readBackPauseMs);
     return verify() ? Outcome::Passed : Outcome::Failed;
 }
@@ -106,13 +105,13 @@ bool FleetRow::verify()
 {
     EepromImages &images = m_session.images();
     if (!m_session.protocol()->RadioRead(RadioCommand::ReadMain)) {
-        m_message = text(Text::NotReadBack);
+        m_message = latin(Text::NotReadBack);
         return false;
     }
     m_session.operations()->keepImage(RadioImage::Origin::WriteReadback, false, m_setupId);
     const QStringList differences = mainDifferences(images.EepStaging, images.EepImage.Data);
     if (differences.isEmpty())
         return true;
-    m_message = text(Text::Differences).arg(differences.size()).arg(differences.first());
+    m_message = latin(Text::Differences).arg(differences.size()).arg(differences.first());
     return false;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetRunner.h"
+#include "Latin.h"
 
 #include <QProcess>
 
@@ -14,8 +15,6 @@ constexpr const char *NoResult = "corvane-cli ended with status %1";
 constexpr const char *Crashed = "corvane-cli crashed";
 constexpr const char *Summary = "%1 rows: %2 passed, %3 failed, %4 skipped";
 } // namespace Text
-
-QString text(const char *s) { return QString::fromLatin1(s); }
 
 } // namespace
 
@@ -49,11 +48,11 @@ QString FleetRunner::stateName(State state)
     case State::Running:
         return QStringLiteral("running");
     case State::Passed:
-        return text(FleetChild::Passed);
+        return latin(FleetChild::Passed);
     case State::Failed:
-        return text(FleetChild::Failed);
+        return latin(FleetChild::Failed);
     case State::Skipped:
-        return text(FleetChild::Skipped);
+        return latin(FleetChild::Skipped);
     }
     return {};
 }
@@ -68,7 +67,7 @@ QString FleetRunner::summary() const
     int counts[int(State::Skipped) + 1] = {};
     for (const RowStatus &s : m_status)
         ++counts[int(s.state)];
-    return text(Text::Summary)
+    return latin(Text::Summary)
         .arg(m_status.size())
         .arg(counts[int(State::Passed)])
         .arg(counts[int(State::Failed)])
@@ -106,12 +105,12 @@ void FleetRunner::runNext(const QString &name)
     port.row = port.queue.takeFirst();
     const FleetPlanRow &row = m_rows[port.row];
     QStringList arguments = m_settings.globalArguments;
-    arguments << text(FleetChild::Command) << QStringLiteral("--setup") << QString::number(row.setupId)
+    arguments << latin(FleetChild::Command) << QStringLiteral("--setup") << QString::number(row.setupId)
               << QStringLiteral("--port") << row.port;
     if (!row.expect.isEmpty())
         arguments << QStringLiteral("--expect") << row.expect;
     if (m_settings.continuous && port.started)
-        arguments << text(FleetChild::WaitForRadio);
+        arguments << latin(FleetChild::WaitForRadio);
     arguments << m_settings.radioArguments;
     port.started = true;
     port.lastError.clear();
@@ -178,7 +177,7 @@ void FleetRunner::childEnded(const QString &name, int exitCode, bool crashed)
     if (status.state == State::Running) {
         QString message = port.lastError;
         if (message.isEmpty())
-            message = crashed ? text(Text::Crashed) : text(Text::NoResult).arg(exitCode);
+            message = crashed ? latin(Text::Crashed) : latin(Text::NoResult).arg(exitCode);
         finishRow(row, State::Failed, message);
     } else {
         finishRow(row, status.state, status.message);
@@ -222,7 +221,7 @@ void FleetRunner::giveUp(const QString &name)
     Port &port = m_ports[name];
     if (port.child)
         return;
-    failLeft(name, text(Text::NotRun));
+    failLeft(name, latin(Text::NotRun));
     portDone(name);
 }
 
@@ -247,10 +246,10 @@ void FleetRunner::stop()
             port.child->deleteLater();
             port.child = nullptr;
             m_status[port.row].ms = port.clock.elapsed();
-            finishRow(port.row, State::Failed, text(Text::Stopped));
+            finishRow(port.row, State::Failed, latin(Text::Stopped));
             port.row = -1;
         }
-        failLeft(name, text(Text::NotRun));
+        failLeft(name, latin(Text::NotRun));
         port.active = false;
     }
     emit finished();
