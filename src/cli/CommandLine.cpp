@@ -223,6 +223,7 @@ bool parseArguments(const QString &synopsisText, const QStringList &words, Argum
 int runCommandLine(const QStringList &words)
 {
     QString dataDir;
+    QString database;
     bool yes = false;
     bool no = false;
     int i = 0;
@@ -234,11 +235,12 @@ int runCommandLine(const QStringList &words)
             yes = true;
         } else if (word == QLatin1String("--no")) {
             no = true;
-        } else if (word == QLatin1String("--data-dir")) {
+        } else if (word == QLatin1String("--data-dir") || word == QLatin1String("--database")) {
             if (i + 1 >= words.size() || isOption(words[i + 1]))
                 return usageError(usageText(UsageProblem::MissingValue).arg(word), generalUsage());
-            dataDir = words[++i];
-            if (dataDir.isEmpty())
+            QString &value = word == QLatin1String("--data-dir") ? dataDir : database;
+            value = words[++i];
+            if (value.isEmpty())
                 return usageError(usageText(UsageProblem::EmptyValue).arg(word), generalUsage());
         } else {
             return usageError(usageText(UsageProblem::UnknownOption).arg(word), generalUsage());
@@ -259,6 +261,6 @@ int runCommandLine(const QStringList &words)
         return usageError(problem, commandUsage(*command));
 
     const auto answers = yes ? CliDialogs::Answers::Yes : no ? CliDialogs::Answers::No : CliDialogs::Answers::Ask;
-    CliSession session(answers, dataDir);
+    CliSession session(answers, dataDir, database);
     return command->run(session, arguments);
 }

@@ -1,5 +1,6 @@
 #include "RecordAccess.h"
 
+#include "SqlDialect.h"
 #include "UserDialogs.h"
 
 #include <QSqlDriver>
@@ -9,17 +10,29 @@
 
 namespace {
 
+// Runs a statement written for SQLite on the connection's engine. A statement without values
+// runs unprepared: PostgreSQL prepares only queries and changes of rows, not BEGIN or SET.
 QSqlQuery prepared(const QSqlDatabase &database, const QString &text, const QVariantList &values)
 {
+    const SqlDialect::Engine engine = SqlDialect::engineOf(database);
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.prepare(text))
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec())
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(text);
+    } else if (query.prepare(text)) {
+        for (const QVariant &v : values)
+            query.addBindValue(SqlDialect::boundValue(engine, v));
+        done = query.exec();
+    }
+    if (!done)
         throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
     return query;
+}
+
+QSqlQuery prepared(const QSqlDatabase &database, const char *text, const QVariantList &values)
+{
+    return prepared(database, SqlDialect::statement(SqlDialect::engineOf(database), text), values);
 }
 
 QVariantList boundValues(const QVariantMap &fields)
@@ -36,7 +49,7 @@ RecordAccess::RecordAccess(const QSqlDatabase &database) : m_database(database) 
 
 QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantList &values) const
 {
-    QSqlQuery q = prepared(m_database, QString::fromLatin1(query.text), values);
+    QSqlQuery q = prepared(m_database, query.text, values);
     QList<FieldValues> rows;
     while (q.next())
         rows.append(FieldValues(query.table, q.record()));
@@ -45,7 +58,7 @@ QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantL
 
 std::optional<FieldValues> RecordAccess::first(const SetupQuery &query, const QVariantList &values) const
 {
-    QSqlQuery q = prepared(m_database, QString::fromLatin1(query.text), values);
+    QSqlQuery q = prepared(m_database, query.text, values);
     if (!q.next())
         return std::nullopt;
     return FieldValues(query.table, q.record());
@@ -53,7 +66,7 @@ std::optional<FieldValues> RecordAccess::first(const SetupQuery &query, const QV
 
 int RecordAccess::exec(const char *statement, const QVariantList &values) const
 {
-    return prepared(m_database, QString::fromLatin1(statement), values).numRowsAffected();
+    return prepared(m_database, statement, values).numRowsAffected();
 }
 
 qint64 RecordAccess::insert(const char *table, const QVariantMap &fields) const
@@ -86,10 +99,7 @@ int depthOf(const QSqlDatabase &database) { return database.driver()->property(D
 
 void setDepth(const QSqlDatabase &database, int depth) { database.driver()->setProperty(DepthProperty, depth); }
 
-void execute(const QSqlDatabase &database, const char *statement)
-{
-    prepared(database, QString::fromLatin1(statement), {});
-}
+void execute(const QSqlDatabase &database, const char *statement) { prepared(database, statement, {}); }
 
 } // namespace
 
@@ -97,7 +107,20 @@ Transaction::Transaction(const QSqlDatabase &database) : m_database(database)
 {
     const int depth = depthOf(m_database);
     m_nested = depth > 0;
-    execute(m_database, m_nested ? SetupQueries::BeginNested : SetupQueries::BeginWrite);
+    if (m_nested) {
+        execute(m_database, SetupQueries::BeginNested);
+    } else {
+        const QStringList begin = SqlDialect::beginWrite(SqlDialect::engineOf(m_database));
+        for (int i = 0; i < begin.size(); ++i) {
+            try {
+                prepared(m_database, begin[i], {});
+            } catch (const DatabaseError &) {
+                if (i > 0) // the transaction began, but its lock was not had
+                    execute(m_database, SetupQueries::RollbackWrite);
+                throw;
+            }
+        }
+    }
     setDepth(m_database, depth + 1);
     m_open = true;
 }

@@ -45,6 +45,8 @@ public:
     // missing one when there is no backup either. False, with the reason in error, when the
     // file cannot be recovered or opened.
     bool OpenDatabase(const QString &path, bool mayCompact, QString &error);
+    // The same for any location: a PostgreSQL database is opened as it is (the server keeps it).
+    bool OpenDatabase(const DatabaseLocation &location, bool mayCompact, QString &error);
     // The outcome of the last compaction OpenDatabase ran (Missing when it ran none).
     DatabaseFiles::Compaction lastCompaction() const { return m_lastCompaction; }
     // True when the last OpenDatabase made a new, empty file.

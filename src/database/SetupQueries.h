@@ -79,8 +79,8 @@ constexpr const char *DeleteTxExtOfChannel = "DELETE FROM TxExt WHERE id = ? AND
 constexpr const char *UpdateBand = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
 constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID = ?";
 
-// Write transactions, and the savepoints of one inside another.
-constexpr const char *BeginWrite = "BEGIN IMMEDIATE";
+// Write transactions (begun as SqlDialect::beginWrite says), and the savepoints of one inside
+// another.
 constexpr const char *CommitWrite = "COMMIT";
 constexpr const char *RollbackWrite = "ROLLBACK";
 constexpr const char *BeginNested = "SAVEPOINT corvane";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlDialect.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@ namespace SetupSchema {
 
 struct Field {
     QString name;
-    const char *type; // SQLite column definition
+    SqlDialect::FieldKind kind;
 };
 
 struct Table {
@@ -20,9 +22,9 @@ struct Table {
 
 const QList<Table> &tables();
 
-QString createTable(const Table &table);
-QString addField(const Table &table, const Field &field);
+QString createTable(SqlDialect::Engine engine, const Table &table);
+QString addField(SqlDialect::Engine engine, const Table &table, const Field &field);
 QString idIndexName(const Table &table); // empty for List
-QString createIdIndex(const Table &table); // empty for List
+QString createIdIndex(SqlDialect::Engine engine, const Table &table); // empty for List
 
 } // namespace SetupSchema

@@ -2,6 +2,7 @@
 
 #include "SetupBuild.h"
 #include "SetupImport.h"
+#include "SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,7 +12,10 @@
 SetupFixture::SetupFixture()
 {
     QString error;
-    if (!database.open(dir.filePath(QStringLiteral("qx40.mdb")), error))
+    DatabaseLocation location = DatabaseLocation::sqliteFile(dir.filePath(QStringLiteral("qx40.mdb")));
+    if (TestDatabase::isPostgres() && !DatabaseLocation::parse(server.url(), location, error))
+        qWarning("not a test database: %s", qPrintable(error));
+    if (!database.open(location, error))
         qWarning("cannot open the test database: %s", qPrintable(error));
 }
 
@@ -20,7 +24,7 @@ bool SetupFixture::exec(const QString &statement, const QVariantList &values)
     QSqlQuery query(database.connection());
     query.prepare(statement);
     for (const QVariant &v : values)
-        query.addBindValue(v);
+        query.addBindValue(SqlDialect::boundValue(database.location().engine(), v));
     if (query.exec())
         return true;
     qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
@@ -32,9 +36,9 @@ QVariant SetupFixture::value(const QString &statement, const QVariantList &value
     QSqlQuery query(database.connection());
     query.prepare(statement);
     for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec() || !query.next())
-        return QVariant();
+        query.addBindValue(SqlDialect::boundValue(database.location().engine(), v));
+    if (!query.exec() || !query.next() || query.isNull(0))
+        return QVariant(); // NULL reads as nothing (PostgreSQL's NULL number would read as 0)
     return query.value(0);
 }
 

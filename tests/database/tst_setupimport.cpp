@@ -130,6 +130,7 @@ void TestSetupImport::earlyEndLeavesTheSetupAsItWas()
 
 void TestSetupImport::databaseErrorLeavesTheSetupAsItWas()
 {
+    SQLITE_ONLY();
     SetupFixture f;
     const qint64 id = prepare(f);
     QVERIFY(id > 0);
