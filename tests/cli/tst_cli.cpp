@@ -1,4 +1,7 @@
+#include "DatabaseLocation.h"
 #include "ImageFile.h"
+#include "SetupSchema.h"
+#include "TestDatabase.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -12,6 +15,17 @@
 #include <unistd.h>
 
 namespace {
+
+// The database of the running test when the tests run on PostgreSQL (the data directory's
+// ostrand.ini names it).
+QString testDatabaseUrl;
+
+// A test of the data directory's SQLite file itself (or of what it holds as SQLite returns it).
+#define SQLITE_ONLY()                                                                                                  \
+    do {                                                                                                               \
+        if (TestDatabase::isPostgres())                                                                                \
+            QSKIP("a test of the SQLite file");                                                                        \
+    } while (false)
 
 using Bytes = ImageFile::Bytes;
 using ByteChanges = QList<QPair<int, int>>; // address, value
@@ -38,14 +52,32 @@ Bytes image(const ByteChanges &changes, int fill = 0)
     return bytes;
 }
 
+// A field's name as the schema spells it (PostgreSQL returns it in lower case).
+QString schemaName(const QString &name)
+{
+    for (const SetupSchema::Table &table : SetupSchema::tables()) {
+        for (const SetupSchema::Field &field : table.fields) {
+            if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+                return field.name;
+        }
+    }
+    return name;
+}
+
 // Direct access to a database file, as the sqlite3 shell would have it, to complete a setup's
 // fields and to read back what the program stored.
 class DatabaseFile {
 public:
     explicit DatabaseFile(const QString &path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        DatabaseLocation location = DatabaseLocation::sqliteFile(path);
+        QString error;
+        if (TestDatabase::isPostgres() && !DatabaseLocation::parse(testDatabaseUrl, location, error))
+            qWarning("%s", qPrintable(error));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(SqlDialect::driverName(location.engine())), name);
+        db.setDatabaseName(location.isSqlite() ? path : location.databaseName());
+        db.setHostName(location.host());
+        db.setUserName(location.userName());
         if (!db.open())
             qWarning("%s", qPrintable(db.lastError().text()));
     }
@@ -76,7 +108,7 @@ public:
         while (query.next()) {
             QStringList fields;
             for (int i = 0; i < query.record().count(); ++i)
-                fields << query.record().fieldName(i) + "=" + query.value(i).toString();
+                fields << schemaName(query.record().fieldName(i)) + "=" + query.value(i).toString();
             result << fields.join(' ');
         }
         return result;
@@ -199,6 +231,7 @@ private:
     QString databasePath() const { return dataDir() + QStringLiteral("/qx40.mdb"); }
 
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestDatabase> server;
     QProcessEnvironment environment;
 };
 
@@ -210,6 +243,11 @@ void TestCli::init()
     environment.remove(QStringLiteral("CORVANE_DATA_DIR"));
     // Keeps the platform's default data folder inside the test's own folder.
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("xdg")));
+    server.reset();
+    server = std::make_unique<TestDatabase>();
+    testDatabaseUrl = server->url();
+    if (TestDatabase::isPostgres())
+        QVERIFY(QDir().mkpath(dataDir()) && server->useIn(dataDir()));
 }
 
 Run TestCli::cli(const QStringList &arguments, const QByteArray &input, bool terminal)
@@ -343,6 +381,7 @@ void TestCli::usageErrors_data()
 
 void TestCli::usageErrors()
 {
+    SQLITE_ONLY();
     QFETCH(QStringList, arguments);
     QFETCH(QString, problem);
     QFETCH(QString, usage);
@@ -439,6 +478,7 @@ void TestCli::compareUnreadableFile()
 
 void TestCli::listOfEmptyDatabase()
 {
+    SQLITE_ONLY();
     const Run run = cliData({ "list" });
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.isEmpty());
@@ -492,6 +532,7 @@ void TestCli::dataDirectory_data()
 
 void TestCli::dataDirectory()
 {
+    SQLITE_ONLY();
     QFETCH(bool, option);
     QFETCH(bool, variable);
     QFETCH(QString, expected);
@@ -509,6 +550,7 @@ void TestCli::dataDirectory()
 
 void TestCli::unusableDataDirectory()
 {
+    SQLITE_ONLY();
     QFile file(dataDir());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -519,6 +561,7 @@ void TestCli::unusableDataDirectory()
 
 void TestCli::notADatabase()
 {
+    SQLITE_ONLY();
     QVERIFY(QDir().mkpath(dataDir()));
     QFile file(databasePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -542,6 +585,7 @@ void TestCli::missingDatabaseIsRecovered_data()
 // backup it fails and makes no new, empty database.
 void TestCli::missingDatabaseIsRecovered()
 {
+    SQLITE_ONLY();
     QFETCH(bool, soundBackup);
     const qint64 id = newSetup("Kept", "Radio 1");
     const QString backup = dataDir() + "/QX40.BAK";

@@ -268,7 +268,8 @@ void TestSetupDatabase::nestedTransactions()
     QString error;
     QVERIFY(other.open(f.database.location(), error));
     QSqlQuery query(other.connection());
-    QVERIFY(query.exec(QStringLiteral("SELECT group_concat(LastName) FROM (SELECT LastName FROM List ORDER BY 1) AS t")));
+    QVERIFY(
+        query.exec(QStringLiteral("SELECT group_concat(LastName) FROM (SELECT LastName FROM List ORDER BY 1) AS t")));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString(), stored);
     query.finish();
@@ -378,7 +379,8 @@ void TestSetupDatabase::writersQueueForTheWriteLock()
     QVERIFY2(other.open(f.database.location(), error), qPrintable(error));
     const SqlDialect::Engine engine = SqlDialect::engineOf(other.connection());
     QSqlQuery(other.connection())
-        .exec(QLatin1String(engine == SqlDialect::Engine::PostgreSQL ? "SET lock_timeout = 100" : "PRAGMA busy_timeout = 100"));
+        .exec(QLatin1String(
+            engine == SqlDialect::Engine::PostgreSQL ? "SET lock_timeout = 100" : "PRAGMA busy_timeout = 100"));
     const RecordAccess reader(other.connection());
     {
         Transaction first(f.database.connection());
@@ -395,8 +397,9 @@ void TestSetupDatabase::writersQueueForTheWriteLock()
     Transaction second(other.connection());
     RecordAccess(other.connection()).exec(SetupQueries::UpdateRaster, { 20, id });
     second.commit();
-    QCOMPARE(RecordAccess(f.database.connection()).first(SetupQueries::SetupById, { id })->number(
-                 QStringLiteral("ChannelRaster"), 0),
+    QCOMPARE(RecordAccess(f.database.connection())
+                 .first(SetupQueries::SetupById, { id })
+                 ->number(QStringLiteral("ChannelRaster"), 0),
         20.0);
 }
 
