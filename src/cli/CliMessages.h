@@ -22,6 +22,10 @@ constexpr const char *LogNotOpened = "cannot open the log file %1";
 constexpr const char *RadioNotOn = "the radio did not switch on";
 // A report that could not be written (%1 file, %2 reason).
 constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
+// migrate (%1 the target as messages name it, %2 why).
+constexpr const char *MigrateToItself = "the target %1 is the database in use";
+constexpr const char *NotMigrated = "nothing was migrated to %1: %2";
+constexpr const char *Migrated = "migrated to %1, every setup checked:";
 
 inline QString text(const char *message) { return QString::fromLatin1(message); }
 inline QString imageKind(bool extended) { return text(extended ? ExtImage : MainImage); }

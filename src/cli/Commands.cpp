@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "EepDifferences.h"
 #include "ImageFile.h"
+#include "MigrateCommand.h"
 #include "ProgramCaption.h"
 #include "RecordManager.h"
 #include "SetupImport.h"
@@ -176,6 +177,7 @@ constexpr CommandSpec commands[] = {
     { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase },
     { "version", CLI_RADIO_OPTIONS, CliRadio::version },
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt },
+    { "migrate", "--to URL", MigrateCommand::migrate },
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "RecordAccess.h"
 
+#include "SetupSchema.h"
 #include "SqlDialect.h"
 #include "UserDialogs.h"
 
@@ -75,7 +76,13 @@ qint64 RecordAccess::insert(const char *table, const QVariantMap &fields) const
     const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
                                  QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    return prepared(m_database, text, boundValues(fields)).lastInsertId().toLongLong();
+    if (SqlDialect::engineOf(m_database) == SqlDialect::Engine::SQLite)
+        return prepared(m_database, text, boundValues(fields)).lastInsertId().toLongLong();
+    // PostgreSQL names the new row's key in the answer to the insert itself.
+    QSqlQuery query = prepared(m_database,
+        text + QStringLiteral(" RETURNING ") + SetupSchema::rowKeyOf(SqlDialect::Engine::PostgreSQL, table),
+        boundValues(fields));
+    return query.next() ? query.value(0).toLongLong() : 0;
 }
 
 void RecordAccess::update(

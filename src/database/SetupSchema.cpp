@@ -144,6 +144,16 @@ QString idIndexName(const Table &table)
     return QStringLiteral("%1_id").arg(QLatin1String(table.name));
 }
 
+QString rowKeyOf(Engine engine, const char *table)
+{
+    for (const Table &t : tables()) {
+        if (qstricmp(t.name, table) == 0 && t.fields.first().kind == Key)
+            return t.fields.first().name;
+    }
+    const QString rowKey = SqlDialect::rowKeyColumn(engine);
+    return rowKey.isEmpty() ? QStringLiteral("rowid") : rowKey;
+}
+
 QString createIdIndex(Engine engine, const Table &table)
 {
     const QString index = idIndexName(table);

@@ -25,6 +25,8 @@ const QList<Table> &tables();
 QString createTable(SqlDialect::Engine engine, const Table &table);
 QString addField(SqlDialect::Engine engine, const Table &table, const Field &field);
 QString idIndexName(const Table &table); // empty for List
+// The key of a table's rows: List.ID, and the engine's row key of every other table.
+QString rowKeyOf(SqlDialect::Engine engine, const char *table);
 QString createIdIndex(SqlDialect::Engine engine, const Table &table); // empty for List
 
 } // namespace SetupSchema

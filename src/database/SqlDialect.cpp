@@ -112,6 +112,16 @@ QStringList sessionSetup(Engine engine, int lockTimeoutMs)
         QStringLiteral("SET client_min_messages = warning") };
 }
 
+QStringList afterExplicitKeys(Engine engine, const QString &table, const QString &keyField)
+{
+    if (engine == Engine::SQLite)
+        return {};
+    return { QStringLiteral(
+        "SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 1), max(%2) IS NOT NULL)"
+        " FROM %1")
+                 .arg(table.toLower(), keyField.toLower()) };
+}
+
 QString tablesAndIndexesQuery(Engine engine)
 {
     if (engine == Engine::SQLite)

@@ -57,6 +57,10 @@ QStringList beginWrite(Engine engine);
 // its busy timeout as a connect option.
 QStringList sessionSetup(Engine engine, int lockTimeoutMs);
 
+// What keeps the automatic numbers of a table's key field above the keys that a copy stored
+// explicitly (SQLite's AUTOINCREMENT does so by itself).
+QStringList afterExplicitKeys(Engine engine, const QString &table, const QString &keyField);
+
 // The names of the tables and indexes of the database; the fields of one table (column 0).
 QString tablesAndIndexesQuery(Engine engine);
 QString fieldsQuery(Engine engine, const QString &table);

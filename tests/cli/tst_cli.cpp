@@ -201,6 +201,7 @@ private slots:
     void reportNotWritten();
 
     void copyAndDelete();
+    void migrateThereAndBack();
     void radioWriteVerifyAndReadBack();
     void radioVerifyListsDifferences();
     void radioReadAsksBeforeSaving_data();
@@ -920,6 +921,54 @@ void TestCli::copyAndDelete()
     QCOMPARE(db.setupRows(id), QStringList());
     QCOMPARE(db.value("SELECT count(*) FROM Channels WHERE id = ?", { copy }).toInt(), 1);
     QCOMPARE(cliData({ "delete", "--setup", QString::number(id) }).exitCode, 1);
+}
+
+// The database in use goes whole into an SQLite file, and from there into a PostgreSQL
+// database when the tests run on one (else another file): every row, keys kept, the same
+// images; a target that holds setups, or the database itself, is refused.
+void TestCli::migrateThereAndBack()
+{
+    const qint64 plain = newSetup("Plain", "not complete");
+    const qint64 full = newSetup("Full", "with extended setups");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(full) && db.addExtendedSetups(full));
+    }
+    QVERIFY(cliData({ "delete", "--setup", QString::number(plain) }).exitCode == 0);
+    const qint64 last = newSetup("Last", "after a gap");
+    const QString original = dir->filePath("original.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(full), "--out", original }).exitCode, 0);
+    const QStringList listed = cliData({ "list" }).outLines();
+
+    const QString file = dir->filePath("copy.mdb");
+    TestDatabase server;
+    const QString back = TestDatabase::isPostgres() ? server.url() : dir->filePath("back.mdb");
+    const QStringList counts { "List 2", "Tx 2", "Dial 2", "Channels 2", "RxExt 1", "TxExt 1", "Scan 1" };
+    Run run = cliData({ "migrate", "--to", file });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.outLines(), QStringList { "migrated to " + file + ", every setup checked:" } + counts);
+    run = cli({ "--data-dir", dataDir(), "--database", file, "migrate", "--to", back });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.outLines().mid(1), counts);
+
+    const QStringList there { "--data-dir", dataDir(), "--database", back };
+    QCOMPARE(cli(there + QStringList { "list" }).outLines(), listed);
+    const QString copied = dir->filePath("copied.bin");
+    QCOMPARE(cli(there + QStringList { "build", "--setup", QString::number(full), "--out", copied }).exitCode, 0);
+    QCOMPARE(readImage(copied), readImage(original));
+    // New keys follow the copied ones.
+    run = cli(there + QStringList { "new", "--name", "N", "--desc", "n" });
+    QCOMPARE(run.outLines(), QStringList { QString::number(last + 1) });
+
+    run = cliData({ "migrate", "--to", back });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.endsWith(": the target database already holds setups: migrate into an empty one\n"),
+        run.err.constData());
+    run = cli({ "--data-dir", dataDir(), "--database", file, "migrate", "--to", file });
+    QCOMPARE(run.errLines(), QStringList { "corvane-cli: the target " + file + " is the database in use" });
+    run = cliData({ "migrate", "--to", "postgresql://seat:s3cret@/shop?host=/nowhere" });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!run.err.contains("s3cret"));
 }
 
 qint64 TestCli::setupInRadio()
