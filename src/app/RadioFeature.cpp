@@ -3,8 +3,11 @@
 #include "IniSettings.h"
 #include "LineEvents.h"
 #include "MainWindowControls.h"
+#include "PortProblems.h"
+#include "PortTexts.h"
 #include "RadioSession.h"
 #include "SerialLineFactory.h"
+#include "SerialPorts.h"
 #include "SetupBuild.h"
 #include "SimulatedRadio.h"
 #include "TransferProgress.h"
@@ -23,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSerialPortInfo>
 #include <QTimer>
 
 namespace {
@@ -38,6 +40,7 @@ constexpr const char *SimulatedRadioFileName = "radio.sim";
 constexpr const char *NetworkPort = "Serial port on the network (RFC 2217)";
 constexpr const char *NetworkPortExample = "rfc2217://localhost:2217";
 constexpr const char *BufferWritten = "Buffer written to the radio";
+constexpr const char *StableName = "%1 under the name it keeps when plugged in again";
 } // namespace Text
 
 // The items of "&Options" that work on the hex-view buffer.
@@ -77,15 +80,15 @@ constexpr int Timer1Interval = 1000;
 
 QString text(const char *s) { return QString::fromLatin1(s); }
 
+// The ports of this computer, USB adapters first, each adapter also by its stable names; then
+// the simulated radio and a network port.
 QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory)
 {
     QList<frmTermSet::PortEntry> ports;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        QStringList about;
-        for (const QString &part : { info.description(), info.manufacturer() })
-            if (!part.isEmpty() && !about.contains(part))
-                about << part;
-        ports.append({ info.systemLocation(), about.join(QStringLiteral(", ")) });
+    for (const SerialPortEntry &port : SerialPorts::list()) {
+        ports.append({ port.device, port.about() });
+        for (const QString &stable : port.stableNames)
+            ports.append({ stable, text(Text::StableName).arg(port.device) });
     }
     ports.append({ QLatin1String(SimulatedRadio::Name), text(Text::SimulatedRadio) });
     ports.append(
@@ -100,7 +103,7 @@ QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory)
 RadioFeature::RadioFeature(frmCorvane &window)
     : QObject(&window), m_window(window), m_controls(window.controls()),
       m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_lineFactory(makeSerialLine),
-      m_currentPort(IniSettings::serialPortName(IniSettings::DefaultPortNo)),
+      m_currentPort(SerialPorts::defaultPort()),
       m_session(new RadioSession(window.dialogs(), m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
       m_jobs(*m_session, window.database()), m_progress(new TransferProgress)
 {
@@ -287,12 +290,16 @@ void RadioFeature::portOpenCommand()
     m_currentPort = portToOpen();
     if (!openLine()) {
         m_window.dialogs().errorSound();
-        const QString error = m_session->line() ? m_session->line()->errorString() : QString();
-        m_window.dialogs().message(error.isEmpty() ? m_currentPort : error, QString(), UserDialogs::Icon::Warning);
+        const SerialLine *line = m_session->line();
+        m_window.dialogs().message(
+            line ? PortProblems::openFailureText(*line) : m_currentPort, QString(), UserDialogs::Icon::Warning);
         updateControls();
         return;
     }
     ToggleRadio();
+    if (!isRadioOn())
+        m_window.dialogs().message(
+            QString::fromLatin1(PortTexts::NoRadioAnswered).arg(m_currentPort), QString(), UserDialogs::Icon::Warning);
 }
 
 QString RadioFeature::portToOpen() const
@@ -337,11 +344,11 @@ QString RadioFeature::applyPortChoice(const QString &portName, const SerialLine:
     m_currentPort = portName;
     m_settings = settings;
     if (wasOpen && !openLine()) {
-        const QString error = m_session->line()->errorString();
+        const QString error = PortProblems::openFailureText(*m_session->line());
         m_currentPort = previousPort;
         m_settings = previousSettings;
         openLine();
-        return error.isEmpty() ? portName : error;
+        return error;
     }
     if (portName != previousPort) {
         m_portOverride.clear();

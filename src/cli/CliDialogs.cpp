@@ -1,10 +1,15 @@
 #include "CliDialogs.h"
 
+#include "CliMessages.h"
+
 #include <QStringList>
 
 #include <unistd.h>
 
 namespace {
+
+// The terminal's control sequence that erases from the cursor to the end of the line.
+constexpr const char *EraseToEnd = "\x1b[K";
 
 struct ButtonName {
     UserDialogs::Button button;
@@ -75,8 +80,10 @@ UserDialogs::Button CliDialogs::question(
     case Answers::Ask:
         break;
     }
-    if (!isatty(fileno(m_in)))
+    if (!isatty(fileno(m_in))) {
+        printLine(CliMessages::text(CliMessages::AnsweredNo), QString());
         return noAnswer(buttons, defaultButton);
+    }
     return askOnTerminal(buttons, defaultButton);
 }
 
@@ -92,10 +99,33 @@ UserDialogs::Button CliDialogs::noAnswer(Buttons buttons, Button defaultButton)
 
 void CliDialogs::printLine(const QString &text, const QString &title)
 {
-    const QString line = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
+    printError(title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+}
+
+void CliDialogs::printError(const QString &line)
+{
+    clearProgress();
     std::fputs(oneLine(line).toLocal8Bit().constData(), m_out);
     std::fputc('\n', m_out);
     std::fflush(m_out);
+}
+
+void CliDialogs::showProgress(const QString &text)
+{
+    if (!isatty(fileno(m_out)))
+        return;
+    std::fputs(("\r" + text.toLocal8Bit() + EraseToEnd).constData(), m_out);
+    std::fflush(m_out);
+    m_progressShown = true;
+}
+
+void CliDialogs::clearProgress()
+{
+    if (!m_progressShown)
+        return;
+    std::fputs((QByteArray("\r") + EraseToEnd).constData(), m_out);
+    std::fflush(m_out);
+    m_progressShown = false;
 }
 
 // Asks until a button is named by its name or first letter; an empty line takes the default

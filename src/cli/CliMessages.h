@@ -17,11 +17,14 @@ constexpr const char *DifferenceCount = "Differences: %1";
 constexpr const char *NotCopied = "setup %1 was not copied";
 constexpr const char *NotDeleted = "setup %1 was not deleted; it is unchanged";
 constexpr const char *BadPulse = "--pulse must be 99 to 9999 milliseconds";
-constexpr const char *PortNotOpened = "cannot open the port %1: %2";
+constexpr const char *PortNotOpened = "cannot open the port %1"; // %1: "PORT: REASON"
 constexpr const char *LogNotOpened = "cannot open the log file %1";
-constexpr const char *RadioNotOn = "the radio did not switch on";
 // A report that could not be written (%1 file, %2 reason).
 constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
+// A question answered No without asking, because standard input is not a terminal.
+constexpr const char *AnsweredNo = "answered No: not a terminal; use --yes";
+// The progress of a transfer on a terminal (%1 the record, %2 the records of an image).
+constexpr const char *RecordProgress = "Record %1 of %2";
 // migrate (%1 the target as messages name it, %2 why).
 constexpr const char *MigrateToItself = "the target %1 is the database in use";
 constexpr const char *NotMigrated = "nothing was migrated to %1: %2";

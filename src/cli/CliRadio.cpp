@@ -5,9 +5,14 @@
 #include "CommandLine.h"
 #include "ImageFile.h"
 #include "IniSettings.h"
+#include "PortProblems.h"
+#include "PortTexts.h"
+#include "RadioCommands.h"
 #include "RadioJobs.h"
+#include "RadioProtocol.h"
 #include "RadioSession.h"
 #include "SerialLineFactory.h"
+#include "SerialPorts.h"
 #include "SimulatedRadio.h"
 #include "TerminalBell.h"
 
@@ -56,7 +61,7 @@ std::optional<QString> RadioRun::portName()
     QString dir;
     if (!m_session.dataDirectory(dir))
         return std::nullopt;
-    return IniSettings(IniSettings::pathIn(dir)).portName(IniSettings::serialPortName(IniSettings::DefaultPortNo));
+    return IniSettings(IniSettings::pathIn(dir)).portName(SerialPorts::defaultPort());
 }
 
 std::optional<int> RadioRun::checkOptions()
@@ -89,12 +94,20 @@ std::optional<int> RadioRun::start()
         return ExitFailure;
 
     m_radio.attach(makeSerialLine(*port));
+    CliDialogs &dialogs = m_session.dialogs();
+    QObject::connect(m_radio.protocol(), &RadioProtocol::recordStarted, m_radio.protocol(), [&dialogs](int record) {
+        dialogs.showProgress(text(CliMessages::RecordProgress).arg(record).arg(RadioCommand::RecordCount));
+    });
     SerialLine &line = *m_radio.line();
     SerialLine::Settings settings;
     settings.baud
         = m_arguments.has(QStringLiteral("--baud")) ? int(m_arguments.number(QStringLiteral("--baud"))) : DefaultBaud;
-    if (!line.open(settings))
-        return m_session.fail(text(CliMessages::PortNotOpened).arg(*port, line.errorString()));
+    if (!line.open(settings)) {
+        m_session.fail(text(CliMessages::PortNotOpened).arg(PortProblems::namedError(line)));
+        if (const QString advice = PortProblems::adviceAfterOpen(line); !advice.isEmpty())
+            m_session.fail(advice);
+        return ExitFailure;
+    }
 
     if (m_arguments.has(QStringLiteral("--log"))) {
         const QString file = m_arguments.value(QStringLiteral("--log"));
@@ -113,7 +126,7 @@ std::optional<int> RadioRun::start()
         return std::nullopt;
     }
     if (!ops().ToggleRadio())
-        return m_session.fail(text(CliMessages::RadioNotOn));
+        return m_session.fail(text(PortTexts::NoRadioAnswered).arg(*port));
     if (ops().postPowerOnCheck())
         return ExitFailure;
     return std::nullopt;
@@ -122,6 +135,7 @@ std::optional<int> RadioRun::start()
 // Switches a radio that is on off, lets the output drain and closes the port.
 void RadioRun::finish()
 {
+    m_session.dialogs().clearProgress();
     if (!m_radio.isOpen())
         return;
     if (m_started && ops().isRadioOn())

@@ -75,6 +75,8 @@ void CliSession::printOut(const QString &line)
     std::fputc('\n', stdout);
 }
 
+void CliSession::printText(const QString &text) { std::fputs(text.toLocal8Bit().constData(), stdout); }
+
 void CliSession::printDifferences(const QStringList &differences)
 {
     for (const QString &line : differences)
@@ -84,6 +86,6 @@ void CliSession::printDifferences(const QStringList &differences)
 
 int CliSession::fail(const QString &text)
 {
-    std::fputs(QStringLiteral("corvane-cli: %1\n").arg(text).toLocal8Bit().constData(), stderr);
+    m_dialogs.printError(QStringLiteral("corvane-cli: ") + text);
     return ExitFailure;
 }

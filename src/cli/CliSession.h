@@ -16,7 +16,7 @@ class CliSession {
 public:
     CliSession(CliDialogs::Answers answers, const QString &dataDirOption, const QString &databaseOption = QString());
 
-    UserDialogs &dialogs() { return m_dialogs; }
+    CliDialogs &dialogs() { return m_dialogs; }
     EepromImages &images() { return m_images; }
 
     // The data directory; prints why and returns false when it cannot be had.
@@ -31,6 +31,8 @@ public:
 
     // Prints a line on standard output.
     void printOut(const QString &line);
+    // Prints text on standard output as it is.
+    void printText(const QString &text);
     // The verify list, one line per difference, then their count.
     void printDifferences(const QStringList &differences);
 

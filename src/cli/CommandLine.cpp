@@ -1,28 +1,37 @@
 #include "CommandLine.h"
 
+#include "CliHelpTexts.h"
 #include "CliSession.h"
 
+#include <QCommandLineParser>
 #include <QRegularExpression>
 
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 namespace {
 
 const QString ProgramName = QStringLiteral("corvane-cli");
-const QString GlobalSynopsis = QStringLiteral("[--data-dir DIR] [--yes | --no]");
+const QString GlobalSynopsis = QStringLiteral("[--data-dir DIR] [--database URL] [--yes | --no]");
+const QString HelpOption = QStringLiteral("help");
+const QString ShortHelpOption = QStringLiteral("h");
+const QString VersionOption = QStringLiteral("--version");
+const QString Many = QStringLiteral("...");
 
 enum class UsageProblem {
     NoCommand,
     UnknownCommand,
     UnknownOption,
     MissingValue,
+    NoValueAllowed,
     EmptyValue,
     MissingOption,
     NotANumber,
+    NotPositive,
+    NotAChoice,
     GivenTwice,
-    YesAndNo,
+    Exclusive,
+    OneOfMissing,
     UnexpectedArgument,
     MissingArgument,
 };
@@ -37,11 +46,15 @@ constexpr UsageText usageTexts[] = {
     { UsageProblem::UnknownCommand, "unknown command '%1'" },
     { UsageProblem::UnknownOption, "unknown option '%1'" },
     { UsageProblem::MissingValue, "option '%1' needs a value" },
+    { UsageProblem::NoValueAllowed, "option '%1' takes no value" },
     { UsageProblem::EmptyValue, "option '%1' cannot be empty" },
     { UsageProblem::MissingOption, "option '%1' is missing" },
     { UsageProblem::NotANumber, "option '%1' needs a number, not '%2'" },
+    { UsageProblem::NotPositive, "option '%1' needs a number of at least 1, not '%2'" },
+    { UsageProblem::NotAChoice, "option '%1' must be one of %2, not '%3'" },
     { UsageProblem::GivenTwice, "option '%1' is given twice" },
-    { UsageProblem::YesAndNo, "--yes and --no exclude each other" },
+    { UsageProblem::Exclusive, "%1 and %2 exclude each other" },
+    { UsageProblem::OneOfMissing, "one of %1 is needed" },
     { UsageProblem::UnexpectedArgument, "unexpected argument '%1'" },
     { UsageProblem::MissingArgument, "argument %1 is missing" },
 };
@@ -57,33 +70,23 @@ QString usageText(UsageProblem problem)
 
 bool isOption(const QString &word) { return word.startsWith(QLatin1String("--")); }
 
-bool isNumericValueName(const QString &valueName)
-{
-    return valueName == QLatin1String("ID") || valueName == QLatin1String("N") || valueName == QLatin1String("MS");
-}
-
-// Values that name a file, a folder or a port.
-bool namesSomething(const QString &valueName)
-{
-    return valueName == QLatin1String("FILE") || valueName == QLatin1String("PORT")
-        || valueName == QLatin1String("DIR");
-}
-
-bool isWholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    return digits.match(text).hasMatch();
-}
+// ---- the synopsis as rules ----
 
 struct OptionRule {
-    QString name;
+    QString name; // "--setup"
     QString valueName; // empty for a switch
-    bool required = false;
+    int group = -1; // the bracketed group it stands in; outside any group it is required
+};
+
+struct OptionGroup {
+    bool required = false; // (--a | --b): exactly one; [--a | --b]: at most one
+    QStringList members;
 };
 
 struct Synopsis {
     std::vector<OptionRule> options;
-    QStringList positional;
+    std::vector<OptionGroup> groups;
+    QStringList positional; // the last one may end in "..."
 
     const OptionRule *option(const QString &name) const
     {
@@ -93,36 +96,199 @@ struct Synopsis {
         }
         return nullptr;
     }
+    bool manyLast() const { return !positional.isEmpty() && positional.last().endsWith(Many); }
 };
+
+bool opensGroup(const QString &token)
+{
+    return token.startsWith(QLatin1Char('[')) || token.startsWith(QLatin1Char('('));
+}
+bool closesGroup(const QString &token) { return token.endsWith(QLatin1Char(']')) || token.endsWith(QLatin1Char(')')); }
 
 Synopsis parseSynopsis(const QString &text)
 {
     Synopsis synopsis;
     const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int group = -1;
     for (int i = 0; i < tokens.size(); ++i) {
         QString token = tokens[i];
-        const bool optional = token.startsWith(QLatin1Char('['));
-        if (optional)
+        if (token == QLatin1String("|"))
+            continue;
+        if (opensGroup(token)) {
+            synopsis.groups.push_back({ token.startsWith(QLatin1Char('(')), {} });
+            group = int(synopsis.groups.size()) - 1;
             token.remove(0, 1);
-        const bool closed = token.endsWith(QLatin1Char(']'));
-        if (closed)
+        }
+        bool closes = closesGroup(token);
+        if (closes)
             token.chop(1);
         if (!isOption(token)) {
             synopsis.positional.append(token);
-            continue;
+        } else {
+            OptionRule rule { token, QString(), group };
+            // The word after an option is its value unless the group ends or goes on with "|".
+            if (!closes && i + 1 < tokens.size() && tokens[i + 1] != QLatin1String("|") && !isOption(tokens[i + 1])) {
+                QString value = tokens[++i];
+                closes = closesGroup(value);
+                if (closes)
+                    value.chop(1);
+                rule.valueName = value;
+            }
+            synopsis.options.push_back(rule);
+            if (group >= 0)
+                synopsis.groups[group].members.append(token);
         }
-        // A required option always takes a value; an optional one when its bracket stays open.
-        OptionRule rule { token, QString(), !optional };
-        if ((!optional || !closed) && i + 1 < tokens.size()) {
-            QString value = tokens[++i];
-            if (value.endsWith(QLatin1Char(']')))
-                value.chop(1);
-            rule.valueName = value;
-        }
-        synopsis.options.push_back(rule);
+        if (closes)
+            group = -1;
     }
     return synopsis;
 }
+
+// ---- values by their names ----
+
+bool isWholeNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    return digits.match(text).hasMatch();
+}
+
+bool isIdName(const QString &valueName)
+{
+    static const QRegularExpression id(QStringLiteral("^ID[0-9]*$"));
+    return id.match(valueName).hasMatch();
+}
+
+// Values that name a file, a folder, a port or a database.
+bool namesSomething(const QString &valueName)
+{
+    return valueName.startsWith(QLatin1String("FILE")) || valueName == QLatin1String("PORT")
+        || valueName == QLatin1String("DIR") || valueName == QLatin1String("URL");
+}
+
+// Why the value does not fit its name; empty when it does.
+QString valueProblem(const QString &option, const QString &valueName, const QString &value)
+{
+    if (isOption(value))
+        return usageText(UsageProblem::MissingValue).arg(option);
+    if (namesSomething(valueName) && value.isEmpty())
+        return usageText(UsageProblem::EmptyValue).arg(option);
+    if ((isIdName(valueName) || valueName == QLatin1String("MS")) && !isWholeNumber(value))
+        return usageText(UsageProblem::NotANumber).arg(option, value);
+    if (valueName == QLatin1String("N") && (!isWholeNumber(value) || value.toLongLong() < 1))
+        return usageText(UsageProblem::NotPositive).arg(option, value);
+    if (valueName.contains(QLatin1Char('|'))) {
+        const QStringList choices = valueName.split(QLatin1Char('|'));
+        if (!choices.contains(value))
+            return usageText(UsageProblem::NotAChoice).arg(option, choices.join(QStringLiteral(", ")), value);
+    }
+    return {};
+}
+
+// ---- parsing ----
+
+struct Parsed {
+    Arguments arguments;
+    bool help = false;
+    bool version = false;
+};
+
+// What QCommandLineParser refused, in this program's words: an unknown option, a value missing
+// at the end of the line, or a value given to a switch.
+QString refusal(const QCommandLineParser &parser, const Synopsis &synopsis, const QStringList &words)
+{
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().first();
+        return usageText(UsageProblem::UnknownOption)
+            .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    }
+    for (const QString &word : words) {
+        const QString name = word.section(QLatin1Char('='), 0, 0);
+        const OptionRule *rule = synopsis.option(name);
+        if (rule && rule->valueName.isEmpty() && word.contains(QLatin1Char('=')))
+            return usageText(UsageProblem::NoValueAllowed).arg(name);
+    }
+    if (!words.isEmpty() && synopsis.option(words.last()))
+        return usageText(UsageProblem::MissingValue).arg(words.last());
+    return parser.errorText();
+}
+
+// The problem of the options that were given, in the order of the words.
+QString optionProblem(const QCommandLineParser &parser, const Synopsis &synopsis, Arguments &arguments)
+{
+    const QStringList found = parser.optionNames();
+    for (const QString &name : found) {
+        const OptionRule *rule = synopsis.option(QStringLiteral("--") + name);
+        if (!rule || rule->valueName.isEmpty())
+            continue;
+        for (const QString &value : parser.values(name)) {
+            const QString problem = valueProblem(rule->name, rule->valueName, value);
+            if (!problem.isEmpty())
+                return problem;
+        }
+    }
+    for (const QString &name : found) {
+        const QString option = QStringLiteral("--") + name;
+        if (found.count(name) > 1 && synopsis.option(option))
+            return usageText(UsageProblem::GivenTwice).arg(option);
+        arguments.values.insert(option, parser.value(name));
+    }
+    for (const OptionRule &rule : synopsis.options) {
+        if (rule.group < 0 && !arguments.has(rule.name))
+            return usageText(UsageProblem::MissingOption).arg(rule.name);
+    }
+    for (const OptionGroup &group : synopsis.groups) {
+        QStringList given;
+        for (const QString &member : group.members) {
+            if (arguments.has(member))
+                given.append(member);
+        }
+        if (given.size() > 1)
+            return usageText(UsageProblem::Exclusive).arg(given[0], given[1]);
+        if (group.required && given.isEmpty())
+            return usageText(UsageProblem::OneOfMissing).arg(group.members.join(QStringLiteral(", ")));
+    }
+    return {};
+}
+
+QString argumentProblem(const Synopsis &synopsis, const QStringList &positional)
+{
+    if (positional.size() > synopsis.positional.size() && !synopsis.manyLast())
+        return usageText(UsageProblem::UnexpectedArgument).arg(positional[synopsis.positional.size()]);
+    if (positional.size() < synopsis.positional.size()) {
+        QString missing = synopsis.positional[positional.size()];
+        if (missing.endsWith(Many))
+            missing.chop(Many.size());
+        return usageText(UsageProblem::MissingArgument).arg(missing);
+    }
+    return {};
+}
+
+// Parses words by the synopsis; for the global options the first argument and all after it
+// are left as arguments. Returns the problem, empty when there is none.
+QString parseWords(const Synopsis &synopsis, const QStringList &words, bool global, Parsed &parsed)
+{
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(
+        global ? QCommandLineParser::ParseAsPositionalArguments : QCommandLineParser::ParseAsOptions);
+    for (const OptionRule &rule : synopsis.options)
+        parser.addOption(QCommandLineOption(rule.name.mid(2), QString(), rule.valueName));
+    parser.addOption(QCommandLineOption(QStringList { ShortHelpOption, HelpOption }));
+    if (global)
+        parser.addOption(QCommandLineOption(VersionOption.mid(2)));
+    if (!parser.parse(QStringList { ProgramName } + words))
+        return refusal(parser, synopsis, words);
+    parsed.help = parser.isSet(HelpOption);
+    parsed.version = global && parser.isSet(VersionOption.mid(2));
+    parsed.arguments.positional = parser.positionalArguments();
+    if (parsed.help || parsed.version)
+        return {};
+    const QString problem = optionProblem(parser, synopsis, parsed.arguments);
+    if (!problem.isEmpty() || global)
+        return problem;
+    return argumentProblem(synopsis, parsed.arguments.positional);
+}
+
+// ---- help ----
 
 void printLine(std::FILE *stream, const QString &line)
 {
@@ -140,6 +306,71 @@ QString commandUsage(const CommandSpec &command)
 
 QString generalUsage() { return QStringLiteral("usage: %1 %2 COMMAND [OPTIONS]").arg(ProgramName, GlobalSynopsis); }
 
+// The sentence of an option or argument: the command's own, else the common one.
+QString sentence(const QString &name, const char *ownSentences)
+{
+    const QString prefix = name + QStringLiteral(": ");
+    for (const QString &line : QString::fromUtf8(ownSentences).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    for (const CliHelpTexts::OptionSentence &s : CliHelpTexts::commonSentences) {
+        if (name == QLatin1String(s.option))
+            return QString::fromUtf8(s.sentence);
+    }
+    return {};
+}
+
+// "  --setup ID      the setup's ID, ..." for every option and argument of a synopsis.
+QStringList optionLines(const Synopsis &synopsis, const char *ownSentences)
+{
+    QList<QPair<QString, QString>> entries;
+    for (const QString &argument : synopsis.positional) {
+        QString name = argument;
+        if (name.endsWith(Many))
+            name.chop(Many.size());
+        entries.append({ argument, sentence(name, ownSentences) });
+    }
+    for (const OptionRule &rule : synopsis.options)
+        entries.append(
+            { (rule.name + QLatin1Char(' ') + rule.valueName).trimmed(), sentence(rule.name, ownSentences) });
+    entries.append({ QStringLiteral("-h, --help"), sentence(QStringLiteral("--help"), ownSentences) });
+    qsizetype width = 0;
+    for (const auto &entry : entries)
+        width = std::max(width, entry.first.size());
+    QStringList lines;
+    for (const auto &[term, text] : entries)
+        lines.append(QStringLiteral("  ") + term.leftJustified(width + 2) + text);
+    return lines;
+}
+
+int printHelp()
+{
+    printLine(stdout, generalUsage());
+    printLine(stdout, QString::fromUtf8(CliHelpTexts::Program));
+    printLine(stdout, QString());
+    printLine(stdout, QString::fromUtf8(CliHelpTexts::OptionsHeading));
+    Synopsis global = parseSynopsis(GlobalSynopsis + QLatin1Char(' ') + VersionOption);
+    for (const QString &line : optionLines(global, ""))
+        printLine(stdout, line);
+    printLine(stdout, QString());
+    printLine(stdout, QString::fromUtf8(CliHelpTexts::CommandsHeading));
+    for (const CommandSpec &command : commandTable()) {
+        printLine(stdout, commandUsage(command));
+        if (*command.summary)
+            printLine(stdout, QStringLiteral("    ") + QString::fromUtf8(command.summary));
+    }
+    printLine(stdout, QString());
+    printLine(stdout, QString::fromUtf8(CliHelpTexts::ExitStatusText));
+    return ExitSuccess;
+}
+
+int printVersion()
+{
+    printLine(stdout, ProgramName + QLatin1Char(' ') + QStringLiteral(CORVANE_VERSION));
+    return ExitSuccess;
+}
+
 int usageError(const QString &problem, const QString &usage)
 {
     printLine(stderr, ProgramName + QStringLiteral(": ") + problem);
@@ -147,120 +378,77 @@ int usageError(const QString &problem, const QString &usage)
     return ExitUsage;
 }
 
-int printHelp()
+// The command named by the first arguments: a command of two words before one of one word.
+const CommandSpec *findCommand(const QStringList &positional, qsizetype &words)
 {
-    printLine(stdout, generalUsage());
-    for (const CommandSpec &command : commandTable())
-        printLine(stdout, commandUsage(command));
-    return ExitSuccess;
-}
-
-const CommandSpec *findCommand(const QString &name)
-{
-    for (const CommandSpec &command : commandTable()) {
-        if (name == QLatin1String(command.name))
-            return &command;
+    const QString two = positional.mid(0, 2).join(QLatin1Char(' '));
+    for (qsizetype n : { 2, 1 }) {
+        const QString name = n == 2 ? two : positional.value(0);
+        if (n > positional.size())
+            continue;
+        for (const CommandSpec &command : commandTable()) {
+            if (name == QLatin1String(command.name)) {
+                words = n;
+                return &command;
+            }
+        }
     }
     return nullptr;
 }
 
 } // namespace
 
-bool parseArguments(const QString &synopsisText, const QStringList &words, Arguments &arguments, QString &error)
+bool parseArguments(const QString &synopsis, const QStringList &words, Arguments &arguments, QString &error)
 {
-    const Synopsis synopsis = parseSynopsis(synopsisText);
-    arguments = {};
-    for (int i = 0; i < words.size(); ++i) {
-        const QString &word = words[i];
-        if (!isOption(word)) {
-            if (arguments.positional.size() >= synopsis.positional.size()) {
-                error = usageText(UsageProblem::UnexpectedArgument).arg(word);
-                return false;
-            }
-            arguments.positional.append(word);
-            continue;
-        }
-        const OptionRule *rule = synopsis.option(word);
-        if (!rule) {
-            error = usageText(UsageProblem::UnknownOption).arg(word);
-            return false;
-        }
-        if (arguments.has(word)) {
-            error = usageText(UsageProblem::GivenTwice).arg(word);
-            return false;
-        }
-        QString value;
-        if (!rule->valueName.isEmpty()) {
-            if (i + 1 >= words.size() || isOption(words[i + 1])) {
-                error = usageText(UsageProblem::MissingValue).arg(word);
-                return false;
-            }
-            value = words[++i];
-            if (namesSomething(rule->valueName) && value.isEmpty()) {
-                error = usageText(UsageProblem::EmptyValue).arg(word);
-                return false;
-            }
-            if (isNumericValueName(rule->valueName) && !isWholeNumber(value)) {
-                error = usageText(UsageProblem::NotANumber).arg(word, value);
-                return false;
-            }
-        }
-        arguments.values.insert(word, value);
-    }
-    for (const OptionRule &rule : synopsis.options) {
-        if (rule.required && !arguments.has(rule.name)) {
-            error = usageText(UsageProblem::MissingOption).arg(rule.name);
-            return false;
-        }
-    }
-    if (arguments.positional.size() < synopsis.positional.size()) {
-        error = usageText(UsageProblem::MissingArgument).arg(synopsis.positional[arguments.positional.size()]);
-        return false;
-    }
-    return true;
+    Parsed parsed;
+    error = parseWords(parseSynopsis(synopsis), words, false, parsed);
+    arguments = parsed.arguments;
+    return error.isEmpty();
+}
+
+QString commandHelp(const CommandSpec &command)
+{
+    QStringList lines { commandUsage(command) };
+    if (*command.summary)
+        lines.append(QString::fromUtf8(command.summary));
+    lines.append(QString());
+    lines += optionLines(parseSynopsis(QLatin1String(command.synopsis)), command.optionHelp);
+    return lines.join(QLatin1Char('\n'));
 }
 
 int runCommandLine(const QStringList &words)
 {
-    QString dataDir;
-    QString database;
-    bool yes = false;
-    bool no = false;
-    int i = 0;
-    for (; i < words.size() && isOption(words[i]); ++i) {
-        const QString &word = words[i];
-        if (word == QLatin1String("--help"))
-            return printHelp();
-        if (word == QLatin1String("--yes")) {
-            yes = true;
-        } else if (word == QLatin1String("--no")) {
-            no = true;
-        } else if (word == QLatin1String("--data-dir") || word == QLatin1String("--database")) {
-            if (i + 1 >= words.size() || isOption(words[i + 1]))
-                return usageError(usageText(UsageProblem::MissingValue).arg(word), generalUsage());
-            QString &value = word == QLatin1String("--data-dir") ? dataDir : database;
-            value = words[++i];
-            if (value.isEmpty())
-                return usageError(usageText(UsageProblem::EmptyValue).arg(word), generalUsage());
-        } else {
-            return usageError(usageText(UsageProblem::UnknownOption).arg(word), generalUsage());
-        }
-    }
-    if (yes && no)
-        return usageError(usageText(UsageProblem::YesAndNo), generalUsage());
-    if (i >= words.size())
+    Parsed global;
+    const QString problem = parseWords(parseSynopsis(GlobalSynopsis), words, true, global);
+    if (!problem.isEmpty())
+        return usageError(problem, generalUsage());
+    if (global.help)
+        return printHelp();
+    if (global.version)
+        return printVersion();
+    const QStringList &rest = global.arguments.positional;
+    if (rest.isEmpty())
         return usageError(usageText(UsageProblem::NoCommand), generalUsage());
 
-    const CommandSpec *command = findCommand(words[i]);
+    qsizetype nameWords = 0;
+    const CommandSpec *command = findCommand(rest, nameWords);
     if (!command)
-        return usageError(usageText(UsageProblem::UnknownCommand).arg(words[i]), generalUsage());
+        return usageError(usageText(UsageProblem::UnknownCommand).arg(rest.first()), generalUsage());
 
-    Arguments arguments;
-    QString problem;
-    if (!parseArguments(QLatin1String(command->synopsis), words.mid(i + 1), arguments, problem))
-        return usageError(problem, commandUsage(*command));
+    Parsed parsed;
+    const QString commandProblem
+        = parseWords(parseSynopsis(QLatin1String(command->synopsis)), rest.mid(nameWords), false, parsed);
+    if (!commandProblem.isEmpty())
+        return usageError(commandProblem, commandUsage(*command));
+    if (parsed.help) {
+        printLine(stdout, commandHelp(*command));
+        return ExitSuccess;
+    }
 
-    const auto answers = yes ? CliDialogs::Answers::Yes : no ? CliDialogs::Answers::No : CliDialogs::Answers::Ask;
-    CliSession session(answers, dataDir, database);
-    return command->run(session, arguments);
+    const Arguments &options = global.arguments;
+    const auto answers = options.has(QStringLiteral("--yes")) ? CliDialogs::Answers::Yes
+        : options.has(QStringLiteral("--no"))                 ? CliDialogs::Answers::No
+                                                              : CliDialogs::Answers::Ask;
+    CliSession session(answers, options.value(QStringLiteral("--data-dir")), options.value(QStringLiteral("--database")));
+    return command->run(session, parsed.arguments);
 }

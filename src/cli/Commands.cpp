@@ -5,11 +5,13 @@
 #include "EepDifferences.h"
 #include "ImageFile.h"
 #include "MigrateCommand.h"
+#include "PortCommands.h"
 #include "ProgramCaption.h"
 #include "RecordManager.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
 #include "SetupReport.h"
+#include "TableWriter.h"
 
 #include <QDateTime>
 
@@ -18,8 +20,8 @@ namespace {
 using CliMessages::imageKind;
 using CliMessages::text;
 
-// list: one line per setup, its fields separated by tabs.
-int listSetups(CliSession &session, const Arguments &)
+// list [--format tsv|csv|json]: one row per setup in the record list's order.
+int listSetups(CliSession &session, const Arguments &arguments)
 {
     SetupDatabase *database = session.database();
     if (!database)
@@ -27,9 +29,10 @@ int listSetups(CliSession &session, const Arguments &)
     const auto setups = SetupRecords(*database, session.dialogs()).listSetups();
     if (!setups)
         return session.fail(text(CliMessages::NotListed));
+    Table table { { "ID", "LastName", "FirstName", "RadioType", "ToneSystem" }, {} };
     for (const SetupSummary &s : *setups)
-        session.printOut(
-            QStringList { QString::number(s.id), s.lastName, s.firstName, s.radioType, s.toneSystem }.join('\t'));
+        table.rows.append({ s.id, s.lastName, s.firstName, s.radioType, s.toneSystem });
+    session.printText(TableWriter::text(table, arguments));
     return ExitSuccess;
 }
 
@@ -159,25 +162,52 @@ int writeReport(CliSession &session, const Arguments &arguments)
     return ExitSuccess;
 }
 
-// The commands of corvane-cli; a command is added by adding its row.
+// The commands of corvane-cli; a command is added by adding its row: name, synopsis, the
+// function that runs it, the sentence its --help shows, and the sentences of the options whose
+// meaning is its own ("--out: ...", one a line; the others have common ones).
 constexpr CommandSpec commands[] = {
-    { "list", "", listSetups },
-    { "new", "--name NAME --desc DESC", newSetup },
-    { "copy", "--setup ID", copySetup },
-    { "delete", "--setup ID", deleteSetup },
-    { "build", "--setup ID --out FILE [--ext]", buildImage },
-    { "import", "--setup ID --in FILE [--ext]", importImage },
-    { "compare", "RADIO DATABASE [--ext]", compareImages },
-    { "report", "--setup ID [--out FILE]", writeReport },
-    { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write },
-    { "read", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::read },
-    { "verify", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::verify },
-    { "read-image", "--out FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::readImage },
-    { "write-image", "--in FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::writeImage },
-    { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase },
-    { "version", CLI_RADIO_OPTIONS, CliRadio::version },
-    { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt },
-    { "migrate", "--to URL", MigrateCommand::migrate },
+    { "list", "[--format tsv|csv|json]", listSetups,
+        "One row per setup in the record list's order: ID, LastName, FirstName, RadioType, ToneSystem." },
+    { "new", "--name NAME --desc DESC", newSetup,
+        "Stores a new setup (its List, Tx, Dial and Channels rows) and prints its ID.",
+        "--name: the setup's name (LastName)\n--desc: its description (FirstName)" },
+    { "copy", "--setup ID", copySetup, "Copies the setup as Copy does and prints the new ID." },
+    { "delete", "--setup ID", deleteSetup, "Deletes the setup with its rows in every table." },
+    { "build", "--setup ID --out FILE [--ext]", buildImage,
+        "Builds the setup's main (or extended) image and writes its 512 bytes.",
+        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+    { "import", "--setup ID --in FILE [--ext]", importImage,
+        "Imports a 512-byte main (or extended) image into the setup.",
+        "--in: the image file; a name ending in .hex is read as Intel HEX" },
+    { "compare", "RADIO DATABASE [--ext]", compareImages,
+        "Lists the differences of two image files as the verify dialog does, then their count; exit 0 when there is "
+        "none.",
+        "RADIO: the image read from the radio\nDATABASE: the image built from the database" },
+    { "report", "--setup ID [--out FILE]", writeReport, "Writes the setup report.",
+        "--out: the report file; default File1.TXT in the data directory, whose path is printed" },
+    { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write,
+        "Writes the setup's main (or extended) image into the radio.",
+        "--verify: reads the radio back and compares it with the setup" },
+    { "read", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::read,
+        "Reads the radio; the question \"Save in current record ?\" decides whether it is imported into the setup." },
+    { "verify", "--setup ID [--ext] " CLI_RADIO_OPTIONS, CliRadio::verify,
+        "Reads the radio and compares it with the setup." },
+    { "read-image", "--out FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::readImage,
+        "Reads the radio's main (or extended) EEPROM into an image file.",
+        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+    { "write-image", "--in FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::writeImage,
+        "Writes an image file into the radio's main (or extended) EEPROM.",
+        "--in: the image file; a name ending in .hex is read as Intel HEX" },
+    { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase, "Erases the radio's main (or extended) EEPROM." },
+    { "version", CLI_RADIO_OPTIONS, CliRadio::version, "Prints the radio's software version." },
+    { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt, "Checks whether the radio has an extended EEPROM." },
+    { "ports", "[--format tsv|json]", PortCommands::ports,
+        "Lists the machine's serial ports with their description, maker, USB IDs, serial number and stable name." },
+    { "migrate", "--to URL", MigrateCommand::migrate,
+        "Copies every row of the database in use into another, empty one, all or nothing, and checks the copy: the "
+        "rows of every table and every setup's images.",
+        "--to: postgresql://[USER@][HOST][:PORT]/DBNAME[?host=SOCKETDIR] (the password from ~/.pgpass or PGPASSWORD) "
+        "or the path of an SQLite file" },
 };
 
 } // namespace

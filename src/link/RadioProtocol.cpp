@@ -6,6 +6,7 @@
 #include "EepromImages.h"
 #include "LineWait.h"
 #include "LinkState.h"
+#include "PortProblems.h"
 #include "RadioCommands.h"
 #include "SerialLine.h"
 #include "UserDialogs.h"
@@ -90,12 +91,8 @@ void RadioProtocol::reportLineFailure()
     if (m_lineFailed)
         return;
     m_lineFailed = true;
-    const QString port = m_line.portName();
-    QString reason = m_line.errorString();
-    if (reason.isEmpty())
-        reason = QString::fromLatin1(m_line.isOpen() ? WriteRefused : PortClosed);
-    // A network line names itself in its reasons.
-    const QString detail = reason.startsWith(port) ? reason : port + QStringLiteral(": ") + reason;
+    const QString detail
+        = PortProblems::namedError(m_line, QString::fromLatin1(m_line.isOpen() ? WriteRefused : PortClosed));
     m_dialogs.message(QString::fromLatin1(PortError).arg(detail), QString(), UserDialogs::Icon::Warning);
 }
 

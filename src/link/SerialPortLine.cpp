@@ -52,12 +52,15 @@ bool SerialPortLine::open(const Settings &settings)
 {
     if (m_port.isOpen())
         return true;
+    m_openError = QSerialPort::NoError;
     if (m_device.isEmpty()) { // QSerialPort refuses it with the text "No error"
         m_errorString = QStringLiteral("no serial device named");
         return false;
     }
-    if (!m_port.open(QIODevice::ReadWrite))
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_openError = m_port.error();
         return fail();
+    }
     if (!m_port.setBaudRate(settings.baud) || !m_port.setParity(parityOf(settings.parity))
         || !m_port.setDataBits(QSerialPort::DataBits(settings.dataBits))
         || !m_port.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)

@@ -23,6 +23,8 @@ public:
     void close() override;
     bool isOpen() const override { return m_port.isOpen(); }
     QString errorString() const override { return m_errorString; }
+    // Why the last open failed; NoError after one that worked.
+    QSerialPort::SerialPortError openError() const { return m_openError; }
 
     qint64 write(const QByteArray &data) override;
     qint64 bytesAvailable() const override { return m_port.bytesAvailable(); }
@@ -43,6 +45,7 @@ private:
     QSerialPort m_port;
     QTimer m_ctsPoll;
     QString m_errorString;
+    QSerialPort::SerialPortError m_openError = QSerialPort::NoError;
     bool m_requestToSend = false;
     bool m_clearToSend = false;
 };

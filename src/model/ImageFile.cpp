@@ -14,6 +14,11 @@ constexpr int Size = EepromImages::EepSize;
 constexpr int HexRecordLength = 16;
 constexpr int DataRecord = 0x00;
 constexpr int EndOfFileRecord = 0x01;
+constexpr int ExtendedSegmentAddressRecord = 0x02; // base = segment * 16
+constexpr int StartSegmentAddressRecord = 0x03;
+constexpr int ExtendedLinearAddressRecord = 0x04; // base = upper 16 bits << 16
+constexpr int StartLinearAddressRecord = 0x05;
+constexpr int AddressRecordLength = 2;
 constexpr int RecordOverhead = 5; // length, address (two bytes), type, checksum
 constexpr int RecordDataStart = 4;
 constexpr qint64 MaxHexFileSize = 1 << 20;
@@ -27,6 +32,7 @@ enum class Problem {
     BadChecksum,
     UnknownType,
     BadEndRecord,
+    BadAddressRecord,
     OutsideImage,
     GivenTwice,
     AfterEnd,
@@ -48,6 +54,7 @@ constexpr ProblemText problemTexts[] = {
     { Problem::BadChecksum, "line %1: checksum error" },
     { Problem::UnknownType, "line %1: unsupported record type %2" },
     { Problem::BadEndRecord, "line %1: bad end-of-file record" },
+    { Problem::BadAddressRecord, "line %1: bad address record" },
     { Problem::OutsideImage, "line %1: address %2 outside 0-511" },
     { Problem::GivenTwice, "line %1: address %2 given twice" },
     { Problem::AfterEnd, "line %1: data after the end-of-file record" },
@@ -169,6 +176,7 @@ bool ImageFile::fromIntelHex(const QByteArray &text, Bytes &bytes, QString &erro
     Bytes result;
     result.fill(Eep::Fill);
     std::bitset<Size> covered;
+    qint64 base = 0; // of the last extended address record
     bool ended = false;
     const QList<QByteArray> lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -190,7 +198,7 @@ bool ImageFile::fromIntelHex(const QByteArray &text, Bytes &bytes, QString &erro
             return false;
         }
         const int length = quint8(record[0]);
-        const int address = quint8(record[1]) * 256 + quint8(record[2]);
+        const int offset = quint8(record[1]) * 256 + quint8(record[2]);
         const int type = quint8(record[3]);
         if (type == EndOfFileRecord) {
             if (length != 0) {
@@ -200,18 +208,30 @@ bool ImageFile::fromIntelHex(const QByteArray &text, Bytes &bytes, QString &erro
             ended = true;
             continue;
         }
+        if (type == StartSegmentAddressRecord || type == StartLinearAddressRecord)
+            continue; // where a processor would start: nothing for an EEPROM
+        if (type == ExtendedSegmentAddressRecord || type == ExtendedLinearAddressRecord) {
+            if (length != AddressRecordLength) {
+                error = problemText(Problem::BadAddressRecord).arg(lineNumber);
+                return false;
+            }
+            const qint64 value = quint8(record[RecordDataStart]) * 256 + quint8(record[RecordDataStart + 1]);
+            base = type == ExtendedSegmentAddressRecord ? value * 16 : value << 16;
+            continue;
+        }
         if (type != DataRecord) {
             error = problemText(Problem::UnknownType)
                         .arg(lineNumber)
                         .arg(QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')));
             return false;
         }
+        const qint64 address = base + offset;
         if (address + length > Size) {
-            error = problemText(Problem::OutsideImage).arg(lineNumber).arg(std::max(address, Size));
+            error = problemText(Problem::OutsideImage).arg(lineNumber).arg(std::max<qint64>(address, Size));
             return false;
         }
         for (int k = 0; k < length; ++k) {
-            const int a = address + k;
+            const int a = int(address) + k;
             if (covered[a]) {
                 error = problemText(Problem::GivenTwice).arg(lineNumber).arg(a);
                 return false;

@@ -7,7 +7,9 @@
 
 // A 512-byte EEPROM image kept in a file: raw bytes, or Intel HEX when the file name ends in
 // ".hex" (any case). Intel HEX is written as data records of 16 bytes and an end-of-file
-// record; reading accepts data records of any length but requires every byte 0-511 exactly
+// record; reading accepts data records of any length, extended segment (02) and extended linear
+// (04) address records that move the base of the data records after them, and ignores start
+// address records (03, 05), as common tools write them. It requires every byte 0-511 exactly
 // once, verified checksums, and nothing after the end-of-file record.
 class ImageFile {
 public:

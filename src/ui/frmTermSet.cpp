@@ -11,8 +11,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -110,12 +112,20 @@ void frmTermSet::buildControls(const QList<PortEntry> &ports)
     }
     lstPorts = new QListWidget(portBox);
     lstPorts->setObjectName(QStringLiteral("lstPorts"));
+    // Every entry is shown whole: the list is as wide as its longest entry.
+    int widest = lstPorts->fontMetrics().averageCharWidth() * ListWidthCharacters;
     for (const PortEntry &port : ports) {
-        auto *item = new QListWidgetItem(port.name + QStringLiteral("  ") + port.description, lstPorts);
+        const QString entry
+            = port.description.isEmpty() ? port.name : port.name + QStringLiteral("  ") + port.description;
+        auto *item = new QListWidgetItem(entry, lstPorts);
         item->setData(NameRole, port.name);
+        item->setToolTip(entry);
+        widest = std::max(widest, lstPorts->fontMetrics().horizontalAdvance(entry));
     }
+    lstPorts->setTextElideMode(Qt::ElideNone);
     lstPorts->setMinimumHeight(lstPorts->fontMetrics().height() * 5);
-    lstPorts->setMinimumWidth(lstPorts->fontMetrics().averageCharWidth() * ListWidthCharacters);
+    lstPorts->setMinimumWidth(widest + 2 * lstPorts->frameWidth()
+        + lstPorts->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + lstPorts->fontMetrics().averageCharWidth() * 2);
     txtPortName = new QLineEdit(portBox);
     txtPortName->setObjectName(QStringLiteral("txtPortName"));
     txtPortName->setPlaceholderText(QLatin1String(PortNameHint));

@@ -4,10 +4,12 @@
 #include "DeadLine.h"
 
 #include "IniSettings.h"
+#include "PortTexts.h"
 #include "RadioFeature.h"
 #include "RadioMessages.h"
 #include "RadioSession.h"
 #include "RecordNavigator.h"
+#include "SerialPortLine.h"
 #include "SetupBuild.h"
 #include "SimulatedRadio.h"
 #include "TransferProgress.h"
@@ -39,6 +41,13 @@ class StuckRadio : public SimulatedRadio {
 public:
     using SimulatedRadio::SimulatedRadio;
     qint64 bytesToWrite() const override { return 1; }
+};
+
+// A line on which no radio switches on: the power pulses reach nothing.
+class NoRadio : public SimulatedRadio {
+public:
+    using SimulatedRadio::SimulatedRadio;
+    bool setRequestToSend(bool) override { return true; }
 };
 
 RadioFeature::Timings quickTimings()
@@ -132,6 +141,7 @@ class RadioFeatureTest : public QObject {
 
 private slots:
     void radioButtonOpensThePortAndSwitchesOn();
+    void portThatFailsSaysWhy();
     void writeAndVerifyEndsHappy();
     void verifyReportsAChangedValue();
     void readIntoAnotherRecord();
@@ -183,6 +193,36 @@ void RadioFeatureTest::radioButtonOpensThePortAndSwitchesOn()
     QVERIFY(!b.action("mnuRadioOn")->isChecked());
     QVERIFY(!b.button("cmdRead")->isEnabled());
     QVERIFY(!b.button("cmdWrite")->isEnabled());
+}
+
+// The port's own error text comes first, then what to do; a port that opens without a radio
+// switching on behind it is reported once.
+void RadioFeatureTest::portThatFailsSaysWhy()
+{
+    Bench b;
+    QVERIFY(b.start());
+    const QString device = QStringLiteral("/dev/corvane-no-such-device");
+    SerialPortLine *line = nullptr;
+    b.makeLine = [&] {
+        auto made = std::make_unique<SerialPortLine>(device);
+        line = made.get();
+        return made;
+    };
+    b.button("cmdTarget")->click();
+    QVERIFY(!b.radio->fPortIsOpen());
+    QVERIFY(line);
+    const QStringList lines = b.f.dialogs.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(line->errorString() + QStringLiteral("\nThere is no port ") + device),
+        qPrintable(lines[0]));
+
+    b.f.dialogs.clear();
+    b.makeLine = [] { return std::make_unique<NoRadio>(SimulatedRadio::Delivery::AtOnce); };
+    b.radio->setPortOverride(QStringLiteral("sim:none"));
+    b.button("cmdTarget")->click();
+    QVERIFY(b.radio->fPortIsOpen());
+    QVERIFY(!b.radio->isRadioOn());
+    QCOMPARE(b.f.dialogs.lines(), QStringList { QString::fromLatin1(PortTexts::NoRadioAnswered).arg("sim:none") });
 }
 
 void RadioFeatureTest::writeAndVerifyEndsHappy()

@@ -41,6 +41,7 @@ private slots:
     void showsTheCurrentChoice();
     void choiceFromTheButtons();
     void portFromListOrTyped();
+    void longEntriesShowWhole();
     void failedApplyKeepsTheDialogOpen();
     void cancelAppliesNothing();
 };
@@ -97,6 +98,24 @@ void TermSetTest::portFromListOrTyped()
     QCOMPARE(dialog.choice().portName, QStringLiteral("rfc2217://radio-bench:4001"));
     name->setText(IniSettings::serialPortName(3));
     QVERIFY(isChecked(dialog, "ComPort3"));
+}
+
+// A stable name of a USB adapter is long; its entry is not cut off.
+void TermSetTest::longEntriesShowWhole()
+{
+    ScriptedDialogs dialogs;
+    const QString stable = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    frmTermSet dialog(
+        sample(), { { stable, "/dev/ttyUSB0 under the name it keeps when plugged in again" } }, dialogs, {});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstPorts"));
+    const QString entry = list->item(0)->text();
+    QVERIFY(entry.startsWith(stable));
+    QVERIFY2(list->viewport()->width() >= list->fontMetrics().horizontalAdvance(entry),
+        qPrintable(QStringLiteral("%1 < %2")
+                       .arg(list->viewport()->width())
+                       .arg(list->fontMetrics().horizontalAdvance(entry))));
 }
 
 void TermSetTest::failedApplyKeepsTheDialogOpen()

@@ -3,6 +3,9 @@
 #include "SetupSchema.h"
 #include "TestDatabase.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -170,6 +173,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void help();
+    void helpAndVersion_data();
+    void helpAndVersion();
     void compare_data();
     void compare();
     void compareUnreadableFile_data();
@@ -178,6 +183,9 @@ private slots:
     void listOfEmptyDatabase();
     void newThenList();
     void newWithoutName();
+    void listFormats_data();
+    void listFormats();
+    void listAsJson();
     void dataDirectory_data();
     void dataDirectory();
     void unusableDataDirectory();
@@ -215,6 +223,8 @@ private slots:
     void radioCommandChecksTheSetupFirst();
     void radioFaults_data();
     void radioFaults();
+    void ports();
+    void portFailuresExplainThemselves();
 
 private:
     // A complete setup written into the simulated radio kept in the file radio.sim.
@@ -333,9 +343,9 @@ void TestCli::usageErrors_data()
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("usage");
 
-    const QString general = "usage: corvane-cli [--data-dir DIR] [--yes | --no] COMMAND [OPTIONS]";
-    const QString build = "usage: corvane-cli [--data-dir DIR] [--yes | --no] build --setup ID --out FILE [--ext]";
-    const QString compare = "usage: corvane-cli [--data-dir DIR] [--yes | --no] compare RADIO DATABASE [--ext]";
+    const QString general = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]";
+    const QString build = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] build --setup ID --out FILE [--ext]";
+    const QString compare = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] compare RADIO DATABASE [--ext]";
     QTest::newRow("nothing") << QStringList {} << "no command given" << general;
     QTest::newRow("unknown command") << QStringList { "frobnicate" } << "unknown command 'frobnicate'" << general;
     QTest::newRow("unknown global option")
@@ -344,10 +354,12 @@ void TestCli::usageErrors_data()
                                 << general;
     QTest::newRow("data dir without value")
         << QStringList { "--data-dir" } << "option '--data-dir' needs a value" << general;
-    QTest::newRow("global option after the command") << QStringList { "list", "--yes" } << "unknown option '--yes'"
-                                                     << "usage: corvane-cli [--data-dir DIR] [--yes | --no] list";
-    QTest::newRow("argument to list") << QStringList { "list", "extra" } << "unexpected argument 'extra'"
-                                      << "usage: corvane-cli [--data-dir DIR] [--yes | --no] list";
+    QTest::newRow("global option after the command")
+        << QStringList { "list", "--yes" } << "unknown option '--yes'"
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] list [--format tsv|csv|json]";
+    QTest::newRow("argument to list")
+        << QStringList { "list", "extra" } << "unexpected argument 'extra'"
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] list [--format tsv|csv|json]";
     QTest::newRow("non-numeric ID") << QStringList { "build", "--setup", "abc", "--out", "x" }
                                     << "option '--setup' needs a number, not 'abc'" << build;
     QTest::newRow("negative ID") << QStringList { "build", "--setup", "-1", "--out", "x" }
@@ -363,10 +375,10 @@ void TestCli::usageErrors_data()
                                   << "option '--ext' is given twice" << build;
     QTest::newRow("option of another command")
         << QStringList { "import", "--setup", "1", "--in", "x", "--out", "y" } << "unknown option '--out'"
-        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] import --setup ID --in FILE [--ext]";
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] import --setup ID --in FILE [--ext]";
     QTest::newRow("new without description")
         << QStringList { "new", "--name", "x" } << "option '--desc' is missing"
-        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] new --name NAME --desc DESC";
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] new --name NAME --desc DESC";
     QTest::newRow("compare with one file")
         << QStringList { "compare", "a" } << "argument DATABASE is missing" << compare;
     QTest::newRow("compare with three files")
@@ -374,7 +386,7 @@ void TestCli::usageErrors_data()
     QTest::newRow("empty data directory")
         << QStringList { "--data-dir", "", "list" } << "option '--data-dir' cannot be empty" << general;
     QTest::newRow("empty port") << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
-                                << "usage: corvane-cli [--data-dir DIR] [--yes | --no] version [--port PORT] "
+                                << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] version [--port PORT] "
                                    "[--baud N] [--pulse MS] [--no-power] [--log FILE]";
     QTest::newRow("empty file") << QStringList { "build", "--setup", "1", "--out", "" }
                                 << "option '--out' cannot be empty" << build;
@@ -401,12 +413,38 @@ void TestCli::help()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
     const QStringList lines = run.outLines();
-    QVERIFY(lines.contains("usage: corvane-cli [--data-dir DIR] [--yes | --no] COMMAND [OPTIONS]"));
+    QVERIFY(lines.contains("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]"));
     for (const char *command : { "list", "new", "build", "import", "compare" }) {
-        const QString start = QStringLiteral("usage: corvane-cli [--data-dir DIR] [--yes | --no] %1").arg(command);
+        const QString start = QStringLiteral("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] %1").arg(command);
         QVERIFY2(
             std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }), command);
     }
+}
+
+void TestCli::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    const QString buildUsage = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] build --setup ID --out FILE [--ext]";
+    QTest::newRow("-h") << QStringList { "-h" }
+                        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]";
+    QTest::newRow("--version") << QStringList { "--version" } << "corvane-cli 3.11";
+    QTest::newRow("command --help") << QStringList { "build", "--help" } << buildUsage;
+    QTest::newRow("command -h after options") << QStringList { "build", "--setup", "1", "-h" } << buildUsage;
+}
+
+// Help and version need no data directory and take no other option into account.
+void TestCli::helpAndVersion()
+{
+    SQLITE_ONLY();
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+    const QString dataDir = dir->filePath("data");
+    const Run run = cli(QStringList { "--data-dir", dataDir } + arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.outLines().value(0), firstLine);
+    QVERIFY(!QFileInfo::exists(dataDir));
 }
 
 void TestCli::compare_data()
@@ -518,6 +556,45 @@ void TestCli::newWithoutName()
     QVERIFY(run.out.isEmpty());
     DatabaseFile db(databasePath());
     QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 0);
+}
+
+void TestCli::listFormats_data()
+{
+    QTest::addColumn<QString>("format"); // empty: no --format
+    QTest::addColumn<QByteArray>("expected"); // %1 the ID
+    QTest::newRow("plain lines, fields escaped") << "" << QByteArray("%1\tTab\\there\tLine\\nbreak, \"quoted\"\t\t\n");
+    QTest::newRow("tsv") << "tsv"
+                         << QByteArray("ID\tLastName\tFirstName\tRadioType\tToneSystem\n"
+                                       "%1\tTab\\there\tLine\\nbreak, \"quoted\"\t\t\n");
+    QTest::newRow("csv") << "csv"
+                         << QByteArray("ID,LastName,FirstName,RadioType,ToneSystem\r\n"
+                                       "%1,Tab\there,\"Line\nbreak, \"\"quoted\"\"\",,\r\n");
+}
+
+// No name breaks a row: a tab or line break is escaped in tsv and quoted in csv.
+void TestCli::listFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, expected);
+    const qint64 id = newSetup("Tab\there", "Line\nbreak, \"quoted\"");
+    QStringList arguments { "list" };
+    if (!format.isEmpty())
+        arguments << "--format" << format;
+    const Run run = cliData(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString::fromLatin1(expected).arg(id).toLatin1());
+}
+
+void TestCli::listAsJson()
+{
+    const qint64 id = newSetup("Tab\there", "Line\nbreak");
+    const Run run = cliData({ "list", "--format=json" });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].toObject(),
+        (QJsonObject { { "ID", id }, { "LastName", "Tab\there" }, { "FirstName", "Line\nbreak" }, { "RadioType", "" },
+            { "ToneSystem", "" } }));
 }
 
 void TestCli::dataDirectory_data()
@@ -805,8 +882,8 @@ void TestCli::question_data()
     QTest::newRow("--no") << QStringList { "--no" } << QByteArray() << false << "UHF" << QStringList { uhf };
     QTest::newRow("--no on a terminal") << QStringList { "--no" } << QByteArray("y\n") << true << "UHF"
                                         << QStringList { uhf };
-    QTest::newRow("no terminal answers no")
-        << QStringList {} << QByteArray("y\n") << false << "UHF" << QStringList { uhf };
+    QTest::newRow("no terminal answers no") << QStringList {} << QByteArray("y\n") << false << "UHF"
+                                            << QStringList { "answered No: not a terminal; use --yes", uhf };
     QTest::newRow("terminal y") << QStringList {} << QByteArray("y\n") << true << "VHF1"
                                 << QStringList { prompt + vhf };
     QTest::newRow("terminal n") << QStringList {} << QByteArray("n\n") << true << "UHF" << QStringList { prompt + uhf };
@@ -1151,6 +1228,59 @@ void TestCli::radioFailures()
     QCOMPARE(run.exitCode, exitCode);
     if (!message.isEmpty())
         QVERIFY2(run.err.startsWith(message.toLocal8Bit()), run.err.constData());
+}
+
+// The same ports in both formats, seven columns a line.
+void TestCli::ports()
+{
+    const Run tsv = cli({ "ports" });
+    QCOMPARE(tsv.exitCode, 0);
+    const Run json = cli({ "ports", "--format", "json" });
+    QCOMPARE(json.exitCode, 0);
+    QJsonParseError error;
+    const QJsonArray array = QJsonDocument::fromJson(json.out, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QStringList lines = tsv.outLines();
+    QCOMPARE(lines.size(), array.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 7);
+        const QJsonObject port = array[i].toObject();
+        QCOMPARE(cells[0], port[QStringLiteral("device")].toString());
+        QCOMPARE(cells[3], port[QStringLiteral("vendorId")].toString());
+        QCOMPARE(port[QStringLiteral("usb")].toBool(), !cells[3].isEmpty());
+    }
+    const Run wrong = cli({ "ports", "--format", "csv" });
+    QCOMPARE(wrong.exitCode, 2);
+    QCOMPARE(wrong.errLines().value(0), "corvane-cli: option '--format' must be one of tsv, json, not 'csv'");
+}
+
+// A port that does not open says why and what to do; a radio that does not answer on a port
+// that opened is reported once.
+void TestCli::portFailuresExplainThemselves()
+{
+    Run run = cliData({ "version", "--port", "/nonexistent/ttyQX", "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines().size(), 2);
+    QVERIFY(run.errLines()[0].startsWith("corvane-cli: cannot open the port /nonexistent/ttyQX: "));
+    QVERIFY2(run.errLines()[1].startsWith("corvane-cli: There is no port /nonexistent/ttyQX"), run.err.constData());
+
+    const QString address = QStringLiteral("rfc2217://127.0.0.1:1"); // nobody listens on port 1
+    run = cliData({ "version", "--port", address, "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromLocal8Bit(run.err).count(address), 1);
+
+    // A pseudo-terminal opens, but no radio switches on behind it.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+    const auto closeMaster = qScopeGuard([master] { close(master); });
+    const QString pty = QString::fromLocal8Bit(ptsname(master));
+    run = cliData({ "version", "--port", pty, "--pulse", "100" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        QStringList { QStringLiteral("corvane-cli: No radio answered on %1: it did not switch on. Check that the "
+                                     "radio is connected to this port and has power.")
+                          .arg(pty) });
 }
 
 void TestCli::radioCommandChecksTheSetupFirst_data()

@@ -66,6 +66,7 @@ private slots:
     void answersWithoutTerminal();
     void askedOnTerminal_data();
     void askedOnTerminal();
+    void progressOnlyOnTerminal();
 };
 
 void TestCliDialogs::messageLines_data()
@@ -136,7 +137,9 @@ void TestCliDialogs::answersWithoutTerminal()
     QCOMPARE(dialogs.question(QStringLiteral("Save in current record ?"), QStringLiteral("Corvane"), buttons,
                  defaultButton, UserDialogs::Icon::Question),
         expected);
-    QCOMPARE(err.text(), QByteArray("Corvane: Save in current record ?\n"));
+    // A question answered No for want of a terminal says so, so that a script learns why.
+    const QByteArray question = "Corvane: Save in current record ?\n";
+    QCOMPARE(err.text(), answers == Answers::Ask ? question + "answered No: not a terminal; use --yes\n" : question);
 }
 
 void TestCliDialogs::askedOnTerminal_data()
@@ -177,6 +180,41 @@ void TestCliDialogs::askedOnTerminal()
     QVERIFY2(out.startsWith("Commit Changes?\n"), out.constData());
     const QByteArray prompt = buttons & UserDialogs::Yes ? "(y)es/(n)o? " : "(a)bort/(r)etry/(i)gnore? ";
     QCOMPARE(out.count(prompt), prompts);
+}
+
+// The progress line is rewritten in place on a terminal and cleared before a message; into a
+// file (a script's log) nothing of it goes.
+void TestCliDialogs::progressOnlyOnTerminal()
+{
+    Capture file;
+    CliDialogs toFile(Answers::Ask, file.file, stdin);
+    toFile.showProgress(QStringLiteral("Record 1 of 32"));
+    toFile.message(QStringLiteral("No Record found!"), QStringLiteral("ERROR!"), UserDialogs::Icon::Stop);
+    toFile.clearProgress();
+    QCOMPARE(file.text(), QByteArray("ERROR!: No Record found!\n"));
+
+    Terminal terminal;
+    QVERIFY(terminal.slave);
+    std::FILE *screen = fdopen(dup(fileno(terminal.slave)), "w");
+    QVERIFY(screen);
+    {
+        CliDialogs dialogs(Answers::Ask, screen, stdin);
+        dialogs.showProgress(QStringLiteral("Record 1 of 32"));
+        dialogs.showProgress(QStringLiteral("Record 2 of 32"));
+        dialogs.message(QStringLiteral("No Record found!"), QStringLiteral("ERROR!"), UserDialogs::Icon::Stop);
+        dialogs.showProgress(QStringLiteral("Record 3 of 32"));
+        dialogs.clearProgress();
+        dialogs.clearProgress();
+    }
+    std::fclose(screen);
+    QByteArray shown(4096, '\0');
+    const auto n = read(terminal.master, shown.data(), shown.size());
+    QVERIFY(n > 0);
+    shown.truncate(n);
+    // The terminal turns the line break into CR LF.
+    QCOMPARE(shown,
+        QByteArray("\rRecord 1 of 32\x1b[K\rRecord 2 of 32\x1b[K\r\x1b[KERROR!: No Record found!\r\n"
+                   "\rRecord 3 of 32\x1b[K\r\x1b[K"));
 }
 
 QTEST_GUILESS_MAIN(TestCliDialogs)

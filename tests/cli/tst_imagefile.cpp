@@ -29,12 +29,14 @@ QByteArray record(int address, int type, const QByteArray &data, int checksumErr
     return ':' + bytes.toHex().toUpper() + '\n';
 }
 
-QByteArray dataRecords(int from, int to, int length = 16)
+// The pattern's bytes from to to in records of length bytes, their addresses counted from base
+// (the base an extended address record set before them).
+QByteArray dataRecords(int from, int to, int length = 16, int base = 0)
 {
     const ImageFile::Bytes bytes = pattern();
     QByteArray text;
     for (int a = from; a < to; a += length)
-        text += record(a, 0, QByteArray(reinterpret_cast<const char *>(bytes.data()) + a, length));
+        text += record(a - base, 0, QByteArray(reinterpret_cast<const char *>(bytes.data()) + a, length));
     return text;
 }
 
@@ -116,6 +118,15 @@ void TestImageFile::readsOtherRecordLayouts_data()
     QTest::newRow("records out of order") << dataRecords(256, 512) + dataRecords(0, 256) + endRecord;
     QTest::newRow("lower-case digits, CRLF, blank lines")
         << (dataRecords(0, 512).toLower().replace("\n", "\r\n") + "\r\n" + endRecord);
+    const QByteArray zero(2, '\0');
+    QTest::newRow("extended linear address 0") << record(0, 4, zero) + dataRecords(0, 512) + endRecord;
+    QTest::newRow("extended segment address 0") << record(0, 2, zero) + dataRecords(0, 512) + endRecord;
+    QTest::newRow("start address records ignored")
+        << record(0, 3, QByteArray(4, '\x12')) + dataRecords(0, 512) + record(0, 5, QByteArray(4, '\x34')) + endRecord;
+    QTest::newRow("segment 1 moves the records after it by 16")
+        << dataRecords(0, 16) + record(0, 2, QByteArray("\x00\x01", 2)) + dataRecords(16, 512, 16, 16) + endRecord;
+    QTest::newRow("linear base set and back to 0")
+        << record(0, 4, QByteArray("\x00\x01", 2)) + record(0, 4, zero) + dataRecords(0, 512) + endRecord;
 }
 
 void TestImageFile::readsOtherRecordLayouts()
@@ -150,8 +161,18 @@ void TestImageFile::readErrors_data()
                               << (dataRecords(0, 32) + record(32, 0, QByteArray(16, '\x11'), 1) + dataRecords(48, 512)
                                      + endRecord)
                               << "line 3: checksum error";
-    QTest::newRow("extended address record")
-        << "a.hex" << (record(0, 4, QByteArray(2, '\0')) + all + endRecord) << "line 1: unsupported record type 04";
+    QTest::newRow("unknown record type") << "a.hex" << (record(0, 6, QByteArray(2, '\0')) + all + endRecord)
+                                         << "line 1: unsupported record type 06";
+    QTest::newRow("extended linear base beyond the image")
+        << "a.hex" << (record(0, 4, QByteArray("\x00\x01", 2)) + all + endRecord)
+        << "line 2: address 65536 outside 0-511";
+    QTest::newRow("extended segment base at the end of the image")
+        << "a.hex"
+        << (dataRecords(0, 496) + record(0, 2, QByteArray("\x00\x1F", 2)) + dataRecords(496, 512, 16, 496)
+               + record(16, 0, "\x01") + endRecord)
+        << "line 34: address 512 outside 0-511";
+    QTest::newRow("address record of one byte")
+        << "a.hex" << (record(0, 4, QByteArray(1, '\0')) + all + endRecord) << "line 1: bad address record";
     QTest::newRow("end record with data")
         << "a.hex" << (all + record(0, 1, "\x01")) << "line 33: bad end-of-file record";
     QTest::newRow("record crosses the end") << "a.hex" << (all + record(0x1F8, 0, QByteArray(16, '\0')) + endRecord)

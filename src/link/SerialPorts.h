@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One serial port of this computer as QSerialPortInfo sees it, with its stable names.
+struct SerialPortEntry {
+    QString device; // /dev/ttyUSB0, COM3
+    QString description;
+    QString manufacturer;
+    QString serialNumber;
+    std::optional<quint16> vendorId; // USB adapters only
+    std::optional<quint16> productId;
+    QStringList stableNames; // the links under /dev/serial/by-id/ that lead to the device
+
+    bool isUsb() const { return vendorId.has_value(); }
+    // "FT232R USB UART, FTDI": what the port is, each part once.
+    QString about() const;
+};
+
+namespace SerialPorts {
+
+// Where udev keeps a name for each USB serial adapter that stays the same from one plug-in to
+// the next.
+constexpr const char *StableNameFolder = "/dev/serial/by-id";
+
+// The ports of this computer, USB adapters first.
+QList<SerialPortEntry> list(const QString &stableNameFolder = QLatin1String(StableNameFolder));
+
+// USB adapters first, each group in the order of its device names.
+void order(QList<SerialPortEntry> &ports);
+
+// The links in the folder that lead to the device.
+QStringList stableNamesOf(const QString &device, const QString &folder);
+
+// The port opened when none is chosen: the first USB adapter, else the second serial port.
+QString defaultPort(const QList<SerialPortEntry> &ports);
+QString defaultPort();
+
+} // namespace SerialPorts
