@@ -210,6 +210,7 @@ private slots:
 
     void copyAndDelete();
     void migrateThereAndBack();
+    void eightProcessesAtOnce();
     void radioWriteVerifyAndReadBack();
     void radioVerifyListsDifferences();
     void radioReadAsksBeforeSaving_data();
@@ -344,8 +345,10 @@ void TestCli::usageErrors_data()
     QTest::addColumn<QString>("usage");
 
     const QString general = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]";
-    const QString build = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] build --setup ID --out FILE [--ext]";
-    const QString compare = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] compare RADIO DATABASE [--ext]";
+    const QString build
+        = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] build --setup ID --out FILE [--ext]";
+    const QString compare
+        = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] compare RADIO DATABASE [--ext]";
     QTest::newRow("nothing") << QStringList {} << "no command given" << general;
     QTest::newRow("unknown command") << QStringList { "frobnicate" } << "unknown command 'frobnicate'" << general;
     QTest::newRow("unknown global option")
@@ -385,9 +388,10 @@ void TestCli::usageErrors_data()
         << QStringList { "compare", "a", "b", "c" } << "unexpected argument 'c'" << compare;
     QTest::newRow("empty data directory")
         << QStringList { "--data-dir", "", "list" } << "option '--data-dir' cannot be empty" << general;
-    QTest::newRow("empty port") << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
-                                << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] version [--port PORT] "
-                                   "[--baud N] [--pulse MS] [--no-power] [--log FILE]";
+    QTest::newRow("empty port")
+        << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] version [--port PORT] "
+           "[--baud N] [--pulse MS] [--no-power] [--log FILE]";
     QTest::newRow("empty file") << QStringList { "build", "--setup", "1", "--out", "" }
                                 << "option '--out' cannot be empty" << build;
 }
@@ -415,7 +419,8 @@ void TestCli::help()
     const QStringList lines = run.outLines();
     QVERIFY(lines.contains("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]"));
     for (const char *command : { "list", "new", "build", "import", "compare" }) {
-        const QString start = QStringLiteral("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] %1").arg(command);
+        const QString start
+            = QStringLiteral("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] %1").arg(command);
         QVERIFY2(
             std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }), command);
     }
@@ -425,7 +430,8 @@ void TestCli::helpAndVersion_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("firstLine");
-    const QString buildUsage = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] build --setup ID --out FILE [--ext]";
+    const QString buildUsage
+        = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] build --setup ID --out FILE [--ext]";
     QTest::newRow("-h") << QStringList { "-h" }
                         << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]";
     QTest::newRow("--version") << QStringList { "--version" } << "corvane-cli 3.11";
@@ -1046,6 +1052,64 @@ void TestCli::migrateThereAndBack()
     run = cliData({ "migrate", "--to", "postgresql://seat:s3cret@/shop?host=/nowhere" });
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!run.err.contains("s3cret"));
+}
+
+// Eight processes copy, import and delete at once: every copy is there and holds the image that
+// was imported into it, every deleted setup is gone from every table, the others are as they were.
+void TestCli::eightProcessesAtOnce()
+{
+    constexpr int Workers = 8;
+    constexpr int Rounds = 3;
+    const qint64 source = newSetup("Source", "copied");
+    const qint64 other = newSetup("Other", "imported");
+    QList<qint64> victims;
+    for (int w = 0; w < Workers; ++w)
+        victims.append(newSetup("Victim", QString::number(w)));
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(source) && db.completeSetup(other));
+        QVERIFY(db.exec("UPDATE Channels SET Rx = 150000, Tx = 155000 WHERE id = ?", { other }));
+    }
+    const QString imported = dir->filePath("imported.bin");
+    const QString sourceImage = dir->filePath("source.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(other), "--out", imported }).exitCode, 0);
+    QCOMPARE(cliData({ "build", "--setup", QString::number(source), "--out", sourceImage }).exitCode, 0);
+    QVERIFY(readImage(imported) != readImage(sourceImage));
+
+    const QString script
+        = QStringLiteral("set -e; for i in $(seq %1); do id=$(\"$0\" --data-dir \"$1\" copy --setup %2);"
+                         " \"$0\" --data-dir \"$1\" import --setup \"$id\" --in \"$2\"; echo \"$id\"; done;"
+                         " \"$0\" --data-dir \"$1\" delete --setup \"$3\"")
+              .arg(Rounds)
+              .arg(source);
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int w = 0; w < Workers; ++w) {
+        auto &worker = workers.emplace_back(std::make_unique<QProcess>());
+        worker->setProcessEnvironment(environment);
+        worker->start(
+            "/bin/sh", { "-c", script, QStringLiteral(CORVANE_CLI), dataDir(), imported, QString::number(victims[w]) });
+    }
+    QList<qint64> copies;
+    for (auto &worker : workers) {
+        QVERIFY(worker->waitForFinished(120000));
+        QVERIFY2(worker->exitCode() == 0, worker->readAllStandardError().constData());
+        for (const QString &line : Run::lines(worker->readAllStandardOutput()))
+            copies.append(line.toLongLong());
+    }
+    QCOMPARE(copies.size(), Workers * Rounds);
+    QCOMPARE(QSet<qint64>(copies.cbegin(), copies.cend()).size(), Workers * Rounds);
+
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT count(*) FROM List").toInt(), 2 + Workers * Rounds);
+    for (const qint64 victim : victims)
+        QCOMPARE(db.setupRows(victim), QStringList());
+    const QString built = dir->filePath("built.bin");
+    for (const qint64 copy : copies) {
+        QCOMPARE(cliData({ "build", "--setup", QString::number(copy), "--out", built }).exitCode, 0);
+        QCOMPARE(readImage(built), readImage(imported));
+    }
+    QCOMPARE(cliData({ "build", "--setup", QString::number(source), "--out", built }).exitCode, 0);
+    QCOMPARE(readImage(built), readImage(sourceImage));
 }
 
 qint64 TestCli::setupInRadio()
