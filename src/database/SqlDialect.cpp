@@ -134,8 +134,8 @@ QString fieldsQuery(Engine engine, const QString &table)
 {
     if (engine == Engine::SQLite)
         return QStringLiteral("PRAGMA table_info(\"%1\")").arg(table);
-    return QStringLiteral("SELECT column_name FROM information_schema.columns"
-                          " WHERE table_schema = current_schema() AND table_name = '%1'")
+    return QStringLiteral("SELECT attname FROM pg_attribute"
+                          " WHERE attrelid = to_regclass('%1') AND attnum > 0 AND NOT attisdropped")
         .arg(table.toLower());
 }
 
