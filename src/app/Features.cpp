@@ -3,6 +3,7 @@
 #include "ChannelEditorsFeature.h"
 #include "GeneralEditorsFeature.h"
 #include "RadioFeature.h"
+#include "RecordListRefresh.h"
 #include "ReportFeature.h"
 #include "TelegramEditorsFeature.h"
 #include "frmCorvane.h"
@@ -12,6 +13,7 @@ void installFeatures(frmCorvane &window)
     installChannelEditors(window);
     installGeneralEditors(window);
     installRadioFeature(window);
+    installRecordListRefresh(window);
     installReportFeature(window);
     installTelegramEditors(window);
 }

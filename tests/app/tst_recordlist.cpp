@@ -71,6 +71,7 @@ private slots:
     void equalEntriesAreBothReachable();
     void navigatorSelectsHeadingOfCollapsedEntry();
     void enterKeyTogglesHeading();
+    void f5ShowsTheSetupsOfOtherSeats();
 
 private:
     frmCorvane *startWith(const QList<Named> &setups);
@@ -251,6 +252,35 @@ void RecordListTest::enterKeyTogglesHeading()
     QVERIFY(!a->isExpanded());
     QTest::keyClick(tree, Qt::Key_Return);
     QVERIFY(a->isExpanded());
+}
+
+// A setup that another seat stored and one it deleted appear in the list after F5; the current
+// setup stays current.
+void RecordListTest::f5ShowsTheSetupsOfOtherSeats()
+{
+    frmCorvane *w = startWith({ { "Bravo", "b" }, { "Delta", "d" } });
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    const qint64 current = w->state().gCurrentId;
+    QCOMPARE(current, m_ids[0]);
+    const qint64 added = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("a"));
+    QVERIFY(m_fixture->exec(QStringLiteral("DELETE FROM List WHERE ID = ?"), { m_ids[1] }));
+    const auto entries = [&] {
+        QStringList texts;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                texts.append(tree->topLevelItem(i)->child(j)->text(0));
+        }
+        return texts;
+    };
+    QCOMPARE(entries(), (QStringList { "Bravo, b", "Delta, d" }));
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(tree, Qt::Key_F5);
+    QCOMPARE(entries(), (QStringList { "Alpha, a", "Bravo, b" }));
+    QCOMPARE(w->state().gCurrentId, current);
+    QVERIFY(added > m_ids[1]);
 }
 
 QTEST_MAIN(RecordListTest)

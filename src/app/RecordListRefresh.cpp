@@ -1,0 +1,12 @@
+#include "RecordListRefresh.h"
+
+#include "frmCorvane.h"
+
+#include <QShortcut>
+
+void installRecordListRefresh(frmCorvane &window)
+{
+    auto *refresh = new QShortcut(QKeySequence(Qt::Key_F5), &window);
+    refresh->setObjectName(QStringLiteral("RefreshRecordList"));
+    QObject::connect(refresh, &QShortcut::activated, &window, [&window] { window.redisplayCurrentRecord(); });
+}
