@@ -1,19 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes and reads a full image, main and extended, against the simulated radio with its bytes
 // paced at the line's baud rate, then reads each confirmed (twice, as a read into a setup does),
 // and reports for each its time over the time the bytes of its transfers need on the line (10
 // bits a byte), and the process's CPU time over its wall time (near 0 when nothing waits busily).
+// Last, a write with its backup: the read of the radio and the keeping of that image in the
+// archive of a database in a temporary folder, then the write (two transfers).
 //
 //   bench_link [BAUD]      (default 9600)
 
 #include "EepromImages.h"
+#include "ImageArchive.h"
 #include "PrintedDialogs.h"
 #include "RadioCommands.h"
 #include "RadioSession.h"
+#include "SetupDatabase.h"
 #include "SimulatedRadio.h"
 #include "TerminalBell.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <ctime>
@@ -96,6 +102,21 @@ int main(int argc, char **argv)
     images.ClearExtImage();
     ok = timed("confirmed read extended", baud, 2, [&] { return protocol.RadioReadConfirmed(ReadExt); }) && ok;
     ok = ok && bytesOf(images.EepExtImage) == ext;
+
+    QTemporaryDir dir;
+    SetupDatabase database;
+    QString error;
+    if (!dir.isValid() || !database.open(dir.filePath(QStringLiteral("qx40.mdb")), error)) {
+        QTextStream(stderr) << "no database for the archive: " << error << "\n";
+        return 1;
+    }
+    ImageArchive archive(session, database);
+    EepromImages::Bytes next {};
+    const QByteArray nextImage = benchImage(3);
+    std::copy(nextImage.begin(), nextImage.end(), next.begin());
+    ok = timed("write main with backup", baud, 2, [&] { return session.operations()->writeImage(next, false); }) && ok;
+    ok = ok && radio.mainEeprom() == next && session.operations()->lastBackup()
+        && bytesOf(archive.image(*session.operations()->lastBackup())->bytes) == main;
     if (!ok)
         QTextStream(stderr) << "the images read back differ from those written, or a transfer failed\n";
     const int drainMs = 5000;

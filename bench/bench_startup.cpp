@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the program with a large setup database, offscreen: for databases of 1 000,
 // 5 000 and 10 000 setups (each with 20 channels and rows in every table) it measures the
 // main window from its construction through startUp() and show() to the first painted
-// window, the compaction of the file alone (the part of startUp() that copies the file), the
-// record list (RefreshRecordList and BuildRecordList) and one move of the record navigator.
-// Each figure is the median of a few runs, in milliseconds.
+// window, the wait after it for the compaction that startUp() began beside the window, the
+// compaction of the file alone, the record list (RefreshRecordList and BuildRecordList) and one
+// move of the record navigator. Each figure is the median of a few runs, in milliseconds.
 //
 //   QT_QPA_PLATFORM=offscreen bench_startup [SETUPS...]     (default 1000 5000 10000)
 
 #include "EepromImages.h"
+#include "MainWindowTexts.h"
 #include "PrintedDialogs.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
@@ -212,17 +214,17 @@ struct Figures {
     int setups = 0;
     double fill = 0; // making the database, not part of the program
     double compaction = 0;
-    double check = 0; // the integrity check, made of the file and of its compacted copy
     double construct = 0;
     double startUp = 0;
     double show = 0;
     double total = 0;
     double cpu = 0; // the process's CPU time over the same span
-    double rest = 0; // total without the compaction, run by run
+    double ready = 0; // total and the wait for the compaction that the start-up began
     double refresh = 0;
     double query = 0;
     double build = 0;
     double move = 0;
+    double megabytes = 0; // the database file after the runs
 };
 
 Figures measure(int setups)
@@ -237,16 +239,12 @@ Figures measure(int setups)
     PrintedDialogs dialogs;
     if (!firstSetupsBuild(location, dialogs))
         qFatal("the setups of the benchmark do not build");
-    std::vector<double> compaction, check, construct, startUp, show, total, cpu, rest, refresh, query, build, move;
+    std::vector<double> compaction, construct, startUp, show, total, cpu, ready, refresh, query, build, move;
     for (int run = 0; run < StartUpRuns; ++run) {
-        // The server keeps its database itself: no check and no compaction.
-        check.push_back(location.isSqlite() ? elapsedMs([&] {
-            if (!DatabaseFiles::passesIntegrityCheck(path))
-                qFatal("the file fails its integrity check");
-        })
-                                            : 0);
+        // The server keeps its database itself: no compaction.
         compaction.push_back(location.isSqlite() ? elapsedMs([&] {
-            if (DatabaseFiles::compact(path) != DatabaseFiles::Compaction::Compacted)
+            const DatabaseFiles::Compaction outcome = DatabaseFiles::compact(path);
+            if (outcome != DatabaseFiles::Compaction::Compacted && outcome != DatabaseFiles::Compaction::BackedUp)
                 qFatal("the compaction failed");
         })
                                                  : 0);
@@ -266,12 +264,13 @@ Figures measure(int setups)
             window->show();
             QApplication::processEvents();
         });
+        cpu.push_back(double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC);
+        const double r = elapsedMs([&] { window->finishCompaction(); });
         construct.push_back(c);
         startUp.push_back(s);
         show.push_back(w);
-        cpu.push_back(double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC);
         total.push_back(c + s + w);
-        rest.push_back(c + s + w - compaction.back());
+        ready.push_back(c + s + w + r);
 
         // Only the last window is measured further; the others are closed at once.
         if (run + 1 == StartUpRuns) {
@@ -280,7 +279,7 @@ Figures measure(int setups)
                     window->RefreshRecordList();
                     QApplication::processEvents();
                 }));
-                query.push_back(elapsedMs([&] { window->records().listSetups(); }));
+                query.push_back(elapsedMs([&] { window->records().setupOrder(MainWindowTexts::Headings); }));
                 build.push_back(elapsedMs([&] { window->BuildRecordList(); }));
             }
             window->RefreshRecordList();
@@ -298,17 +297,17 @@ Figures measure(int setups)
         QApplication::processEvents();
     }
     f.compaction = median(compaction);
-    f.check = median(check);
     f.construct = median(construct);
     f.startUp = median(startUp);
     f.show = median(show);
     f.total = median(total);
     f.cpu = median(cpu);
-    f.rest = median(rest);
+    f.ready = median(ready);
     f.refresh = median(refresh);
     f.query = median(query);
     f.build = median(build);
     f.move = median(move);
+    f.megabytes = double(QFileInfo(path).size()) / 1e6;
     return f;
 }
 
@@ -334,25 +333,27 @@ int main(int argc, char *argv[])
         sizes = { 1000, 5000, 10000 };
 
     std::printf("Start-up to the shown main window; setups of %d channels with rows in every table;\n"
-                "medians in ms (start-up of %d runs, the rest of %d); fill = making the database.\n\n",
+                "medians in ms (start-up of %d runs, the rest of %d); MB = the file's size in megabytes;\n"
+                "fill = making the database.\n\n",
         ChannelsPerSetup, StartUpRuns, Runs);
-    std::printf("%7s %6s | %7s %8s %6s %7s %6s | %8s %6s %6s | %8s %7s %9s %6s\n", "setups", "fill", "window",
-        "startUp", "show", "total", "cpu", "compact", "check", "rest", "Refresh", "query", "BuildList", "move");
+    std::printf("%7s %6s %6s | %7s %8s %6s %7s %6s | %8s %7s | %8s %7s %9s %6s\n", "setups", "MB", "fill", "window",
+        "startUp", "show", "total", "cpu", "compact", "ready", "Refresh", "query", "BuildList", "move");
     for (int setups : sizes) {
         const Figures f = measure(setups);
-        std::printf("%7d %6.0f | %7.1f %8.1f %6.1f %7.1f %6.0f | %8.1f %6.1f %6.1f | %8.1f %7.1f %9.1f %6.2f\n",
-            f.setups, f.fill, f.construct, f.startUp, f.show, f.total, f.cpu, f.compaction, f.check, f.rest, f.refresh,
-            f.query, f.build, f.move);
+        std::printf("%7d %6.1f %6.0f | %7.1f %8.1f %6.1f %7.1f %6.0f | %8.1f %7.1f | %8.1f %7.1f %9.1f %6.2f\n",
+            f.setups, f.megabytes, f.fill, f.construct, f.startUp, f.show, f.total, f.cpu, f.compaction, f.ready,
+            f.refresh, f.query, f.build, f.move);
         std::fflush(stdout);
     }
     std::printf("\nwindow = frmCorvane constructed; startUp = startUp() with its compaction; show = show() and\n"
                 "the events until the window is painted; total = the three; cpu = the process's CPU time in\n"
                 "them (below total: it waited for the disk or for a processor); compact = the compaction of the\n"
-                "file alone (an integrity check of the file, VACUUM INTO a copy, an integrity check of the\n"
-                "copy, its rename to the backup, VACUUM in place); check = one integrity check of the file;\n"
-                "rest = total - compact, run by run;\n"
-                "Refresh = RefreshRecordList() with its repaint; query = the setups read for the list\n"
-                "(RecordManager::listSetups()); BuildList = BuildRecordList(); move = one step of the record\n"
+                "file alone (VACUUM INTO a copy, a quick check of the copy, its rename to the backup, VACUUM in\n"
+                "place when a quarter of the pages are free), which the start-up runs on a thread of its own;\n"
+                "ready = total and the wait for that compaction, which a command that writes waits for;\n"
+                "Refresh = RefreshRecordList() with its repaint; query = the order of the setups read for the\n"
+                "list (RecordManager::setupOrder(): the IDs and the count under each heading, the shown rows\n"
+                "being read when shown); BuildList = BuildRecordList(); move = one step of the record\n"
                 "navigator Data1 with its repaint.\n");
     return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fixed number of random and mutated images through the import checks, from a fixed
 // seed, so that every run of the test suite tries the same images:
 //   fuzz_import_driver [--runs N] [--seed S]

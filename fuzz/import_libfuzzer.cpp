@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import checks as a libFuzzer target (built with clang): the first input byte chooses the
 // main (even) or extended (odd) image, the following bytes replace the start of the image
 // built from the harness's setup.

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChannelEditorsFeature.h"
 
+#include "ChannelCsv.h"
 #include "WindowSupport.h"
 #include "frmChannel.h"
 #include "frmCorvane.h"
@@ -8,11 +10,29 @@
 #include "frmTxExt.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
 
 namespace {
+
+constexpr const char *CsvNotWritten = "The channel table was not written into %1: %2";
+constexpr const char *CsvNotRead = "The channel table was not read from %1: %2";
+
+SetupFileChooser &channelFileChooser()
+{
+    static SetupFileChooser choose = [](QWidget *parent, bool save) {
+        const QString filter = QStringLiteral("CSV files (*.csv);;All files (*)");
+        return save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), QString(), filter)
+                    : QFileDialog::getOpenFileName(parent, QStringLiteral("Import CSV"), QString(), filter);
+    };
+    return choose;
+}
+
+QString chooseChannelFile(QWidget *parent, bool save) { return channelFileChooser()(parent, save); }
 
 constexpr const char *NoChannelTable = "No Channel Table found";
 
@@ -58,6 +78,37 @@ void openToneEditors(frmCorvane &window, QWidget *owner, int channel)
         window.registerWindow(rx);
 }
 
+void openChannelEditor(frmCorvane &window);
+
+void exportChannelCsv(frmCorvane &window, QWidget *editor)
+{
+    const QString path = chooseChannelFile(editor, true);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const auto text = ChannelCsv::write(window.database(), window.state().gCurrentId, error);
+    QSaveFile file(path);
+    if (!text || !file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0 || !file.commit())
+        window.dialogs().message(QString::fromLatin1(CsvNotWritten).arg(path, text ? file.errorString() : error),
+            QString(), UserDialogs::Icon::Stop);
+}
+
+// The channel rows change as a whole: the editors close first (the channel editor ends its
+// transaction), and the channel editor opens again on the new table.
+void importChannelCsv(frmCorvane &window, QWidget *editor)
+{
+    const QString path = chooseChannelFile(editor, false);
+    if (path.isEmpty())
+        return;
+    window.UnloadEditors();
+    QFile file(path);
+    QString error = file.errorString();
+    if (!file.open(QIODevice::ReadOnly)
+        || !ChannelCsv::read(window.database(), window.state().gCurrentId, QString::fromUtf8(file.readAll()), error))
+        window.dialogs().message(QString::fromLatin1(CsvNotRead).arg(path, error), QString(), UserDialogs::Icon::Stop);
+    openChannelEditor(window);
+}
+
 void openChannelEditor(frmCorvane &window)
 {
     if (window.state().gCurrentId == 0)
@@ -75,6 +126,8 @@ void openChannelEditor(frmCorvane &window)
     editor->openScanEditor = [&window, editor] { openScanEditor(window, editor); };
     editor->openExtendedEditors = [&window, editor](int channel) { openToneEditors(window, editor, channel); };
     editor->closeSubEditors = [editor] { closeOwnedWindows(editor); };
+    editor->exportCsv = [&window, editor] { exportChannelCsv(window, editor); };
+    editor->importCsv = [&window, editor] { importChannelCsv(window, editor); };
     window.registerWindow(editor);
     const bool loaded = editor->load();
     QGuiApplication::restoreOverrideCursor();
@@ -88,6 +141,8 @@ void openChannelEditor(frmCorvane &window)
 }
 
 } // namespace
+
+void setChannelFileChooser(SetupFileChooser chooser) { channelFileChooser() = std::move(chooser); }
 
 void installChannelEditors(frmCorvane &window)
 {

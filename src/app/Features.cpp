@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Features.h"
 
 #include "ChannelEditorsFeature.h"
 #include "GeneralEditorsFeature.h"
+#include "ImagesFeature.h"
 #include "RadioFeature.h"
 #include "RecordListRefresh.h"
 #include "ReportFeature.h"
+#include "SetupFilesFeature.h"
 #include "TelegramEditorsFeature.h"
 #include "frmCorvane.h"
 
@@ -13,7 +16,9 @@ void installFeatures(frmCorvane &window)
     installChannelEditors(window);
     installGeneralEditors(window);
     installRadioFeature(window);
+    installImagesFeature(window);
     installRecordListRefresh(window);
     installReportFeature(window);
+    installSetupFilesFeature(window);
     installTelegramEditors(window);
 }

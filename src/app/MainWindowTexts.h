@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ProgramCaption.h"
@@ -114,6 +115,8 @@ inline constexpr MenuEntry Menus[] = {
     { 0, "mnuFile", "&File" },
     { 1, "mnuFileOpenLog", "&Open Log " },
     { 1, "mnuFileCloseLog", "&Close Log " },
+    { 1, "mnuFileExportSetup", "E&xport Setup ..." },
+    { 1, "mnuFileImportSetup", "&Import Setup ..." },
     { 1, "mnuFileExit", "E&xit" },
     { 0, "mnuPort", "&Port" },
     { 1, "mnuPortOpen", "&Open" },
@@ -137,6 +140,7 @@ inline constexpr MenuEntry Menus[] = {
     { 1, "mnuDataBaseUpdate", "&Update" },
     { 1, "mnuDataBaseDelete", "&Delete" },
     { 1, "mnuDataBaseCopy", "&Copy" },
+    { 1, "mnuDataBaseUndoDelete", "&Undo Delete" },
     { 1, "mnuDataBaseAction", "&Action ..." },
     { 2, "mnuActionMisc", "&Gen. Setup" },
     { 2, "mnuActionDial", "Short &Dial" },

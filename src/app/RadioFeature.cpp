@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioFeature.h"
 
 #include "IniSettings.h"
@@ -5,6 +6,7 @@
 #include "MainWindowControls.h"
 #include "PortProblems.h"
 #include "PortTexts.h"
+#include "RadioMessages.h"
 #include "RadioSession.h"
 #include "SerialLineFactory.h"
 #include "SerialPorts.h"
@@ -40,6 +42,7 @@ constexpr const char *SimulatedRadioFileName = "radio.sim";
 constexpr const char *NetworkPort = "Serial port on the network (RFC 2217)";
 constexpr const char *NetworkPortExample = "rfc2217://localhost:2217";
 constexpr const char *BufferWritten = "Buffer written to the radio";
+constexpr const char *RestoreQuestion = "Write radio image %1 back into the radio now?";
 constexpr const char *StableName = "%1 under the name it keeps when plugged in again";
 } // namespace Text
 
@@ -113,8 +116,22 @@ RadioFeature::RadioFeature(frmCorvane &window)
             QLatin1String(CommLog::DialogFilter), nullptr, QFileDialog::DontConfirmOverwrite);
     };
     m_session->setPulseInterval(window.state().iTurnOnOffInterval);
-    m_session->hooks() = { [this] { m_window.BeginRadioOp(); }, [this] { m_window.EndRadioOp(); },
-        [this] { m_window.UnloadEditors(); } };
+    RadioHooks &hooks = m_session->hooks();
+    hooks.beginRadioOp = [this] { m_window.BeginRadioOp(); };
+    hooks.endRadioOp = [this] { m_window.EndRadioOp(); };
+    hooks.unloadEditors = [this] { m_window.UnloadEditors(); };
+    m_archive = std::make_unique<ImageArchive>(*m_session, window.database());
+    m_session->setBackupBeforeWrite(IniSettings(m_iniPath).readBackupBeforeWrite());
+    hooks.offerRestore = [this](qint64 imageId, bool extended) {
+        const QString text = QString::fromLatin1(RadioMessages::PartlyWrittenKept)
+                                 .arg(extended ? QStringLiteral("extended EEPROM") : QStringLiteral("EEPROM"))
+                                 .arg(imageId)
+            + QStringLiteral("\n\n") + QString::fromLatin1(Text::RestoreQuestion).arg(imageId);
+        if (m_window.dialogs().question(text, QString::fromLatin1(RadioMessages::Corvane),
+                UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning)
+            == UserDialogs::Yes)
+            m_restoreAfter = imageId;
+    };
     m_jobs.presentVerify
         = [this](const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended) {
               return frmVerifyDlg::present(&m_window, m_window.dialogs(), database, radio, extended,
@@ -299,7 +316,7 @@ void RadioFeature::portOpenCommand()
     ToggleRadio();
     if (!isRadioOn())
         m_window.dialogs().message(
-            QString::fromLatin1(PortTexts::NoRadioAnswered).arg(m_currentPort), QString(), UserDialogs::Icon::Warning);
+            QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_currentPort), QString(), UserDialogs::Icon::Warning);
 }
 
 QString RadioFeature::portToOpen() const
@@ -414,11 +431,26 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     if (transfer)
         m_progress->start();
     command();
+    // A write that was cut: the image kept before it goes back, as the user asked. The radio
+    // still waits for the rest of the cut record; switching it off ends that, and the restore
+    // switches it on again.
+    if (const auto restore = std::exchange(m_restoreAfter, std::nullopt)) {
+        if (isRadioOn())
+            m_session->operations()->ToggleRadio();
+        m_archive->restore(*restore);
+    }
     m_progress->finish();
     m_running = false;
     m_window.state().fExtEEProm = ops.fExtEEProm;
     m_window.setRadioCommandRunning(false);
     updateControls();
+}
+
+bool RadioFeature::restoreImage(qint64 imageId)
+{
+    bool restored = false;
+    runCommand([&] { restored = m_archive->restore(imageId); });
+    return restored;
 }
 
 void RadioFeature::startTimer1(const char *tag, int intervalMs)

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "CommLog.h"
 #include "DesktopSound.h"
 #include "EepromImages.h"
+#include "ImageArchive.h"
 #include "RadioJobs.h"
 #include "RadioOperations.h"
 #include "RadioProtocol.h"
@@ -79,6 +81,12 @@ public:
     void readToBuffer();
     void writeToBuffer();
     void showBuffer();
+    // The images kept from radios.
+    ImageArchive &archive() { return *m_archive; }
+    // Runs a radio command on the open port, as the menu's commands run (progress, Cancel).
+    void runRadioCommand(const std::function<void()> &command) { runCommand(command); }
+    // Writes a kept image back into the radio (a radio command of its own).
+    bool restoreImage(qint64 imageId);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -124,6 +132,8 @@ private:
     // closing its line at the end calls nothing here.
     RadioSession *m_session;
     RadioJobs m_jobs;
+    std::unique_ptr<ImageArchive> m_archive;
+    std::optional<qint64> m_restoreAfter; // the user asked to write this image back
     bool m_running = false;
     EepromImages::Bytes m_hexWrite {};
     QPointer<frmEepHex> m_hexView;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmCorvane.h"
 
 #include "Features.h"
@@ -8,12 +9,14 @@
 #include "IniSettings.h"
 #include "MainWindowTexts.h"
 #include "MessageBoxDialogs.h"
+#include "RecordListModel.h"
 #include "RecordNavigator.h"
 #include "StartupWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,17 +27,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace T = MainWindowTexts;
 
 namespace {
 
-constexpr int IdRole = Qt::UserRole;
 constexpr int FieldLength = 20; // LastName and FirstName hold at most 20 characters
 constexpr int Timer1Interval = 1000;
 constexpr int TermLines = 8;
+constexpr int CompactionPollMs = 10;
 const QColor BusyStatusColour(255, 0, 0); // colour value 255
 
 QString helpText(int code)
@@ -46,16 +49,6 @@ QString helpText(int code)
 }
 
 QString entryText(const SetupSummary &row) { return row.lastName + QStringLiteral(", ") + row.firstName; }
-
-// The heading a setup is listed under: the upper-cased first character of its name when that is
-// a digit or a letter A to Z, else the final heading.
-QString headingOf(const QString &lastName)
-{
-    const QString first = lastName.left(1).toUpper();
-    if (!first.isEmpty() && QByteArray(T::Headings).contains(first.toLatin1()) && first.at(0).unicode() < 128)
-        return first;
-    return QString::fromLatin1(T::OtherHeading);
-}
 
 QLabel *boundLabel(QWidget *parent, const char *name, int characters)
 {
@@ -154,11 +147,12 @@ void frmCorvane::buildControls()
     recordLayout->addWidget(tFName, 3, 1, 1, 5);
 
     // The record list.
-    Outline1 = new QTreeWidget(central);
+    Outline1 = new QTreeView(central);
     Outline1->setObjectName(QStringLiteral("Outline1"));
     Outline1->setHeaderHidden(true);
-    Outline1->setColumnCount(1);
     Outline1->setUniformRowHeights(true);
+    m_list = new RecordListModel(Outline1);
+    Outline1->setModel(m_list);
     Outline1->setMinimumHeight(Outline1->fontMetrics().height() * 22);
 
     // The radio and record buttons.
@@ -226,9 +220,9 @@ void frmCorvane::buildControls()
     main->addWidget(panHelpTip);
 
     connect(Data1, &RecordNavigator::moved, this, &frmCorvane::followNavigator);
-    connect(Outline1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { SelectRecordFromList(item); });
+    connect(Outline1, &QTreeView::clicked, this, [this](const QModelIndex &entry) { SelectRecordFromList(entry); });
     connect(
-        Outline1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { Outline1->setCurrentItem(item); });
+        Outline1, &QTreeView::collapsed, this, [this](const QModelIndex &entry) { Outline1->setCurrentIndex(entry); });
     for (QLineEdit *edit : { tLName, tFName }) {
         connect(edit, &QLineEdit::textEdited, this, [this] {
             if (!m_editing)
@@ -307,7 +301,10 @@ void frmCorvane::wireMenus()
 void frmCorvane::provideCommand(QAction *action, const std::function<void()> &run)
 {
     addProvided(action);
-    connect(action, &QAction::triggered, this, run);
+    connect(action, &QAction::triggered, this, [this, run] {
+        finishCompaction();
+        run();
+    });
     action->setEnabled(true);
     updateControls();
 }
@@ -315,7 +312,10 @@ void frmCorvane::provideCommand(QAction *action, const std::function<void()> &ru
 void frmCorvane::provideCommand(QAbstractButton *button, const std::function<void()> &run)
 {
     addProvided(button);
-    connect(button, &QAbstractButton::clicked, this, run);
+    connect(button, &QAbstractButton::clicked, this, [this, run] {
+        finishCompaction();
+        run();
+    });
     updateControls();
 }
 
@@ -364,9 +364,9 @@ bool frmCorvane::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == Outline1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        QTreeWidgetItem *item = Outline1->currentItem();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && item) {
-            item->setExpanded(!item->isExpanded());
+        const QModelIndex entry = Outline1->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && entry.isValid()) {
+            Outline1->setExpanded(entry, !Outline1->isExpanded(entry));
             return true;
         }
     }
@@ -422,8 +422,29 @@ bool frmCorvane::startUp(bool demo)
     return true;
 }
 
+void frmCorvane::finishCompaction()
+{
+    if (m_records.isCompacting()) {
+        const QString status = panHelpTip->text();
+        ShowStatus(QString::fromLatin1(DatabaseMessages::CheckingDatabase));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!m_records.isCompacting())
+                loop.quit();
+        });
+        poll.start(CompactionPollMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QApplication::restoreOverrideCursor();
+        ShowStatus(status);
+    }
+    m_records.finishCompaction();
+}
+
 void frmCorvane::closeEvent(QCloseEvent *event)
 {
+    finishCompaction();
     UnloadEditors();
     keepPendingChangeOnClose();
     m_database.close();
@@ -540,74 +561,53 @@ void frmCorvane::UnloadEditors()
 
 bool frmCorvane::RefreshRecordList()
 {
-    const auto rows = m_records.listSetups();
-    m_rows = rows.value_or(QList<SetupSummary>());
+    const std::optional<SetupOrder> order = m_records.setupOrder(T::Headings);
+    QFont headingFont = Outline1->font();
+    headingFont.setBold(true);
+    m_list->setOrder(order.value_or(SetupOrder()), headingFont);
     BuildRecordList();
     CollapseEmptyHeadings();
-    Data1->setRowCount(int(m_rows.size()));
+    Data1->setRowCount(m_list->order().size());
     if (!m_listShownOnce) {
         m_listShownOnce = true;
-        Outline1->setCurrentItem(Outline1->topLevelItem(0));
+        Outline1->setCurrentIndex(m_list->index(0, 0));
     }
-    return rows.has_value();
+    return order.has_value();
 }
 
 void frmCorvane::BuildRecordList()
 {
-    Outline1->clear();
-    QFont headingFont = Outline1->font();
-    headingFont.setBold(true);
-    // The entries are put together apart from the list and handed to it at once, so that the
-    // view is not told of each one.
-    QList<QTreeWidgetItem *> topLevel;
-    auto addHeading = [&](const QString &text) {
-        auto *heading = new QTreeWidgetItem(QStringList(text));
-        heading->setFont(0, headingFont);
-        topLevel.append(heading);
-        return heading;
-    };
-    QHash<QString, QTreeWidgetItem *> headings;
-    for (const char *c = T::Headings; *c; ++c)
-        headings.insert(QString(QLatin1Char(*c)), addHeading(QString(QLatin1Char(*c))));
-    for (const SetupSummary &row : std::as_const(m_rows)) {
-        const QString key = headingOf(row.lastName);
-        QTreeWidgetItem *&heading = headings[key];
-        if (!heading) // the final heading, only when a setup needs it
-            heading = addHeading(key);
-        auto *entry = new QTreeWidgetItem(heading, QStringList(entryText(row)));
-        entry->setData(0, IdRole, row.id);
+    // Heading by heading: expandAll() would also note every setup's entry as expanded.
+    for (int i = 0; i < m_list->rowCount(); ++i) {
+        const QModelIndex heading = m_list->index(i, 0);
+        if (m_list->rowCount(heading) > 0)
+            Outline1->expand(heading);
     }
-    Outline1->addTopLevelItems(topLevel);
-    Outline1->expandAll();
 }
 
 void frmCorvane::CollapseEmptyHeadings()
 {
-    for (int i = 0; i < Outline1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *heading = Outline1->topLevelItem(i);
-        if (heading->childCount() == 0)
-            heading->setExpanded(false);
+    for (int i = 0; i < m_list->rowCount(); ++i) {
+        const QModelIndex heading = m_list->index(i, 0);
+        // Asking a tree view to collapse what is not expanded costs it a walk of its entries.
+        if (m_list->rowCount(heading) == 0 && Outline1->isExpanded(heading))
+            Outline1->collapse(heading);
     }
 }
 
-QTreeWidgetItem *frmCorvane::entryOf(qint64 id) const
-{
-    for (int i = 0; i < Outline1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *heading = Outline1->topLevelItem(i);
-        for (int j = 0; j < heading->childCount(); ++j)
-            if (heading->child(j)->data(0, IdRole).toLongLong() == id)
-                return heading->child(j);
-    }
-    return nullptr;
-}
+SetupSummary frmCorvane::rowAt(int position) const { return m_list->order().at(position); }
 
-void frmCorvane::SelectRecordFromList(QTreeWidgetItem *item)
+void frmCorvane::SelectRecordFromList(const QModelIndex &entry)
 {
-    if (!item || !item->parent() || m_radioRunning)
+    const int position = m_list->positionOf(entry);
+    if (position < 0 || m_radioRunning)
         return; // a heading, or the setup of a radio command stays current
-    if (m_editing && !m_adding)
-        showRow(Data1->position() >= 0 ? &m_rows.at(Data1->position()) : nullptr); // a find discards the edit
-    findId(item->data(0, IdRole).toLongLong());
+    if (m_editing && !m_adding) {
+        const int current = Data1->position();
+        const SetupSummary stored = current >= 0 ? rowAt(current) : SetupSummary();
+        showRow(current >= 0 ? &stored : nullptr); // a find discards the edit
+    }
+    Data1->moveTo(position);
     ShowStatus(QString());
 }
 
@@ -628,13 +628,11 @@ void frmCorvane::redisplayCurrentRecord()
 
 bool frmCorvane::findId(qint64 id)
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).id == id) {
-            Data1->moveTo(i);
-            return true;
-        }
-    }
-    return false;
+    const int position = m_list->order().positionOf(id);
+    if (position < 0)
+        return false;
+    Data1->moveTo(position);
+    return true;
 }
 
 void frmCorvane::followNavigator(int row)
@@ -647,14 +645,14 @@ void frmCorvane::followNavigator(int row)
         updateControls();
         return;
     }
-    const SetupSummary &current = m_rows.at(row);
+    const SetupSummary current = rowAt(row);
     m_state.gCurrentId = current.id;
     m_state.softwareVersion = m_records.softwareVersion(current.id);
     showRow(&current);
     const bool named = !current.lastName.isEmpty() && !current.firstName.isEmpty();
     Data1->setCaption(named ? entryText(current) : QString());
-    if (QTreeWidgetItem *entry = entryOf(current.id))
-        Outline1->setCurrentItem(entry->parent()->isExpanded() ? entry : entry->parent());
+    if (const QModelIndex entry = m_list->entryAt(row); entry.isValid())
+        Outline1->setCurrentIndex(Outline1->isExpanded(entry.parent()) ? entry : entry.parent());
     updateControls();
 }
 
@@ -674,7 +672,7 @@ bool frmCorvane::isChanged() const
     const int position = Data1->position();
     if (position < 0)
         return false;
-    const SetupSummary &stored = m_rows.at(position);
+    const SetupSummary stored = rowAt(position);
     return tLName->text() != stored.lastName || tFName->text() != stored.firstName;
 }
 
@@ -743,6 +741,7 @@ void frmCorvane::updateDataBaseMenu()
 
 void frmCorvane::NewRecord()
 {
+    finishCompaction();
     if (m_editing || m_radioRunning)
         return;
     setBusyCursor(true);
@@ -757,6 +756,7 @@ void frmCorvane::NewRecord()
 
 void frmCorvane::SaveRecord()
 {
+    finishCompaction();
     if (!m_editing || m_radioRunning)
         return;
     if (tLName->text().trimmed().isEmpty() || tFName->text().trimmed().isEmpty()) {
@@ -801,17 +801,18 @@ void frmCorvane::SaveRecord()
 
 void frmCorvane::DeleteRecord()
 {
+    finishCompaction();
     if (m_editing || m_radioRunning || Data1->position() < 0)
         return;
     BeginRadioOp();
     UnloadEditors(); // an editor that closes has the window show its record again
     const int position = Data1->position();
-    const qint64 id = m_rows.at(position).id;
+    const qint64 id = m_list->order().idAt(position);
     QString progress = QString::fromLatin1(RecordMessages::DeleteStart);
     if (m_records.deleteSetup(id, progress)) {
         // The navigator goes on to the record that followed, or to the new last one.
-        const int next = position + 1 < m_rows.size() ? position + 1 : position - 1;
-        m_lastId = next >= 0 ? m_rows.at(next).id : 0;
+        const int next = position + 1 < m_list->order().size() ? position + 1 : position - 1;
+        m_lastId = next >= 0 ? m_list->order().idAt(next) : 0;
     } else {
         m_lastId = id;
     }
@@ -823,6 +824,7 @@ void frmCorvane::DeleteRecord()
 
 void frmCorvane::CopyRecord()
 {
+    finishCompaction();
     if (m_editing || m_radioRunning || Data1->position() < 0)
         return;
     BeginRadioOp();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "EepromImages.h"
@@ -25,8 +26,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
+class RecordListModel;
 class RecordNavigator;
 
 // The window-level state that the other windows and the radio link read.
@@ -93,7 +95,7 @@ public:
     bool RefreshRecordList();
     void BuildRecordList();
     void CollapseEmptyHeadings();
-    void SelectRecordFromList(QTreeWidgetItem *item);
+    void SelectRecordFromList(const QModelIndex &entry);
     // Reads the current setup's row again and shows its stored values (after an editor closed).
     void redisplayCurrentRecord();
 
@@ -101,6 +103,11 @@ public:
     void SaveRecord();
     void DeleteRecord();
     void CopyRecord();
+
+    // Waits, with the events of the window running but no input, for the compaction of the
+    // database file that the start-up began; every command does so first, so that none waits
+    // inside the database for the file's lock.
+    void finishCompaction();
 
     // Connects a button or menu item of a feature and makes it available in the browsing state.
     // A null control ends the program: the feature was wired wrongly.
@@ -126,7 +133,8 @@ private:
     void followNavigator(int row);
     void showRow(const SetupSummary *row);
     bool findId(qint64 id);
-    QTreeWidgetItem *entryOf(qint64 id) const;
+    // The stored row at a position of Data1's record set.
+    SetupSummary rowAt(int position) const;
     bool isChanged() const;
     void enterEditing(bool newRecord);
     void enterBrowsing();
@@ -149,7 +157,7 @@ private:
     InstanceLock m_lock;
     MainWindowState m_state;
 
-    QList<SetupSummary> m_rows; // the record set of Data1, in its order
+    RecordListModel *m_list = nullptr; // the record set of Data1, in its order, and the list's entries
     bool m_editing = false;
     bool m_adding = false;
     bool m_radioRunning = false;
@@ -166,7 +174,7 @@ private:
     QLabel *lblToneSystem = nullptr;
     QLineEdit *tLName = nullptr;
     QLineEdit *tFName = nullptr;
-    QTreeWidget *Outline1 = nullptr;
+    QTreeView *Outline1 = nullptr;
     QLabel *panHelpTip = nullptr;
     QPushButton *cNew = nullptr;
     QPushButton *cDelete = nullptr;

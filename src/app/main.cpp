@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DataDirectory.h"
 #include "RadioFeature.h"
 #include "frmCorvane.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(DataDirectory::ApplicationName));
     QApplication::setApplicationVersion(QStringLiteral("3.11"));
+    // The installed desktop entry, whose icon the desktop shows for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programs QX40 and QX50 radios."));

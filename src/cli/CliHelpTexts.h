@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The texts of corvane-cli's help: the sentences of the options that mean the same in every
@@ -39,6 +40,8 @@ constexpr OptionSentence commonSentences[] = {
     { "--image", "the archived image's ID, as images lists it" },
     { "--id", "the entry's number, as its listing prints it" },
     { "--new", "into a new setup, whose ID is printed" },
+    { "--no-backup", "writes and erases without reading and keeping the radio's image first" },
+    { "--keep", "how many of the newest images of each radio stay" },
     { "--database", "a PostgreSQL database (libpq URI) to use instead of qx40.mdb" },
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -29,6 +30,13 @@ constexpr const char *RecordProgress = "Record %1 of %2";
 constexpr const char *MigrateToItself = "the target %1 is the database in use";
 constexpr const char *NotMigrated = "nothing was migrated to %1: %2";
 constexpr const char *Migrated = "migrated to %1, every setup checked:";
+
+// The radio image archive.
+constexpr const char *NoImage = "there is no radio image %1";
+constexpr const char *ImageNotRead = "radio image %1 cannot be read: %2";
+constexpr const char *ImagesNotListed = "the radio images cannot be listed: %1";
+constexpr const char *NotPruned = "the radio images were not pruned: %1";
+constexpr const char *CompareWith = "image-compare needs either --setup ID or a second --image ID2";
 
 inline QString text(const char *message) { return QString::fromLatin1(message); }
 inline QString imageKind(bool extended) { return text(extended ? ExtImage : MainImage); }

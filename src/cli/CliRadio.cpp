@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliRadio.h"
 
 #include "CliMessages.h"
 #include "CliSession.h"
 #include "CommandLine.h"
+#include "ImageArchive.h"
 #include "ImageFile.h"
 #include "IniSettings.h"
+#include "InterruptWatch.h"
 #include "PortProblems.h"
 #include "PortTexts.h"
 #include "RadioCommands.h"
@@ -41,6 +44,7 @@ public:
     // Opens the port and switches the radio on; the exit status of a failure otherwise.
     std::optional<int> start();
     RadioSession &radio() { return m_radio; }
+    ImageArchive &archive() { return *m_archive; }
     RadioOperations &ops() { return *m_radio.operations(); }
 
 private:
@@ -51,6 +55,8 @@ private:
     const Arguments &m_arguments;
     TerminalBell m_bell;
     RadioSession m_radio;
+    std::unique_ptr<ImageArchive> m_archive;
+    std::unique_ptr<InterruptWatch> m_interrupt;
     bool m_started = false; // the radio commands may switch the radio
 };
 
@@ -79,6 +85,10 @@ std::optional<int> RadioRun::start()
 {
     if (const auto wrong = checkOptions())
         return wrong;
+    SetupDatabase *database = m_session.database();
+    if (!database)
+        return ExitFailure;
+    m_archive = std::make_unique<ImageArchive>(m_radio, *database);
     QString dir;
     int pulse = IniSettings::DefaultTurnOnOffInterval;
     if (m_arguments.has(QStringLiteral("--pulse")))
@@ -86,6 +96,7 @@ std::optional<int> RadioRun::start()
     if (m_session.dataDirectory(dir)) {
         const IniSettings ini(IniSettings::pathIn(dir));
         m_radio.sounds().setFlags(ini.ReadIniFlags());
+        m_radio.setBackupBeforeWrite(ini.readBackupBeforeWrite() && !m_arguments.has(QStringLiteral("--no-backup")));
         if (!m_arguments.has(QStringLiteral("--pulse")))
             pulse = ini.SetPulseInterval(ini.readTurnOnOffInterval()).iTurnOnOffInterval;
     }
@@ -117,6 +128,7 @@ std::optional<int> RadioRun::start()
     }
     m_radio.setPulseInterval(pulse);
     m_started = true;
+    m_interrupt = std::make_unique<InterruptWatch>(m_radio.state().fUserBreak);
 
     if (m_arguments.has(QStringLiteral("--no-power"))) {
         m_radio.setPowerControl(false);
@@ -126,18 +138,25 @@ std::optional<int> RadioRun::start()
         return std::nullopt;
     }
     if (!ops().ToggleRadio())
-        return m_session.fail(text(PortTexts::NoRadioAnswered).arg(*port));
+        return m_session.fail(text(PortTexts::NoRadioSwitchedOn).arg(*port));
     if (ops().postPowerOnCheck())
         return ExitFailure;
     return std::nullopt;
 }
 
-// Switches a radio that is on off, lets the output drain and closes the port.
+// Says once when no radio answered any command; switches a radio that is on off, lets the
+// output drain and closes the port.
 void RadioRun::finish()
 {
     m_session.dialogs().clearProgress();
     if (!m_radio.isOpen())
         return;
+    if (m_interrupt && m_interrupt->interrupted()) {
+        m_session.setInterrupted();
+        m_radio.protocol()->sendEsc();
+    }
+    if (m_started && m_radio.protocol()->radioSilent())
+        m_session.fail(text(PortTexts::NoRadioAnswered).arg(m_radio.line()->portName()));
     if (m_started && ops().isRadioOn())
         ops().ToggleRadio();
     m_radio.drain(DrainMs);
@@ -251,6 +270,15 @@ int version(CliSession &session, const Arguments &arguments)
         return ExitFailure;
     session.printOut(text.trimmed());
     return ExitSuccess;
+}
+
+int onRadio(CliSession &session, const Arguments &arguments,
+    const std::function<int(RadioSession &radio, ImageArchive &archive)> &job)
+{
+    RadioRun run(session, arguments);
+    if (const auto failed = run.start())
+        return *failed;
+    return job(run.radio(), run.archive());
 }
 
 int probeExt(CliSession &session, const Arguments &arguments)

@@ -1,14 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include <functional>
 
 struct Arguments;
 class CliSession;
+class ImageArchive;
+class RadioSession;
 
 // The radio commands of corvane-cli. Each opens the port, switches the radio on by a power
 // pulse (unless --no-power), runs the program's command of the same name and switches the
 // radio off again. A command on a setup first checks that the setup exists and, for a write,
-// that its image builds: nothing reaches the port before.
+// that its image builds: nothing reaches the port before. Every image a command reads whole is
+// kept in the database's archive, and every write and erase reads and keeps the radio's image
+// first (unless --no-backup, or fBackupBeforeWrite=0 in ostrand.ini). Ctrl-C ends a command as
+// Cancel does in the window; the radio is switched off and the exit status is 130.
 // The options every radio command takes, for the synopses of the command table.
-#define CLI_RADIO_OPTIONS "[--port PORT] [--baud N] [--pulse MS] [--no-power] [--log FILE]"
+#define CLI_RADIO_OPTIONS "[--port PORT] [--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup]"
 
 namespace CliRadio {
 
@@ -20,5 +28,10 @@ int writeImage(CliSession &session, const Arguments &arguments);
 int erase(CliSession &session, const Arguments &arguments);
 int version(CliSession &session, const Arguments &arguments);
 int probeExt(CliSession &session, const Arguments &arguments);
+
+// Runs a job on the radio as the commands above do (port, power, archive, Ctrl-C); the job's
+// exit status, or that of the failure before it.
+int onRadio(CliSession &session, const Arguments &arguments,
+    const std::function<int(RadioSession &radio, ImageArchive &archive)> &job);
 
 } // namespace CliRadio

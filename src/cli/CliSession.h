@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "CliDialogs.h"
@@ -36,6 +37,10 @@ public:
     // The verify list, one line per difference, then their count.
     void printDifferences(const QStringList &differences);
 
+    // A radio command was ended by Ctrl-C.
+    void setInterrupted() { m_interrupted = true; }
+    bool interrupted() const { return m_interrupted; }
+
     // Prints "corvane-cli: TEXT" on standard error and returns the failure exit status.
     int fail(const QString &text);
 
@@ -45,4 +50,5 @@ private:
     QString m_dataDirOption;
     QString m_databaseOption;
     std::unique_ptr<SetupDatabase> m_database;
+    bool m_interrupted = false;
 };

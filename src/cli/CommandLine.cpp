@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
 #include "CliHelpTexts.h"
@@ -6,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -97,6 +99,11 @@ struct Synopsis {
         return nullptr;
     }
     bool manyLast() const { return !positional.isEmpty() && positional.last().endsWith(Many); }
+    // How often the synopsis names an option: so often it may be given.
+    qsizetype count(const QString &name) const
+    {
+        return std::count_if(options.begin(), options.end(), [&](const OptionRule &o) { return o.name == name; });
+    }
 };
 
 bool opensGroup(const QString &token)
@@ -228,9 +235,12 @@ QString optionProblem(const QCommandLineParser &parser, const Synopsis &synopsis
     }
     for (const QString &name : found) {
         const QString option = QStringLiteral("--") + name;
-        if (found.count(name) > 1 && synopsis.option(option))
+        if (found.count(name) > synopsis.count(option) && synopsis.option(option))
             return usageText(UsageProblem::GivenTwice).arg(option);
-        arguments.values.insert(option, parser.value(name));
+        const QStringList given = parser.values(name);
+        arguments.values.insert(option, given.isEmpty() ? parser.value(name) : given.first());
+        if (given.size() > 1)
+            arguments.repeated.insert(option, given.mid(1));
     }
     for (const OptionRule &rule : synopsis.options) {
         if (rule.group < 0 && !arguments.has(rule.name))
@@ -271,7 +281,8 @@ QString parseWords(const Synopsis &synopsis, const QStringList &words, bool glob
     parser.setOptionsAfterPositionalArgumentsMode(
         global ? QCommandLineParser::ParseAsPositionalArguments : QCommandLineParser::ParseAsOptions);
     for (const OptionRule &rule : synopsis.options)
-        parser.addOption(QCommandLineOption(rule.name.mid(2), QString(), rule.valueName));
+        if (synopsis.option(rule.name) == &rule)
+            parser.addOption(QCommandLineOption(rule.name.mid(2), QString(), rule.valueName));
     parser.addOption(QCommandLineOption(QStringList { ShortHelpOption, HelpOption }));
     if (global)
         parser.addOption(QCommandLineOption(VersionOption.mid(2)));
@@ -449,6 +460,8 @@ int runCommandLine(const QStringList &words)
     const auto answers = options.has(QStringLiteral("--yes")) ? CliDialogs::Answers::Yes
         : options.has(QStringLiteral("--no"))                 ? CliDialogs::Answers::No
                                                               : CliDialogs::Answers::Ask;
-    CliSession session(answers, options.value(QStringLiteral("--data-dir")), options.value(QStringLiteral("--database")));
-    return command->run(session, parsed.arguments);
+    CliSession session(
+        answers, options.value(QStringLiteral("--data-dir")), options.value(QStringLiteral("--database")));
+    const int status = command->run(session, parsed.arguments);
+    return session.interrupted() ? ExitInterrupted : status;
 }

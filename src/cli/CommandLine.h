@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QHash>
@@ -8,7 +9,7 @@
 
 class CliSession;
 
-enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
+enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitInterrupted = 130 };
 
 // The options that several commands take.
 namespace Option {
@@ -25,6 +26,12 @@ struct Arguments {
     bool has(const QString &option) const { return values.contains(option); }
     QString value(const QString &option) const { return values.value(option); }
     qint64 number(const QString &option) const { return values.value(option).toLongLong(); }
+    // An option that the synopsis names more than once: its further values, in the order given.
+    QHash<QString, QStringList> repeated;
+    QStringList all(const QString &option) const
+    {
+        return has(option) ? QStringList { value(option) } + repeated.value(option) : QStringList();
+    }
 };
 
 // One command of corvane-cli. Its synopsis is both the usage text and the rule the parser

@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliMessages.h"
 #include "CliRadio.h"
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "EepDifferences.h"
+#include "ImageCommands.h"
 #include "ImageFile.h"
 #include "MigrateCommand.h"
 #include "PortCommands.h"
 #include "ProgramCaption.h"
 #include "RecordManager.h"
+#include "SetupCommands.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
 #include "SetupReport.h"
@@ -61,6 +64,8 @@ int buildImage(CliSession &session, const Arguments &arguments)
     const bool ext = arguments.has(Option::Ext);
     if (!session.buildImage(*database, id, ext))
         return ExitFailure;
+    if (!ext)
+        SetupCommands::warnOffRaster(session, id);
     const EepromImages &images = session.images();
     QString error;
     if (!ImageFile::write(
@@ -185,6 +190,28 @@ constexpr CommandSpec commands[] = {
         "RADIO: the image read from the radio\nDATABASE: the image built from the database" },
     { "report", "--setup ID [--out FILE]", writeReport, "Writes the setup report.",
         "--out: the report file; default File1.TXT in the data directory, whose path is printed" },
+    { "show", "--setup ID [--format text|json]", SetupCommands::show,
+        "Prints every field of the setup, grouped by table, with units.",
+        "--format: text, one line a field under its table's heading, or the JSON of export" },
+    { "set", "--setup ID FIELD=VALUE...", SetupCommands::set,
+        "Changes fields of the setup with the editors' checks, all in one transaction or nothing.",
+        "FIELD=VALUE: a List field by its name (ChannelRaster=12.5), a field of the Tx, Dial or Scan row as "
+        "Tx.TXNonePTTHM=1, a channel's as Channels.0.Rx=146025 (channel 0; a missing channel is added), a tone "
+        "setup's as TxExt.3.1.Ptt=2 (channel 3, type 1)" },
+    { "export", "--setup ID --out FILE.json", SetupCommands::exportSetup,
+        "Writes the whole setup into a JSON file that diffs well.", "--out: the JSON file" },
+    { "import-setup", "--in FILE.json [--setup ID | --new]", SetupCommands::importSetup,
+        "Reads a JSON file of export, checking every field, into a setup: all or nothing.",
+        "--in: the JSON file\n--setup: the setup whose rows the file replaces\n--new: into a new setup, whose ID is "
+        "printed (also without either)" },
+    { "channels", "--setup ID (--out FILE.csv | --in FILE.csv)", SetupCommands::channels,
+        "Writes the setup's channel table into a CSV file, or replaces it by one (comma or semicolon separated, as "
+        "spreadsheets write them), all or nothing.",
+        "--out: the CSV file to write\n--in: the CSV file to read; its first fault is named by line and column" },
+    { "deleted", "[--format tsv|csv|json]", SetupCommands::deleted,
+        "Lists the setups that delete kept, the last first: Nr, Time, ID, Name." },
+    { "undelete", "--id N", SetupCommands::undelete, "Brings a deleted setup back as a new setup and prints its ID.",
+        "--id: the deleted setup's Nr, as deleted lists it" },
     { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write,
         "Writes the setup's main (or extended) image into the radio.",
         "--verify: reads the radio back and compares it with the setup" },
@@ -203,6 +230,21 @@ constexpr CommandSpec commands[] = {
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt, "Checks whether the radio has an extended EEPROM." },
     { "ports", "[--format tsv|json]", PortCommands::ports,
         "Lists the machine's serial ports with their description, maker, USB IDs, serial number and stable name." },
+    { "images", "[--setup ID] [--format tsv|csv|json]", ImageCommands::list,
+        "Lists the images kept from radios, newest first: ID, time, kind, operation, port, setup, the radio's "
+        "custom name, serial number and display identity, and the first 12 digits of the SHA-256.",
+        "--setup: only the images read for this setup" },
+    { "images prune", "--keep N", ImageCommands::prune,
+        "Keeps the N newest images of each radio and removes the others; prints how many went." },
+    { "image-out", "--image ID --out FILE", ImageCommands::out, "Writes a kept image into a file.",
+        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+    { "image-compare", "--image ID [--setup ID] [--image ID2]", ImageCommands::compare,
+        "Lists the differences of a kept image from the setup's image of its kind, or from a second kept image, "
+        "as compare does.",
+        "--setup: the setup whose image takes the database's place (or a second --image)" },
+    { "restore", "--image ID " CLI_RADIO_OPTIONS, ImageCommands::restore,
+        "Writes a kept image back into the radio, reads it back and compares; succeeds only when the radio holds "
+        "the image." },
     { "migrate", "--to URL", MigrateCommand::migrate,
         "Copies every row of the database in use into another, empty one, all or nothing, and checks the copy: the "
         "rows of every table and every setup's images.",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A setup's band as the channel editor offers it and the report shows it: the option buttons of

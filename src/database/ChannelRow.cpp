@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChannelRow.h"
 
+#include "Latin.h"
 #include "FieldValues.h"
 #include "FrequencyText.h"
 #include "RecordAccess.h"
@@ -21,8 +23,6 @@ constexpr const char *ScanOff = " ----";
 } // namespace Line
 
 QString field(const char *name) { return QString::fromLatin1(name); }
-QString latin(const char *text) { return QString::fromLatin1(text); }
-
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 std::optional<double> numberAsStored(const FieldValues &values, const char *name)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatabaseFiles.h"
 
 #include "RecordAccess.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char *SqliteBusy = "5";
 constexpr const char *SqliteLocked = "6";
+constexpr const char *SqliteCorrupt = "11";
+constexpr const char *SqliteNotADatabase = "26";
 constexpr const char *JournalSuffix = "-journal";
 
 // A connection of its own to one file, for the checks and the compaction before the program's
@@ -58,15 +61,7 @@ private:
 
 QSqlQuery run(const QSqlDatabase &database, const char *statement, const QVariantList &values = {})
 {
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(statement)))
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec())
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
-    return query;
+    return runQuery(database, statement, values);
 }
 
 bool isLockFailure(const DatabaseError &failure)
@@ -74,12 +69,13 @@ bool isLockFailure(const DatabaseError &failure)
     return failure.number == QLatin1String(SqliteBusy) || failure.number == QLatin1String(SqliteLocked);
 }
 
-// True when the integrity check says "ok". Throws DatabaseError when the check could not run
-// because another connection holds a lock; any other failure means the file is damaged.
-bool integrityOk(const QSqlDatabase &database)
+// True when the check (IntegrityCheck or QuickCheck) says "ok". Throws DatabaseError when the
+// check could not run because another connection holds a lock; any other failure means the file
+// is damaged.
+bool checkOk(const QSqlDatabase &database, const char *check)
 {
     try {
-        QSqlQuery query = run(database, SetupQueries::IntegrityCheck);
+        QSqlQuery query = run(database, check);
         QStringList results;
         while (query.next())
             results.append(query.value(0).toString());
@@ -88,6 +84,36 @@ bool integrityOk(const QSqlDatabase &database)
         if (isLockFailure(failure))
             throw;
         return false;
+    }
+}
+
+bool isDamage(const DatabaseError &failure)
+{
+    return failure.number == QLatin1String(SqliteCorrupt) || failure.number == QLatin1String(SqliteNotADatabase);
+}
+
+// The file's pages, and how many of them are free.
+struct Pages {
+    qint64 count = 0;
+    qint64 free = 0;
+
+    // Worth a compaction in place, which rewrites the whole file, once a quarter of it is free.
+    bool worthCompacting() const { return free > 0 && free * 4 >= count; }
+};
+
+// Nothing when the file is no database. Throws DatabaseError when another connection holds a lock.
+std::optional<Pages> pagesOf(const QSqlDatabase &database)
+{
+    try {
+        QSqlQuery count = run(database, SetupQueries::PageCount);
+        QSqlQuery free = run(database, SetupQueries::FreePageCount);
+        if (!count.next() || !free.next())
+            return std::nullopt;
+        return Pages { count.value(0).toLongLong(), free.value(0).toLongLong() };
+    } catch (const DatabaseError &failure) {
+        if (isLockFailure(failure))
+            throw;
+        return std::nullopt;
     }
 }
 
@@ -108,18 +134,11 @@ bool isBackupOfSetups(const QString &path)
         return false;
     ScratchConnection connection(path, true);
     try {
-        return connection.isOpen() && integrityOk(connection.database()) && holdsSetups(connection.database());
+        return connection.isOpen() && checkOk(connection.database(), SetupQueries::IntegrityCheck)
+            && holdsSetups(connection.database());
     } catch (const DatabaseError &) {
         return false;
     }
-}
-
-// Writable by its mode bits as well as for this process, so that a file its owner made
-// read-only is left alone even by a process that could write it anyway.
-bool isWritableFile(const QFileInfo &info)
-{
-    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return info.isWritable() && (info.permissions() & anyWrite);
 }
 
 // The file that path names, following symbolic links: where SQLite keeps the database and its
@@ -243,13 +262,20 @@ bool restore(const QString &backup, const QString &target, QString &error)
 
 } // namespace
 
+bool DatabaseFiles::isWritableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & anyWrite);
+}
+
 bool DatabaseFiles::passesIntegrityCheck(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
     ScratchConnection connection(path, true);
     try {
-        return connection.isOpen() && integrityOk(connection.database());
+        return connection.isOpen() && checkOk(connection.database(), SetupQueries::IntegrityCheck);
     } catch (const DatabaseError &) {
         return false; // locked: not known to be sound
     }
@@ -257,8 +283,19 @@ bool DatabaseFiles::passesIntegrityCheck(const QString &path)
 
 namespace {
 
-// Replaces QX40.BAK beside path by a compacted copy of the file (db) that passes its check.
-// Nothing, or the outcome of a failure; QX40.BAK is as it was then.
+bool passesQuickCheck(const QString &path)
+{
+    ScratchConnection connection(path, true);
+    try {
+        return connection.isOpen() && checkOk(connection.database(), SetupQueries::QuickCheck);
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+// Replaces QX40.BAK beside path by a compacted copy of the file (db) that passes its quick check.
+// VACUUM INTO reads every row of every table, so a damaged table fails it. Nothing, or the
+// outcome of a failure; QX40.BAK is as it was then.
 std::optional<DatabaseFiles::Compaction> replaceBackup(
     const QSqlDatabase &db, const QString &path, const QString &target)
 {
@@ -273,10 +310,12 @@ std::optional<DatabaseFiles::Compaction> replaceBackup(
         run(db, SetupQueries::CompactInto, { compacted });
     } catch (const DatabaseError &failure) {
         removeWithJournal(compacted);
-        return isLockFailure(failure) ? Compaction::InUse : Compaction::Failed;
+        if (isLockFailure(failure))
+            return Compaction::InUse;
+        return isDamage(failure) ? Compaction::Damaged : Compaction::Failed;
     }
     QFile::remove(backup + QLatin1String(JournalSuffix));
-    if (!DatabaseFiles::passesIntegrityCheck(compacted) || !sync(compacted) || !replaceFile(compacted, backup)) {
+    if (!passesQuickCheck(compacted) || !sync(compacted) || !replaceFile(compacted, backup)) {
         removeWithJournal(compacted);
         return Compaction::Failed;
     }
@@ -292,7 +331,7 @@ DatabaseFiles::Compaction DatabaseFiles::compact(const QString &path, int busyTi
     if (!info.exists())
         return Compaction::Missing;
     const QString target = linkTarget(path);
-    if (!isWritableFile(info) || !QFileInfo(info.absolutePath()).isWritable()
+    if (!isWritableFile(path) || !QFileInfo(info.absolutePath()).isWritable()
         || !QFileInfo(QFileInfo(target).absolutePath()).isWritable())
         return Compaction::NotWritable;
 
@@ -301,7 +340,8 @@ DatabaseFiles::Compaction DatabaseFiles::compact(const QString &path, int busyTi
         return Compaction::Failed;
     const QSqlDatabase db = connection.database();
     try {
-        if (!integrityOk(db))
+        const std::optional<Pages> pages = pagesOf(db);
+        if (!pages)
             return Compaction::Damaged;
         // A file without setups beside a backup with setups is most likely not the user's work
         // but an empty file made in its place: the backups stay as they are.
@@ -313,6 +353,8 @@ DatabaseFiles::Compaction DatabaseFiles::compact(const QString &path, int busyTi
             if (const auto failed = replaceBackup(db, path, target))
                 return *failed;
         }
+        if (!pages->worthCompacting())
+            return Compaction::BackedUp;
         // In place, in one transaction of SQLite's: every other connection waits or is waited for.
         run(db, SetupQueries::CompactInPlace);
         return Compaction::Compacted;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "SetupDatabase.h"
@@ -26,21 +27,27 @@ public:
 
     enum class Compaction {
         Compacted, // QX40.BAK is a compacted copy of the file, and the file is compacted in place
+        BackedUp, // the same, but the file has too few free pages to be worth compacting in place
         Missing, // there is no file yet
         NotWritable, // the file or its folder is read-only
         InUse, // another connection held its lock on the file for longer than the busy timeout
-        Damaged, // the file fails its integrity check (or is no database)
+        Damaged, // the file is no database, or a table of it cannot be read
         Failed, // the copy could not be made or checked, or the file not compacted; it is as it was
     };
+
+    // True when the file at path may be written: by this process and by its mode bits, so that a
+    // file its owner made read-only is left alone even by a process that could write it anyway.
+    static bool isWritableFile(const QString &path);
 
     // True when the file at path is an SQLite database that passes its integrity check.
     static bool passesIntegrityCheck(const QString &path);
 
-    // The repair and compaction of the database file at path, before a connection of the
-    // program opens it: the file passes its integrity check, is copied compacted into QXNEW.MDB,
-    // the copy passes its own check and replaces QX40.BAK, and then the file is compacted in
+    // The repair and compaction of the database file at path: the file is copied compacted into
+    // QXNEW.MDB (which fails on a damaged table), the copy passes its quick check and replaces
+    // QX40.BAK, and then, when at least a quarter of its pages are free, the file is compacted in
     // place, waiting busyTimeoutMs for the lock of a writer. Whatever fails, the file stays as
-    // usable as it was. A file without setups does not replace a backup that holds some.
+    // usable as it was. A file without setups does not replace a backup that holds some. Other
+    // connections may use the file meanwhile, in this process or another.
     static Compaction compact(const QString &path, int busyTimeoutMs = SetupDatabase::BusyTimeoutMs);
 
     // A missing file at path beside QXNEW.MDB or QX40.BAK is recovered from the newest of them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The messages of the builds, imports and record operations. Build and import messages carry
@@ -40,10 +41,6 @@ constexpr const char *TxChannelRange = "ERROR: Tx Channel %1 out of range";
 constexpr const char *TooManyChannels = "ERROR: Too many channels";
 constexpr const char *TooManyScanChannels = "ERROR: Too many scan channels";
 constexpr const char *ScanListOverlap = "ERROR: Channel table and scan list overlap";
-constexpr const char *RepCallPauseWarning = "Warning: Rep-Call Pause";
-constexpr const char *CallIdPauseWarning = "Warning: Call-Id Pause";
-constexpr const char *RepPauseTitle = "TxRepPause";
-constexpr const char *IdPauseTitle = "TxIdPause";
 
 // Field values (%1: Table.Field, %2: the value)
 constexpr const char *FieldNotANumber = "ERROR: %1 is not a number: \"%2\"";
@@ -56,8 +53,6 @@ constexpr const char *CheckingExtDatabase = "Checking extended database now...";
 constexpr const char *ExtNoRecord = "No Record found!"; // through showError
 constexpr const char *RxType = "Err: Rx Type";
 constexpr const char *TxType = "Err: Tx Type";
-constexpr const char *RepPauseExtTitle = "TxRepPauseExt";
-constexpr const char *IdPauseExtTitle = "TxIdPauseExt";
 constexpr const char *ExtFull = "ERROR: Extended image full";
 
 // WriteToDataBase (titled with the routine's name)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordAccess.h"
 
 #include "SetupSchema.h"
@@ -11,9 +12,19 @@
 
 namespace {
 
-// Runs a statement written for SQLite on the connection's engine. A statement without values
-// runs unprepared: PostgreSQL prepares only queries and changes of rows, not BEGIN or SET.
-QSqlQuery prepared(const QSqlDatabase &database, const QString &text, const QVariantList &values)
+QVariantList boundValues(const QVariantMap &fields)
+{
+    QVariantList values;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        values.append(it.value());
+    return values;
+}
+
+} // namespace
+
+// A statement without values runs unprepared: PostgreSQL prepares only queries and changes of
+// rows, not BEGIN or SET.
+QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values)
 {
     const SqlDialect::Engine engine = SqlDialect::engineOf(database);
     QSqlQuery query(database);
@@ -31,26 +42,16 @@ QSqlQuery prepared(const QSqlDatabase &database, const QString &text, const QVar
     return query;
 }
 
-QSqlQuery prepared(const QSqlDatabase &database, const char *text, const QVariantList &values)
+QSqlQuery runQuery(const QSqlDatabase &database, const char *statement, const QVariantList &values)
 {
-    return prepared(database, SqlDialect::statement(SqlDialect::engineOf(database), text), values);
+    return runQuery(database, SqlDialect::statement(SqlDialect::engineOf(database), statement), values);
 }
-
-QVariantList boundValues(const QVariantMap &fields)
-{
-    QVariantList values;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        values.append(it.value());
-    return values;
-}
-
-} // namespace
 
 RecordAccess::RecordAccess(const QSqlDatabase &database) : m_database(database) { }
 
 QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantList &values) const
 {
-    QSqlQuery q = prepared(m_database, query.text, values);
+    QSqlQuery q = runQuery(m_database, query.text, values);
     QList<FieldValues> rows;
     while (q.next())
         rows.append(FieldValues(query.table, q.record()));
@@ -59,7 +60,7 @@ QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantL
 
 std::optional<FieldValues> RecordAccess::first(const SetupQuery &query, const QVariantList &values) const
 {
-    QSqlQuery q = prepared(m_database, query.text, values);
+    QSqlQuery q = runQuery(m_database, query.text, values);
     if (!q.next())
         return std::nullopt;
     return FieldValues(query.table, q.record());
@@ -67,7 +68,7 @@ std::optional<FieldValues> RecordAccess::first(const SetupQuery &query, const QV
 
 int RecordAccess::exec(const char *statement, const QVariantList &values) const
 {
-    return prepared(m_database, statement, values).numRowsAffected();
+    return runQuery(m_database, statement, values).numRowsAffected();
 }
 
 qint64 RecordAccess::insert(const char *table, const QVariantMap &fields) const
@@ -77,9 +78,9 @@ qint64 RecordAccess::insert(const char *table, const QVariantMap &fields) const
                              .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
                                  QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     if (SqlDialect::engineOf(m_database) == SqlDialect::Engine::SQLite)
-        return prepared(m_database, text, boundValues(fields)).lastInsertId().toLongLong();
+        return runQuery(m_database, text, boundValues(fields)).lastInsertId().toLongLong();
     // PostgreSQL names the new row's key in the answer to the insert itself.
-    QSqlQuery query = prepared(m_database,
+    QSqlQuery query = runQuery(m_database,
         text + QStringLiteral(" RETURNING ") + SetupSchema::rowKeyOf(SqlDialect::Engine::PostgreSQL, table),
         boundValues(fields));
     return query.next() ? query.value(0).toLongLong() : 0;
@@ -93,7 +94,7 @@ void RecordAccess::update(
         assignments.append(name + QStringLiteral(" = ?"));
     const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                              .arg(QLatin1String(table), assignments.join(QStringLiteral(", ")), QLatin1String(where));
-    prepared(m_database, text, boundValues(fields) + whereValues);
+    runQuery(m_database, text, boundValues(fields) + whereValues);
 }
 
 namespace {
@@ -106,7 +107,7 @@ int depthOf(const QSqlDatabase &database) { return database.driver()->property(D
 
 void setDepth(const QSqlDatabase &database, int depth) { database.driver()->setProperty(DepthProperty, depth); }
 
-void execute(const QSqlDatabase &database, const char *statement) { prepared(database, statement, {}); }
+void execute(const QSqlDatabase &database, const char *statement) { runQuery(database, statement, {}); }
 
 } // namespace
 
@@ -120,7 +121,7 @@ Transaction::Transaction(const QSqlDatabase &database) : m_database(database)
         const QStringList begin = SqlDialect::beginWrite(SqlDialect::engineOf(m_database));
         for (int i = 0; i < begin.size(); ++i) {
             try {
-                prepared(m_database, begin[i], {});
+                runQuery(m_database, begin[i], {});
             } catch (const DatabaseError &) {
                 if (i > 0) // the transaction began, but its lock was not had
                     execute(m_database, SetupQueries::RollbackWrite);

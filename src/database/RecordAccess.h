@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "FieldValues.h"
@@ -5,6 +6,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -66,6 +68,12 @@ private:
     bool m_nested = false;
     bool m_open = false;
 };
+
+// Prepares a statement, binds values in their order and runs it, forward only. Throws DatabaseError.
+// A statement of SetupQueries (const char *) is first put in the words of the connection's engine;
+// a QString runs as it is.
+QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values = {});
+QSqlQuery runQuery(const QSqlDatabase &database, const char *statement, const QVariantList &values = {});
 
 // Runs a routine of the builds and imports; a FieldError or DatabaseError ends it with its
 // message (a database error titled with the routine's name) and a false result.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordManager.h"
 
 #include "DatabaseMessages.h"
+#include "DeletedSetups.h"
 #include "RecordAccess.h"
 #include "SetupBuild.h"
 #include "SetupImport.h"
@@ -49,10 +51,13 @@ RecordManager::RecordManager(SetupDatabase &database, EepromImages &images, User
 {
 }
 
+RecordManager::~RecordManager() { finishCompaction(); }
+
 bool RecordManager::OpenDatabase(const DatabaseLocation &location, bool mayCompact, QString &error)
 {
     if (location.isSqlite())
         return OpenDatabase(location.path(), mayCompact, error);
+    finishCompaction();
     m_lastCompaction = DatabaseFiles::Compaction::Missing;
     m_createdFile = false;
     return m_database.open(location, error);
@@ -60,16 +65,46 @@ bool RecordManager::OpenDatabase(const DatabaseLocation &location, bool mayCompa
 
 bool RecordManager::OpenDatabase(const QString &path, bool mayCompact, QString &error)
 {
+    finishCompaction();
     m_lastCompaction = DatabaseFiles::Compaction::Missing;
     if (!DatabaseFiles::recover(path, m_dialogs, error))
         return false;
     m_createdFile = !QFileInfo::exists(path);
-    if (mayCompact)
-        m_lastCompaction = DatabaseFiles::compact(path);
+    if (mayCompact && !m_createdFile) {
+        // Begun before the program's connection opens the file, which may add to its schema: the
+        // backup is a copy of the file as it was.
+        m_compacting = true;
+        m_compaction = std::thread([this, path] {
+            m_lastCompaction = DatabaseFiles::compact(path);
+            m_compacting = false;
+        });
+    }
     return m_database.open(path, error);
 }
 
+void RecordManager::finishCompaction()
+{
+    if (m_compaction.joinable())
+        m_compaction.join();
+}
+
+DatabaseFiles::Compaction RecordManager::lastCompaction()
+{
+    finishCompaction();
+    return m_lastCompaction;
+}
+
 std::optional<QList<SetupSummary>> RecordManager::listSetups() { return m_records.listSetups(); }
+
+std::optional<SetupOrder> RecordManager::setupOrder(const char *headings)
+{
+    std::optional<SetupOrder> order;
+    runGuarded(m_dialogs, DatabaseMessages::ListTitle, [&] {
+        order = SetupOrder::read(m_database, headings);
+        return true;
+    });
+    return order;
+}
 
 int RecordManager::softwareVersion(qint64 id)
 {
@@ -120,6 +155,7 @@ bool RecordManager::deleteSetup(qint64 id, QString &progress)
     const QSqlDatabase db = m_database.connection();
     try {
         Transaction transaction(db);
+        DeletedSetups::keep(m_database, id, QDateTime::currentDateTime());
         for (const DeleteStep &step : DeleteSteps)
             DelThisIdRec(id, step.statement, step.tag, progress);
         if (!progress.isEmpty()) {

@@ -1,17 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "DatabaseFiles.h"
 #include "EepromImages.h"
 #include "RecordAccess.h"
 #include "SetupDatabase.h"
+#include "SetupOrder.h"
 #include "SetupRecords.h"
 #include "UserDialogs.h"
 
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
 
 // The texts of the record operations.
 namespace RecordMessages {
@@ -39,20 +43,33 @@ public:
     static constexpr int DefaultSoftwareVersion = 10;
 
     RecordManager(SetupDatabase &database, EepromImages &images, UserDialogs &dialogs);
+    // Waits for a compaction that still runs.
+    ~RecordManager();
+    RecordManager(const RecordManager &) = delete;
+    RecordManager &operator=(const RecordManager &) = delete;
 
-    // The start-up file handling: recovers a missing file from its backups, compacts the file
-    // when mayCompact (no other instance of the program uses it), then opens it, creating a
-    // missing one when there is no backup either. False, with the reason in error, when the
-    // file cannot be recovered or opened.
+    // The start-up file handling: recovers a missing file from its backups and opens it,
+    // creating a missing one when there is no backup either. When mayCompact (no other instance
+    // of the program uses it) and the file was there, its compaction and backup
+    // (DatabaseFiles::compact) begin first, on a thread of their own: the program reads the file
+    // meanwhile, and waits for them (finishCompaction) before it writes. False, with the reason
+    // in error, when the file cannot be recovered or opened.
     bool OpenDatabase(const QString &path, bool mayCompact, QString &error);
+    // True while the compaction that OpenDatabase began runs.
+    bool isCompacting() const { return m_compacting; }
+    void finishCompaction();
+    // The outcome of the last compaction OpenDatabase ran (Missing when it ran none), once it
+    // has ended: waits for it.
+    DatabaseFiles::Compaction lastCompaction();
     // The same for any location: a PostgreSQL database is opened as it is (the server keeps it).
     bool OpenDatabase(const DatabaseLocation &location, bool mayCompact, QString &error);
-    // The outcome of the last compaction OpenDatabase ran (Missing when it ran none).
-    DatabaseFiles::Compaction lastCompaction() const { return m_lastCompaction; }
     // True when the last OpenDatabase made a new, empty file.
     bool createdFile() const { return m_createdFile; }
 
     std::optional<QList<SetupSummary>> listSetups();
+    // The record list's order, its rows read on demand (headings: see SetupOrder::read); a
+    // failure is shown, titled as the list's.
+    std::optional<SetupOrder> setupOrder(const char *headings);
     // The setup's software version: the leading decimal number of SWVersion, 10 when the field
     // is missing or holds no number.
     int softwareVersion(qint64 id);
@@ -104,6 +121,8 @@ private:
     UserDialogs &m_dialogs;
     SetupRecords m_records;
     DatabaseFiles::Compaction m_lastCompaction = DatabaseFiles::Compaction::Missing;
+    std::thread m_compaction;
+    std::atomic<bool> m_compacting = false;
     bool m_createdFile = false;
     std::optional<Transaction> m_editorTransaction;
 };

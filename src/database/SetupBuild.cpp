@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupBuild.h"
 
 #include "DatabaseMessages.h"
-#include "RingTone.h"
+#include "FieldCodecs.h"
+#include "ImageView.h"
+#include "Latin.h"
 #include "SetupDefaults.h"
 #include "SetupFieldNames.h"
 #include "SetupReadings.h"
 #include "Synthesizer.h"
+#include "TelegramSets.h"
 #include "TextField.h"
 
 #include <algorithm>
@@ -16,8 +20,6 @@ using Icon = UserDialogs::Icon;
 
 namespace {
 
-QString latin(const char *text) { return QString::fromLatin1(text); }
-
 QString field(const char *name) { return latin(name); }
 
 using SetupFieldNames::ChkCallIdPause;
@@ -26,18 +28,121 @@ using SetupFieldNames::txField;
 using SetupFieldNames::TxIdPause;
 using SetupFieldNames::TxNoOfTones;
 
-constexpr bool (EepSetters::*TxExtSetter[])(int, int)
-    = { &EepSetters::SetTx1Ext, &EepSetters::SetTx2Ext, &EepSetters::SetTx3Ext };
-
-// Eight position flags as a mask byte: flag 1 in bit 7 down to flag 8 in bit 0.
-int positionMask(const FieldValues &row, const std::function<QString(int)> &name)
+// The flags of the eight positions 1-8.
+Codec::Positions positionsOf(const FieldValues &row, const std::function<QString(int)> &name)
 {
-    int mask = 0;
-    for (int k = 0; k < 8; ++k) {
-        if (row.isTrue(name(k + 1)))
-            mask |= 0x80 >> k;
-    }
-    return mask;
+    Codec::Positions positions {};
+    for (int k = 0; k < Eep::Positions; ++k)
+        positions[k] = row.isTrue(name(k + 1));
+    return positions;
+}
+
+QString extendedTone(int k) { return QStringLiteral("Ext%1").arg(k); }
+
+// The tone count and call of a transmit set, both from their columns when both are filled.
+void callOf(TxSet &set, const FieldValues &row, const QString &call, const QString &count)
+{
+    const bool both = row.isFilled(call) && row.isFilled(count);
+    set.tones = both ? row.integer(count, 0) : 0;
+    set.call = both ? row.trimmed(call) : latin(SetupDefaults::Telegram);
+}
+
+// Both pauses of a transmit set from their columns when both are filled, else none.
+void pausesOf(TxSet &set, const FieldValues &row, const QString &repeat, const QString &callId)
+{
+    const bool both = row.isFilled(repeat) && row.isFilled(callId);
+    set.repeatPause = both ? row.integer(repeat, 0) : 0;
+    set.callIdPause = both ? row.integer(callId, 0) : 0;
+}
+
+// Transmit set i of a Tx row.
+TxSet mainTxSet(const FieldValues &tx, int i)
+{
+    const QString none = latin(SetupDefaults::Telegram);
+    TxSet set;
+    set.repeat = tx.trimmed(txField(i, "RepTlgr"), none);
+    callOf(set, tx, txField(i, "Transmit"), field(TxNoOfTones[i]));
+    set.identity = tx.trimmed(txField(i, "ReturId"), none);
+    pausesOf(set, tx, txField(i, "Pause"), field(TxIdPause[i]));
+    set.separator = tx.trimmed(txField(i, "Sep"), latin(SetupDefaults::Separator));
+    set.extended = positionsOf(tx, [i](int k) { return SetupFieldNames::txExtended(i, k); });
+    return set;
+}
+
+// The call-forward channel's set of its TxExt row; it carries no identity telegram.
+TxSet callForwardTxSet(const FieldValues &txExt)
+{
+    const QString none = latin(SetupDefaults::Telegram);
+    TxSet set;
+    set.repeat = txExt.trimmed(field("RepTlg"), none);
+    callOf(set, txExt, field("Transmit"), field("NoOfTones"));
+    set.identity = none;
+    pausesOf(set, txExt, field("Pause"), field("IdPause"));
+    set.separator = txExt.trimmed(field("Sep"), latin(SetupDefaults::Separator));
+    set.extended = positionsOf(txExt, extendedTone);
+    return set;
+}
+
+// The transmit record of a TxExt row.
+TxSet txRecord(const FieldValues &row)
+{
+    const QString none = latin(SetupDefaults::Telegram);
+    TxSet set;
+    set.repeat = row.trimmed(field("RepTlg"), none);
+    set.tones = row.integer(field("NoOfTones"), 0);
+    set.call = row.trimmed(field("Transmit"), none);
+    set.identity = row.trimmed(field("ReturId"), none);
+    set.repeatPause = row.integer(field("Pause"), 0);
+    set.callIdPause = row.integer(field("IdPause"), 0);
+    set.separator = row.trimmed(field("Sep"), latin(SetupDefaults::Separator));
+    set.ptt = row.integer(field("Ptt"), 0, 0, Eep::TxModeMax);
+    set.extended = positionsOf(row, extendedTone);
+    return set;
+}
+
+// Receive set i of a List row.
+RxSet mainRxSet(const FieldValues &list, int i, bool displayMask)
+{
+    const QString none = latin(SetupDefaults::Telegram);
+    RxSet set;
+    set.callLength = list.integer(rxField(i, "CallLen"), 0, 0, 255);
+    set.call = list.trimmed(rxField(i, "CallTlgr"), none);
+    set.ackLength = list.integer(rxField(i, "AckLen"), 0);
+    set.ack = list.trimmed(rxField(i, "AckTlgr"), none);
+    const QString level = rxField(i, "RingLevel");
+    const QString alert = rxField(i, "RingNo");
+    const bool both = list.isFilled(level) && list.isFilled(alert);
+    set.ringLevel = both ? list.integer(level, 0) : 0;
+    set.ringNumber = both ? list.integer(alert, 0) : 0;
+    set.pause = list.integer(rxField(i, "Pause"), 0, 0, Eep::NibbleMax);
+    set.checkCallId = list.isTrue(field(ChkCallIdPause[i]));
+    set.ringHz = list.number(rxField(i, "RingFreq"), 0);
+    set.speaker = list.isTrue(rxField(i, "SpeakerStatus"));
+    set.externAlarm = list.isTrue(rxField(i, "ExternAlarm"));
+    set.callForward = list.isTrue(rxField(i, "EnaCallForward"));
+    if (displayMask)
+        set.display = positionsOf(list, [i](int k) { return SetupFieldNames::rxDisplay(i, k); });
+    return set;
+}
+
+// The receive record of an RxExt row.
+RxSet rxRecord(const FieldValues &row)
+{
+    const QString none = latin(SetupDefaults::Telegram);
+    RxSet set;
+    set.callLength = row.integer(field("CallLen"), 0, 0, Eep::NibbleMax);
+    set.call = row.trimmed(field("CallTlg"), none);
+    set.ack = row.trimmed(field("AckTlg"), none);
+    set.speaker = row.isTrue(field("SpeakerStatus"));
+    set.callForward = row.isTrue(field("EnaCallForward"));
+    set.externAlarm = row.isTrue(field("ExternAlarm"));
+    set.pause = row.integer(field("Pause"), 0, 0, Eep::NibbleMax);
+    set.checkCallId = row.isTrue(field("CallIdPause"));
+    set.ringLevel = row.integer(field("RingLev"), 0, 0, Eep::NibbleMax);
+    set.ringNumber = row.integer(field("RingNo"), 0, 0, Eep::NibbleMax);
+    set.ringHz = row.number(field("RingFreq"), 0);
+    set.display = positionsOf(row, [](int k) { return QStringLiteral("RxDsp%1").arg(k); });
+    return set;
 }
 
 // A tone-timing value that ends the build with its message when it is empty.
@@ -84,11 +189,15 @@ QString imageText(const FieldValues &row, const char *name, int length, const ch
     return text;
 }
 
-// A byte that holds a value divided by the divisor.
-int scaledByte(const FieldValues &row, const char *name, int divisor)
+// A scaled byte of a Scan row; a value the byte cannot hold is refused.
+int scaledByte(const FieldValues &row, const char *name, const Eep::ScaledByte &scale)
 {
-    return row.integer(field(name), 0, 0, 256 * divisor - 1) / divisor;
+    const int value = row.integer(field(name), 0, 0, (scale.maximum + 1) * scale.divisor - 1);
+    return *Codec::encodeScaled(scale, value);
 }
+
+// The sub-band byte of a channel: the transmit sub-band in the high nibble.
+int subBandByte(int txSubBand, int rxSubBand) { return Codec::encodeNibbles(txSubBand, rxSubBand); }
 
 // The channel numbers of a Scan row's List text ("4/7/", tokens trimmed, quotes dropped).
 QList<int> scanListOf(const QString &text)
@@ -130,15 +239,6 @@ void SetupBuild::advance(const char *suffix)
 {
     m_status += latin(suffix);
     m_dialogs.showStatus(m_status);
-}
-
-int SetupBuild::pauseNibble(const FieldValues &row, const QString &name, const char *warning, const char *title)
-{
-    const int pause = row.integer(name, 0);
-    if (pause >= 0 && pause <= Eep::NibbleMax)
-        return pause;
-    m_dialogs.message(latin(warning), latin(title));
-    return 0;
 }
 
 // ---------------------------------------------------------------- main image
@@ -212,10 +312,12 @@ bool SetupBuild::buildGeneral(const FieldValues &list)
 // record was corrected to it, else the record's own.
 int SetupBuild::buildReceiveSets(const FieldValues &list)
 {
+    const bool displayMask = m_version > 9;
+    std::array<RxSet, Eep::RxSetCount> sets;
     int minimum = SetupDefaults::CallSeqMinStart;
     for (int i = 0; i < Eep::RxSetCount; ++i) {
-        const int n = list.integer(rxField(i, "CallLen"), 0, 0, 255);
-        m_setters.RxCallLen(i, n);
+        sets[i] = mainRxSet(list, i, displayMask);
+        const int n = sets[i].callLength;
         if (i == 0 ? n > 0 && n < 9 : n != 0 && n < minimum)
             minimum = n;
     }
@@ -229,34 +331,7 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
         callSeqMin = minimum;
     }
 
-    for (int i = 0; i < Eep::RxSetCount; ++i)
-        m_setters.SetRxCall(i, list.trimmed(rxField(i, "CallTlgr"), latin(SetupDefaults::Telegram)));
-    for (int i = 0; i < Eep::RxSetCount; ++i) {
-        m_setters.RxAckLen(i, list.integer(rxField(i, "AckLen"), 0));
-        m_setters.SetRxAck(i, list.trimmed(rxField(i, "AckTlgr"), latin(SetupDefaults::Telegram)));
-    }
-    for (int i = 0; i < Eep::RxSetCount; ++i) {
-        const QString level = rxField(i, "RingLevel");
-        const QString alert = rxField(i, "RingNo");
-        const bool both = list.isFilled(level) && list.isFilled(alert);
-        m_setters.RxRing(i, both ? list.integer(level, 0) : 0, both ? list.integer(alert, 0) : 0);
-    }
-    for (int i = 0; i < Eep::RxSetCount; ++i) {
-        int pause = list.integer(rxField(i, "Pause"), 0, 0, Eep::NibbleMax);
-        if (list.isTrue(field(ChkCallIdPause[i])))
-            pause |= Eep::RxPauseCheckCallId;
-        m_setters.RxPause(i, pause);
-    }
-    for (int i = 0; i < Eep::RxSetCount; ++i)
-        m_setters.SetRxFreq(i, list.number(rxField(i, "RingFreq"), 0));
-    for (int i = 0; i < Eep::RxSetCount; ++i)
-        m_setters.SetRxFlags(Eep::rxSet(i) + Eep::RxField::Flags, list.flag(rxField(i, "SpeakerStatus")),
-            list.flag(rxField(i, "ExternAlarm")), list.flag(rxField(i, "EnaCallForward")));
-    if (m_version > 9) {
-        for (int i = 0; i < Eep::RxSetCount; ++i)
-            m_images.EepStaging[Eep::rxSet(i) + Eep::RxField::AckLength]
-                = quint8(positionMask(list, [i](int k) { return SetupFieldNames::rxDisplay(i, k); }));
-    }
+    m_setters.SetRxSets(sets, displayMask);
     advance("...");
     return callSeqMin;
 }
@@ -285,39 +360,14 @@ bool SetupBuild::buildTransmitSets()
     if (!tx)
         return stop(Msg::NoTx);
     advance("...");
-    const QString none = latin(SetupDefaults::Telegram);
+    std::array<TxSet, Eep::TxSetCount> sets;
     for (int i = 0; i < Eep::TxSetCount; ++i)
-        m_setters.SetTxRepTlgr(Eep::txSet(i) + Eep::TxField::Repeat, tx->trimmed(txField(i, "RepTlgr"), none));
-    for (int i = 0; i < Eep::TxSetCount; ++i) {
-        const QString call = txField(i, "Transmit");
-        const QString count = field(TxNoOfTones[i]);
-        const int address = Eep::txSet(i) + Eep::TxField::Call;
-        if (tx->isFilled(call) && tx->isFilled(count))
-            m_setters.SetTxCallTlgr(address, tx->integer(count, 0), tx->trimmed(call));
-        else
-            m_setters.SetTxCallTlgr(address, 0, none);
-    }
-    m_images.EepStaging[Eep::TxGoToChannel] = quint8(tx->integer(field("TxGoToCh"), SetupDefaults::TxGoToCh, 0, 255));
-    for (int i = 0; i < Eep::TxSetCount; ++i)
-        m_setters.SetTxIdTlgr(Eep::txSet(i) + Eep::TxField::Identity, tx->trimmed(txField(i, "ReturId"), none));
-    for (int i = 0; i < Eep::TxSetCount; ++i) {
-        const QString repeat = txField(i, "Pause");
-        const QString callId = field(TxIdPause[i]);
-        const bool both = tx->isFilled(repeat) && tx->isFilled(callId);
-        m_setters.TxPause(i, both ? tx->integer(repeat, 0) : 0, both ? tx->integer(callId, 0) : 0);
-    }
-    for (int i = 0; i < Eep::TxSetCount; ++i)
-        m_setters.SetTxSeparatorTone(
-            Eep::txSet(i) + Eep::TxField::Separator, tx->trimmed(txField(i, "Sep"), latin(SetupDefaults::Separator)));
-    const int mode = SetupReadings::txMode(*tx);
-    if (mode < 0 || mode > Eep::TxModeMax)
+        sets[i] = mainTxSet(*tx, i);
+    sets[Eep::TxModeSet].ptt = SetupReadings::txMode(*tx);
+    if (sets[Eep::TxModeSet].ptt < 0 || sets[Eep::TxModeSet].ptt > Eep::TxModeMax)
         tx->refuse(field("TXNonePTTHM"), FieldError::Kind::OutOfRange);
-    m_setters.SetTxMode(Eep::TxModeSet, mode);
-    for (int i = 0; i < Eep::TxSetCount; ++i) {
-        m_setters.gTxExtMask = 0xFF;
-        for (int k = 0; k < 8; ++k)
-            (m_setters.*TxExtSetter[i])(k, tx->flag(SetupFieldNames::txExtended(i, k + 1)));
-    }
+    m_images.EepStaging[Eep::TxGoToChannel] = quint8(tx->integer(field("TxGoToCh"), SetupDefaults::TxGoToCh, 0, 255));
+    m_setters.SetTxSets(sets);
     return true;
 }
 
@@ -436,8 +486,8 @@ bool SetupBuild::channelEntry(const FieldValues &row, int n, int k)
     if (row.isTrue(field("Dub")))
         txFlags |= Eep::TxIndexDuplex;
 
-    const int subBand = (Synthesizer::vcoSubBand(tx, m_lowerHz, m_upperHz) * 16 & 0xF0)
-        | Synthesizer::vcoSubBand(rx, m_lowerHz, m_upperHz);
+    const int subBand = subBandByte(
+        Synthesizer::vcoSubBand(tx, m_lowerHz, m_upperHz), Synthesizer::vcoSubBand(rx, m_lowerHz, m_upperHz));
     if (!m_setters.SetChannel(n, k, subBand, channel + 1, *rxIndex, *txIndex | txFlags))
         return stop(Msg::TooManyChannels);
     return true;
@@ -478,13 +528,18 @@ bool SetupBuild::ScnPar()
 
 bool SetupBuild::buildScanList(const FieldValues &scan)
 {
-    auto &s = m_images.EepStaging;
-    s[Eep::ScanLockTime] = quint8(scaledByte(scan, "LockTime", 10));
-    s[Eep::ScanRssiTime] = quint8(scaledByte(scan, "RssiTime", 10));
-    s[Eep::ScanToneTime] = quint8(scaledByte(scan, "ToneTime", 10));
-    s[Eep::ScanRssiLevel] = quint8(scaledByte(scan, "RssiLevel", 1));
-    s[Eep::ScanAuto] = quint8(scan.integer(field("AutoTime"), 0, 0, Eep::ScanAutoTimeMask)
-        | (scan.isTrue(field("AutoScn")) ? Eep::ScanAutoStart : 0));
+    ImageWriter s(m_images.EepStaging);
+    struct Scaled {
+        const char *field;
+        const Eep::ScaledByte &scale;
+    };
+    for (const Scaled &f :
+        { Scaled { "LockTime", Eep::ScanLockTimeScale }, Scaled { "RssiTime", Eep::ScanRssiTimeScale },
+            Scaled { "ToneTime", Eep::ScanToneTimeScale }, Scaled { "RssiLevel", Eep::ScanRssiLevelScale } })
+        s.set(f.scale.address, scaledByte(scan, f.field, f.scale));
+    s.set(Eep::ScanAuto,
+        Codec::encodeAutoScan(
+            scan.integer(field("AutoTime"), 0, 0, Eep::ScanAutoTimeMask), scan.isTrue(field("AutoScn"))));
 
     const QString list = scan.trimmed(field("List"));
     if (!list.isEmpty() && list != QLatin1String(SetupDefaults::ScanList))
@@ -496,12 +551,11 @@ bool SetupBuild::buildScanList(const FieldValues &scan)
     const int p = Eep::CallForward - (count + 1);
     if (p < Eep::ChannelTable + Eep::ChannelEntryBytes * (m_channelCount + 1))
         return stop(Msg::ScanListOverlap);
-    s[Eep::ScanCount] = quint8(count);
-    s[Eep::ScanListOffset] = quint8((p - Eep::ChannelTable) >> 8);
-    s[Eep::ScanListOffset + 1] = quint8(p - Eep::ChannelTable);
+    s.set(Eep::ScanCount, count);
+    s.setWord(Eep::ScanListOffset, p - Eep::ChannelTable);
     for (int j = 0; j < count; ++j)
-        s[p + j] = quint8(m_scanList[j]);
-    s[Eep::CallForward - 1] = 0;
+        s.set(p + j, m_scanList[j]);
+    s.set(Eep::CallForward - 1, 0);
     return true;
 }
 
@@ -515,47 +569,20 @@ bool SetupBuild::buildCallForward()
     const auto index = channelIndex(tx, CallForwardChannel, Msg::TxChannelRange);
     if (!index)
         return false;
-    auto &s = m_images.EepStaging;
-    s[Eep::CallForwardSubBand]
-        = quint8((Synthesizer::vcoSubBand(tx, m_lowerHz, m_upperHz) * 16 & 0xF0) | Eep::CallForwardMarker);
-    s[Eep::CallForwardIndex] = quint8(*index >> 8);
-    s[Eep::CallForwardIndex + 1] = quint8(*index);
+    ImageWriter s(m_images.EepStaging);
+    s.set(Eep::CallForwardSubBand,
+        subBandByte(Synthesizer::vcoSubBand(tx, m_lowerHz, m_upperHz), Eep::CallForwardMarker));
+    s.setWord(Eep::CallForwardIndex, *index);
 
     int ring = 0;
     if (const auto txExt = m_records.first(SetupQueries::CallForwardTxExt, { m_setupId })) {
         advance(".");
-        buildCallForwardTxSet(*txExt);
-        ring = txExt->integer(field("RingNo"), 0, 0, Eep::NibbleMax)
-            | (txExt->isTrue(field("SpeakerStatus")) ? 0x10 : 0);
+        m_setters.SetCallForwardTxSet(callForwardTxSet(*txExt));
+        ring = Codec::encodeNibbleWithFlag(txExt->integer(field("RingNo"), 0, 0, Eep::NibbleMax),
+            txExt->isTrue(field("SpeakerStatus")), Eep::CallForwardSpeaker);
     }
-    s[Eep::CallForwardRing] = quint8(ring);
+    s.set(Eep::CallForwardRing, ring);
     return true;
-}
-
-void SetupBuild::buildCallForwardTxSet(const FieldValues &txExt)
-{
-    const int b = Eep::CallForwardTxSet;
-    const QString none = latin(SetupDefaults::Telegram);
-    m_setters.SetTxRepTlgr(b + Eep::TxField::Repeat, txExt.trimmed(field("RepTlg"), none));
-    if (txExt.isFilled(field("NoOfTones")) && txExt.isFilled(field("Transmit")))
-        m_setters.SetTxCallTlgr(
-            b + Eep::TxField::Call, txExt.integer(field("NoOfTones"), 0), txExt.trimmed(field("Transmit")));
-    else
-        m_setters.SetTxCallTlgr(b + Eep::TxField::Call, 0, none);
-    // The call-forward record carries no identity telegram.
-    m_setters.SetTxIdTlgr(b + Eep::TxField::Identity, none);
-    int repeat = 0;
-    int callId = 0;
-    if (txExt.isFilled(field("Pause")) && txExt.isFilled(field("IdPause"))) {
-        repeat = pauseNibble(txExt, field("Pause"), Msg::RepCallPauseWarning, Msg::RepPauseTitle);
-        callId = pauseNibble(txExt, field("IdPause"), Msg::CallIdPauseWarning, Msg::IdPauseTitle);
-    }
-    m_images.EepStaging[b + Eep::TxField::Pauses] = quint8(repeat << 4 | callId);
-    m_setters.SetTxSeparatorTone(
-        b + Eep::TxField::Separator, txExt.trimmed(field("Sep"), latin(SetupDefaults::Separator)));
-    m_setters.gTxExtMask = 0xFF;
-    for (int k = 0; k < 8; ++k)
-        m_setters.SetTxExtMask(b + Eep::TxField::ExtMask, k, txExt.flag(QStringLiteral("Ext%1").arg(k + 1)));
 }
 
 // ---------------------------------------------------------------- extended image
@@ -598,15 +625,13 @@ bool SetupBuild::SetUpChExt()
     if (n == 0)
         return false;
 
-    auto &e = m_images.EepExtStaging;
+    ImageWriter e(m_images.EepExtStaging);
     for (int j = 0; j < n; ++j) {
-        e[EepExt::ChannelList + j] = quint8(extended[j] + 1);
-        const int header = EepExt::firstHeader(n) + EepExt::HeaderLength * j;
-        e[EepExt::headerOffsets(n) + 2 * j] = quint8(header >> 8);
-        e[EepExt::headerOffsets(n) + 2 * j + 1] = quint8(header);
+        e.set(EepExt::ChannelList + j, extended[j] + 1);
+        e.setWord(EepExt::headerOffsets(n) + 2 * j, EepExt::firstHeader(n) + EepExt::HeaderLength * j);
     }
-    e[EepExt::ChannelList + n] = 0;
-    e[EepExt::headerOffsets(n) + 2 * n] = 0;
+    e.set(EepExt::ChannelList + n, 0);
+    e.set(EepExt::headerOffsets(n) + 2 * n, 0);
     int record = EepExt::firstRecord(n);
     for (int j = 0; j < n; ++j) {
         if (!buildExtChannel(extended[j], EepExt::firstHeader(n) + EepExt::HeaderLength * j, record))
@@ -631,8 +656,8 @@ bool SetupBuild::buildExtChannel(int channel, int header, int &record)
         { SetupQueries::TxExtOfChannel, Msg::TxType, EepExt::headerTx, EepExt::TxRecordLength,
             &SetupBuild::buildTxRecord },
     };
-    auto &e = m_images.EepExtStaging;
-    e[header + EepExt::HeaderChannel] = quint8(channel + 1);
+    ImageWriter e(m_images.EepExtStaging);
+    e.set(header + EepExt::HeaderChannel, channel + 1);
     for (const Kind &kind : kinds) {
         for (const FieldValues &row : m_records.select(kind.query, { m_setupId, channel })) {
             advance(".");
@@ -649,52 +674,18 @@ bool SetupBuild::buildExtChannel(int channel, int header, int &record)
                 (this->*kind.write)(record, row);
                 record += kind.length;
             }
-            const int slot = header + kind.slot(type);
-            e[slot] = quint8(offset >> 8);
-            e[slot + 1] = quint8(offset);
+            e.setWord(header + kind.slot(type), offset);
         }
     }
     return true;
 }
 
-void SetupBuild::buildRxRecord(int a, const FieldValues &row)
+void SetupBuild::buildRxRecord(int address, const FieldValues &row)
 {
-    auto &e = m_images.EepExtStaging;
-    const QString none = latin(SetupDefaults::Telegram);
-    const int callLength = row.integer(field("CallLen"), 0, 0, Eep::NibbleMax);
-    e[a + Eep::RxField::CallLength] = quint8(callLength >= 1 && callLength <= 8 ? callLength : 0);
-    m_setters.SetRxCallExt(a + Eep::RxField::Call, row.trimmed(field("CallTlg"), none));
-    m_setters.SetRxAckExt(a + Eep::RxField::Ack, row.trimmed(field("AckTlg"), none));
-    e[a + Eep::RxField::Flags] = quint8((row.isTrue(field("SpeakerStatus")) ? Eep::RxFlagSpeaker : 0)
-        | (row.isTrue(field("EnaCallForward")) ? Eep::RxFlagCallForward : 0)
-        | (row.isTrue(field("ExternAlarm")) ? Eep::RxFlagExternAlarm : 0));
-    e[a + Eep::RxField::Pause] = quint8(row.integer(field("Pause"), 0, 0, Eep::NibbleMax)
-        | (row.isTrue(field("CallIdPause")) ? Eep::RxPauseCheckCallId : 0));
-    m_setters.SetNibblePairExt(a + Eep::RxField::Ring, row.integer(field("RingLev"), 0, 0, Eep::NibbleMax),
-        row.integer(field("RingNo"), 0, 0, Eep::NibbleMax));
-    const int period = RingTone::period(row.number(field("RingFreq"), 0));
-    e[a + Eep::RxField::RingPeriod] = quint8(period >> 8);
-    e[a + Eep::RxField::RingPeriod + 1] = quint8(period);
-    e[a + Eep::RxField::AckLength] = quint8(positionMask(row, [](int k) { return QStringLiteral("RxDsp%1").arg(k); }));
+    m_setters.SetRxRecordExt(address, rxRecord(row));
 }
 
-void SetupBuild::buildTxRecord(int a, const FieldValues &row)
+void SetupBuild::buildTxRecord(int address, const FieldValues &row)
 {
-    auto &e = m_images.EepExtStaging;
-    const QString none = latin(SetupDefaults::Telegram);
-    m_setters.SetTxRepTlgExt(a + Eep::TxField::Repeat, row.trimmed(field("RepTlg"), none));
-    const int tones = row.integer(field("NoOfTones"), 0);
-    m_setters.SetTxCallTlgExt(a + Eep::TxField::Call, tones, row.trimmed(field("Transmit"), none));
-    if (tones == 0)
-        e[a + Eep::TxField::NoOfTones] = 0xFF;
-    m_setters.SetTxIdTlgExt(a + Eep::TxField::Identity, row.trimmed(field("ReturId"), none));
-    const int repeat = pauseNibble(row, field("Pause"), Msg::RepCallPauseWarning, Msg::RepPauseExtTitle);
-    const int callId = pauseNibble(row, field("IdPause"), Msg::CallIdPauseWarning, Msg::IdPauseExtTitle);
-    m_setters.SetNibblePairExt(a + Eep::TxField::Pauses, repeat, callId);
-    m_setters.SetTxSeparator(a + Eep::TxField::Separator, row.trimmed(field("Sep"), latin(SetupDefaults::Separator)));
-    const int mode = Eep::TxModeBits[row.integer(field("Ptt"), 0, 0, Eep::TxModeMax)];
-    e[a + Eep::TxField::NoOfTones] = quint8((e[a + Eep::TxField::NoOfTones] & Eep::NibbleMax) | mode);
-    m_setters.gTxExtMask = 0xFF;
-    for (int k = 0; k < 8; ++k)
-        m_setters.SetTxExtMaskExt(a + Eep::TxField::ExtMask, k, row.flag(QStringLiteral("Ext%1").arg(k + 1)));
+    m_setters.SetTxRecordExt(address, txRecord(row));
 }

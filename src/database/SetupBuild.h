@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "EepSetters.h"
@@ -44,7 +45,6 @@ private:
     bool ScnPar();
     bool buildScanList(const FieldValues &scan);
     bool buildCallForward();
-    void buildCallForwardTxSet(const FieldValues &txExt);
     std::optional<int> channelIndex(qint64 fHz, int channel, const char *message);
 
     bool SetUpChExt();
@@ -54,7 +54,6 @@ private:
 
     bool stop(const char *message);
     void advance(const char *suffix);
-    int pauseNibble(const FieldValues &row, const QString &field, const char *warning, const char *title);
 
     RecordAccess m_records;
     EepromImages &m_images;

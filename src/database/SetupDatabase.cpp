@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupDatabase.h"
 
+#include "DatabaseFiles.h"
 #include "RecordAccess.h"
+#include "SetupQueries.h"
 #include "SetupSchema.h"
 
 #include <QAtomicInt>
@@ -59,6 +62,23 @@ bool missingParts(SqlDialect::Engine engine, QSqlQuery &query, QStringList &stat
     }
     query.finish();
     return true;
+}
+
+// The index that keeps the record list quick, added when the database lacks it and may be
+// written: a read-only file opens without it. Two seats that add it at once on a server leave
+// one index; the other's failure is of no matter.
+void addOrderIndex(SqlDialect::Engine engine, QSqlQuery &query, const QString &path)
+{
+    QString error;
+    if (engine == SqlDialect::Engine::SQLite && !DatabaseFiles::isWritableFile(path))
+        return;
+    if (!run(query, SqlDialect::tablesAndIndexesQuery(engine), error))
+        return;
+    const bool present = names(query, 0).contains(QString::fromLatin1(SetupQueries::OrderIndexName).toLower());
+    query.finish();
+    if (!present)
+        run(query, SqlDialect::statement(engine, SetupQueries::CreateOrderIndex), error);
+    query.finish();
 }
 
 } // namespace
@@ -123,8 +143,10 @@ bool SetupDatabase::check(QString &error)
     QStringList statements;
     if (!missingParts(engine, query, statements, error))
         return false;
-    if (statements.isEmpty())
+    if (statements.isEmpty()) {
+        addOrderIndex(engine, query, path());
         return true;
+    }
     try {
         Transaction transaction(db);
         if (!missingParts(engine, query, statements, error))
@@ -135,6 +157,7 @@ bool SetupDatabase::check(QString &error)
         }
         query.finish();
         transaction.commit();
+        addOrderIndex(engine, query, path());
         return true;
     } catch (const DatabaseError &e) {
         error = e.text;

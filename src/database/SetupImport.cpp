@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupImport.h"
 
 #include "BandTable.h"
 #include "DatabaseMessages.h"
-#include "DigitCodec.h"
+#include "ImageView.h"
+#include "Latin.h"
 #include "SetupDefaults.h"
 #include "SetupFieldNames.h"
 #include "Synthesizer.h"
+#include "TelegramSets.h"
 
 #include <QSet>
 
@@ -17,38 +20,21 @@ using namespace SetupFieldNames;
 
 namespace {
 
-QString latin(const char *text) { return QString::fromLatin1(text); }
 QString field(const char *name) { return latin(name); }
 
 int flagOf(bool set) { return set ? -1 : 0; }
 
-// The transmit mode (PTT selection) of a tone-count byte.
-int txModeOf(int byte)
+// Eight flags of a set's positions 1-8.
+void positionFlags(QVariantMap &row, const Codec::Positions &positions, const std::function<QString(int)> &name)
 {
-    for (int mode = 1; mode < 4; ++mode) {
-        if ((byte & Eep::TxModeMask) == Eep::TxModeBits[mode])
-            return mode;
-    }
-    return 0;
+    for (int k = 0; k < Eep::Positions; ++k)
+        row[name(k + 1)] = flagOf(positions[k]);
 }
 
-QString separatorOf(int byte) { return QStringLiteral("Tone ") + DigitCodec::hexByte(byte & 0x0F).right(1); }
+QString extendedTone(int k) { return QStringLiteral("Ext%1").arg(k); }
+QString displayPosition(int k) { return QStringLiteral("RxDsp%1").arg(k); }
 
-// A ring tone period in microseconds as a frequency in Hz; FF FF is none.
-QVariant ringFrequencyOf(int hi, int lo)
-{
-    if (hi == 0xFF && lo == 0xFF)
-        return QVariant();
-    const int period = hi << 8 | lo;
-    return period > 0 ? int(std::nearbyint(1'000'000.0 / period)) : 0;
-}
-
-// Eight flags from a mask byte: bit 7 gives position 1.
-void positionFlags(QVariantMap &row, int mask, const std::function<QString(int)> &name)
-{
-    for (int k = 0; k < 8; ++k)
-        row[name(k + 1)] = flagOf(mask & 0x80 >> k);
-}
+QVariant ringFrequencyOf(const RxSet &set) { return set.ringHz ? QVariant(int(*set.ringHz)) : QVariant(); }
 
 // A radio-type byte of the VHF1 family also takes the VHF bands.
 bool familyTakes(int family, const Band &band)
@@ -56,42 +42,19 @@ bool familyTakes(int family, const Band &band)
     return band.family == family || (family == Eep::FamilyVhf1 && band.family == Eep::FamilyVhf);
 }
 
-struct Bytes {
-    const EepromImages::Bytes &data;
-
-    int operator[](int address) const { return data[address]; }
-    int word(int address) const { return data[address] << 8 | data[address + 1]; }
-    QString hex(int address) const { return DigitCodec::hexBytes(data.data() + address, Eep::TelegramLength); }
-    QString hexCutAtF(int address) const { return DigitCodec::cutAtF(hex(address)); }
-    QString chars(int address, int count) const
-    {
-        QString text;
-        for (int j = 0; j < count; ++j)
-            text += QChar(data[address + j]);
-        return text;
-    }
-    // A text field that is trimmed: the fill bytes after its last character are no part of it,
-    // nor are blanks before or after it. (A character 0xFF at the end of a text cannot be told
-    // from the fill, so it is none.)
-    QString trimmedText(int address, int count) const
-    {
-        QString text = chars(address, count);
-        while (!text.isEmpty() && (text.back() == QChar(Eep::Fill) || text.back().isSpace()))
-            text.chop(1);
-        return text.trimmed();
-    }
-    // The first n digits of a call telegram, "F" written as "X"; empty for no tones.
-    QString transmitText(int address, int n) const
-    {
-        return n >= 1 && n <= Eep::TelegramDigits ? hex(address).left(n).replace(QLatin1Char('F'), QLatin1Char('X'))
-                                                  : QString();
-    }
-};
-
-int toneCountOf(int byte)
+// The columns of a transmit set that the call-forward set and the transmit records share.
+void txRecordColumns(QVariantMap &row, const TxSet &set)
 {
-    const int n = byte & 0x0F;
-    return n > Eep::TelegramDigits ? 0 : n;
+    row[field("RepTlg")] = set.repeat;
+    row[field("Ptt")] = set.ptt;
+    row[field("NoOfTones")] = set.tones;
+    row[field("Transmit")] = set.call;
+    row[field("ReturId")] = set.identity;
+    positionFlags(row, set.extended, extendedTone);
+    row[field("Pause")] = set.repeatPause;
+    row[field("IdPause")] = set.callIdPause;
+    row[field("Chocie")] = set.wildcards;
+    row[field("Sep")] = set.separator;
 }
 
 } // namespace
@@ -153,10 +116,10 @@ bool SetupImport::importMain()
 
 void SetupImport::importBand(const FieldValues &list, QVariantMap &fields)
 {
-    const Bytes d { m_images.EepImage.Data };
+    const ImageView d { m_images.EepImage.Data };
     const int typeByte = d[Eep::RadioType];
-    const int family = typeByte & Eep::BandFamilyMask;
-    double raster = Eep::RasterKHz[typeByte & Eep::RasterCodeMask];
+    const int family = Codec::decodeFamily(typeByte);
+    double raster = Codec::decodeRasterKHz(typeByte);
     // The lower band edge from its receive divider, in whole MHz.
     const qint64 total = qint64(d.word(Eep::RxN)) * Synthesizer::Prescaler + d[Eep::RxA];
     const double vco = std::nearbyint(double(total) * raster / 1000.0);
@@ -197,38 +160,38 @@ void SetupImport::importBand(const FieldValues &list, QVariantMap &fields)
 
 void SetupImport::importGeneral(QVariantMap &fields)
 {
-    const Bytes d { m_images.EepImage.Data };
+    const ImageView d { m_images.EepImage.Data };
     m_version = d[Eep::Version];
-    fields[field("SWVersion")] = DigitCodec::hexByte(d[Eep::Version]);
+    fields[field("SWVersion")] = d.hexByte(Eep::Version);
     fields[field("ToneSystem")] = latin(d[Eep::ToneSystem] == Eep::ToneSystemCCIR ? "CCIR" : "ZVEI");
-    fields[field("CustomName")] = d.chars(Eep::CustomName, Eep::CustomNameLength);
+    fields[field("CustomName")] = d.text(Eep::CustomName, Eep::CustomNameLength);
     fields[field("SerialNumber")] = d.trimmedText(Eep::SerialNumber, Eep::SerialNumberLength);
     fields[field("DisplayId")] = d.trimmedText(Eep::DisplayId, Eep::DisplayIdLength);
-    fields[field("RegTimelagEnc")] = d[Eep::TimelagEnc] * 50;
+    fields[field("RegTimelagEnc")] = d.scaled(Eep::TimelagEncScale);
     fields[field("NotUsed")] = d.trimmedText(Eep::NotUsed, Eep::NotUsedLength);
-    fields[field("SWRev")] = DigitCodec::hexByte(d[Eep::SWRev]);
-    fields[field("CheckSum")] = DigitCodec::hexByte(d[Eep::CheckSum]);
-    fields[field("EnableFact")] = DigitCodec::hexByte(d[Eep::EnableFact]);
-    fields[field("EarVolume")] = d[Eep::EarVolume] & 0x0F;
-    fields[field("LsVolume")] = d[Eep::LsVolume] & 0x0F;
+    fields[field("SWRev")] = d.hexByte(Eep::SWRev);
+    fields[field("CheckSum")] = d.hexByte(Eep::CheckSum);
+    fields[field("EnableFact")] = d.hexByte(Eep::EnableFact);
+    fields[field("EarVolume")] = d.nibbles(Eep::EarVolume).low;
+    fields[field("LsVolume")] = d.nibbles(Eep::LsVolume).low;
     fields[field("LastChannel")] = d[Eep::LastChannel] > 99 ? 0 : d[Eep::LastChannel];
 }
 
 void SetupImport::importShortDial(const QString &name)
 {
-    const Bytes d { m_images.EepImage.Data };
+    const ImageView d { m_images.EepImage.Data };
     const QString none = latin(SetupDefaults::Telegram);
     QVariantMap dial;
     for (int k = 0; k < Eep::ShortDialCount; ++k) {
         const int a = Eep::shortDial(k);
-        const QString first = d.hex(a);
-        const QString second = d.hex(a + Eep::TelegramLength);
+        const QString first = d.telegram(a);
+        const QString second = d.telegram(a + Eep::TelegramLength);
         // The type byte holds the first type digit in its high nibble, as the build writes it.
-        const int type = d[a + Eep::ShortDialTypeOffset];
+        const Codec::Nibbles type = d.nibbles(a + Eep::ShortDialTypeOffset);
         dial[QStringLiteral("Dial%1").arg(k)] = first == none ? QString() : first;
         dial[QStringLiteral("Dial%1lt").arg(k)] = second == none ? QString() : second;
-        dial[QStringLiteral("Dial%1H").arg(k)] = type >> 4;
-        dial[QStringLiteral("Dial%1L").arg(k)] = type & 0x0F;
+        dial[QStringLiteral("Dial%1H").arg(k)] = type.high;
+        dial[QStringLiteral("Dial%1L").arg(k)] = type.low;
     }
     if (m_records.first(SetupQueries::DialOfSetup, { m_setupId })) {
         m_records.update("Dial", dial, SetupQueries::WhereSetup, { m_setupId });
@@ -241,72 +204,78 @@ void SetupImport::importShortDial(const QString &name)
 
 void SetupImport::importTransmitSets(const QString &name)
 {
-    const Bytes d { m_images.EepImage.Data };
+    const ImageView d { m_images.EepImage.Data };
     QVariantMap tx { { field("id"), m_setupId }, { field("Name"), name } };
     for (int i = 0; i < Eep::TxSetCount; ++i) {
-        const int b = Eep::txSet(i);
-        const int tones = toneCountOf(d[b + Eep::TxField::NoOfTones]);
-        tx[txField(i, "RepTlgr")] = d.hexCutAtF(b + Eep::TxField::Repeat);
-        tx[field(TxNoOfTones[i])] = tones;
-        tx[txField(i, "Transmit")] = d.transmitText(b + Eep::TxField::Call, tones);
-        tx[txField(i, "ReturId")] = d.hexCutAtF(b + Eep::TxField::Identity);
-        positionFlags(tx, d[b + Eep::TxField::ExtMask], [i](int k) { return txExtended(i, k); });
-        tx[txField(i, "Pause")] = d[b + Eep::TxField::Pauses] >> 4;
-        tx[field(TxIdPause[i])] = d[b + Eep::TxField::Pauses] & 0x0F;
-        tx[field(TxChoice[i])] = d[b + Eep::TxField::WildcardCount];
-        tx[txField(i, "Sep")] = separatorOf(d[b + Eep::TxField::Separator]);
+        const TxSet set = TxSet::read(d, Eep::txSet(i));
+        tx[txField(i, "RepTlgr")] = set.repeat;
+        tx[field(TxNoOfTones[i])] = set.tones;
+        tx[txField(i, "Transmit")] = set.call;
+        tx[txField(i, "ReturId")] = set.identity;
+        positionFlags(tx, set.extended, [i](int k) { return txExtended(i, k); });
+        tx[txField(i, "Pause")] = set.repeatPause;
+        tx[field(TxIdPause[i])] = set.callIdPause;
+        tx[field(TxChoice[i])] = set.wildcards;
+        tx[txField(i, "Sep")] = set.separator;
+        if (i == Eep::TxModeSet)
+            tx[field("TXNonePTTHM")] = set.ptt;
     }
-    tx[field("TXNonePTTHM")] = txModeOf(d[Eep::TxMode]);
-    tx[field("TxGoToCh")] = d[Eep::TxGoToChannel] == 0xFF ? QVariant() : d[Eep::TxGoToChannel];
+    tx[field("TxGoToCh")] = d[Eep::TxGoToChannel] == Eep::NoValue ? QVariant() : d[Eep::TxGoToChannel];
     m_records.exec(SetupQueries::DeleteTxOfSetup, { m_setupId });
     m_records.insert("Tx", tx);
 }
 
 void SetupImport::importReceiveSets(QVariantMap &fields)
 {
-    const Bytes d { m_images.EepImage.Data };
+    const ImageView d { m_images.EepImage.Data };
     for (int i = 0; i < Eep::RxSetCount; ++i) {
-        const int r = Eep::rxSet(i);
-        const int callLength = d[r + Eep::RxField::CallLength];
-        const int ackLength = d[r + Eep::RxField::AckLength];
-        fields[rxField(i, "CallLen")] = callLength < 9 ? QVariant(callLength) : QVariant();
-        fields[rxField(i, "CallTlgr")] = d.hex(r + Eep::RxField::Call).left(callLength < 9 ? callLength : 0);
-        fields[rxField(i, "AckLen")] = ackLength < 9 ? ackLength : 0;
-        fields[rxField(i, "AckTlgr")] = d.hexCutAtF(r + Eep::RxField::Ack);
+        const RxSet set = RxSet::read(d, Eep::rxSet(i));
+        const bool callLength = set.callLength <= Eep::TelegramDigits;
+        fields[rxField(i, "CallLen")] = callLength ? QVariant(set.callLength) : QVariant();
+        fields[rxField(i, "CallTlgr")] = set.call.left(callLength ? set.callLength : 0);
+        fields[rxField(i, "AckLen")] = set.ackLength <= Eep::TelegramDigits ? set.ackLength : 0;
+        fields[rxField(i, "AckTlgr")] = set.ack;
         // From version 10 on the acknowledge-length byte is the display-position mask.
-        positionFlags(fields, m_version > 9 ? ackLength : 0, [i](int k) { return rxDisplay(i, k); });
-        const int flags = d[r + Eep::RxField::Flags];
-        fields[rxField(i, "SpeakerStatus")] = flagOf(flags & Eep::RxFlagSpeaker);
-        fields[rxField(i, "EnaCallForward")] = flagOf(flags & Eep::RxFlagCallForward);
-        fields[rxField(i, "ExternAlarm")] = flagOf(flags & Eep::RxFlagExternAlarm);
-        const int pause = d[r + Eep::RxField::Pause];
-        fields[rxField(i, "Pause")] = pause & 0x0F;
-        fields[field(ChkCallIdPause[i])] = flagOf(pause & Eep::RxPauseCheckCallId);
-        fields[rxField(i, "RingLevel")] = d[r + Eep::RxField::Ring] >> 4;
-        fields[rxField(i, "RingNo")] = d[r + Eep::RxField::Ring] & 0x0F;
-        fields[rxField(i, "RingFreq")]
-            = ringFrequencyOf(d[r + Eep::RxField::RingPeriod], d[r + Eep::RxField::RingPeriod + 1]);
+        positionFlags(
+            fields, m_version > 9 ? set.display : Codec::Positions {}, [i](int k) { return rxDisplay(i, k); });
+        fields[rxField(i, "SpeakerStatus")] = flagOf(set.speaker);
+        fields[rxField(i, "EnaCallForward")] = flagOf(set.callForward);
+        fields[rxField(i, "ExternAlarm")] = flagOf(set.externAlarm);
+        fields[rxField(i, "Pause")] = set.pause;
+        fields[field(ChkCallIdPause[i])] = flagOf(set.checkCallId);
+        fields[rxField(i, "RingLevel")] = set.ringLevel;
+        fields[rxField(i, "RingNo")] = set.ringNumber;
+        fields[rxField(i, "RingFreq")] = ringFrequencyOf(set);
     }
 }
 
 void SetupImport::importToneTiming(QVariantMap &fields)
 {
-    const Bytes d { m_images.EepImage.Data };
-    fields[field("CCIRNom")] = d[Eep::CCIRNom];
-    fields[field("CCIRExt")] = d[Eep::CCIRNom] * (d[Eep::CCIRExt] + 1);
-    fields[field("ZVEINom")] = d[Eep::ZVEINom];
-    fields[field("ZVEIExt")] = d[Eep::ZVEINom] * (d[Eep::ZVEIExt] + 1);
-    fields[field("CCIRMin")] = d[Eep::CCIRMin] * 10;
-    fields[field("ZVEIMin")] = d[Eep::ZVEIMin] * 10;
-    fields[field("CCIRMax")] = d[Eep::CCIRMax] * 10;
-    fields[field("ZVEIMax")] = d[Eep::ZVEIMax] * 10;
-    fields[field("RegTimelagMax")] = d[Eep::TimelagMax] * 10;
-    fields[field("RegCallSeqMin")] = d[Eep::CallSeqMin] == 0xFF ? QVariant() : d[Eep::CallSeqMin];
-    fields[field("RegCallSeqMax")] = std::min(d[Eep::CallSeqMax], 25);
-    fields[field("TxOn")] = d[Eep::TxOn] * 10;
-    fields[field("TxOff")] = d[Eep::TxOff];
-    fields[field("RegTimelagMin")] = d[Eep::TimelagMin] * 10;
-    fields[field("RegTimelagDec")] = d[Eep::TimelagDec] * 50;
+    const ImageView d { m_images.EepImage.Data };
+    struct Scaled {
+        const char *field;
+        const Eep::ScaledByte &scale;
+    };
+    static constexpr Scaled scaled[] = {
+        { "CCIRNom", Eep::CCIRNomScale },
+        { "ZVEINom", Eep::ZVEINomScale },
+        { "CCIRMin", Eep::CCIRMinScale },
+        { "ZVEIMin", Eep::ZVEIMinScale },
+        { "CCIRMax", Eep::CCIRMaxScale },
+        { "ZVEIMax", Eep::ZVEIMaxScale },
+        { "RegTimelagMax", Eep::TimelagMaxScale },
+        { "TxOn", Eep::TxOnScale },
+        { "TxOff", Eep::TxOffScale },
+        { "RegTimelagMin", Eep::TimelagMinScale },
+        { "RegTimelagDec", Eep::TimelagDecScale },
+    };
+    for (const Scaled &f : scaled)
+        fields[field(f.field)] = d.scaled(f.scale);
+    fields[field("CCIRExt")] = Codec::decodeExtFactor(d[Eep::CCIRExt], d[Eep::CCIRNom]);
+    fields[field("ZVEIExt")] = Codec::decodeExtFactor(d[Eep::ZVEIExt], d[Eep::ZVEINom]);
+    fields[field("RegCallSeqMin")] = d[Eep::CallSeqMin] == Eep::NoValue ? QVariant() : d[Eep::CallSeqMin];
+    // The registers take at most 25 calls in a sequence.
+    fields[field("RegCallSeqMax")] = std::min(d.scaled(Eep::CallSeqMaxScale), 25);
 }
 
 // A channel frequency in kHz from a two-byte index (12 bits; the flags above are not part of it).
@@ -314,14 +283,13 @@ double SetupImport::channelKHz(int indexAddress) const
 {
     if (!m_lowerMHz)
         throw FieldError { QStringLiteral("List.ChannelRangeMin"), QString(), FieldError::Kind::NotANumber };
-    const Bytes d { m_images.EepImage.Data };
-    const int index = (d[indexAddress] & 0x0F) << 8 | d[indexAddress + 1];
-    return index * m_rasterKHz + *m_lowerMHz * 1000;
+    const ImageView d { m_images.EepImage.Data };
+    return Codec::decodeChannelIndex(d.word(indexAddress)) * m_rasterKHz + *m_lowerMHz * 1000;
 }
 
 bool SetupImport::importChannels()
 {
-    const Bytes d { m_images.EepImage.Data };
+    const ImageView d { m_images.EepImage.Data };
     const int n = d[Eep::ChannelCount];
     const auto stop = [this](const char *message) {
         m_dialogs.message(latin(message), latin(Msg::ImportTitle), Icon::Stop);
@@ -340,10 +308,10 @@ bool SetupImport::importChannels()
         m_dialogs.showStatus(QStringLiteral("%1 %2").arg(m_status).arg(++count));
     };
     const QVariantMap common { { field("id"), m_setupId }, { field("ChExt"), 0 }, { field("Scn"), 0 } };
-    if (d[Eep::CallForward] != 0xFF) {
+    if (d[Eep::CallForward] != Eep::Fill) {
         QVariantMap row = common;
         row[field("Channel")] = 100;
-        row[field("TxBn")] = d[Eep::CallForwardSubBand] >> 4;
+        row[field("TxBn")] = d.nibbles(Eep::CallForwardSubBand).high;
         row[field("RxBn")] = 0;
         row[field("Tx")] = channelKHz(Eep::CallForwardIndex);
         row[field("Dub")] = 0;
@@ -355,14 +323,14 @@ bool SetupImport::importChannels()
         const int c = d[Eep::ChannelTable + k];
         if (c < 1 || c > 99)
             break;
-        const int subBand = d[Eep::ChannelTable + entries + k];
+        const Codec::Nibbles subBand = d.nibbles(Eep::ChannelTable + entries + k);
         const int rx = Eep::ChannelTable + 2 * entries + 2 * k;
         const int tx = Eep::ChannelTable + 4 * entries + 2 * k;
-        const int txFlags = d[tx] << 8;
+        const int txFlags = Codec::channelIndexFlags(d.word(tx));
         QVariantMap row = common;
         row[field("Channel")] = c - 1;
-        row[field("TxBn")] = subBand >> 4;
-        row[field("RxBn")] = subBand & 0x0F;
+        row[field("TxBn")] = subBand.high;
+        row[field("RxBn")] = subBand.low;
         row[field("Rx")] = channelKHz(rx);
         row[field("Tx")] = channelKHz(tx);
         row[field("Dub")] = flagOf(txFlags & Eep::TxIndexDuplex);
@@ -376,27 +344,16 @@ bool SetupImport::importChannels()
 
 void SetupImport::importCallForwardTxSet()
 {
-    const Bytes d { m_images.EepImage.Data };
-    if (d[Eep::CallForward] == 0xFF) {
+    const ImageView d { m_images.EepImage.Data };
+    if (d[Eep::CallForward] == Eep::Fill) {
         m_records.exec(SetupQueries::DeleteCallForwardTxExt, { m_setupId });
         return;
     }
-    const int b = Eep::CallForwardTxSet;
-    const int tones = toneCountOf(d[b + Eep::TxField::NoOfTones]);
-    QVariantMap row {
-        { field("RepTlg"), d.hexCutAtF(b + Eep::TxField::Repeat) },
-        { field("Ptt"), txModeOf(d[b + Eep::TxField::NoOfTones]) },
-        { field("NoOfTones"), tones },
-        { field("Transmit"), d.transmitText(b + Eep::TxField::Call, tones) },
-        { field("ReturId"), QString() },
-        { field("Pause"), d[b + Eep::TxField::Pauses] >> 4 },
-        { field("IdPause"), d[b + Eep::TxField::Pauses] & 0x0F },
-        { field("Chocie"), d[b + Eep::TxField::WildcardCount] },
-        { field("Sep"), separatorOf(d[b + Eep::TxField::Separator]) },
-        { field("RingNo"), d[Eep::CallForwardRing] & 0x0F },
-        { field("SpeakerStatus"), flagOf(d[Eep::CallForwardRing] & 0x10) },
-    };
-    positionFlags(row, d[b + Eep::TxField::ExtMask], [](int k) { return QStringLiteral("Ext%1").arg(k); });
+    QVariantMap row;
+    txRecordColumns(row, TxSet::read(d, Eep::CallForwardTxSet));
+    row[field("ReturId")] = QString(); // the call-forward set carries no identity telegram
+    row[field("RingNo")] = d.nibbles(Eep::CallForwardRing).low;
+    row[field("SpeakerStatus")] = flagOf(d.flag(Eep::CallForwardRing, Eep::CallForwardSpeaker));
     if (m_records.first(SetupQueries::CallForwardTxExt, { m_setupId })) {
         m_records.update("TxExt", row, SetupQueries::WhereCallForward, { m_setupId });
     } else {
@@ -409,11 +366,11 @@ void SetupImport::importCallForwardTxSet()
 
 void SetupImport::importScan()
 {
-    const Bytes d { m_images.EepImage.Data };
+    const ImageView d { m_images.EepImage.Data };
     const int m = d[Eep::ScanCount];
     const int p = d.word(Eep::ScanListOffset) + Eep::ChannelTable;
-    const bool valid = m > 0 && m <= Eep::ScanListMax && d[Eep::ScanListOffset] != 0xFF
-        && d[Eep::ScanListOffset + 1] != 0xFF && p + m <= Eep::Size;
+    const bool valid = m > 0 && m <= Eep::ScanListMax && d[Eep::ScanListOffset] != Eep::Fill
+        && d[Eep::ScanListOffset + 1] != Eep::Fill && p + m <= Eep::Size;
     if (!valid) {
         m_records.exec(SetupQueries::DeleteScanOfSetup, { m_setupId });
         return;
@@ -427,12 +384,12 @@ void SetupImport::importScan()
         }
     }
     const QVariantMap scan {
-        { field("LockTime"), d[Eep::ScanLockTime] * 10 },
-        { field("RssiTime"), d[Eep::ScanRssiTime] * 10 },
-        { field("ToneTime"), d[Eep::ScanToneTime] * 10 },
-        { field("RssiLevel"), d[Eep::ScanRssiLevel] },
-        { field("AutoTime"), d[Eep::ScanAuto] & Eep::ScanAutoTimeMask },
-        { field("AutoScn"), flagOf(d[Eep::ScanAuto] & Eep::ScanAutoStart) },
+        { field("LockTime"), d.scaled(Eep::ScanLockTimeScale) },
+        { field("RssiTime"), d.scaled(Eep::ScanRssiTimeScale) },
+        { field("ToneTime"), d.scaled(Eep::ScanToneTimeScale) },
+        { field("RssiLevel"), d.scaled(Eep::ScanRssiLevelScale) },
+        { field("AutoTime"), Codec::decodeAutoScanTime(d[Eep::ScanAuto]) },
+        { field("AutoScn"), flagOf(d.flag(Eep::ScanAuto, Eep::ScanAutoStart)) },
         { field("ChNo"), m },
         { field("List"), list },
     };
@@ -465,7 +422,7 @@ bool SetupImport::WriteToDataBaseExt()
 // past the image's end is refused like one below the list.
 bool SetupImport::checkExtHeader()
 {
-    const Bytes e { m_images.EepExtImage };
+    const ImageView e { m_images.EepExtImage };
     const auto stop = [this](const char *message) {
         m_dialogs.message(latin(message), QString(), Icon::Stop);
         return false;
@@ -502,7 +459,7 @@ bool SetupImport::checkExtHeader()
 
 void SetupImport::importExt()
 {
-    const Bytes e { m_images.EepExtImage };
+    const ImageView e { m_images.EepExtImage };
     const int n = e[EepExt::ChannelCount];
     const auto header = [&](int k) { return e.word(EepExt::headerOffsets(n) + 2 * k); };
     const auto channel = [&](int k) { return e[EepExt::ChannelList + k] - 1; };
@@ -533,42 +490,41 @@ void SetupImport::importExt()
 
 QVariantMap SetupImport::rxExtRow(int channel, int type, int a) const
 {
-    const Bytes e { m_images.EepExtImage };
+    const ImageView e { m_images.EepExtImage };
     QVariantMap row { { field("id"), m_setupId }, { field("Type"), type }, { field("Ch"), channel } };
     if (a == EepExt::StandardSetup) {
         row[field("UseStandard")] = -1;
         row[field("CallTlg")] = QString();
         row[field("AckTlg")] = QString();
-        positionFlags(row, 0, [](int k) { return QStringLiteral("RxDsp%1").arg(k); });
+        positionFlags(row, {}, displayPosition);
         for (const char *name : { "SpeakerStatus", "ExternAlarm", "CallIdPause", "RingLev", "RingNo", "RingFreq" })
             row[field(name)] = 0;
         return row;
     }
     // A telegram has at most 8 digits; a longer length is none, as the build writes it.
-    int callLength = e[a + Eep::RxField::CallLength] & 0x0F;
+    const RxSet set = RxSet::read(e, a);
+    int callLength = Codec::lowNibble(set.callLength);
     if (callLength > Eep::TelegramDigits)
         callLength = 0;
-    const int flags = e[a + Eep::RxField::Flags];
-    const int pause = e[a + Eep::RxField::Pause];
     row[field("UseStandard")] = 0;
     row[field("CallLen")] = callLength;
-    row[field("CallTlg")] = e.hex(a + Eep::RxField::Call).left(callLength);
-    row[field("AckTlg")] = e.hexCutAtF(a + Eep::RxField::Ack);
-    positionFlags(row, e[a + Eep::RxField::AckLength], [](int k) { return QStringLiteral("RxDsp%1").arg(k); });
-    row[field("SpeakerStatus")] = flagOf(flags & Eep::RxFlagSpeaker);
-    row[field("EnaCallForward")] = flagOf(flags & Eep::RxFlagCallForward);
-    row[field("ExternAlarm")] = flagOf(flags & Eep::RxFlagExternAlarm);
-    row[field("Pause")] = pause & 0x0F;
-    row[field("CallIdPause")] = flagOf(pause & Eep::RxPauseCheckCallId);
-    row[field("RingLev")] = e[a + Eep::RxField::Ring] >> 4;
-    row[field("RingNo")] = e[a + Eep::RxField::Ring] & 0x0F;
-    row[field("RingFreq")] = ringFrequencyOf(e[a + Eep::RxField::RingPeriod], e[a + Eep::RxField::RingPeriod + 1]);
+    row[field("CallTlg")] = set.call.left(callLength);
+    row[field("AckTlg")] = set.ack;
+    positionFlags(row, set.display, displayPosition);
+    row[field("SpeakerStatus")] = flagOf(set.speaker);
+    row[field("EnaCallForward")] = flagOf(set.callForward);
+    row[field("ExternAlarm")] = flagOf(set.externAlarm);
+    row[field("Pause")] = set.pause;
+    row[field("CallIdPause")] = flagOf(set.checkCallId);
+    row[field("RingLev")] = set.ringLevel;
+    row[field("RingNo")] = set.ringNumber;
+    row[field("RingFreq")] = ringFrequencyOf(set);
     return row;
 }
 
 QVariantMap SetupImport::txExtRow(int channel, int type, int a) const
 {
-    const Bytes e { m_images.EepExtImage };
+    const ImageView e { m_images.EepExtImage };
     QVariantMap row { { field("id"), m_setupId }, { field("Type"), type }, { field("Ch"), channel } };
     if (a == EepExt::StandardSetup) {
         row[field("UseStandard")] = -1;
@@ -576,20 +532,10 @@ QVariantMap SetupImport::txExtRow(int channel, int type, int a) const
             row[field(name)] = QString();
         for (const char *name : { "Ptt", "NoOfTones", "Pause", "IdPause", "Chocie" })
             row[field(name)] = 0;
-        positionFlags(row, 0, [](int k) { return QStringLiteral("Ext%1").arg(k); });
+        positionFlags(row, {}, extendedTone);
         return row;
     }
-    const int tones = toneCountOf(e[a + Eep::TxField::NoOfTones]);
     row[field("UseStandard")] = 0;
-    row[field("RepTlg")] = e.hexCutAtF(a + Eep::TxField::Repeat);
-    row[field("Ptt")] = txModeOf(e[a + Eep::TxField::NoOfTones]);
-    row[field("NoOfTones")] = tones;
-    row[field("Transmit")] = e.transmitText(a + Eep::TxField::Call, tones);
-    row[field("ReturId")] = e.hexCutAtF(a + Eep::TxField::Identity);
-    positionFlags(row, e[a + Eep::TxField::ExtMask], [](int k) { return QStringLiteral("Ext%1").arg(k); });
-    row[field("Pause")] = e[a + Eep::TxField::Pauses] >> 4;
-    row[field("IdPause")] = e[a + Eep::TxField::Pauses] & 0x0F;
-    row[field("Chocie")] = e[a + Eep::TxField::WildcardCount];
-    row[field("Sep")] = separatorOf(e[a + Eep::TxField::Separator]);
+    txRecordColumns(row, TxSet::read(e, a));
     return row;
 }

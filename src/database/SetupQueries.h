@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every query of the setup database, in one place. Values are always bound (?), in the order
@@ -15,6 +16,20 @@ namespace SetupQueries {
 constexpr SetupQuery SetupsInOrder { "List",
     "SELECT ID, LastName, FirstName, RadioType, ToneSystem FROM List"
     " ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID" };
+// The record list read on demand (SetupOrder): the IDs in the list's order, the number of names
+// in a range of first characters (case ignored; the index keeps both quick), and the rows of a
+// page of IDs given as a JSON array.
+constexpr const char *OrderIndexName = "List_order";
+constexpr const char *CreateOrderIndex
+    = "CREATE INDEX IF NOT EXISTS List_order ON List (LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID)";
+constexpr const char *IdsInOrder = "SELECT ID FROM List ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID";
+constexpr const char *NamesInRange
+    = "SELECT COUNT(*) FROM List WHERE LastName COLLATE NOCASE >= ? AND LastName COLLATE NOCASE < ?";
+constexpr const char *NamesBelow = "SELECT COUNT(*) FROM List WHERE LastName IS NULL OR LastName COLLATE NOCASE < ?";
+constexpr const char *SummariesOfIds = "SELECT ID, LastName, FirstName, RadioType, ToneSystem FROM List"
+                                       " WHERE ID IN (SELECT value FROM json_each(?))";
+constexpr const char *BeginRead = "BEGIN";
+constexpr const char *EndRead = "COMMIT";
 constexpr SetupQuery SetupById { "List", "SELECT * FROM List WHERE ID = ?" };
 
 constexpr SetupQuery TxOfSetup { "Tx", "SELECT * FROM Tx WHERE id = ?" };
@@ -44,15 +59,38 @@ constexpr SetupQuery TxExtOfChannel { "TxExt",
 constexpr SetupQuery CallForwardTxExt { "TxExt", "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100" };
 // The tone editors: the setups of one channel with their row keys, by type.
 constexpr SetupQuery RxExtRowsOfChannel { "RxExt",
-    "SELECT rowid AS RowKey, * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
+    "SELECT rowid AS RowKey, * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), "
+    "rowid" };
 constexpr SetupQuery TxExtRowsOfChannel { "TxExt",
-    "SELECT rowid AS RowKey, * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
+    "SELECT rowid AS RowKey, * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), "
+    "rowid" };
+
+// Every row of a setup's tables in a stable order, for its text forms (show, export).
+constexpr SetupQuery RxExtOfSetup { "RxExt",
+    "SELECT * FROM RxExt WHERE id = ? ORDER BY CAST(Ch AS INTEGER), CAST(Type AS INTEGER), rowid" };
+constexpr SetupQuery TxExtOfSetup { "TxExt",
+    "SELECT * FROM TxExt WHERE id = ? ORDER BY CAST(Ch AS INTEGER), CAST(Type AS INTEGER), rowid" };
+constexpr SetupQuery ChannelsInOrder { "Channels",
+    "SELECT * FROM Channels WHERE id = ? ORDER BY CAST(Channel AS INTEGER), rowid" };
+// One tone setup of a channel by its type.
+constexpr SetupQuery RxExtOfType { "RxExt",
+    "SELECT * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?" };
+constexpr SetupQuery TxExtOfType { "TxExt",
+    "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?" };
+
+// The setups kept by Delete, the last first.
+constexpr SetupQuery DeletedSetupsInOrder { "DeletedSetups",
+    "SELECT Nr, Time, SetupId, Name FROM DeletedSetups ORDER BY Nr DESC" };
+constexpr SetupQuery DeletedSetupByNr { "DeletedSetups", "SELECT * FROM DeletedSetups WHERE Nr = ?" };
+constexpr SetupQuery LastDeletedSetup { "DeletedSetups", "SELECT * FROM DeletedSetups ORDER BY Nr DESC LIMIT 1" };
+constexpr const char *DeleteDeletedSetup = "DELETE FROM DeletedSetups WHERE Nr = ?";
 
 // Conditions of the generated updates.
 constexpr const char *WhereSetupKey = "ID = ?";
 constexpr const char *WhereSetup = "id = ?";
 constexpr const char *WhereCallForward = "id = ? AND CAST(Ch AS INTEGER) = 100";
 constexpr const char *WhereRowKey = "rowid = ?";
+constexpr const char *WhereExtType = "id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?";
 
 constexpr const char *UpdateCallSeqMin = "UPDATE List SET RegCallSeqMin = ? WHERE ID = ?";
 constexpr const char *DeleteTxOfSetup = "DELETE FROM Tx WHERE id = ?";
@@ -61,6 +99,9 @@ constexpr const char *DeleteChannelsWithoutNumber
     = "DELETE FROM Channels WHERE id = ? AND (Channel IS NULL OR TRIM(Channel) = '')";
 constexpr const char *DeleteCallForwardTxExt = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100";
 constexpr const char *DeleteScanOfSetup = "DELETE FROM Scan WHERE id = ?";
+constexpr const char *DeleteDialOfSetup = "DELETE FROM Dial WHERE id = ?";
+constexpr const char *DeleteRxExtOfSetup = "DELETE FROM RxExt WHERE id = ?";
+constexpr const char *DeleteTxExtOfSetup = "DELETE FROM TxExt WHERE id = ?";
 constexpr const char *DeleteRadioRxExt = "DELETE FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) < 100";
 constexpr const char *DeleteRadioTxExt = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) < 100";
 constexpr const char *DeleteRxExtRow = "DELETE FROM RxExt WHERE rowid = ?";
@@ -76,8 +117,34 @@ constexpr const char *WhereChannel = "id = ? AND CAST(Channel AS INTEGER) = ?";
 constexpr const char *DeleteChannel = "DELETE FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) = ?";
 constexpr const char *DeleteRxExtOfChannel = "DELETE FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ?";
 constexpr const char *DeleteTxExtOfChannel = "DELETE FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ?";
-constexpr const char *UpdateBand = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
+constexpr const char *UpdateBand
+    = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
 constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID = ?";
+
+// The radio image archive. Images are ordered newest first (their time, then their key); a
+// radio is told by the identity its main image names (NULL for an extended image), compared
+// with IS so that NULL matches NULL.
+constexpr const char *RadioImagesTable = "RadioImages";
+#define CORVANE_RADIO_IMAGE_FIELDS                                                                                     \
+    "ID, Time, Operation, Kind, Port, SetupId, Image, Sha256, CustomName, SerialNumber, DisplayId"
+#define CORVANE_NEWEST_FIRST " ORDER BY Time DESC, ID DESC"
+constexpr const char *RadioImagesNewestFirst
+    = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages" CORVANE_NEWEST_FIRST;
+constexpr const char *RadioImagesOfSetup
+    = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages WHERE SetupId = ?" CORVANE_NEWEST_FIRST;
+constexpr const char *RadioImageById = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages WHERE ID = ?";
+constexpr const char *NewestImageOfRadio
+    = "SELECT ID, Sha256 FROM RadioImages"
+      " WHERE Kind = ? AND CustomName IS ? AND SerialNumber IS ? AND DisplayId IS ?" CORVANE_NEWEST_FIRST " LIMIT 1";
+constexpr const char *RefreshImageTime = "UPDATE RadioImages SET Time = ? WHERE ID = ?";
+// Keeps the N newest images of each radio.
+constexpr const char *PruneRadioImages
+    = "DELETE FROM RadioImages WHERE ID IN (SELECT ID FROM (SELECT ID, ROW_NUMBER() OVER"
+      " (PARTITION BY CustomName, SerialNumber, DisplayId" CORVANE_NEWEST_FIRST
+      ") AS Newness FROM RadioImages) AS Ranked"
+      " WHERE Newness > ?)";
+#undef CORVANE_NEWEST_FIRST
+#undef CORVANE_RADIO_IMAGE_FIELDS
 
 // Write transactions (begun as SqlDialect::beginWrite says), and the savepoints of one inside
 // another.
@@ -87,9 +154,13 @@ constexpr const char *BeginNested = "SAVEPOINT corvane";
 constexpr const char *CommitNested = "RELEASE corvane";
 constexpr const char *RollbackNested = "ROLLBACK TO corvane";
 
-// The care of the file: its check, whether it holds a setup, its compaction into a copy and in
-// place.
+// The care of the file: its checks, whether it holds a setup, its free pages, its compaction
+// into a copy and in place. The quick check leaves out whether each index matches its table,
+// which a copy that VACUUM INTO has just built cannot lack.
 constexpr const char *IntegrityCheck = "PRAGMA integrity_check";
+constexpr const char *QuickCheck = "PRAGMA quick_check";
+constexpr const char *PageCount = "PRAGMA page_count";
+constexpr const char *FreePageCount = "PRAGMA freelist_count";
 constexpr const char *AnySetup = "SELECT EXISTS (SELECT 1 FROM List)";
 constexpr const char *CompactInto = "VACUUM INTO ?";
 constexpr const char *CompactInPlace = "VACUUM";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupSchema.h"
 
 namespace SetupSchema {
@@ -14,6 +15,7 @@ constexpr Kind Text = Kind::Text;
 constexpr Kind Number = Kind::Number;
 constexpr Kind Whole = Kind::Whole;
 constexpr Kind Flag = Kind::Flag;
+constexpr Kind Blob = Kind::Blob;
 
 // The fields named by a pattern with %1 for each of the numbers first to last.
 QList<Field> numbered(const char *pattern, int first, int last, Kind type)
@@ -103,7 +105,18 @@ QList<Table> makeTables()
                 << named({ "LockTime", "RssiTime", "ToneTime", "RssiLevel", "AutoTime" }, Number)
                 << named({ "AutoScn" }, Flag);
 
-    return { list, tx, dial, channels, rxExt, txExt, scan };
+    // The images read from radios (a table of its own, not part of any setup).
+    Table radioImages { "RadioImages", {} };
+    radioImages.fields << named({ "ID" }, Key) << named({ "Time", "Operation", "Kind", "Port" }, Text)
+                       << named({ "SetupId" }, Whole) << named({ "Image" }, Blob)
+                       << named({ "Sha256", "CustomName", "SerialNumber", "DisplayId" }, Text);
+
+    // The setups that Delete removed, each as the JSON of its export, to bring one back.
+    Table deleted { "DeletedSetups", {} };
+    deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
+                   << named({ "Name" }, Text) << named({ "Json" }, Text);
+
+    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, deleted };
 }
 
 QString column(Engine engine, const Field &field)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SqlDialect.h"
 
 #include <QHash>
@@ -13,6 +14,8 @@ constexpr qint64 WriteLockKey = 0x434f5256; // "CORV"
 
 // What differs in the query texts, SQLite's text first. A comparison of a number field with
 // an empty text, which only a text stored in SQLite's untyped columns can satisfy, is dropped.
+// SQLite's IS compares with a value, NULL matching NULL; a JSON array of keys is read by
+// json_each on SQLite.
 struct Replacement {
     const char *sqlite;
     const char *postgres;
@@ -20,6 +23,8 @@ struct Replacement {
 constexpr Replacement Replacements[] = {
     { " OR id = ''", "" },
     { " OR TRIM(Channel) = ''", "" },
+    { " IS ?", " IS NOT DISTINCT FROM ?" },
+    { "SELECT value FROM json_each(?)", "SELECT CAST(value AS BIGINT) FROM json_array_elements_text(CAST(? AS json))" },
 };
 
 QString translated(const char *text)
@@ -61,6 +66,8 @@ QString columnType(Engine engine, FieldKind kind)
         return QStringLiteral("INTEGER");
     case FieldKind::Flag:
         return QStringLiteral("INTEGER DEFAULT 0");
+    case FieldKind::Blob:
+        return QLatin1String(pg ? "BYTEA" : "BLOB");
     }
     return QString();
 }

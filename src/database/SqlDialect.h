@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QSqlDatabase>
@@ -28,6 +29,7 @@ enum class FieldKind {
     Number,
     Whole,
     Flag, // -1 and 0, 0 when not given
+    Blob, // bytes (an image)
 };
 
 constexpr const char *SqliteDriver = "QSQLITE";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioJobs.h"
 
 #include "EepDifferences.h"
@@ -19,13 +20,9 @@ namespace Text {
 using namespace RadioMessages;
 constexpr const char *PortClosedWrite = "Port Closed.";
 constexpr const char *DatabaseError = "Error in DataBase !!!";
-constexpr const char *PortClosed = "Port closed";
-constexpr const char *OffOnStatus = "Radio Off/On...";
-constexpr const char *ReadingStatus = "Reading now...";
 constexpr const char *SaveQuestion = "Save in current record ?";
 constexpr const char *NoListTable = "ERROR: No List Table found";
 constexpr const char *CmdReadTitle = "CmdRead";
-constexpr const char *Read = "Read !!!";
 constexpr const char *DataBase = "DataBase !!!";
 constexpr const char *VerifyingStatus = "Verifying now......";
 constexpr const char *ExtDataBase = "Extended DataBase !!!";
@@ -53,7 +50,8 @@ bool RadioJobs::build(bool extended)
 bool RadioJobs::write(bool extended, const char *failure)
 {
     const EepromImages &images = m_session.images();
-    return m_session.operations()->transfer(extended ? images.EepExtStaging : images.EepStaging, extended, failure);
+    return m_session.operations()->transfer(
+        extended ? images.EepExtStaging : images.EepStaging, extended, failure, m_setupId);
 }
 
 bool RadioJobs::writeMain()
@@ -90,7 +88,7 @@ bool RadioJobs::writeAndVerifyMain()
         ops.ToggleRadio();
         dialogs.showStatus(text(Text::ReadingStatus));
         ops.pause(ops.timings().readBackPauseMs);
-        verified = verifyMain();
+        verified = verify(false, RadioImage::Origin::WriteReadback);
         ops.ToggleRadio();
     }
     m_session.hooks().end();
@@ -123,6 +121,7 @@ bool RadioJobs::CmdRead()
         dialogs.errorSound();
         dialogs.message(text(Text::NoListTable), text(Text::CmdReadTitle));
     } else {
+        m_session.operations()->keepImage(RadioImage::Origin::Read, false, m_setupId);
         done = !askToSave() || saveIntoSetup(false);
     }
     m_session.hooks().end();
@@ -145,14 +144,17 @@ bool RadioJobs::compare(bool extended)
 }
 
 // A verify reads the radio once and compares it with the setup's image, built afresh.
-bool RadioJobs::verify(bool extended)
+bool RadioJobs::verify(bool extended, RadioImage::Origin origin)
 {
     RadioOperations &ops = *m_session.operations();
     m_session.hooks().begin();
     m_session.hooks().closeEditors();
     bool same = false;
     m_differences.clear();
-    if (!m_session.protocol()->RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)) {
+    const bool read = m_session.protocol()->RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain);
+    if (read)
+        ops.keepImage(origin, extended, m_setupId);
+    if (!read) {
         ops.fail(extended ? Text::ExtRead : Text::Read);
     } else if (!build(extended)) {
         ops.fail(extended ? Text::ExtDataBase : Text::DataBase);
@@ -164,7 +166,7 @@ bool RadioJobs::verify(bool extended)
     return same;
 }
 
-bool RadioJobs::verifyMain() { return verify(false); }
+bool RadioJobs::verifyMain() { return verify(false, RadioImage::Origin::Verify); }
 
 bool RadioJobs::writeExt()
 {
@@ -200,7 +202,7 @@ bool RadioJobs::writeAndVerifyExt()
         ops.pause(ops.timings().offOnPauseMs);
         dialogs.showStatus(text(Text::ReadingStatus));
         ops.pause(ops.timings().extReadBackPauseMs);
-        verified = verifyExt();
+        verified = verify(true, RadioImage::Origin::WriteReadback);
     }
     m_session.hooks().end();
     return verified;
@@ -219,10 +221,11 @@ bool RadioJobs::readExt()
         dialogs.errorSound();
         dialogs.message(text(Text::ExtLength));
     } else {
+        m_session.operations()->keepImage(RadioImage::Origin::Read, true, m_setupId);
         done = !askToSave() || saveIntoSetup(true);
     }
     m_session.hooks().end();
     return done;
 }
 
-bool RadioJobs::verifyExt() { return verify(true); }
+bool RadioJobs::verifyExt() { return verify(true, RadioImage::Origin::Verify); }

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "EepromImages.h"
+#include "RadioImage.h"
 
 #include <QStringList>
 
@@ -45,7 +47,7 @@ public:
 
 private:
     bool build(bool extended);
-    bool verify(bool extended);
+    bool verify(bool extended, RadioImage::Origin origin);
     bool write(bool extended, const char *failure);
     bool compare(bool extended);
     bool askToSave();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniSettings.h"
 
 #include <QDir>
@@ -99,6 +100,8 @@ int IniSettings::serialPortNumber(const QString &portName)
 }
 
 int IniSettings::readTurnOnOffInterval() const { return readInt(TurnOnOffIntervalKey, DefaultTurnOnOffInterval); }
+
+bool IniSettings::readBackupBeforeWrite() const { return readInt(BackupBeforeWriteKey, 1) != 0; }
 
 PulseIntervalChoice IniSettings::SetPulseInterval(int n) const
 {

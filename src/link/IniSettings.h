@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -67,6 +68,8 @@ public:
     // "rfc2217://HOST:PORT". Takes precedence over iPortNo when set.
     static constexpr const char *PortNameKey = "sPortName";
     static constexpr const char *TurnOnOffIntervalKey = "iTurnOnOffInterval";
+    // Non-zero (the default): every write and erase first reads the radio and keeps its image.
+    static constexpr const char *BackupBeforeWriteKey = "fBackupBeforeWrite";
     static constexpr int DefaultPortNo = 2;
     static constexpr int DefaultTurnOnOffInterval = 1000;
     static constexpr int MinTurnOnOffInterval = 99;
@@ -99,6 +102,8 @@ public:
 
     // iTurnOnOffInterval as stored, 1000 when missing.
     int readTurnOnOffInterval() const;
+    // fBackupBeforeWrite, on when missing.
+    bool readBackupBeforeWrite() const;
 
     // An interval below 99 or above 9999 becomes 1000. A listed interval (PulseMenuItems) gets
     // the check mark and is written back as decimal text; any other checks the hidden item and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The flags that guard the radio transfers. The program owns one and hands it to the protocol,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What to do when a serial port does not open, shown after the port's own error text in the
@@ -20,7 +21,10 @@ constexpr const char *Busy
     = "Another program holds %1 (a terminal program, a modem manager or another Corvane). Close it and "
       "try again.";
 // A radio that did not switch on when the port that opened pulsed its power line.
-constexpr const char *NoRadioAnswered = "No radio answered on %1: it did not switch on. Check that the radio is "
-                                        "connected to this port and has power.";
+constexpr const char *NoRadioSwitchedOn = "No radio answered on %1: it did not switch on. Check that the radio is "
+                                          "connected to this port and has power.";
+// A radio without power control that echoed none of the commands sent to it.
+constexpr const char *NoRadioAnswered = "No radio answered on %1: it echoed no command. Check that the radio is "
+                                        "connected to this port and switched on.";
 
 } // namespace PortTexts

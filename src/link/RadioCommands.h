@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "ByteOrder.h"
 
 #include <QtGlobal>
 
@@ -26,7 +29,7 @@ constexpr int TransferSize = RecordSize * RecordCount;
 // 28), so that an ESC on the line always means the end of a transfer.
 constexpr quint8 RecordAck(int sum)
 {
-    const quint8 ack = quint8(sum & 0xFF);
+    const quint8 ack = ByteOrder::lowByte(sum);
     return ack == quint8(Esc) ? quint8(Esc + 1) : ack;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The messages of the radio commands, as the dialogs show them; the setup's jobs and the verify
@@ -16,6 +17,11 @@ constexpr const char *ExtErasedStatus = "Extended eeprom erased";
 constexpr const char *WriteError = "Write Error !!!";
 constexpr const char *ExtWrite = "Extended Write !!!";
 constexpr const char *NotRead = "WARNING: EEPROM was not Read";
+constexpr const char *Read = "Read !!!";
+constexpr const char *PortClosed = "Port closed";
+// The steps between a write and its read-back.
+constexpr const char *OffOnStatus = "Radio Off/On...";
+constexpr const char *ReadingStatus = "Reading now...";
 constexpr const char *ExtNotRead = "ERROR: Extended EEProm was not Read";
 // A verify without differences.
 constexpr const char *HappyYou = "         Happy You.             ";
@@ -27,5 +33,15 @@ constexpr const char *PowerOnFault
 // "EEPROM" or "extended EEPROM".
 constexpr const char *PartlyWritten
     = "WARNING: The radio now holds a partly written %1. Write it again before it is used.";
+// The same when the EEPROM before the write was kept (%2: the image's key).
+constexpr const char *PartlyWrittenKept
+    = "WARNING: The radio now holds a partly written %1. Write it again before it is used. The %1 as it "
+      "was before the write is kept as radio image %2; restoring that image writes it back.";
+// A write or erase that did not start because the radio could not be read (and the image kept)
+// before it; %1 is "EEPROM" or "extended EEPROM".
+constexpr const char *BackupFailed
+    = "The radio's %1 could not be read and kept before the write, so nothing was written. To write "
+      "without that backup, give corvane-cli --no-backup, or set fBackupBeforeWrite=0 in section QX40 "
+      "of ostrand.ini.";
 
 } // namespace RadioMessages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioOperations.h"
 
 #include "LineWait.h"
@@ -17,6 +18,8 @@ namespace Text = RadioMessages;
 using Icon = UserDialogs::Icon;
 
 QString text(const char *s) { return QString::fromLatin1(s); }
+
+QString eepromName(bool extended) { return extended ? QStringLiteral("extended EEPROM") : QStringLiteral("EEPROM"); }
 
 QByteArray bytesOf(const EepromImages::Bytes &bytes)
 {
@@ -41,15 +44,48 @@ bool RadioOperations::fail(const char *message)
     return false;
 }
 
-bool RadioOperations::transfer(const EepromImages::Bytes &bytes, bool extended, const char *failure)
+std::optional<qint64> RadioOperations::keepImage(
+    RadioImage::Origin origin, bool extended, std::optional<qint64> setupId)
 {
+    if (!m_hooks.keepImage)
+        return std::nullopt;
+    return m_hooks.keepImage(RadioImage::made(
+        origin, extended, m_line.portName(), setupId, extended ? m_images.EepExtImage : m_images.EepImage.Data));
+}
+
+bool RadioOperations::backUp(RadioImage::Origin origin, bool extended, std::optional<qint64> setupId)
+{
+    m_lastBackup.reset();
+    if (!m_backupBeforeWrite || !m_hooks.keepImage)
+        return true;
+    const bool read = m_protocol.RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)
+        && (!extended || m_images.EepExtLength == EepromImages::EepSize);
+    if (read)
+        m_lastBackup = keepImage(origin, extended, setupId);
+    if (m_lastBackup)
+        return true;
+    m_dialogs.errorSound();
+    m_dialogs.message(text(Text::BackupFailed).arg(eepromName(extended)), text(Text::Corvane), Icon::Warning);
+    return false;
+}
+
+bool RadioOperations::transfer(
+    const EepromImages::Bytes &bytes, bool extended, const char *failure, std::optional<qint64> setupId)
+{
+    if (!backUp(RadioImage::Origin::BeforeWrite, extended, setupId))
+        return false;
     if (m_protocol.RadioWrite(extended ? RadioCommand::WriteExt : RadioCommand::WriteMain, bytesOf(bytes)))
         return true;
     fail(failure);
-    if (m_protocol.recordsSent() > 0)
-        m_dialogs.message(
-            text(Text::PartlyWritten).arg(extended ? QStringLiteral("extended EEPROM") : QStringLiteral("EEPROM")),
+    if (m_protocol.recordsSent() == 0)
+        return false;
+    if (m_lastBackup && m_hooks.offerRestore)
+        m_hooks.offerRestore(*m_lastBackup, extended);
+    else if (m_lastBackup)
+        m_dialogs.message(text(Text::PartlyWrittenKept).arg(eepromName(extended)).arg(*m_lastBackup),
             text(Text::Corvane), Icon::Warning);
+    else
+        m_dialogs.message(text(Text::PartlyWritten).arg(eepromName(extended)), text(Text::Corvane), Icon::Warning);
     return false;
 }
 
@@ -155,6 +191,8 @@ QString RadioOperations::softwareVersion()
 
 bool RadioOperations::eraseMain()
 {
+    if (!backUp(RadioImage::Origin::Erase, false))
+        return false;
     const bool erased = m_protocol.RadioErase();
     if (erased) {
         ToggleRadio();
@@ -168,6 +206,8 @@ bool RadioOperations::eraseMain()
 
 bool RadioOperations::eraseExt()
 {
+    if (!backUp(RadioImage::Origin::Erase, true))
+        return false;
     const bool erased = m_protocol.RadioEraseExt();
     if (!erased) {
         m_dialogs.errorSound();
@@ -182,7 +222,9 @@ bool RadioOperations::readImage(bool extended)
     m_hooks.begin();
     const bool read = m_protocol.RadioReadConfirmed(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)
         && (!extended || m_images.EepExtLength == EepromImages::EepSize);
-    if (!read) {
+    if (read) {
+        keepImage(RadioImage::Origin::ReadImage, extended);
+    } else {
         m_dialogs.errorSound();
         m_dialogs.message(text(extended ? Text::ExtNotRead : Text::NotRead), text(Text::Corvane));
     }

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "EepromImages.h"
+#include "RadioImage.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class RadioProtocol;
 class SerialLine;
@@ -16,6 +20,8 @@ struct RadioHooks;
 // writing raw images. Every failure is reported through the dialogs (error sound first) and
 // gives a failed result. A read that is kept is read twice and counts only when both reads
 // agree. The commands on a setup put these steps together with the database, a layer above.
+// Every image read whole is handed to the keepImage hook; before every write and erase the
+// radio is read and that image kept, so that the write can be taken back (backupBeforeWrite).
 class RadioOperations : public QObject {
     Q_OBJECT
 
@@ -41,6 +47,8 @@ public:
     int pulseInterval() const { return m_pulseIntervalMs; }
     // Without power control the radio is wired on: no pulses are sent and it counts as on.
     void setPowerControl(bool on) { m_powerControl = on; }
+    // On by default; takes effect only while the keepImage hook is set.
+    void setBackupBeforeWrite(bool on) { m_backupBeforeWrite = on; }
 
     bool isRadioOn() const;
     bool fExtEEProm = false;
@@ -66,9 +74,18 @@ public:
     // Steps of the commands, for the commands on a setup; they run no hooks.
     // The error sound, then text as an error; false.
     bool fail(const char *text);
-    // Writes an image into the main or the extended EEPROM. A failure is shown as failure
-    // (fail()), then as PartlyWritten when records went out.
-    bool transfer(const EepromImages::Bytes &bytes, bool extended, const char *failure);
+    // Writes an image into the main or the extended EEPROM, backed up first (backUp()). A
+    // failure is shown as failure (fail()), then as PartlyWritten when records went out.
+    bool transfer(const EepromImages::Bytes &bytes, bool extended, const char *failure,
+        std::optional<qint64> setupId = std::nullopt);
+    // Hands the image last read (EepImage or EepExtImage) to the keepImage hook.
+    std::optional<qint64> keepImage(
+        RadioImage::Origin origin, bool extended, std::optional<qint64> setupId = std::nullopt);
+    // Reads the radio and keeps the image as origin before a write or an erase; false, with
+    // BackupFailed shown, when that failed. True without a read when backups are off.
+    bool backUp(RadioImage::Origin origin, bool extended, std::optional<qint64> setupId = std::nullopt);
+    // The image kept by the last backup; none when there was none.
+    std::optional<qint64> lastBackup() const { return m_lastBackup; }
     // Waits ms while the event loop runs.
     void pause(int ms);
 
@@ -89,4 +106,6 @@ private:
     Timings m_timings;
     int m_pulseIntervalMs = 1000;
     bool m_powerControl = true;
+    bool m_backupBeforeWrite = true;
+    std::optional<qint64> m_lastBackup;
 };

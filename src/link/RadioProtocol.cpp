@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioProtocol.h"
 
 #include "CommLog.h"
@@ -157,6 +158,7 @@ int RadioProtocol::RadioExecute(char cmd)
             m_dialogs.errorSound();
             report(Failure::Timeout, cmd);
             m_state.fUserBreak = true;
+            ++m_echoTimeouts;
             return 0;
         case Wait::LineLost:
             reportLineFailure();
@@ -167,6 +169,7 @@ int RadioProtocol::RadioExecute(char cmd)
         if (echo.feed(char(readByte())))
             break;
     }
+    ++m_echoes;
     m_state.fUserBreak = true;
     return 1;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -47,6 +48,9 @@ public:
     // The records of the last write that went out, whole or in part: after a failed write
     // the radio holds a partly written EEPROM unless this is 0.
     int recordsSent() const { return m_recordsSent; }
+    // True when a command waited in vain for its echo and none was ever echoed on this line:
+    // no radio answers there.
+    bool radioSilent() const { return m_echoTimeouts > 0 && m_echoes == 0; }
     // The version text including its line feed; empty when nothing came.
     QString RadioReadVersion();
     bool RadioErase();
@@ -85,4 +89,6 @@ private:
     Deadlines m_deadlines;
     bool m_lineFailed = false; // the running transfer met a refused write or a closed line
     int m_recordsSent = 0;
+    int m_echoes = 0;
+    int m_echoTimeouts = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioSession.h"
 
 #include "LineWait.h"
@@ -23,6 +24,7 @@ void RadioSession::attach(std::unique_ptr<SerialLine> line)
     m_ops->setTimings(m_timings);
     m_ops->setPulseInterval(m_pulseIntervalMs);
     m_ops->setPowerControl(m_powerControl);
+    m_ops->setBackupBeforeWrite(m_backupBeforeWrite);
 }
 
 bool RadioSession::isOpen() const { return m_line && m_line->isOpen(); }
@@ -53,6 +55,13 @@ void RadioSession::setPowerControl(bool on)
     m_powerControl = on;
     if (m_ops)
         m_ops->setPowerControl(on);
+}
+
+void RadioSession::setBackupBeforeWrite(bool on)
+{
+    m_backupBeforeWrite = on;
+    if (m_ops)
+        m_ops->setBackupBeforeWrite(on);
 }
 
 bool RadioSession::drain(int ms) const

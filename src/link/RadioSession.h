@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "CommLog.h"
@@ -52,6 +53,8 @@ public:
     void setPulseInterval(int ms);
     int pulseInterval() const { return m_pulseIntervalMs; }
     void setPowerControl(bool on);
+    // Whether every write and erase reads and keeps the radio's image first (on by default).
+    void setBackupBeforeWrite(bool on);
 
     // Waits up to ms, the event loop running, until the output has left the line; true then.
     bool drain(int ms) const;
@@ -69,6 +72,7 @@ private:
     RadioOperations::Timings m_timings;
     int m_pulseIntervalMs = IniSettings::DefaultTurnOnOffInterval;
     bool m_powerControl = true;
+    bool m_backupBeforeWrite = true;
 
     // In this order, so that the commands go before the protocol, and both before the line.
     std::unique_ptr<SerialLine> m_line;

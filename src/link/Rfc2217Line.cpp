@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Rfc2217Line.h"
+
+#include "ByteOrder.h"
 
 #include <QEventLoop>
 #include <QTcpSocket>
@@ -81,7 +84,8 @@ QByteArray bytes(std::initializer_list<quint8> values)
 
 QByteArray bigEndian32(quint32 value)
 {
-    return bytes({ quint8(value >> 24), quint8(value >> 16), quint8(value >> 8), quint8(value) });
+    const auto big = ByteOrder::bigEndian<4>(value);
+    return QByteArray(reinterpret_cast<const char *>(big.data()), int(big.size()));
 }
 
 QByteArray doubleIac(const QByteArray &data)

@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BandTable.h"
+
+#include "EepLayout.h"
 
 #include <array>
 
 namespace BandTable {
 
 namespace {
-constexpr int FamilyVhf1 = 0x10;
-constexpr int FamilyUhf = 0x20;
-constexpr int FamilyVhf = 0x30;
+using Eep::FamilyUhf;
+using Eep::FamilyVhf;
+using Eep::FamilyVhf1;
 
 constexpr std::array bands{
     Band{0, "VHF1", 146, 174, FamilyVhf1}, Band{5, "VHF1L", 132, 160, FamilyVhf1},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -28,7 +29,8 @@ std::optional<Band> byName(const QString &name);
 // The code of the first band whose lower edge is exactly f MHz; NoBand when none is.
 int BandOfFrequency(double fMHz);
 
-// The family bits of a radio type name: 0x10 VHF1, 0x20 UHF, 0x30 any other name.
+// The family bits of a radio type name (Eep::FamilyVhf1, FamilyUhf, FamilyVhf): VHF for any
+// other name.
 int familyOfTypeName(const QString &name);
 
 } // namespace BandTable

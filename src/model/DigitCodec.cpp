@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DigitCodec.h"
+
+#include "ByteOrder.h"
 
 namespace DigitCodec {
 
@@ -57,7 +60,7 @@ void packDigits(const int *digits, int count, quint8 *out)
 
 QString hexByte(int value)
 {
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1").arg(ByteOrder::lowByte(value), 2, 16, QLatin1Char('0')).toUpper();
 }
 
 QString hexBytes(const quint8 *bytes, int count)

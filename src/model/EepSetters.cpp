@@ -1,12 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EepSetters.h"
 
 #include "BandTable.h"
-#include "DigitCodec.h"
-#include "RingTone.h"
+#include "FieldCodecs.h"
+#include "ImageView.h"
 #include "Synthesizer.h"
-#include "TextField.h"
-
-#include <cmath>
+#include "TelegramSets.h"
 
 using Icon = UserDialogs::Icon;
 
@@ -17,9 +16,7 @@ struct SetterMessage {
 
 struct ScaledField {
     SetterMessage message;
-    int divisor;
-    int maximum;
-    int address;
+    Eep::ScaledByte field;
     bool setsFlag;
 };
 
@@ -36,67 +33,76 @@ namespace {
 constexpr const char *OutOfRange = "ERR: Out of Range";
 constexpr const char *IndexOutOfRange = "ERR: index out of range";
 
-constexpr ScaledField CCIRNomField{{OutOfRange, "CCIR Nom"}, 1, 255, Eep::CCIRNom, true};
-constexpr ScaledField ZVEINomField{{OutOfRange, "ZVEI Nom"}, 1, 255, Eep::ZVEINom, false};
-constexpr ScaledField CCIRMinField{{OutOfRange, "CCIR Min"}, 10, 255, Eep::CCIRMin, true};
-constexpr ScaledField ZVEIMinField{{OutOfRange, "ZVEI Min"}, 10, 255, Eep::ZVEIMin, false};
-constexpr ScaledField CCIRMaxField{{OutOfRange, "CCIR Max"}, 10, 255, Eep::CCIRMax, true};
-constexpr ScaledField ZVEIMaxField{{OutOfRange, "ZVEI Max"}, 10, 255, Eep::ZVEIMax, false};
-constexpr ScaledField TimelagMaxField{{OutOfRange, "Timelag Max"}, 10, 255, Eep::TimelagMax, false};
-constexpr ScaledField CallSeqMaxField{{OutOfRange, "Call Seq Max"}, 1, 99, Eep::CallSeqMax, true};
-constexpr ScaledField TxOnField{{OutOfRange, "Tx On"}, 10, 255, Eep::TxOn, false};
-constexpr ScaledField TxOffField{{OutOfRange, "Tx Off"}, 1, 255, Eep::TxOff, false};
-constexpr ScaledField TimelagMinField{{OutOfRange, "Timelag Min"}, 10, 255, Eep::TimelagMin, false};
-constexpr ScaledField TimelagDecField{{OutOfRange, "Timelag Dec"}, 50, 255, Eep::TimelagDec, false};
-constexpr ScaledField TimelagEncField{{OutOfRange, "Timelag Enc"}, 50, 255, Eep::TimelagEnc, false};
+constexpr ScaledField CCIRNomField { { OutOfRange, "CCIR Nom" }, Eep::CCIRNomScale, true };
+constexpr ScaledField ZVEINomField { { OutOfRange, "ZVEI Nom" }, Eep::ZVEINomScale, false };
+constexpr ScaledField CCIRMinField { { OutOfRange, "CCIR Min" }, Eep::CCIRMinScale, true };
+constexpr ScaledField ZVEIMinField { { OutOfRange, "ZVEI Min" }, Eep::ZVEIMinScale, false };
+constexpr ScaledField CCIRMaxField { { OutOfRange, "CCIR Max" }, Eep::CCIRMaxScale, true };
+constexpr ScaledField ZVEIMaxField { { OutOfRange, "ZVEI Max" }, Eep::ZVEIMaxScale, false };
+constexpr ScaledField TimelagMaxField { { OutOfRange, "Timelag Max" }, Eep::TimelagMaxScale, false };
+constexpr ScaledField CallSeqMaxField { { OutOfRange, "Call Seq Max" }, Eep::CallSeqMaxScale, true };
+constexpr ScaledField TxOnField { { OutOfRange, "Tx On" }, Eep::TxOnScale, false };
+constexpr ScaledField TxOffField { { OutOfRange, "Tx Off" }, Eep::TxOffScale, false };
+constexpr ScaledField TimelagMinField { { OutOfRange, "Timelag Min" }, Eep::TimelagMinScale, false };
+constexpr ScaledField TimelagDecField { { OutOfRange, "Timelag Dec" }, Eep::TimelagDecScale, false };
+constexpr ScaledField TimelagEncField { { OutOfRange, "Timelag Enc" }, Eep::TimelagEncScale, false };
 
-constexpr SetterMessage CCIRExtMessage{OutOfRange, "CCIR Ext"};
-constexpr SetterMessage ZVEIExtMessage{OutOfRange, "ZVEI Ext"};
+constexpr SetterMessage CCIRExtMessage { OutOfRange, "CCIR Ext" };
+constexpr SetterMessage ZVEIExtMessage { OutOfRange, "ZVEI Ext" };
 
-constexpr SetterMessage VersionMessage{"ERR: Version Number", "SetVersion"};
-constexpr SetterMessage CheckSumMessage{"ERROR: CheckSum", "SetCheckSum"};
-constexpr SetterMessage EnableFactMessage{"ERROR: Enable Fact", "SetEnableFact"};
+constexpr SetterMessage VersionMessage { "ERR: Version Number", "SetVersion" };
+constexpr SetterMessage CheckSumMessage { "ERROR: CheckSum", "SetCheckSum" };
+constexpr SetterMessage EnableFactMessage { "ERROR: Enable Fact", "SetEnableFact" };
 
-constexpr SetterMessage CustomNameMessage{"ERROR: Custom Name", ""};
-constexpr SetterMessage SerialNumberMessage{"ERROR: Serial Number", ""};
-constexpr SetterMessage DisplayIdMessage{"ERROR: Display Id", ""};
-constexpr SetterMessage NotUsedMessage{"ERROR: Not Used", ""};
+constexpr SetterMessage CustomNameMessage { "ERROR: Custom Name", "" };
+constexpr SetterMessage SerialNumberMessage { "ERROR: Serial Number", "" };
+constexpr SetterMessage DisplayIdMessage { "ERROR: Display Id", "" };
+constexpr SetterMessage NotUsedMessage { "ERROR: Not Used", "" };
 
-constexpr SetterMessage ToneSystemMessage{"EEP: Unknown Tone System", "SetToneSystem"};
+constexpr SetterMessage ToneSystemMessage { "EEP: Unknown Tone System", "SetToneSystem" };
 constexpr const char *ChannelRasterError = "Channel Raster";
 
-constexpr SetterMessage RxCallIndexMessage{IndexOutOfRange, "SetRxCall"};
-constexpr SetterMessage RxAckIndexMessage{"Err: Index not found", "SetRxAck"};
-constexpr SetterMessage RxPauseIndexMessage{IndexOutOfRange, "RxPause"};
-constexpr SetterMessage RxRingIndexMessage{IndexOutOfRange, "RxRing"};
-constexpr SetterMessage RxRingLevelMessage{"ERR: Level", "RxRing"};
-constexpr SetterMessage RxRingAlertMessage{"ERR: Alert No", "RxRing"};
-constexpr SetterMessage RxFreqIndexMessage{IndexOutOfRange, "SetRxFreq"};
-constexpr SetterMessage RxCallLenIndexMessage{IndexOutOfRange, "RxCallLen"};
-constexpr SetterMessage RxAckLenIndexMessage{IndexOutOfRange, "RxAckLen"};
-constexpr SetterMessage RxAckLenMessage{"ERR: Ack Tlgr length", "RxAckLen"};
+constexpr SetterMessage RxCallIndexMessage { IndexOutOfRange, "SetRxCall" };
+constexpr SetterMessage RxAckIndexMessage { "Err: Index not found", "SetRxAck" };
+constexpr SetterMessage RxPauseIndexMessage { IndexOutOfRange, "RxPause" };
+constexpr SetterMessage RxRingIndexMessage { IndexOutOfRange, "RxRing" };
+constexpr SetterMessage RxRingLevelMessage { "ERR: Level", "RxRing" };
+constexpr SetterMessage RxRingAlertMessage { "ERR: Alert No", "RxRing" };
+constexpr SetterMessage RxFreqIndexMessage { IndexOutOfRange, "SetRxFreq" };
+constexpr SetterMessage RxCallLenIndexMessage { IndexOutOfRange, "RxCallLen" };
+constexpr SetterMessage RxAckLenIndexMessage { IndexOutOfRange, "RxAckLen" };
+constexpr SetterMessage RxAckLenMessage { "ERR: Ack Tlgr length", "RxAckLen" };
 
-constexpr SetterMessage TxNoOfTonesMessage{"ERR: No out of range", "TxNoOfTones"};
-constexpr SetterMessage TxNoOfTonesExtMessage{"ERR: No out of range", "TxNoOfTonesExt"};
-constexpr SetterMessage TxPauseIndexMessage{IndexOutOfRange, "TxPause"};
-constexpr SetterMessage TxRepCallPauseMessage{"ERR: Rep-Call Pause", "TxPause"};
-constexpr SetterMessage TxCallIdPauseMessage{"ERR: Call-Id Pause", "TxPause"};
-constexpr SetterMessage Tx1ExtMessage{IndexOutOfRange, "Tx1Ext"};
-constexpr SetterMessage Tx2ExtMessage{IndexOutOfRange, "Tx2Ext"};
-constexpr SetterMessage Tx3ExtMessage{IndexOutOfRange, "Tx3Ext"};
-constexpr SetterMessage TxExtMessage{IndexOutOfRange, "TxExt"};
-constexpr SetterMessage TxSeparatorMessage{"Err", "SetTxSeparator"};
+constexpr SetterMessage TxNoOfTonesMessage { "ERR: No out of range", "TxNoOfTones" };
+constexpr SetterMessage TxNoOfTonesExtMessage { "ERR: No out of range", "TxNoOfTonesExt" };
+constexpr SetterMessage TxPauseIndexMessage { IndexOutOfRange, "TxPause" };
+constexpr SetterMessage TxRepCallPauseMessage { "ERR: Rep-Call Pause", "TxPause" };
+constexpr SetterMessage TxCallIdPauseMessage { "ERR: Call-Id Pause", "TxPause" };
+constexpr SetterMessage Tx1ExtMessage { IndexOutOfRange, "Tx1Ext" };
+constexpr SetterMessage Tx2ExtMessage { IndexOutOfRange, "Tx2Ext" };
+constexpr SetterMessage Tx3ExtMessage { IndexOutOfRange, "Tx3Ext" };
+constexpr SetterMessage TxExtMessage { IndexOutOfRange, "TxExt" };
+constexpr SetterMessage TxSeparatorMessage { "Err", "SetTxSeparator" };
 
-constexpr SetterMessage ShortDialIndexMessage{"Err: Dial to long", "SetShortDial"};
-constexpr SetterMessage ShortDialDigitMessage{"Err: Digit Out of Range", "SetShortDial"};
+constexpr SetterMessage ShortDialIndexMessage { "Err: Dial to long", "SetShortDial" };
+constexpr SetterMessage ShortDialDigitMessage { "Err: Digit Out of Range", "SetShortDial" };
 
-constexpr int NoneByte = 0xFF;
-constexpr int MaxTones = 8;
-constexpr int MaxNibble = 15;
+// A pause of a call-forward set or of a transmit record that is out of range is stored as 0.
+struct PauseWarnings {
+    SetterMessage repeat;
+    SetterMessage callId;
+};
+constexpr PauseWarnings CallForwardPauseWarnings { { "Warning: Rep-Call Pause", "TxRepPause" },
+    { "Warning: Call-Id Pause", "TxIdPause" } };
+constexpr PauseWarnings TxRecordPauseWarnings { { "Warning: Rep-Call Pause", "TxRepPauseExt" },
+    { "Warning: Call-Id Pause", "TxIdPauseExt" } };
+
+constexpr int MaxTones = Eep::TelegramDigits;
+constexpr int Flagged = -1; // a flag argument that is set
 
 } // namespace
 
-EepSetters::EepSetters(EepromImages &images, UserDialogs &dialogs) : m_images(images), m_dialogs(dialogs) {}
+EepSetters::EepSetters(EepromImages &images, UserDialogs &dialogs) : m_images(images), m_dialogs(dialogs) { }
 
 EepromImages::Bytes &EepSetters::bytes(Area area)
 {
@@ -116,13 +122,13 @@ void EepSetters::reject(Area area, const SetterMessage &message, Icon icon)
     flag(area) = 1;
 }
 
-void EepSetters::store(Area area, int address, int value) { bytes(area)[address] = quint8(value); }
+void EepSetters::store(Area area, int address, int value) { ImageWriter(bytes(area)).set(address, value); }
 
 // ---------------------------------------------------------------- hexadecimal bytes
 
 std::optional<int> EepSetters::hexByte(const QString &text, const SetterMessage *rejection)
 {
-    const auto value = DigitCodec::parseHexByte(text.trimmed().toUpper());
+    const auto value = Codec::encodeHexByte(text);
     if (!value && rejection)
         reject(Area::Main, *rejection);
     return value;
@@ -165,13 +171,13 @@ bool EepSetters::SetEnableFact(const QString &text)
 // A text that is empty, or has a character without a byte, is refused with the field's message.
 bool EepSetters::setText(int address, int length, const QString &text, const SetterMessage &message)
 {
-    if (text.isEmpty() || TextField::firstUnholdable(text.left(length)) >= 0) {
+    const auto latin1 = Codec::encodeText(text, length);
+    if (!latin1) {
         reject(Area::Main, message);
         return false;
     }
-    const QByteArray latin1 = text.left(length).toLatin1();
-    for (int j = 0; j < latin1.size(); ++j)
-        store(Area::Main, address + j, quint8(latin1[j]));
+    ImageWriter(m_images.EepStaging)
+        .setBytes(address, reinterpret_cast<const quint8 *>(latin1->constData()), int(latin1->size()));
     return true;
 }
 
@@ -200,9 +206,9 @@ bool EepSetters::SetNotUsed(const QString &text)
 bool EepSetters::SetToneSystem(const QString &name)
 {
     if (name == QLatin1String("CCIR")) {
-        store(Area::Main, Eep::ToneSystem, 0x40);
+        store(Area::Main, Eep::ToneSystem, Eep::ToneSystemCCIR);
     } else if (name == QLatin1String("ZVEI")) {
-        store(Area::Main, Eep::ToneSystem, 0x41);
+        store(Area::Main, Eep::ToneSystem, Eep::ToneSystemZVEI);
     } else {
         reject(Area::Main, ToneSystemMessage);
         return false;
@@ -211,50 +217,29 @@ bool EepSetters::SetToneSystem(const QString &name)
 }
 
 namespace {
-// The raster code of the radio-type byte's low bits; nothing for a raster the radio lacks.
-std::optional<int> rasterCode(double rasterKHz)
+void storeDivider(EepromImages::Bytes &staging, int addressR, int addressN, int addressA, const Synthesizer::Divider &d)
 {
-    struct Raster {
-        double kHz;
-        int code;
-    };
-    static constexpr Raster rasters[] = {{12.5, 0}, {10, 1}, {25, 2}, {20, 3}};
-    for (const Raster &r : rasters) {
-        if (std::abs(rasterKHz - r.kHz) < 1e-9)
-            return r.code;
-    }
-    return std::nullopt;
-}
-
-void storeDivider(EepromImages::Bytes &staging, int addressR, int addressN, int addressA,
-                  const Synthesizer::Divider &d)
-{
-    staging[addressR] = quint8(d.R >> 8);
-    staging[addressR + 1] = quint8(d.R);
-    staging[addressN] = quint8(d.N >> 8);
-    staging[addressN + 1] = quint8(d.N);
-    staging[addressA] = quint8(d.A);
+    ImageWriter image(staging);
+    image.setWord(addressR, d.R);
+    image.setWord(addressN, d.N);
+    image.set(addressA, d.A);
 }
 } // namespace
 
 bool EepSetters::SetRadioType(const QString &typeName, double rasterKHz, double rangeMinMHz)
 {
     if (rasterKHz > 0) {
-        storeDivider(m_images.EepStaging, Eep::RxR, Eep::RxN, Eep::RxA,
-                     Synthesizer::ComputeRxDivider(rangeMinMHz, rasterKHz));
-        storeDivider(m_images.EepStaging, Eep::TxR, Eep::TxN, Eep::TxA,
-                     Synthesizer::ComputeTxDivider(rangeMinMHz, rasterKHz));
+        storeDivider(
+            m_images.EepStaging, Eep::RxR, Eep::RxN, Eep::RxA, Synthesizer::ComputeRxDivider(rangeMinMHz, rasterKHz));
+        storeDivider(
+            m_images.EepStaging, Eep::TxR, Eep::TxN, Eep::TxA, Synthesizer::ComputeTxDivider(rangeMinMHz, rasterKHz));
     }
-    int typeByte = BandTable::familyOfTypeName(typeName);
-    const auto code = rasterCode(rasterKHz);
-    if (code) {
-        typeByte |= *code;
-    } else {
+    const auto code = Codec::rasterCode(rasterKHz);
+    if (!code) {
         m_images.fEepError = 2;
         m_dialogs.showError(QString::fromLatin1(ChannelRasterError));
-        typeByte |= 0x0F;
     }
-    store(Area::Main, Eep::RadioType, typeByte);
+    store(Area::Main, Eep::RadioType, Codec::encodeRadioType(BandTable::familyOfTypeName(typeName), code));
     return code.has_value();
 }
 
@@ -270,14 +255,14 @@ void EepSetters::SetLastChannel(int value) { store(Area::Main, Eep::LastChannel,
 
 bool EepSetters::storeScaled(const ScaledField &field, int value)
 {
-    const int scaled = value / field.divisor;
-    if (scaled < 0 || scaled > field.maximum) {
+    const auto scaled = Codec::encodeScaled(field.field, value);
+    if (!scaled) {
         inform(field.message);
         if (field.setsFlag)
             m_images.fEepError = 1;
         return false;
     }
-    store(Area::Main, field.address, scaled);
+    store(Area::Main, field.field.address, *scaled);
     return true;
 }
 
@@ -298,23 +283,20 @@ bool EepSetters::SetTimelagEnc(int value) { return storeScaled(TimelagEncField, 
 bool EepSetters::storeExtFactor(int address, int ext, int nom, const SetterMessage &message, bool setsFlag)
 {
     // A nominal length of 0 has no factor; it is refused like any other value out of range.
-    const int factor = nom > 0 ? ext / nom - 1 : -1;
-    if (factor < 0 || factor > 255) {
+    const auto factor = Codec::encodeExtFactor(ext, nom);
+    if (!factor) {
         inform(message);
         if (setsFlag)
             m_images.fEepError = 1;
         return false;
     }
-    store(Area::Main, address, factor);
+    store(Area::Main, address, *factor);
     return true;
 }
 
 bool EepSetters::SetCCIRExt(int ext, int nom) { return storeExtFactor(Eep::CCIRExt, ext, nom, CCIRExtMessage, true); }
 
-bool EepSetters::SetZVEIExt(int ext, int nom)
-{
-    return storeExtFactor(Eep::ZVEIExt, ext, nom, ZVEIExtMessage, false);
-}
+bool EepSetters::SetZVEIExt(int ext, int nom) { return storeExtFactor(Eep::ZVEIExt, ext, nom, ZVEIExtMessage, false); }
 
 // ---------------------------------------------------------------- telegrams
 
@@ -322,21 +304,16 @@ bool EepSetters::SetZVEIExt(int ext, int nom)
 // characters are read (all of them when it is negative); the rest of the digits are 15.
 bool EepSetters::storeTelegram(const Telegram &t, int address, const QString &telegram, int examined)
 {
-    if (telegram.size() > Eep::TelegramDigits || address < 0 || address + Eep::TelegramLength > Eep::Size) {
+    const Codec::EncodedTelegram encoded = Codec::encodeTelegram(telegram, examined);
+    if (encoded.fault == Codec::TelegramFault::TooLong || address < 0 || address + Eep::TelegramLength > Eep::Size) {
         reject(t.area, t.tooLong, t.tooLongIcon);
         return false;
     }
-    int digits[Eep::TelegramDigits];
-    std::fill(std::begin(digits), std::end(digits), DigitCodec::Blank);
-    const qsizetype count = examined < 0 ? telegram.size() : std::min<qsizetype>(examined, telegram.size());
-    for (qsizetype j = 0; j < count; ++j) {
-        digits[j] = DigitCodec::telegramDigit(telegram[j]);
-        if (digits[j] < 0) {
-            reject(t.area, t.badDigit);
-            return false;
-        }
+    if (encoded.fault == Codec::TelegramFault::BadDigit) {
+        reject(t.area, t.badDigit);
+        return false;
     }
-    DigitCodec::packDigits(digits, Eep::TelegramDigits, bytes(t.area).data() + address);
+    ImageWriter(bytes(t.area)).setBytes(address, encoded.bytes);
     return true;
 }
 
@@ -350,26 +327,26 @@ bool EepSetters::rxSetIndex(int i, const SetterMessage &message, Icon icon)
 
 bool EepSetters::SetRxCall(int i, const QString &telegram)
 {
-    static const Telegram t{Area::Main, {"ERROR: Length", "SetRxCall"}, {"Err: Digit Out of Range", "SetRxCall"}};
+    static const Telegram t { Area::Main, { "ERROR: Length", "SetRxCall" },
+        { "Err: Digit Out of Range", "SetRxCall" } };
     return rxSetIndex(i, RxCallIndexMessage, Icon::Stop)
-           && storeTelegram(t, Eep::rxSet(i) + Eep::RxField::Call, telegram);
+        && storeTelegram(t, Eep::rxSet(i) + Eep::RxField::Call, telegram);
 }
 
 bool EepSetters::SetRxAck(int i, const QString &telegram)
 {
-    static const Telegram t{Area::Main, {"Err: Tlgr to long", "SetRxAck"}, {"Err: Digit Out of Range", "SetRxAck"}};
+    static const Telegram t { Area::Main, { "Err: Tlgr to long", "SetRxAck" },
+        { "Err: Digit Out of Range", "SetRxAck" } };
     return rxSetIndex(i, RxAckIndexMessage) && storeTelegram(t, Eep::rxSet(i) + Eep::RxField::Ack, telegram);
 }
 
 void EepSetters::SetRxFlags(int address, int a, int b, int c)
 {
-    constexpr int True = -1;
-    int value = b == True ? 0x10 : 0;
-    if (a == True)
-        value |= 0x01;
-    if (c == True)
-        value |= 0x02;
-    store(Area::Main, address, value);
+    RxSet set;
+    set.speaker = a == Flagged;
+    set.externAlarm = b == Flagged;
+    set.callForward = c == Flagged;
+    store(Area::Main, address, set.flagByte());
 }
 
 bool EepSetters::RxPause(int i, int value)
@@ -384,15 +361,15 @@ bool EepSetters::RxRing(int i, int level, int alert)
 {
     if (!rxSetIndex(i, RxRingIndexMessage))
         return false;
-    if (level < 0 || level > MaxNibble) {
+    if (!Codec::isNibble(level)) {
         reject(Area::Main, RxRingLevelMessage);
         return false;
     }
-    if (alert < 0 || alert > MaxNibble) {
+    if (!Codec::isNibble(alert)) {
         reject(Area::Main, RxRingAlertMessage);
         return false;
     }
-    store(Area::Main, Eep::rxSet(i) + Eep::RxField::Ring, level << 4 | alert);
+    ImageWriter(m_images.EepStaging).setNibbles(Eep::rxSet(i) + Eep::RxField::Ring, level, alert);
     return true;
 }
 
@@ -400,10 +377,7 @@ bool EepSetters::SetRxFreq(int i, double hz)
 {
     if (!rxSetIndex(i, RxFreqIndexMessage))
         return false;
-    const int period = RingTone::period(hz);
-    const int address = Eep::rxSet(i) + Eep::RxField::RingPeriod;
-    store(Area::Main, address, period >> 8);
-    store(Area::Main, address + 1, period);
+    ImageWriter(m_images.EepStaging).setWord(Eep::rxSet(i) + Eep::RxField::RingPeriod, Codec::encodeRingPeriod(hz));
     return true;
 }
 
@@ -423,14 +397,14 @@ bool EepSetters::RxAckLen(int i, int n)
         reject(Area::Main, RxAckLenMessage);
         return false;
     }
-    store(Area::Main, Eep::rxSet(i) + Eep::RxField::AckLength, n == 0 ? NoneByte : n);
+    store(Area::Main, Eep::rxSet(i) + Eep::RxField::AckLength, n == 0 ? Eep::NoValue : n);
     return true;
 }
 
 bool EepSetters::SetTxRepTlgr(int address, const QString &telegram)
 {
-    static const Telegram t{
-        Area::Main, {"ERROR: Tlgr to long", "SetTxRepTlgr"}, {"ERROR: Digit Out of Range", "SetTxRepTlgr"}};
+    static const Telegram t { Area::Main, { "ERROR: Tlgr to long", "SetTxRepTlgr" },
+        { "ERROR: Digit Out of Range", "SetTxRepTlgr" } };
     return storeTelegram(t, address, telegram);
 }
 
@@ -451,34 +425,31 @@ bool EepSetters::storeCallTelegram(Area area, const Telegram &t, int address, in
     } else {
         store(area, toneCountAddress, n);
     }
-    const QString examined = telegram.left(std::max(n, 0)).toUpper();
-    const int wildcards = int(examined.count(QLatin1Char('F')) + examined.count(QLatin1Char('X'))
-                              + examined.count(QLatin1Char('-')));
-    store(area, address + Eep::TxField::CallToWildcardCount, wildcards);
+    store(area, address + Eep::TxField::CallToWildcardCount, Codec::wildcardCount(telegram, n));
     return true;
 }
 
 bool EepSetters::SetTxCallTlgr(int address, int n, const QString &telegram)
 {
-    static const Telegram t{
-        Area::Main, {"Err: Tlgr to long", "SetTxCallTlg"}, {"Err: Digit Out of Range", "SetTxCallTlgr"}};
+    static const Telegram t { Area::Main, { "Err: Tlgr to long", "SetTxCallTlg" },
+        { "Err: Digit Out of Range", "SetTxCallTlgr" } };
     return storeCallTelegram(Area::Main, t, address, n, telegram);
 }
 
 bool EepSetters::SetTxIdTlgr(int address, const QString &telegram)
 {
-    static const Telegram t{
-        Area::Main, {"Err: Tlgr to long", "SetTxIdTlgr"}, {"Err: Digit Out of Range", "SetTxIdTlgr"}};
+    static const Telegram t { Area::Main, { "Err: Tlgr to long", "SetTxIdTlgr" },
+        { "Err: Digit Out of Range", "SetTxIdTlgr" } };
     return storeTelegram(t, address, telegram);
 }
 
 bool EepSetters::TxNoOfTones(int address, int n)
 {
-    if ((n < 0 || n > MaxTones) && n != NoneByte) {
+    if ((n < 0 || n > MaxTones) && n != Eep::NoValue) {
         reject(Area::Main, TxNoOfTonesMessage);
         return false;
     }
-    store(Area::Main, address, n == 0 ? NoneByte : n);
+    store(Area::Main, address, n == 0 ? Eep::NoValue : n);
     return true;
 }
 
@@ -491,34 +462,22 @@ bool EepSetters::TxPause(int i, int repeatPause, int callIdPause)
     // A pause out of range is reported and fails the build. The byte is not written, so that
     // neither pause spills into the other.
     bool ok = true;
-    if (repeatPause < 0 || repeatPause > MaxNibble) {
+    if (!Codec::isNibble(repeatPause)) {
         reject(Area::Main, TxRepCallPauseMessage);
         ok = false;
     }
-    if (callIdPause < 0 || callIdPause > MaxNibble) {
+    if (!Codec::isNibble(callIdPause)) {
         reject(Area::Main, TxCallIdPauseMessage);
         ok = false;
     }
     if (ok)
-        store(Area::Main, Eep::txSet(i) + Eep::TxField::Pauses, repeatPause * 16 | callIdPause);
+        ImageWriter(m_images.EepStaging).setNibbles(Eep::txSet(i) + Eep::TxField::Pauses, repeatPause, callIdPause);
     return ok;
-}
-
-std::optional<int> EepSetters::separatorTone(const QString &toneName) const
-{
-    if (toneName == QLatin1String("No Tone") || toneName == QLatin1String("Tone F"))
-        return NoneByte;
-    if (toneName.size() == 6 && toneName.startsWith(QLatin1String("Tone "))) {
-        const int digit = DigitCodec::hexDigit(toneName[5]);
-        if (digit >= 0 && digit < 15)
-            return digit;
-    }
-    return std::nullopt;
 }
 
 void EepSetters::SetTxSeparatorTone(int address, const QString &toneName)
 {
-    store(Area::Main, address, separatorTone(toneName).value_or(0));
+    store(Area::Main, address, Codec::encodeSeparator(toneName).value_or(0));
 }
 
 bool EepSetters::SetTxMode(int i, int mode)
@@ -529,14 +488,7 @@ bool EepSetters::SetTxMode(int i, int mode)
         m_images.fEepError = 1;
         return false;
     }
-    int bits = 0;
-    switch (mode) {
-    case 1: bits = 0xC0; break;
-    case 2: bits = 0x40; break;
-    case 3: bits = 0x80; break;
-    default: break;
-    }
-    store(Area::Main, Eep::TxMode, (m_images.EepStaging[Eep::TxMode] & 0x0F) | bits);
+    store(Area::Main, Eep::TxMode, Codec::encodeTxMode(m_images.EepStaging[Eep::TxMode], mode));
     return true;
 }
 
@@ -544,33 +496,29 @@ bool EepSetters::SetTxMode(int i, int mode)
 // mask afresh.
 bool EepSetters::storeExtMask(Area area, int address, int k, int flag, const SetterMessage &indexMessage)
 {
-    if (k < 0 || k > 7 || address < 0 || address >= Eep::Size) {
+    if (k < 0 || k >= Eep::Positions || address < 0 || address >= Eep::Size) {
         reject(area, indexMessage);
         return false;
     }
     if (flag != 0)
         return true;
     if (k == 0)
-        gTxExtMask = 0xFF;
-    gTxExtMask &= quint8(~(0x80 >> k));
+        gTxExtMask = Eep::Fill;
+    gTxExtMask = quint8(Codec::clearPosition(gTxExtMask, k));
     store(area, address, gTxExtMask);
     return true;
 }
 
-bool EepSetters::SetTx1Ext(int k, int flag)
+// Position k of transmit set i's extended-tone mask.
+bool EepSetters::storeTxExt(int i, int k, int flag)
 {
-    return storeExtMask(Area::Main, Eep::txSet(0) + Eep::TxField::ExtMask, k, flag, Tx1ExtMessage);
+    static constexpr const SetterMessage *messages[] = { &Tx1ExtMessage, &Tx2ExtMessage, &Tx3ExtMessage };
+    return storeExtMask(Area::Main, Eep::txSet(i) + Eep::TxField::ExtMask, k, flag, *messages[i]);
 }
 
-bool EepSetters::SetTx2Ext(int k, int flag)
-{
-    return storeExtMask(Area::Main, Eep::txSet(1) + Eep::TxField::ExtMask, k, flag, Tx2ExtMessage);
-}
-
-bool EepSetters::SetTx3Ext(int k, int flag)
-{
-    return storeExtMask(Area::Main, Eep::txSet(2) + Eep::TxField::ExtMask, k, flag, Tx3ExtMessage);
-}
+bool EepSetters::SetTx1Ext(int k, int flag) { return storeTxExt(0, k, flag); }
+bool EepSetters::SetTx2Ext(int k, int flag) { return storeTxExt(1, k, flag); }
+bool EepSetters::SetTx3Ext(int k, int flag) { return storeTxExt(2, k, flag); }
 
 bool EepSetters::SetTxExtMask(int address, int k, int flag)
 {
@@ -585,25 +533,17 @@ bool EepSetters::SetShortDial(int k, int &hi, int &lo, const QString &first, con
         reject(Area::Main, ShortDialIndexMessage);
         return false;
     }
-    constexpr int NumberDigits = Eep::TelegramDigits;
-    int digits[2 * NumberDigits];
-    std::fill(std::begin(digits), std::end(digits), DigitCodec::Blank);
-    const QString numbers[2] = {first.left(NumberDigits), second.left(NumberDigits)};
-    for (int half = 0; half < 2; ++half) {
-        for (qsizetype j = 0; j < numbers[half].size(); ++j) {
-            const int d = DigitCodec::dialDigit(numbers[half][j]);
-            if (d < 0) {
-                reject(Area::Main, ShortDialDigitMessage);
-                return false;
-            }
-            digits[half * NumberDigits + j] = d;
-        }
+    const auto numbers = Codec::encodeDialNumbers(first, second);
+    if (!numbers) {
+        reject(Area::Main, ShortDialDigitMessage);
+        return false;
     }
+    ImageWriter image(m_images.EepStaging);
     const int address = Eep::shortDial(k);
-    DigitCodec::packDigits(digits, 2 * NumberDigits, m_images.EepStaging.data() + address);
-    hi &= MaxNibble;
-    lo &= MaxNibble;
-    store(Area::Main, address + Eep::ShortDialTypeOffset, hi << 4 | lo);
+    image.setBytes(address, *numbers);
+    hi = Codec::lowNibble(hi);
+    lo = Codec::lowNibble(lo);
+    image.setNibbles(address + Eep::ShortDialTypeOffset, hi, lo);
     return true;
 }
 
@@ -613,11 +553,10 @@ bool EepSetters::SetChannel(int n, int k, int subBand, int channelNumber, int rx
     if (n < 1 || k < 0 || k >= n || Eep::ChannelTable + Eep::ChannelEntryBytes * entries > Eep::CallForward)
         return false;
     const int base = Eep::ChannelTable;
-    const auto storeIndex = [this](int address, int index) {
-        store(Area::Main, address, index >> 8);
-        store(Area::Main, address + 1, index);
-        store(Area::Main, address + 2, 0);
-        store(Area::Main, address + 3, 0);
+    ImageWriter image(m_images.EepStaging);
+    const auto storeIndex = [&image](int address, int index) {
+        image.setWord(address, index);
+        image.setWord(address + 2, 0);
     };
     store(Area::Main, base + k, channelNumber);
     store(Area::Main, base + k + 1, 0);
@@ -631,37 +570,36 @@ bool EepSetters::SetChannel(int n, int k, int subBand, int channelNumber, int rx
 
 bool EepSetters::SetRxAckExt(int address, const QString &telegram)
 {
-    static const Telegram t{
-        Area::Ext, {"Err: Tlg to long", "SetRxAckExt"}, {"Err: Digit Out of Range", "SetRxAckExt"}};
+    static const Telegram t { Area::Ext, { "Err: Tlg to long", "SetRxAckExt" },
+        { "Err: Digit Out of Range", "SetRxAckExt" } };
     return storeTelegram(t, address, telegram);
 }
 
 bool EepSetters::SetRxCallExt(int address, const QString &telegram)
 {
-    static const Telegram t{Area::Ext,
-                            {"ERROR: SetRxCallExt", "SetRxCallExt"},
-                            {"ERR: Digit Out of Range", "SetRxCallExt"},
-                            Icon::Stop};
+    static const Telegram t { Area::Ext, { "ERROR: SetRxCallExt", "SetRxCallExt" },
+        { "ERR: Digit Out of Range", "SetRxCallExt" }, Icon::Stop };
     return storeTelegram(t, address, telegram);
 }
 
 bool EepSetters::SetTxCallTlgExt(int address, int n, const QString &telegram)
 {
-    static const Telegram t{
-        Area::Ext, {"Err: Tlg to long", "SetTxCallTlgExt"}, {"Err: Digit Out of Range", "SetTxCallTlgExt"}};
+    static const Telegram t { Area::Ext, { "Err: Tlg to long", "SetTxCallTlgExt" },
+        { "Err: Digit Out of Range", "SetTxCallTlgExt" } };
     return storeCallTelegram(Area::Ext, t, address, n, telegram);
 }
 
 bool EepSetters::SetTxIdTlgExt(int address, const QString &telegram)
 {
-    static const Telegram t{
-        Area::Ext, {"Err: Tlg to long", "SetTxIdTlgExt"}, {"Err: Digit Out of Range", "SetTxIdTlgExt"}};
+    static const Telegram t { Area::Ext, { "Err: Tlg to long", "SetTxIdTlgExt" },
+        { "Err: Digit Out of Range", "SetTxIdTlgExt" } };
     return storeTelegram(t, address, telegram);
 }
 
 bool EepSetters::SetTxRepTlgExt(int address, const QString &telegram)
 {
-    static const Telegram t{Area::Ext, {"ERR: Tlg", "SetTxRepTlgExt"}, {"ERROR: Digit Out of Range", "SetTxRepTlgExt"}};
+    static const Telegram t { Area::Ext, { "ERR: Tlg", "SetTxRepTlgExt" },
+        { "ERROR: Digit Out of Range", "SetTxRepTlgExt" } };
     return storeTelegram(t, address, telegram);
 }
 
@@ -672,7 +610,7 @@ bool EepSetters::SetTxExtMaskExt(int address, int k, int flag)
 
 bool EepSetters::SetTxSeparator(int address, const QString &toneName)
 {
-    const auto tone = separatorTone(toneName);
+    const auto tone = Codec::encodeSeparator(toneName);
     if (!tone || address < 0 || address >= Eep::Size) {
         reject(Area::Ext, TxSeparatorMessage);
         return false;
@@ -685,6 +623,111 @@ void EepSetters::SetNibblePairExt(int address, int hi, int lo)
 {
     if (address < 0 || address >= Eep::Size)
         return;
-    const auto nibble = [](int v) { return v < 0 || v > MaxNibble ? 0 : v; };
-    store(Area::Ext, address, nibble(hi) << 4 | nibble(lo));
+    const auto nibble = [](int v) { return Codec::isNibble(v) ? v : 0; };
+    ImageWriter(m_images.EepExtStaging).setNibbles(address, nibble(hi), nibble(lo));
+}
+
+// ---------------------------------------------------------------- whole telegram sets
+
+int EepSetters::warnedPause(int pause, const SetterMessage &warning)
+{
+    if (Codec::isNibble(pause))
+        return pause;
+    inform(warning);
+    return 0;
+}
+
+void EepSetters::storeExtMaskFlags(
+    bool (EepSetters::*setter)(int, int, int), int address, const Codec::Positions &flags)
+{
+    gTxExtMask = Eep::Fill;
+    for (int k = 0; k < Eep::Positions; ++k)
+        (this->*setter)(address, k, flags[k] ? Flagged : 0);
+}
+
+void EepSetters::SetTxSets(const std::array<TxSet, Eep::TxSetCount> &sets)
+{
+    for (int i = 0; i < Eep::TxSetCount; ++i)
+        SetTxRepTlgr(Eep::txSet(i) + Eep::TxField::Repeat, sets[i].repeat);
+    for (int i = 0; i < Eep::TxSetCount; ++i)
+        SetTxCallTlgr(Eep::txSet(i) + Eep::TxField::Call, sets[i].tones, sets[i].call);
+    for (int i = 0; i < Eep::TxSetCount; ++i)
+        SetTxIdTlgr(Eep::txSet(i) + Eep::TxField::Identity, sets[i].identity);
+    for (int i = 0; i < Eep::TxSetCount; ++i)
+        TxPause(i, sets[i].repeatPause, sets[i].callIdPause);
+    for (int i = 0; i < Eep::TxSetCount; ++i)
+        SetTxSeparatorTone(Eep::txSet(i) + Eep::TxField::Separator, sets[i].separator);
+    SetTxMode(Eep::TxModeSet, sets[Eep::TxModeSet].ptt);
+    for (int i = 0; i < Eep::TxSetCount; ++i) {
+        gTxExtMask = Eep::Fill;
+        for (int k = 0; k < Eep::Positions; ++k)
+            storeTxExt(i, k, sets[i].extended[k] ? Flagged : 0);
+    }
+}
+
+void EepSetters::SetCallForwardTxSet(const TxSet &set)
+{
+    const int b = Eep::CallForwardTxSet;
+    SetTxRepTlgr(b + Eep::TxField::Repeat, set.repeat);
+    SetTxCallTlgr(b + Eep::TxField::Call, set.tones, set.call);
+    SetTxIdTlgr(b + Eep::TxField::Identity, set.identity);
+    const int repeat = warnedPause(set.repeatPause, CallForwardPauseWarnings.repeat);
+    const int callId = warnedPause(set.callIdPause, CallForwardPauseWarnings.callId);
+    ImageWriter(m_images.EepStaging).setNibbles(b + Eep::TxField::Pauses, repeat, callId);
+    SetTxSeparatorTone(b + Eep::TxField::Separator, set.separator);
+    storeExtMaskFlags(&EepSetters::SetTxExtMask, b + Eep::TxField::ExtMask, set.extended);
+}
+
+void EepSetters::SetTxRecordExt(int a, const TxSet &set)
+{
+    SetTxRepTlgExt(a + Eep::TxField::Repeat, set.repeat);
+    SetTxCallTlgExt(a + Eep::TxField::Call, set.tones, set.call);
+    if (set.tones == 0)
+        store(Area::Ext, a + Eep::TxField::NoOfTones, Eep::NoValue);
+    SetTxIdTlgExt(a + Eep::TxField::Identity, set.identity);
+    const int repeat = warnedPause(set.repeatPause, TxRecordPauseWarnings.repeat);
+    const int callId = warnedPause(set.callIdPause, TxRecordPauseWarnings.callId);
+    SetNibblePairExt(a + Eep::TxField::Pauses, repeat, callId);
+    SetTxSeparator(a + Eep::TxField::Separator, set.separator);
+    const int toneCount = a + Eep::TxField::NoOfTones;
+    store(Area::Ext, toneCount, Codec::encodeTxMode(m_images.EepExtStaging[toneCount], set.ptt));
+    storeExtMaskFlags(&EepSetters::SetTxExtMaskExt, a + Eep::TxField::ExtMask, set.extended);
+}
+
+void EepSetters::SetRxSets(const std::array<RxSet, Eep::RxSetCount> &sets, bool displayMask)
+{
+    for (int i = 0; i < Eep::RxSetCount; ++i)
+        RxCallLen(i, sets[i].callLength);
+    for (int i = 0; i < Eep::RxSetCount; ++i)
+        SetRxCall(i, sets[i].call);
+    for (int i = 0; i < Eep::RxSetCount; ++i) {
+        RxAckLen(i, sets[i].ackLength);
+        SetRxAck(i, sets[i].ack);
+    }
+    for (int i = 0; i < Eep::RxSetCount; ++i)
+        RxRing(i, sets[i].ringLevel, sets[i].ringNumber);
+    for (int i = 0; i < Eep::RxSetCount; ++i)
+        RxPause(i, sets[i].pauseByte());
+    for (int i = 0; i < Eep::RxSetCount; ++i)
+        SetRxFreq(i, sets[i].ringHz.value_or(0));
+    for (int i = 0; i < Eep::RxSetCount; ++i)
+        store(Area::Main, Eep::rxSet(i) + Eep::RxField::Flags, sets[i].flagByte());
+    if (displayMask) {
+        for (int i = 0; i < Eep::RxSetCount; ++i)
+            store(Area::Main, Eep::rxSet(i) + Eep::RxField::AckLength, Codec::encodePositions(sets[i].display));
+    }
+}
+
+void EepSetters::SetRxRecordExt(int a, const RxSet &set)
+{
+    ImageWriter record(m_images.EepExtStaging);
+    const bool callLength = set.callLength >= 1 && set.callLength <= Eep::TelegramDigits;
+    record.set(a + Eep::RxField::CallLength, callLength ? set.callLength : 0);
+    SetRxCallExt(a + Eep::RxField::Call, set.call);
+    SetRxAckExt(a + Eep::RxField::Ack, set.ack);
+    record.set(a + Eep::RxField::Flags, set.flagByte());
+    record.set(a + Eep::RxField::Pause, set.pauseByte());
+    SetNibblePairExt(a + Eep::RxField::Ring, set.ringLevel, set.ringNumber);
+    record.setWord(a + Eep::RxField::RingPeriod, Codec::encodeRingPeriod(set.ringHz.value_or(0)));
+    record.set(a + Eep::RxField::AckLength, Codec::encodePositions(set.display));
 }

@@ -1,21 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "EepromImages.h"
+#include "FieldCodecs.h"
 #include "UserDialogs.h"
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 struct SetterMessage;
 struct ScaledField;
+struct TxSet;
+struct RxSet;
 
 // One routine per EEPROM field: each checks a value as the setup holds it, encodes it and
 // stores it in the staging area at the field's address. A rejected value is reported through
 // the dialogs, sets the error flag where the field asks for it, and leaves the staging bytes
 // as they were.
-class EepSetters
-{
+class EepSetters {
 public:
     EepSetters(EepromImages &images, UserDialogs &dialogs);
 
@@ -97,6 +101,16 @@ public:
     bool SetTxSeparator(int address, const QString &toneName);
     void SetNibblePairExt(int address, int hi, int lo);
 
+    // Whole telegram sets, field by field in the order above. The main transmit sets keep the
+    // transmit mode in set 3; the call-forward set and the transmit records store a pause out of
+    // range as 0 with a warning. A receive set's display mask replaces its acknowledge length in
+    // the main sets when displayMask is set (software version 10 on), always in the records.
+    void SetTxSets(const std::array<TxSet, Eep::TxSetCount> &sets);
+    void SetCallForwardTxSet(const TxSet &set);
+    void SetTxRecordExt(int address, const TxSet &set);
+    void SetRxSets(const std::array<RxSet, Eep::RxSetCount> &sets, bool displayMask);
+    void SetRxRecordExt(int address, const RxSet &set);
+
     // Shared by every extended-tone mask call; the caller sets it to 255 before position 0.
     quint8 gTxExtMask = 0xFF;
 
@@ -118,7 +132,9 @@ private:
     bool rxSetIndex(int i, const SetterMessage &message, UserDialogs::Icon icon = UserDialogs::Icon::None);
     bool storeCallTelegram(Area area, const Telegram &t, int address, int n, const QString &telegram);
     bool storeExtMask(Area area, int address, int k, int flag, const SetterMessage &indexMessage);
-    std::optional<int> separatorTone(const QString &toneName) const;
+    bool storeTxExt(int i, int k, int flag);
+    int warnedPause(int pause, const SetterMessage &warning);
+    void storeExtMaskFlags(bool (EepSetters::*setter)(int, int, int), int address, const Codec::Positions &flags);
 
     EepromImages &m_images;
     UserDialogs &m_dialogs;

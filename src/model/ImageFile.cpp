@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImageFile.h"
+
+#include "ByteOrder.h"
 
 #include <QFile>
 #include <QList>
@@ -77,8 +80,8 @@ QByteArray hexRecord(int address, int type, const quint8 *data, int length)
 {
     QByteArray record;
     record.append(char(length));
-    record.append(char(address >> 8));
-    record.append(char(address & 0xFF));
+    for (quint8 b : ByteOrder::bigEndian<2>(quint64(address)))
+        record.append(char(b));
     record.append(char(type));
     record.append(reinterpret_cast<const char *>(data), length);
     quint8 sum = 0;

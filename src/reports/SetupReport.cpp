@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupReport.h"
 
 #include "BandOptions.h"
 #include "ChannelRow.h"
 #include "FrequencyText.h"
+#include "Latin.h"
 #include "RecordAccess.h"
 #include "SetupDatabase.h"
 #include "SetupDefaults.h"
@@ -10,6 +12,7 @@
 #include "SetupQueries.h"
 #include "SetupReadings.h"
 #include "SetupReportTexts.h"
+#include "TelegramSets.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +25,6 @@ namespace T = SetupReportTexts;
 using namespace SetupFieldNames;
 
 namespace {
-
-QString latin(const char *text) { return QString::fromLatin1(text); }
 
 // Tab stops every 8 characters; the cells of a line start at these columns.
 constexpr int TabWidth = 8;
@@ -256,17 +257,15 @@ void ReportBuilder::transmit()
         separatorLine(tx, txField(i, "Sep"));
         toneExtensions(tx, [i](int k) { return txExtended(i, k); });
     }
-    // The option of the transmit mode is selected: 0 None, 1 Ptt+HM, 3 HM, anything else Ptt.
-    int ptt = 2;
+    // The option of the transmit mode is selected; a mode that is no number selects the first.
+    int selected = 0;
     try {
-        const int stored = SetupReadings::txMode(tx);
-        if (stored == 0 || stored == 1 || stored == 3)
-            ptt = stored;
+        selected = pttOptionOfMode(SetupReadings::txMode(tx));
     } catch (const FieldError &) {
     }
     QStringList options { latin(X::Ptt) };
-    for (int option = 0; option < 4; ++option)
-        options.append(box(X::PttValues[option] == ptt, latin(X::PttOptions[option])));
+    for (int option = 0; option < int(std::size(PttOptions)); ++option)
+        options.append(box(option == selected, latin(PttOptions[option].caption)));
     add(options);
     end();
 }

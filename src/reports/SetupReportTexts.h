@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The texts of the setup report as data: the section captions (the captions of the editor
@@ -80,9 +81,6 @@ constexpr const char *ReturnId = "Identity:";
 constexpr const char *Separator = "Separator:";
 constexpr const char *Tone = "Tone %1"; // %1: 1-8
 constexpr const char *Ptt = "PTT:";
-// The PTT options optPTT(0) ... optPTT(3) and the TXNonePTTHM value of each.
-inline constexpr const char *PttOptions[] = { "Ptt", "Ptt+HM", "None", "HM" };
-inline constexpr int PttValues[] = { 2, 1, 0, 3 };
 } // namespace Tx
 
 namespace CallForward {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the simulated radio over TCP on 127.0.0.1, as a radio behind a serial device server
 // would be reached: the bytes of each connection go to the radio and its answers come back.
 // TCP carries no modem lines, so the radio is always on (programs use --no-power).

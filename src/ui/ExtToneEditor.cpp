@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExtToneEditor.h"
 
+#include "Latin.h"
 #include "RecordNavigator.h"
 #include "UserDialogs.h"
 #include "frmSelectType.h"
@@ -45,7 +47,6 @@ constexpr const char *HelpProperty = "helpText"; // read by the help panel when 
 constexpr int NoLimit = 32767;
 constexpr int ShortBox = 4; // boxes of up to this many characters keep their width
 
-QString latin(const char *text) { return QString::fromLatin1(text); }
 const QString TypeField = QStringLiteral("Type");
 const QString KeyField = QString::fromLatin1(SetupQueries::RowKeyField);
 

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupEditor.h"
 
 #include "RecordNavigator.h"
+#include "DigitCodec.h"
 #include "SetupDatabase.h"
+#include "TelegramEditorTexts.h"
+#include "UserDialogs.h"
 #include "WindowSupport.h"
 
 #include <QEvent>
@@ -95,4 +99,27 @@ const SetupEditor::KeyRule &SetupEditor::digitKeys()
 {
     static const KeyRule digitsOnly { digits() };
     return digitsOnly;
+}
+
+void SetupEditor::cutCall(QLineEdit *call, int tones)
+{
+    call->setText(call->text().left(tones));
+    if (call->text().size() != tones)
+        m_dialogs.message(QLatin1String(TelegramEditorTexts::CallTelegramLength), QString(), UserDialogs::Icon::Stop);
+}
+
+bool SetupEditor::finishCall(QLineEdit *call, const QLineEdit *count)
+{
+    call->setText(call->text().toUpper());
+    if (count->text().isEmpty())
+        return false;
+    cutCall(call, count->text().toInt());
+    return true;
+}
+
+void SetupEditor::finishTelegram(QLineEdit *box)
+{
+    const QString text = DigitCodec::cutAtF(box->text().toUpper());
+    if (text != box->text())
+        box->setText(text);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "RecordAccess.h"
@@ -55,6 +56,16 @@ protected:
     QPushButton *button(const QString &name, const char *caption);
 
     static const KeyRule &digitKeys();
+
+    // Leaving a repeater or identity telegram's box: upper case, and nothing from the first F on
+    // (a telegram ends at its first free digit).
+    static void finishTelegram(QLineEdit *box);
+    // A call telegram cut to its number of tones, with a message when it has fewer digits.
+    void cutCall(QLineEdit *call, int tones);
+    // Leaving a call telegram's box: the call in upper case, cut to the number of tones that
+    // count holds. False when count is empty: the call then keeps its digits, and the caller
+    // gives the count.
+    bool finishCall(QLineEdit *call, const QLineEdit *count);
 
     SetupDatabase &m_database;
     UserDialogs &m_dialogs;

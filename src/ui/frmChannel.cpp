@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmChannel.h"
 
+#include "Latin.h"
 #include "BandOptions.h"
 #include "BandTable.h"
 #include "FieldValues.h"
@@ -43,7 +45,6 @@ constexpr int RxBox = 0;
 constexpr int TxBox = 1;
 constexpr int CallForwardBox = 2;
 
-QString latin(const char *text) { return QString::fromLatin1(text); }
 QString field(const char *name) { return QString::fromLatin1(name); }
 
 // A control of an array: its name with the index in brackets, "optRaster(2)".
@@ -293,6 +294,14 @@ void frmChannel::connectControls()
         if (openScanEditor)
             openScanEditor();
     });
+    // The channel table as a CSV file; the opener does the work (an import closes the editor).
+    for (const auto &[name, hook] :
+        { std::pair { "cmdExportCsv", &exportCsv }, std::pair { "cmdImportCsv", &importCsv } }) {
+        connect(findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked, this, [hook] {
+            if (*hook)
+                (*hook)();
+        });
+    }
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 

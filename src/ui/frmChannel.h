@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ChannelRow.h"
@@ -53,6 +54,9 @@ public:
     // Opens the extended tone editors of a stored channel number (100: the call-forward
     // channel's transmit setup); the extended controls stay disabled without it.
     std::function<void(int channel)> openExtendedEditors;
+    // "Export CSV ..." and "Import CSV ...": the channel table into a CSV file and from one.
+    std::function<void()> exportCsv;
+    std::function<void()> importCsv;
     // Closes the extended editors and the scan editor when the window closes.
     std::function<void()> closeSubEditors;
     // Reports a database error of a routine (ShowRunTimeError).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The texts of the channel editor as data: caption, control captions, messages and help tips.
@@ -56,6 +57,8 @@ inline constexpr Caption2 Buttons[] = {
     { "cmdUpdate", "&Save" },
     { "cmdDelete", "&Delete" },
     { "cmdScan", "Scan" },
+    { "cmdExportCsv", "Export CSV ..." },
+    { "cmdImportCsv", "Import CSV ..." },
     { "cmdExit", "&Exit" },
 };
 

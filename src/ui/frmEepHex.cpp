@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmEepHex.h"
 
 #include "DigitCodec.h"
@@ -109,6 +110,12 @@ void frmEepHex::setWriteHeld(bool held)
 {
     m_writeHeld = held;
     updateWriteButton();
+}
+
+void frmEepHex::setReadOnly()
+{
+    for (QWidget *editing : std::initializer_list<QWidget *> { txtHex, cmdReplaceHex, cmdWriteToRadio })
+        editing->hide();
 }
 
 void frmEepHex::updateWriteButton() { cmdWriteToRadio->setEnabled(m_replaced && !m_writeHeld); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "EepromImages.h"
@@ -29,6 +30,8 @@ public:
     const EepromImages::Bytes &buffer() const { return gEepHex; }
     // While held (the radio cannot be written now), "Write" is unavailable.
     void setWriteHeld(bool held);
+    // Read-only: the bytes are shown, neither replaced nor written (a kept image).
+    void setReadOnly();
 
     // The text of entry index holding value, in the decimal or the hexadecimal index form.
     static QString entryText(int index, quint8 value, bool hexIndex);

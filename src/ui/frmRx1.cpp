@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmRx1.h"
 
 #include "EepLayout.h"
@@ -179,10 +180,7 @@ void frmRx1::rowReverted()
 void frmRx1::leaveCall(int i)
 {
     SetControls &set = m_sets[i];
-    const int length = set.callLength->text().toInt();
-    set.call->setText(set.call->text().left(length));
-    if (set.call->text().size() != length)
-        m_dialogs.message(QLatin1String(T::CallTelegramLength), QString(), UserDialogs::Icon::Stop);
+    cutCall(set.call, set.callLength->text().toInt());
     if (m_callChanged[i])
         set.ack->setText(set.call->text());
 }

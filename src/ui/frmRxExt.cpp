@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmRxExt.h"
 
+#include "Latin.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
@@ -13,12 +15,9 @@
 
 namespace {
 
-QString latin(const char *text) { return QString::fromLatin1(text); }
-
 namespace T {
 constexpr const char *Caption = "Rx Extended setup.";
 constexpr const char *RowCaption = "ID = %1, Ch %2";
-constexpr const char *CallLengthError = "ERROR: Call Telegram Length";
 constexpr const char *Call = "Call:";
 constexpr const char *CallLen = "Tones:";
 constexpr const char *Ack = "Acknowledge:";
@@ -192,17 +191,9 @@ void frmRxExt::callEdited(const QString &text)
 
 void frmRxExt::callFinished()
 {
-    const QString text = txtRx1Call->text().toUpper();
-    // Without a call length the call keeps its digits and gives the length.
-    if (txtRxCallLen->text().isEmpty()) {
-        txtRx1Call->setText(text);
-        callEdited(text);
-        return;
-    }
-    const int length = txtRxCallLen->text().toInt();
-    txtRx1Call->setText(text.left(length));
-    if (txtRx1Call->text().size() != length)
-        m_dialogs.message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
+    // Without a call length the call gives the length.
+    if (!finishCall(txtRx1Call, txtRxCallLen))
+        callEdited(txtRx1Call->text());
 }
 
 void frmRxExt::stepPause(int step)

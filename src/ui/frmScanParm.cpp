@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmScanParm.h"
 
+#include "Latin.h"
 #include "FieldValues.h"
 #include "RecordAccess.h"
 #include "RecordNavigator.h"
@@ -77,8 +79,6 @@ constexpr NumberBox Boxes[] = {
 constexpr int BoxCount = int(std::size(Boxes));
 
 constexpr int True = -1;
-
-QString latin(const char *text) { return QString::fromLatin1(text); }
 
 } // namespace
 

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmTx1.h"
 
-#include "DigitCodec.h"
+#include "FieldCodecs.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
 #include "SetupFieldNames.h"
 #include "SetupQueries.h"
 #include "TelegramEditorTexts.h"
+#include "TelegramSets.h"
 #include "UserDialogs.h"
 
 #include <QButtonGroup>
@@ -26,7 +28,6 @@ using SetupFieldNames::txField;
 namespace {
 
 constexpr int MaxPause = 15;
-constexpr const char *PttCaptions[] = { "Ptt", "Ptt+HM", "None", "HM" };
 constexpr const char *CallBoxNames[] = { "txtTx1Transmit", "txtTx2Transmit", "txtTx3transmit" };
 constexpr const char *NoOfTonesNames[] = { "txtNoOfId", "txtTx2NoOfId", "txtTx3NoOfId" };
 
@@ -37,37 +38,10 @@ struct TxDefaults {
     const char *identity[frmTx1::SetCount] = { "6E0E1", "6E0E2", "6E0E3" };
     const char *repeatPause = "1";
     const char *callIdPause = "0";
-    const char *separator = "Tone B";
+    int separator = 0xB; // the separator tone B
     int ptt = 0; // "None"
 };
 constexpr TxDefaults Defaults;
-
-// The separator tones in the order of the up spinner.
-const QStringList &toneNames()
-{
-    static const QStringList names = [] {
-        QStringList list { QStringLiteral("No Tone") };
-        for (QChar digit : QStringLiteral("0123456789ABCDE"))
-            list.append(QStringLiteral("Tone ") + digit);
-        return list;
-    }();
-    return names;
-}
-
-// The option button that shows a stored TXNonePTTHM value.
-int pttOption(int value)
-{
-    switch (value) {
-    case 0:
-        return 2; // "None"
-    case 1:
-        return 1; // "Ptt+HM"
-    case 3:
-        return 3; // "HM"
-    default:
-        return 0; // "Ptt"
-    }
-}
 
 } // namespace
 
@@ -108,7 +82,7 @@ QGroupBox *frmTx1::buildSet(int i)
     m_bound.bind(set.separator, txField(i, "Sep"));
 
     for (QLineEdit *box : { set.repeater, set.identity })
-        onLeave(box, [this, box] { leaveIdentityBox(box); });
+        onLeave(box, [box] { finishTelegram(box); });
     connect(set.call, &QLineEdit::textEdited, this,
         [&set](const QString &text) { set.noOfTones->setText(QString::number(text.size())); });
     onLeave(set.call, [this, i] { leaveCallBox(i); });
@@ -174,8 +148,8 @@ QWidget *frmTx1::buildPtt()
     auto *frame = new QGroupBox(QStringLiteral("PTT"), this);
     auto *row = new QHBoxLayout(frame);
     m_ptt = new QButtonGroup(this);
-    for (int option = 0; option < 4; ++option) {
-        auto *button = new QRadioButton(QLatin1String(PttCaptions[option]), frame);
+    for (int option = 0; option < int(std::size(PttOptions)); ++option) {
+        auto *button = new QRadioButton(QLatin1String(PttOptions[option].caption), frame);
         button->setObjectName(indexed(QStringLiteral("optPTT"), option));
         m_ptt->addButton(button, option);
         row->addWidget(button);
@@ -200,7 +174,7 @@ void frmTx1::showRow(const FieldValues &row)
         m_goToChannel->clear(); // a channel 0 is shown as an empty box
     m_bound.accept();
     m_storedPtt = row.integer(QStringLiteral("TXNonePTTHM"), 0);
-    m_ptt->button(pttOption(m_storedPtt))->setChecked(true);
+    m_ptt->button(pttOptionOfMode(m_storedPtt))->setChecked(true);
 
     const QString name = row.trimmed(QStringLiteral("Name"));
     if (!name.isEmpty()) {
@@ -225,23 +199,13 @@ void frmTx1::closing()
     m_records.CommitChange(changed);
 }
 
-void frmTx1::leaveIdentityBox(QLineEdit *box) { box->setText(DigitCodec::cutAtF(box->text().toUpper())); }
-
 void frmTx1::leaveCallBox(int i)
 {
     QLineEdit *call = m_sets[i].call;
     QLineEdit *noOfTones = m_sets[i].noOfTones;
-    const QString text = call->text().toUpper();
-    // Without a number of tones the call keeps its digits and gives the number.
-    if (noOfTones->text().isEmpty()) {
-        call->setText(text);
-        noOfTones->setText(text.isEmpty() ? QString() : QString::number(text.size()));
-        return;
-    }
-    const int tones = noOfTones->text().toInt();
-    call->setText(text.left(tones));
-    if (call->text().size() != tones)
-        m_dialogs.message(QLatin1String(T::CallTelegramLength), QString(), UserDialogs::Icon::Stop);
+    // Without a number of tones the call gives the number.
+    if (!finishCall(call, noOfTones))
+        noOfTones->setText(call->text().isEmpty() ? QString() : QString::number(call->text().size()));
 }
 
 void frmTx1::leavePauseBox(QLineEdit *box)
@@ -262,7 +226,7 @@ void frmTx1::spinPause(QLineEdit *box, int step)
 void frmTx1::spinSeparator(int i, int step)
 {
     QLabel *label = m_sets[i].separator;
-    const QStringList &names = toneNames();
+    const QStringList &names = Codec::separatorToneNames();
     const int index = int(names.indexOf(label->text()));
     if (index < 0) {
         label->setText(names.first());
@@ -273,7 +237,7 @@ void frmTx1::spinSeparator(int i, int step)
 
 void frmTx1::choosePtt(int option)
 {
-    const int value = PttValues[option];
+    const int value = PttOptions[option].mode;
     if (value == m_storedPtt)
         return;
     m_bound.set(QStringLiteral("TXNonePTTHM"), value);
@@ -290,13 +254,13 @@ void frmTx1::setDefaults(int i)
     set.identity->setText(QLatin1String(Defaults.identity[i]));
     set.pause[0]->setText(QLatin1String(Defaults.repeatPause));
     set.pause[1]->setText(QLatin1String(Defaults.callIdPause));
-    set.separator->setText(QLatin1String(Defaults.separator));
+    set.separator->setText(Codec::decodeSeparator(Defaults.separator));
     for (QCheckBox *box : set.extended)
         box->setChecked(false);
     if (i == 1)
         m_goToChannel->clear();
     if (i == 2) {
-        const int option = pttOption(Defaults.ptt);
+        const int option = pttOptionOfMode(Defaults.ptt);
         m_ptt->button(option)->setChecked(true);
         choosePtt(option);
     }

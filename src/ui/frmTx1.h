@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "TelegramEditorWindow.h"
@@ -32,7 +33,6 @@ public:
     int changeCount() const { return m_changes; }
 
     // The TXNonePTTHM value of each option button optPTT(0) ... optPTT(3).
-    static constexpr int PttValues[] = { 2, 1, 0, 3 };
 
 protected:
     // A changed row is written without a question: the end of the transaction asks.
@@ -54,7 +54,6 @@ private:
 
     QGroupBox *buildSet(int i);
     QWidget *buildPtt();
-    void leaveIdentityBox(QLineEdit *box);
     void leaveCallBox(int i);
     static void leavePauseBox(QLineEdit *box);
     void spinPause(QLineEdit *box, int step);

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmTxExt.h"
 
-#include "DigitCodec.h"
+#include "FieldCodecs.h"
+#include "Latin.h"
+#include "TelegramSets.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
@@ -17,14 +20,11 @@ namespace {
 
 using TelegramEditorSupport::SpinButtons;
 
-QString latin(const char *text) { return QString::fromLatin1(text); }
-
 namespace T {
 constexpr const char *Caption = "Tx Extended  Setup";
 constexpr const char *CallForwardCaption = "Setup Call Forward Channel";
 constexpr const char *RowCaption = "ID = %1, Ch = %2";
 constexpr const char *CallForwardRow = "ID = %1, Ch = Call Forward";
-constexpr const char *CallLengthError = "ERROR: Call Telegram Length";
 constexpr const char *Repeater = "Repeater:";
 constexpr const char *Call = "Call:";
 constexpr const char *NoOfTones = "Tones:";
@@ -60,34 +60,7 @@ const QList<TelegramEditorSupport::HelpPanel::Entry> HelpTexts {
 const ExtToneEditor::Kind TxKind { "TxExt", SetupQueries::TxExtRowsOfChannel, SetupQueries::DeleteTxExtRow,
     "Select Tx tone type.", "TxExt(Load)", "TxExt", "UpdCmd(tx)" };
 
-// The PTT options in their order on the window: caption and the value of Ptt they store.
-struct PttOption {
-    const char *caption;
-    int ptt;
-};
-constexpr PttOption PttOptions[] = { { "Ptt", 2 }, { "Ptt+HM", 1 }, { "None", 0 }, { "HM", 3 } };
-// A Ptt value that no option stores shows the first option.
-int optionOfPtt(int ptt)
-{
-    for (int i = 1; i < 4; ++i) {
-        if (PttOptions[i].ptt == ptt)
-            return i;
-    }
-    return 0;
-}
-
-// The separator tones in the order the spinner steps through them.
-const QStringList &separatorCycle()
-{
-    static const QStringList cycle = [] {
-        QStringList tones { QStringLiteral("No Tone") };
-        for (const char digit : QByteArrayLiteral("0123456789ABCDE"))
-            tones.append(QStringLiteral("Tone ") + QLatin1Char(digit));
-        return tones;
-    }();
-    return cycle;
-}
-
+constexpr int DefaultSeparator = 0xB; // the separator tone B
 constexpr int MaxTones = 8;
 constexpr int MaxPause = 15;
 constexpr int TelegramLength = 8;
@@ -134,7 +107,7 @@ void frmTxExt::buildFields()
     lblTx1Seprator = new QLabel;
     lblTx1Seprator->setObjectName(QStringLiteral("lblTx1Seprator"));
     lblTx1Seprator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblTx1Seprator->setMinimumWidth(lblTx1Seprator->fontMetrics().horizontalAdvance(QStringLiteral("No Tone")) + 12);
+    lblTx1Seprator->setMinimumWidth(lblTx1Seprator->fontMetrics().horizontalAdvance(Codec::separatorToneNames().first()) + 12);
     bind(lblTx1Seprator, "Sep");
     lblRingNo = new QLabel(latin(T::RingNo));
     lblRingNo->setObjectName(QStringLiteral("lblRingNo"));
@@ -144,8 +117,8 @@ void frmTxExt::buildFields()
     chkSpeakerOpen->setObjectName(QStringLiteral("chkSpeakerOpen"));
     bind(chkSpeakerOpen, "SpeakerStatus");
 
-    connect(txtTx1Repeater, &QLineEdit::editingFinished, this, [this] { telegramFinished(txtTx1Repeater); });
-    connect(txtTx1ReturId, &QLineEdit::editingFinished, this, [this] { telegramFinished(txtTx1ReturId); });
+    connect(txtTx1Repeater, &QLineEdit::editingFinished, this, [this] { finishTelegram(txtTx1Repeater); });
+    connect(txtTx1ReturId, &QLineEdit::editingFinished, this, [this] { finishTelegram(txtTx1ReturId); });
     connect(txtTx1Transmit, &QLineEdit::textEdited, this, &frmTxExt::callEdited);
     connect(txtTx1Transmit, &QLineEdit::editingFinished, this, &frmTxExt::callFinished);
     connect(Spin1, &SpinButtons::up, this, &frmTxExt::toneCountUp);
@@ -255,14 +228,14 @@ void frmTxExt::rowShown(const FieldValues &row)
         ptt = row.integer(QStringLiteral("Ptt"), -1);
     } catch (const FieldError &) {
     }
-    optPTT[optionOfPtt(ptt)]->setChecked(true);
+    optPTT[pttOptionOfMode(ptt)]->setChecked(true);
 }
 
 void frmTxExt::fillDefaults()
 {
     setChanged(true);
     txtTx1Transmit->setEnabled(true);
-    lblTx1Seprator->setText(QStringLiteral("Tone B"));
+    lblTx1Seprator->setText(Codec::decodeSeparator(DefaultSeparator));
     txtPause[0]->setText(QStringLiteral("1"));
     txtPause[1]->setText(QStringLiteral("0"));
     txtTx1Repeater->setText(QStringLiteral("6E0E0"));
@@ -312,25 +285,9 @@ void frmTxExt::callEdited(const QString &text)
 
 void frmTxExt::callFinished()
 {
-    const QString text = txtTx1Transmit->text().toUpper();
-    // Without a tone count the call keeps its digits and gives the count.
-    if (txtNoOfId->text().isEmpty()) {
-        txtTx1Transmit->setText(text);
-        callEdited(text);
-        return;
-    }
-    const int tones = txtNoOfId->text().toInt();
-    txtTx1Transmit->setText(text.left(tones));
-    if (txtTx1Transmit->text().size() != tones)
-        m_dialogs.message(latin(T::CallLengthError), QString(), UserDialogs::Icon::Stop);
-}
-
-void frmTxExt::telegramFinished(QLineEdit *box)
-{
-    // Upper case, and nothing from the first F on (a telegram ends at its first free digit).
-    const QString text = DigitCodec::cutAtF(box->text().toUpper());
-    if (text != box->text())
-        box->setText(text);
+    // Without a tone count the call gives the count.
+    if (!finishCall(txtTx1Transmit, txtNoOfId))
+        callEdited(txtTx1Transmit->text());
 }
 
 void frmTxExt::pauseFinished(QLineEdit *box)
@@ -349,7 +306,7 @@ void frmTxExt::stepPause(QLineEdit *box, int step)
 
 void frmTxExt::stepSeparator(int step)
 {
-    const QStringList &cycle = separatorCycle();
+    const QStringList &cycle = Codec::separatorToneNames();
     const qsizetype at = cycle.indexOf(lblTx1Seprator->text());
     lblTx1Seprator->setText(at < 0 ? cycle.first() : cycle[(at + step + cycle.size()) % cycle.size()]);
     setChanged(true);
@@ -357,6 +314,6 @@ void frmTxExt::stepSeparator(int step)
 
 void frmTxExt::pttClicked(int option)
 {
-    storeNow({ { QStringLiteral("Ptt"), PttOptions[option].ptt } });
+    storeNow({ { QStringLiteral("Ptt"), PttOptions[option].mode } });
     setChanged(true);
 }

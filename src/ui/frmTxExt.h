@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ExtToneEditor.h"
@@ -37,7 +38,6 @@ private:
     void toneCountUp();
     void callEdited(const QString &text);
     void callFinished();
-    void telegramFinished(QLineEdit *box);
     void pauseFinished(QLineEdit *box);
     void stepPause(QLineEdit *box, int step);
     void stepSeparator(int step);

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppFixture.h"
 
 #include "DataDirectory.h"
 #include "SetupRecords.h"
+#include "TestSql.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -37,28 +39,14 @@ bool AppFixture::exec(const QString &statement, const QVariantList &values)
 {
     if (!openOwnConnection())
         return false;
-    QSqlQuery query(m_database->connection());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec()) {
-        qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
+    return TestSql::exec(m_database->connection(), statement, values);
 }
 
 QVariant AppFixture::value(const QString &statement, const QVariantList &values)
 {
     if (!openOwnConnection())
         return {};
-    QSqlQuery query(m_database->connection());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec() || !query.next())
-        return {};
-    return query.value(0);
+    return TestSql::value(m_database->connection(), statement, values);
 }
 
 int AppFixture::count(const QString &table, qint64 id)

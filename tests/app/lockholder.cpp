@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the instance lock of a data directory until it is killed: lockholder DIR.
 // Prints "locked" once it holds the lock, "busy" when another instance holds it.
 #include "InstanceLock.h"

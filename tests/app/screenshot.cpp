@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves pictures of the main window with the demo setups and of the hex view, the verify dialog and its progress
 // dialog: screenshot OUTPUT_FOLDER. The window runs on a data directory of its own that is removed afterwards.
 #include "DataDirectory.h"

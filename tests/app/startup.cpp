@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's start-up file handling on a data directory and ends: startup DIR.
 // As the program does, it compacts the database only while it holds the directory's instance
-// lock. Messages go to standard error as corvane-cli prints them; the exit status is 0 when
+// lock, and lists the setups while the compaction runs. Messages go to standard error as corvane-cli prints them; the exit status is 0 when
 // the database opened and its setups could be listed.
 #include "CliDialogs.h"
 #include "DataDirectory.h"
@@ -31,5 +32,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    return records.listSetups() ? 0 : 1;
+    const bool listed = records.listSetups().has_value();
+    records.finishCompaction();
+    return listed ? 0 : 1;
 }

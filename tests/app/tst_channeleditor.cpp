@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel editor "Channel Setup" and the scan editor "Scanning Parameters", opened from the
 // main window and driven through their controls.
 #include "AppFixture.h"
@@ -9,6 +10,7 @@
 #include "frmRxExt.h"
 #include "frmScanParm.h"
 #include "frmTxExt.h"
+#include "TestSql.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -115,13 +117,7 @@ QStringList ChannelEditorTest::lines(frmChannel *editor) const
 
 QVariant ChannelEditorTest::stored(const QString &statement, const QVariantList &values) const
 {
-    QSqlQuery query(m_fixture->window()->database().connection());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec() || !query.next())
-        return {};
-    return query.value(0);
+    return TestSql::value(m_fixture->window()->database().connection(), statement, values);
 }
 
 void ChannelEditorTest::type(QLineEdit *box, const QString &digits)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup database when processes are killed and when many write at once. The program's
 // start-up file handling and corvane-cli commands are killed at every system call that changes
 // a file, or run by the dozen at the same time; afterwards the database is sound and holds every
@@ -5,6 +6,7 @@
 #include "EepLayout.h"
 #include "ImageFile.h"
 #include "SetupFixture.h"
+#include "TestSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,11 +102,8 @@ private:
     {
         if (!m_open)
             return { QStringLiteral("error: not open") };
-        QSqlQuery query(QSqlDatabase::database(m_name, false));
-        query.prepare(statement);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        if (!query.exec())
+        QSqlQuery query = TestSql::run(QSqlDatabase::database(m_name, false), statement, values);
+        if (!query.isActive())
             return { QStringLiteral("error: ") + query.lastError().text() };
         QStringList result;
         while (query.next()) {

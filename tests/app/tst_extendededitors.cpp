@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone editors frmTxExt and frmRxExt, the type chooser and the band chooser, driven through
 // their controls on a database of their own.
 #include "EepLayout.h"

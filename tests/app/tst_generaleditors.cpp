@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general editor frmMisc and the register editor frmRegister on the current setup: opening,
 // key filters and limits, the tone system, the spinners, the questions on closing, what is
 // stored and what the built image then holds.

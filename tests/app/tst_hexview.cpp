@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hex view frmEepHex: its entries in both index forms, replacing a byte and writing the buffer.
 #include "ScriptedDialogs.h"
 #include "frmEepHex.h"

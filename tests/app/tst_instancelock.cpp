@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock that tells a second instance of the program that one already runs.
 #include "InstanceLock.h"
 

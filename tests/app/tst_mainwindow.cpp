@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its caption, controls and menus, help tips, error details and the start-up.
 #include "AppFixture.h"
 
@@ -16,7 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 class MainWindowTest : public QObject {
@@ -78,7 +79,7 @@ void MainWindowTest::namedControls_data()
         { "lblToneSystem", "QLabel", "", true },
         { "tLName", "QLineEdit", "", true },
         { "tFName", "QLineEdit", "", true },
-        { "Outline1", "QTreeWidget", "", true },
+        { "Outline1", "QTreeView", "", true },
         { "panHelpTip", "QLabel", "", true },
         { "cmdTarget", "QPushButton", "R&adio", true },
         { "cNew", "QPushButton", "&New", true },
@@ -386,7 +387,9 @@ void MainWindowTest::secondInstanceAllowedByIni()
         ini.setValue(QStringLiteral("QX40/fQX"), 1);
     }
     m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
-    QVERIFY(m_fixture->start());
+    frmCorvane *first = m_fixture->start();
+    QVERIFY(first);
+    first->finishCompaction();
     QVERIFY(QFile::exists(m_fixture->filePath(QStringLiteral("QX40.BAK"))));
     QVERIFY(QFile::remove(m_fixture->filePath(QStringLiteral("QX40.BAK"))));
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own command line: options whose value names a folder or a port refuse an empty
 // value before any window opens.
 #include <QProcess>

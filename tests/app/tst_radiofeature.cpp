@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio in the main window: the port, the radio button and menu, the commands on a
 // simulated radio that answers at once, the log, the hex-view buffer and the shutdown.
 #include "AppFixture.h"
@@ -31,7 +32,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -222,7 +223,7 @@ void RadioFeatureTest::portThatFailsSaysWhy()
     b.button("cmdTarget")->click();
     QVERIFY(b.radio->fPortIsOpen());
     QVERIFY(!b.radio->isRadioOn());
-    QCOMPARE(b.f.dialogs.lines(), QStringList { QString::fromLatin1(PortTexts::NoRadioAnswered).arg("sim:none") });
+    QCOMPARE(b.f.dialogs.lines(), QStringList { QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg("sim:none") });
 }
 
 void RadioFeatureTest::writeAndVerifyEndsHappy()
@@ -279,9 +280,9 @@ void RadioFeatureTest::readIntoAnotherRecord()
     b.switchOn();
     b.button("cmdWrite")->click(); // the first setup, a VHF1 radio, into the radio
     QVERIFY(b.f.dialogs.lines().contains(HappyYou));
-    auto *list = b.f.child<QTreeWidget>("Outline1");
-    const QList<QTreeWidgetItem *> found
-        = list->findItems(QStringLiteral("Taxi Nord, 4 m band 20 kHz"), Qt::MatchExactly | Qt::MatchRecursive);
+    auto *list = b.f.child<QTreeView>("Outline1");
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+        QStringLiteral("Taxi Nord, 4 m band 20 kHz"), -1, Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(found.size(), 1);
     b.w->SelectRecordFromList(found.first());
     const qint64 taxi = b.w->state().gCurrentId;
@@ -321,6 +322,13 @@ void RadioFeatureTest::silentRadioIsReported()
     QVERIFY(b.button("cmdWrite")->isEnabled());
 
     b.f.dialogs.clear();
+    b.button("cmdWrite")->click();
+    // The read before the write already finds the radio silent, and nothing is written.
+    QCOMPARE(b.f.dialogs.lines(),
+        QStringList({ "RadioExecute Cmd -1: Timeout",
+            "Corvane: " + QString::fromLatin1(RadioMessages::BackupFailed).arg(QStringLiteral("EEPROM")) }));
+    b.f.dialogs.clear();
+    b.radio->session().setBackupBeforeWrite(false);
     b.button("cmdWrite")->click();
     QCOMPARE(b.f.dialogs.lines(), QStringList({ "RadioExecute Cmd -2: Timeout", "ERROR!: Write Error !!!" }));
     QVERIFY(b.button("cmdRead")->isEnabled());
@@ -487,16 +495,19 @@ void RadioFeatureTest::recordsStayWhileARadioCommandRuns()
     EepromImages first;
     ScriptedDialogs quiet;
     QVERIFY(SetupBuild(b.w->database(), first, quiet, b.w->state().gCurrentId).EEPromData());
-    auto *list = b.f.child<QTreeWidget>("Outline1");
-    const QList<QTreeWidgetItem *> found
-        = list->findItems(QStringLiteral("Taxi Nord, 4 m band 20 kHz"), Qt::MatchExactly | Qt::MatchRecursive);
+    auto *list = b.f.child<QTreeView>("Outline1");
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+        QStringLiteral("Taxi Nord, 4 m band 20 kHz"), -1, Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(found.size(), 1);
     b.w->SelectRecordFromList(found.first());
     const qint64 taxi = b.w->state().gCurrentId;
     b.switchOn();
     b.sim->mainEeprom() = first.EepStaging;
     const int setups = b.f.value(QStringLiteral("SELECT COUNT(*) FROM List")).toInt();
-    QTreeWidgetItem *other = list->findItems(QStringLiteral("*, *"), Qt::MatchWildcard | Qt::MatchRecursive).first();
+    const QModelIndex other = list->model()
+                                  ->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("*, *"), 1,
+                                      Qt::MatchWildcard | Qt::MatchRecursive)
+                                  .first();
     QVERIFY(other != found.first());
 
     QStringList faults; // what was wrong while the read ran
@@ -718,6 +729,7 @@ void RadioFeatureTest::cancelledWriteLeavesAPartlyWrittenRadio()
     RadioFeature::Timings t = quickTimings();
     t.deadlines = { 5000, 5000, 5000, 5000 };
     b.radio->setTimings(t);
+    b.radio->session().setBackupBeforeWrite(false); // the fault is meant for the write
     b.sim->setFault(SimulatedRadio::Fault::StallInRecord, 26);
     auto *progress = b.f.child<TransferProgress>("TransferProgress");
     auto *poll = new QTimer(b.w);
@@ -848,8 +860,10 @@ void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse()
     emit list->itemClicked(list->item(5));
     QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("txtHex")), QStringLiteral("A7"));
     view->findChild<QPushButton *>(QStringLiteral("cmdReplaceHex"))->click();
-    if (!answering)
+    if (!answering) {
+        b.radio->session().setBackupBeforeWrite(false); // the fault is meant for the write
         b.sim->setFault(SimulatedRadio::Fault::NoEcho);
+    }
     view->findChild<QPushButton *>(QStringLiteral("cmdWriteToRadio"))->click();
     QTRY_VERIFY(!b.sim->isPoweredOn());
 

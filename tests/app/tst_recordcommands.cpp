@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, Save, Delete and Copy of a setup from the main window, what closing the window keeps, and
 // how the window and the editors that work inside a transaction meet.
 #include "AppFixture.h"
@@ -12,7 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 class RecordCommandsTest : public QObject {
@@ -58,7 +59,7 @@ void RecordCommandsTest::verifyBrowsing()
     QVERIFY(m_fixture->child<RecordNavigator>("Data1")->isEnabled());
     QVERIFY(button("cNew")->isEnabled());
     QVERIFY(!button("cUpdate")->isEnabled());
-    QVERIFY(m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+    QVERIFY(m_fixture->child<QTreeView>("Outline1")->isEnabled());
 }
 
 void RecordCommandsTest::newRecordEntersEditing()
@@ -73,7 +74,7 @@ void RecordCommandsTest::newRecordEntersEditing()
     QVERIFY(!button("cNew")->isEnabled());
     QVERIFY(!button("cDelete")->isEnabled());
     QVERIFY(button("cUpdate")->isEnabled());
-    QVERIFY(!m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+    QVERIFY(!m_fixture->child<QTreeView>("Outline1")->isEnabled());
     QVERIFY(!m_fixture->child<QMenu>("mnuDataBaseAction")->isEnabled());
     // The database menu follows the record buttons.
     emit m_fixture->child<QMenu>("mnuDataBase")->aboutToShow();
@@ -140,9 +141,9 @@ void RecordCommandsTest::saveOfNewRecordStoresItsRows()
                  .toString(),
         QStringLiteral("0/0/0/NONE"));
     verifyBrowsing();
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
-    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Kilo , new car"));
-    QCOMPARE(tree->currentItem()->parent()->text(0), QStringLiteral("K"));
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
+    QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Kilo , new car"));
+    QCOMPARE(tree->currentIndex().parent().data().toString(), QStringLiteral("K"));
 }
 
 void RecordCommandsTest::typingEntersEditing()
@@ -155,7 +156,7 @@ void RecordCommandsTest::typingEntersEditing()
     QVERIFY(!button("cNew")->isEnabled());
     QVERIFY(!button("cDelete")->isEnabled());
     QVERIFY(button("cUpdate")->isEnabled());
-    QVERIFY(m_fixture->child<QTreeWidget>("Outline1")->isEnabled());
+    QVERIFY(m_fixture->child<QTreeView>("Outline1")->isEnabled());
 }
 
 void RecordCommandsTest::escapeGivesUpTheEdit_data()
@@ -255,7 +256,7 @@ void RecordCommandsTest::saveOfChangedRecordAsks()
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName FROM List WHERE ID = ?"), { id }).toString(), stored);
     QCOMPARE(edit("tLName")->text(), stored);
     QCOMPARE(w->state().gCurrentId, id);
-    QCOMPARE(m_fixture->child<QTreeWidget>("Outline1")->currentItem()->text(0), stored + QStringLiteral(", one"));
+    QCOMPARE(m_fixture->child<QTreeView>("Outline1")->currentIndex().data().toString(), stored + QStringLiteral(", one"));
     verifyBrowsing();
 }
 
@@ -328,11 +329,11 @@ void RecordCommandsTest::deleteRemovesRowsOfEveryTable()
     QVERIFY(m_fixture->dialogs.statusTexts.contains(QStringLiteral("Run now.../Tx/2")));
     QCOMPARE(m_fixture->dialogs.lines(), QStringList());
     QCOMPARE(w->state().gCurrentId, ids.at(following));
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
-    QCOMPARE(tree->topLevelItemCount(), 36);
+    const QAbstractItemModel *tree = m_fixture->child<QTreeView>("Outline1")->model();
+    QCOMPARE(tree->rowCount(), 36);
     int entries = 0;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        entries += tree->topLevelItem(i)->childCount();
+    for (int i = 0; i < tree->rowCount(); ++i)
+        entries += tree->rowCount(tree->index(i, 0));
     QCOMPARE(entries, 2);
     QVERIFY(w->state().fHelpTipsOn);
 }
@@ -506,7 +507,7 @@ void RecordCommandsTest::closingAnEditorShowsTheStoredRecord()
     QCOMPARE(w->state().gCurrentId, id);
     QCOMPARE(edit("tFName")->text(), QStringLiteral("stored"));
     QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), name + QStringLiteral(", stored"));
-    QCOMPARE(m_fixture->child<QTreeWidget>("Outline1")->currentItem()->text(0), name + QStringLiteral(", stored"));
+    QCOMPARE(m_fixture->child<QTreeView>("Outline1")->currentIndex().data().toString(), name + QStringLiteral(", stored"));
 }
 
 void RecordCommandsTest::saveOutlivesAnEditorsTransaction_data()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record navigator Data1 and the record list Outline1 of the main window.
 #include "AppFixture.h"
 
@@ -6,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -18,38 +19,37 @@ struct Named {
 
 const QString AllHeadings = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-QStringList headingTexts(const QTreeWidget *tree)
+QStringList headingTexts(const QTreeView *tree)
 {
     QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts.append(tree->topLevelItem(i)->text(0));
+    for (int i = 0; i < tree->model()->rowCount(); ++i)
+        texts.append(tree->model()->index(i, 0).data().toString());
     return texts;
 }
 
-QStringList entriesUnder(const QTreeWidget *tree, const QString &heading)
+QModelIndex heading(const QTreeView *tree, const QString &text)
+{
+    for (int i = 0; i < tree->model()->rowCount(); ++i)
+        if (tree->model()->index(i, 0).data().toString() == text)
+            return tree->model()->index(i, 0);
+    return {};
+}
+
+QModelIndex child(const QModelIndex &heading, int row) { return heading.model()->index(row, 0, heading); }
+
+QStringList entriesUnder(const QTreeView *tree, const QString &text)
 {
     QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *h = tree->topLevelItem(i);
-        if (h->text(0) == heading)
-            for (int j = 0; j < h->childCount(); ++j)
-                texts.append(h->child(j)->text(0));
-    }
+    const QModelIndex h = heading(tree, text);
+    for (int j = 0; h.isValid() && j < tree->model()->rowCount(h); ++j)
+        texts.append(child(h, j).data().toString());
     return texts;
 }
 
-QTreeWidgetItem *heading(const QTreeWidget *tree, const QString &text)
+void clickEntry(QTreeView *tree, const QModelIndex &entry)
 {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->text(0) == text)
-            return tree->topLevelItem(i);
-    return nullptr;
-}
-
-void clickEntry(QTreeWidget *tree, QTreeWidgetItem *item)
-{
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    tree->scrollTo(entry);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(entry).center());
 }
 
 } // namespace
@@ -66,6 +66,8 @@ private slots:
     void emptyDatabase();
     void headingsAndEntries();
     void otherFirstCharactersGetTheFinalHeading();
+    void setupWithoutNameComesFirstUnderTheFinalHeading();
+    void entriesOfManyPagesKeepTheirOrder();
     void clickOnEntrySelectsItsSetup();
     void clickOnHeadingDoesNothing();
     void equalEntriesAreBothReachable();
@@ -141,10 +143,10 @@ void RecordListTest::emptyDatabase()
 {
     frmCorvane *w = startWith({});
     QVERIFY(w);
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
     QCOMPARE(headingTexts(tree).join(QString()), AllHeadings);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        QVERIFY(!tree->topLevelItem(i)->isExpanded());
+    for (int i = 0; i < tree->model()->rowCount(); ++i)
+        QVERIFY(!tree->isExpanded(tree->model()->index(i, 0)));
     QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), QStringLiteral("No Records found!"));
     QCOMPARE(w->state().gCurrentId, 0);
     QVERIFY(!m_fixture->child<QWidget>("cDelete")->isEnabled());
@@ -161,25 +163,25 @@ void RecordListTest::headingsAndEntries()
 {
     QVERIFY(startWith(
         { { "bravo", "two" }, { "Alpha", "one" }, { "0815", "digits" }, { "alpine", "three" }, { "Zulu", "last" } }));
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
     QCOMPARE(headingTexts(tree).join(QString()), AllHeadings); // no final heading without a need
     QCOMPARE(entriesUnder(tree, "0"), QStringList { "0815, digits" });
     QCOMPARE(entriesUnder(tree, "A"), (QStringList { "Alpha, one", "alpine, three" }));
     QCOMPARE(entriesUnder(tree, "B"), QStringList { "bravo, two" });
     QCOMPARE(entriesUnder(tree, "Z"), QStringList { "Zulu, last" });
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *h = tree->topLevelItem(i);
-        QCOMPARE(h->isExpanded(), h->childCount() > 0);
+    for (int i = 0; i < tree->model()->rowCount(); ++i) {
+        const QModelIndex h = tree->model()->index(i, 0);
+        QCOMPARE(tree->isExpanded(h), tree->model()->rowCount(h) > 0);
     }
     // The first refresh leaves the selection on the top entry.
-    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+    QCOMPARE(tree->currentIndex(), tree->model()->index(0, 0));
 }
 
 void RecordListTest::otherFirstCharactersGetTheFinalHeading()
 {
     QVERIFY(startWith({ { "_under", "score" }, { "Mike", "m" }, { " blank", "b" }, { "Ärger", "umlaut" },
         { "Zeta", "z" }, { "[x", "bracket" }, { "1", "one" } }));
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
     QCOMPARE(headingTexts(tree), (AllHeadings.split(QString(), Qt::SkipEmptyParts) << QStringLiteral("#")));
     const QStringList others = entriesUnder(tree, "#");
     QCOMPARE(others.size(), 4);
@@ -189,28 +191,69 @@ void RecordListTest::otherFirstCharactersGetTheFinalHeading()
     QCOMPARE(entriesUnder(tree, "1"), QStringList { "1, one" });
     QCOMPARE(entriesUnder(tree, "M"), QStringList { "Mike, m" });
     QCOMPARE(entriesUnder(tree, "Z"), QStringList { "Zeta, z" });
-    QVERIFY(heading(tree, "#")->isExpanded());
+    QVERIFY(tree->isExpanded(heading(tree, "#")));
+}
+
+void RecordListTest::setupWithoutNameComesFirstUnderTheFinalHeading()
+{
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("a"));
+    const qint64 nameless = m_fixture->addSetup(QStringLiteral("Nameless"), QStringLiteral("none"));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE List SET LastName = NULL WHERE ID = ?"), { nameless }));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
+    QCOMPARE(entriesUnder(tree, "#"), QStringList { ", none" });
+    QCOMPARE(entriesUnder(tree, "A"), QStringList { "Alpha, a" });
+    QCOMPARE(w->state().gCurrentId, nameless); // the first of the order
+    clickEntry(tree, child(heading(tree, "A"), 0));
+    QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->position(), 1);
+}
+
+void RecordListTest::entriesOfManyPagesKeepTheirOrder()
+{
+    // More setups than one read brings, under two headings, stored out of order.
+    constexpr int Each = 150;
+    QStringList sierra;
+    QStringList alpha;
+    for (int i = Each - 1; i >= 0; --i) {
+        sierra.prepend(QStringLiteral("Sierra %1, s").arg(i, 3, 10, QLatin1Char('0')));
+        alpha.prepend(QStringLiteral("alpha %1, a").arg(i, 3, 10, QLatin1Char('0')));
+        m_fixture->addSetup(QStringLiteral("Sierra %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("s"));
+        m_fixture->addSetup(QStringLiteral("alpha %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("a"));
+    }
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
+    QCOMPARE(entriesUnder(tree, "A"), alpha);
+    QCOMPARE(entriesUnder(tree, "S"), sierra);
+    auto *navigator = m_fixture->child<RecordNavigator>("Data1");
+    navigator->moveTo(Each + 130);
+    QCOMPARE(navigator->caption(), sierra.at(130));
+    QCOMPARE(tree->currentIndex(), child(heading(tree, "S"), 130));
+    clickEntry(tree, child(heading(tree, "A"), 70));
+    QCOMPARE(navigator->position(), 70);
+    QCOMPARE(m_fixture->child<QLineEdit>("tLName")->text(), QStringLiteral("alpha 070"));
 }
 
 void RecordListTest::clickOnEntrySelectsItsSetup()
 {
     frmCorvane *w = startWith({ { "Alpha", "one" }, { "Bravo", "two" }, { "Charlie", "three" } });
     QVERIFY(w);
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
     w->ShowStatus(QStringLiteral("old text"));
-    clickEntry(tree, heading(tree, "C")->child(0));
+    clickEntry(tree, child(heading(tree, "C"), 0));
     QCOMPARE(w->state().gCurrentId, m_ids.at(2));
     QCOMPARE(m_fixture->child<QLineEdit>("tLName")->text(), QStringLiteral("Charlie"));
     QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->position(), 2);
     QCOMPARE(m_fixture->child<QLabel>("panHelpTip")->text(), QString());
-    QCOMPARE(tree->currentItem(), heading(tree, "C")->child(0));
+    QCOMPARE(tree->currentIndex(), child(heading(tree, "C"), 0));
 }
 
 void RecordListTest::clickOnHeadingDoesNothing()
 {
     frmCorvane *w = startWith({ { "Alpha", "one" }, { "Bravo", "two" } });
     QVERIFY(w);
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
     clickEntry(tree, heading(tree, "B"));
     QCOMPARE(w->state().gCurrentId, m_ids.at(0));
 }
@@ -219,39 +262,39 @@ void RecordListTest::equalEntriesAreBothReachable()
 {
     frmCorvane *w = startWith({ { "Twin", "same" }, { "Twin", "same" } });
     QVERIFY(w);
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
-    QTreeWidgetItem *t = heading(tree, "T");
-    QCOMPARE(t->childCount(), 2);
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
+    const QModelIndex t = heading(tree, "T");
+    QCOMPARE(tree->model()->rowCount(t), 2);
     QCOMPARE(w->state().gCurrentId, m_ids.at(0)); // equal rows in key order
-    clickEntry(tree, t->child(1));
+    clickEntry(tree, child(t, 1));
     QCOMPARE(w->state().gCurrentId, m_ids.at(1));
-    clickEntry(tree, t->child(0));
+    clickEntry(tree, child(t, 0));
     QCOMPARE(w->state().gCurrentId, m_ids.at(0));
 }
 
 void RecordListTest::navigatorSelectsHeadingOfCollapsedEntry()
 {
     QVERIFY(startWith({ { "Alpha", "one" }, { "Bravo", "two" } }));
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
     auto *navigator = m_fixture->child<RecordNavigator>("Data1");
-    heading(tree, "B")->setExpanded(false);
+    tree->collapse(heading(tree, "B"));
     navigator->moveNext();
-    QCOMPARE(tree->currentItem(), heading(tree, "B"));
+    QCOMPARE(tree->currentIndex(), heading(tree, "B"));
     navigator->movePrevious();
-    QCOMPARE(tree->currentItem(), heading(tree, "A")->child(0));
+    QCOMPARE(tree->currentIndex(), child(heading(tree, "A"), 0));
 }
 
 void RecordListTest::enterKeyTogglesHeading()
 {
     QVERIFY(startWith({ { "Alpha", "one" } }));
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
-    QTreeWidgetItem *a = heading(tree, "A");
-    tree->setCurrentItem(a);
-    QVERIFY(a->isExpanded());
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
+    const QModelIndex a = heading(tree, "A");
+    tree->setCurrentIndex(a);
+    QVERIFY(tree->isExpanded(a));
     QTest::keyClick(tree, Qt::Key_Return);
-    QVERIFY(!a->isExpanded());
+    QVERIFY(!tree->isExpanded(a));
     QTest::keyClick(tree, Qt::Key_Return);
-    QVERIFY(a->isExpanded());
+    QVERIFY(tree->isExpanded(a));
 }
 
 // A setup that another seat stored and one it deleted appear in the list after F5; the current
@@ -260,17 +303,15 @@ void RecordListTest::f5ShowsTheSetupsOfOtherSeats()
 {
     frmCorvane *w = startWith({ { "Bravo", "b" }, { "Delta", "d" } });
     QVERIFY(w);
-    auto *tree = m_fixture->child<QTreeWidget>("Outline1");
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
     const qint64 current = w->state().gCurrentId;
     QCOMPARE(current, m_ids[0]);
     const qint64 added = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("a"));
     QVERIFY(m_fixture->exec(QStringLiteral("DELETE FROM List WHERE ID = ?"), { m_ids[1] }));
     const auto entries = [&] {
         QStringList texts;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                texts.append(tree->topLevelItem(i)->child(j)->text(0));
-        }
+        for (const QString &h : headingTexts(tree))
+            texts += entriesUnder(tree, h);
         return texts;
     };
     QCOMPARE(entries(), (QStringList { "Bravo, b", "Delta, d" }));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database side of record management: the start-up repair, compaction and recovery of the
 // file, and the editors' transaction.
 #include "AppFixture.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -125,6 +127,8 @@ private slots:
 private:
     // A database with setups and the free pages that deleted rows leave behind.
     void fillWithFreeSpace();
+    // Rows written and deleted: more than a quarter of the file's pages are free.
+    void makeFreeSpace();
     QString file(const char *name) const { return m_fixture->filePath(QLatin1String(name)); }
     std::unique_ptr<AppFixture> m_fixture;
 };
@@ -133,6 +137,11 @@ void RecordManagerTest::fillWithFreeSpace()
 {
     m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
     m_fixture->addSetup(QStringLiteral("Bravo"), QStringLiteral("two"));
+    makeFreeSpace();
+}
+
+void RecordManagerTest::makeFreeSpace()
+{
     for (int i = 0; i < 400; ++i)
         QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO Channels (id, Channel, TxInhabit) VALUES (999, ?, ?)"),
             { i, QString(200, QLatin1Char('x')) }));
@@ -219,6 +228,8 @@ void RecordManagerTest::readOnlyFileStillOpens()
     m_fixture->start();
     m_fixture->closeWindow();
     QFile::remove(file("QX40.BAK"));
+    // A file of an earlier version, without the index of the record list.
+    QVERIFY(m_fixture->exec(QStringLiteral("DROP INDEX List_order")));
     const QByteArray before = contents(m_fixture->databasePath());
     QVERIFY(QFile::setPermissions(m_fixture->databasePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
@@ -238,6 +249,7 @@ void RecordManagerTest::fileInUseIsNotCompacted()
     fillWithFreeSpace();
     m_fixture->start();
     m_fixture->closeWindow();
+    makeFreeSpace();
     QFile::remove(file("QX40.BAK"));
     const QByteArray before = contents(m_fixture->databasePath());
     {
@@ -266,24 +278,31 @@ void RecordManagerTest::compactionWaitsForAWriter()
     fillWithFreeSpace();
     m_fixture->closeWindow();
     const QString path = m_fixture->databasePath();
-    // Another program holds the write lock when the window starts, and commits a moment later.
+    // Another program holds the write lock when the window starts, and commits when told.
     QSemaphore writing;
+    QSemaphore commit;
     std::thread other([&] {
         OtherWriter writer(path);
         const bool began = writer.exec(QStringLiteral("BEGIN IMMEDIATE"))
             && writer.exec(QStringLiteral("INSERT INTO List (LastName, FirstName) VALUES ('Written', 'meanwhile')"));
         writing.release();
-        if (began) {
-            QThread::msleep(300);
+        commit.acquire();
+        if (began)
             writer.exec(QStringLiteral("COMMIT"));
-        }
     });
     writing.acquire();
     frmCorvane *w = m_fixture->start();
-    other.join();
+    // The window is shown while the compaction waits for the writer.
+    const bool compacting = w && w->records().isCompacting();
+    commit.release();
     QVERIFY(w);
-    QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::Compacted);
+    QVERIFY(compacting);
     QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("tLName"))->text(), QStringLiteral("Alpha"));
+    // A command waits for the compaction to end before it runs.
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cNew")), Qt::LeftButton);
+    QVERIFY(!w->records().isCompacting());
+    other.join();
+    QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::Compacted);
     m_fixture->closeWindow();
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List WHERE LastName = 'Written'")).toInt(), 1);
 }
@@ -317,7 +336,9 @@ void RecordManagerTest::linkedFileStaysALink()
     for (int start = 0; start < 2; ++start) {
         frmCorvane *w = m_fixture->start();
         QVERIFY(w);
-        QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::Compacted);
+        // The second start finds too few free pages to compact the file again.
+        QCOMPARE(w->records().lastCompaction(),
+            start == 0 ? DatabaseFiles::Compaction::Compacted : DatabaseFiles::Compaction::BackedUp);
         m_fixture->closeWindow();
         const QFileInfo link(m_fixture->databasePath());
         QVERIFY(link.isSymLink());

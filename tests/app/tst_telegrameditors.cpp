@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transmit, receive and short-dial editors, opened from the main window and driven through
 // their controls: key rules, leave rules, spinners, defaults, the version-dependent layout, the
 // transaction of the transmit editor, the closing step of the receive editor, and what an edit

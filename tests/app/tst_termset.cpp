@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port settings dialog: it shows the current choice, offers the ports, and OK hands the
 // choice over, staying open when it could not be applied.
 #include "IniSettings.h"

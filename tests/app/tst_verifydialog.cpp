@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verify dialog frmVerifyDlg and its progress dialog CancelFont.
 #include "ScriptedDialogs.h"
 #include "Sounds.h"

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatabaseLocation.h"
 #include "ImageFile.h"
 #include "SetupSchema.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,25 +90,15 @@ public:
 
     bool exec(const QString &statement, const QVariantList &values = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(name));
-        query.prepare(statement);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        if (query.exec())
-            return true;
-        qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-        return false;
+        return TestSql::exec(QSqlDatabase::database(name), statement, values);
     }
 
     // Every row of the query as "field=value" texts.
     QStringList rows(const QString &statement, const QVariantList &values = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(name));
-        query.prepare(statement);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
+        QSqlQuery query = TestSql::run(QSqlDatabase::database(name), statement, values);
         QStringList result;
-        if (!query.exec())
+        if (!query.isActive())
             return { "error: " + query.lastError().text() };
         while (query.next()) {
             QStringList fields;
@@ -119,11 +111,7 @@ public:
 
     QVariant value(const QString &statement, const QVariantList &values = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(name));
-        query.prepare(statement);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        return query.exec() && query.next() ? query.value(0) : QVariant();
+        return TestSql::value(QSqlDatabase::database(name), statement, values);
     }
 
     // Every row of a setup in every table, for comparing before and after.
@@ -157,6 +145,13 @@ public:
                     "Pause, RingFreq) VALUES (?, 0, 1, 0, 5, '54321', '9', 3, 2, 1, 1000)",
                 { id })
             && exec("INSERT INTO TxExt (id, Ch, Type, UseStandard) VALUES (?, 0, 2, -1)", { id });
+    }
+
+    // completeSetup with the tone lengths that the register editor's masks take (the maxima
+    // have three digits), as the setup files need them.
+    bool completeEditableSetup(qint64 id) const
+    {
+        return completeSetup(id) && exec("UPDATE List SET CCIRMax = 120, ZVEIMax = 90 WHERE ID = ?", { id });
     }
 
 private:
@@ -208,7 +203,22 @@ private slots:
     void reportIntoNamedFile();
     void reportNotWritten();
 
+    void setFieldRules_data();
+    void setFieldRules();
+    void setIsAllOrNothing();
+    void buildWarnsOffRaster();
+    void jsonRoundTrip_data();
+    void jsonRoundTrip();
+    void badSetupFiles_data();
+    void badSetupFiles();
+
+    void channelsAsSpreadsheetsWriteThem_data();
+    void channelsAsSpreadsheetsWriteThem();
+    void badChannelFiles_data();
+    void badChannelFiles();
+
     void copyAndDelete();
+    void undelete();
     void migrateThereAndBack();
     void eightProcessesAtOnce();
     void radioWriteVerifyAndReadBack();
@@ -391,7 +401,7 @@ void TestCli::usageErrors_data()
     QTest::newRow("empty port")
         << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
         << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] version [--port PORT] "
-           "[--baud N] [--pulse MS] [--no-power] [--log FILE]";
+           "[--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup]";
     QTest::newRow("empty file") << QStringList { "build", "--setup", "1", "--out", "" }
                                 << "option '--out' cannot be empty" << build;
 }
@@ -978,6 +988,372 @@ void TestCli::reportNotWritten()
         run.err.constData());
 }
 
+void TestCli::setFieldRules_data()
+{
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<QString>("query"); // reads the stored value
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::addColumn<QString>("refusal");
+    const QString list = "SELECT %1 FROM List WHERE ID = ?";
+    const QString channel0 = "SELECT %1 FROM Channels WHERE id = ? AND Channel = 0";
+    QTest::newRow("whole number in range") << "Rx1RingLevel=15" << list.arg("Rx1RingLevel") << "15"
+                                           << "";
+    QTest::newRow("whole number out of range")
+        << "Rx1RingLevel=16" << list.arg("Rx1RingLevel") << ""
+        << "Rx1RingLevel=16: Rx1RingLevel '16' is not a whole number from 0 to 15";
+    QTest::newRow("nominal tone length above 255") << "CCIRNom=300" << list.arg("CCIRNom") << ""
+                                                   << "CCIRNom=300: CCIRNom '300' is not a whole number from 0 to 255";
+    QTest::newRow("digits beyond the mask") << "CCIRMax=1300" << list.arg("CCIRMax") << ""
+                                            << "CCIRMax=1300: CCIRMax '1300' is not a whole number of at most 3 digits";
+    QTest::newRow("raster of the list") << "ChannelRaster=25" << list.arg("ChannelRaster") << "25"
+                                        << "";
+    QTest::newRow("raster outside the list") << "ChannelRaster=15" << list.arg("ChannelRaster") << ""
+                                             << "ChannelRaster=15: ChannelRaster '15' is not one of 10, 12.5, 20, 25";
+    QTest::newRow("hex digits in upper case") << "CheckSum=a1" << list.arg("CheckSum") << "A1"
+                                              << "";
+    QTest::newRow("no hex digit") << "CheckSum=G1" << list.arg("CheckSum") << ""
+                                  << "CheckSum=G1: CheckSum 'G1' is not at most 2 tone digits 0-9 and A-F";
+    QTest::newRow("text too long") << "LastName=" + QString(21, 'x') << list.arg("LastName") << ""
+                                   << "LastName=" + QString(21, 'x') + ": LastName '" + QString(21, 'x')
+            + "' is not a text of at most 20 characters";
+    QTest::newRow("tone system") << "ToneSystem=ZVEI" << list.arg("ToneSystem") << "ZVEI"
+                                 << "";
+    QTest::newRow("flag as yes") << "Channels.0.Dub=yes" << channel0.arg("Dub") << "-1"
+                                 << "";
+    QTest::newRow("channel on the raster, sub-band stored")
+        << "Channels.0.Tx=173987.5" << channel0.arg("Tx || '/' || TxBn") << "173987.5/15"
+        << "";
+    QTest::newRow("channel off the raster") << "Channels.0.Rx=146030" << channel0.arg("Rx") << ""
+                                            << "Channels.0: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
+    QTest::newRow("channel on the lower edge")
+        << "Channels.0.Rx=146000" << channel0.arg("Rx") << ""
+        << "Channels.0: Rx 146000 kHz is not inside the band from 146 to 174 MHz";
+    QTest::newRow("channel on the upper edge")
+        << "Channels.0.Tx=174000" << channel0.arg("Tx") << ""
+        << "Channels.0: Tx 174000 kHz is not inside the band from 146 to 174 MHz";
+    QTest::newRow("raster that leaves a channel off it")
+        << "ChannelRaster=20" << list.arg("ChannelRaster") << ""
+        << "Channels.0: Rx 146025 kHz is not on the 20 kHz raster from 146 MHz";
+    QTest::newRow("new channel added as New adds it")
+        << "Channels.5.Rx=146050"
+        << "SELECT Rx || '/' || Tx || '/' || TxInhabit FROM Channels WHERE id = ? AND Channel = 5"
+        << "146050/0/NONE"
+        << "";
+    QTest::newRow("new tone setup") << "TxExt.3.1.Ptt=2"
+                                    << "SELECT Ptt FROM TxExt WHERE id = ? AND Ch = 3 AND Type = 1"
+                                    << "2"
+                                    << "";
+    QTest::newRow("field of the one Scan row") << "Scan.AutoTime=127"
+                                               << "SELECT AutoTime FROM Scan WHERE id = ?"
+                                               << "127"
+                                               << "";
+    QTest::newRow("unknown field") << "Nonsense=1" << list.arg("ID") << ""
+                                   << "Nonsense=1: no field of a setup (FIELD=VALUE, see set --help)";
+    QTest::newRow("key of no field") << "Channels.x.Rx=1" << list.arg("ID") << ""
+                                     << "Channels.x.Rx=1: no field of a setup (FIELD=VALUE, see set --help)";
+}
+
+// Each field rule once, through set: a value it takes is stored as the database keeps it; a
+// value it refuses names the field, the value and the rule and changes nothing.
+void TestCli::setFieldRules()
+{
+    QFETCH(QString, assignment);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    const qint64 id = newSetup("Rules", "set");
+    QStringList before;
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+        before = db.setupRows(id);
+    }
+    const Run run = cliData({ "set", "--setup", QString::number(id), assignment });
+    DatabaseFile db(databasePath());
+    if (refusal.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(db.value(query, { id }).toString(), stored);
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(
+        run.errLines(), QStringList { QStringLiteral("corvane-cli: %1; setup %2 is unchanged").arg(refusal).arg(id) });
+    QCOMPARE(db.setupRows(id), before);
+}
+
+void TestCli::setIsAllOrNothing()
+{
+    const qint64 id = newSetup("All", "or nothing");
+    QStringList before;
+    {
+        DatabaseFile db(databasePath());
+        before = db.setupRows(id);
+    }
+    // The band and the channel in one call: the channel is checked against the new band.
+    const Run refused = cliData({ "set", "--setup", QString::number(id), "RadioType=VHF1", "ChannelRangeMin=146",
+        "ChannelRangeMax=174", "ChannelRaster=12.5", "Channels.0.Rx=146025", "Rx1RingNo=16" });
+    QCOMPARE(refused.exitCode, 1);
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.setupRows(id), before);
+    const Run taken = cliData({ "set", "--setup", QString::number(id), "RadioType=VHF1", "ChannelRangeMin=146",
+        "ChannelRangeMax=174", "ChannelRaster=12.5", "Channels.0.Rx=146025" });
+    QVERIFY2(taken.exitCode == 0, taken.err.constData());
+    QCOMPARE(db.value("SELECT Rx FROM Channels WHERE id = ?", { id }).toString(), "146025");
+    const Run missing = cliData({ "set", "--setup", "99", "Rx1RingNo=1" });
+    QCOMPARE(missing.errLines(), QStringList { "corvane-cli: there is no setup with ID 99" });
+}
+
+// The build keeps the radio's integer division but says what the radio will get.
+void TestCli::buildWarnsOffRaster()
+{
+    const qint64 id = newSetup("Off", "raster");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+        QVERIFY(db.exec("UPDATE Channels SET Rx = 146030 WHERE id = ?", { id }));
+    }
+    const Run run = cliData({ "build", "--setup", QString::number(id), "--out", dir->filePath("off.bin") });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errLines(),
+        QStringList { "corvane-cli: warning: Channels.0: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz; "
+                      "the radio gets 146025 kHz" });
+}
+
+void TestCli::jsonRoundTrip_data()
+{
+    QTest::addColumn<bool>("everyTable");
+    QTest::newRow("complete setup") << false;
+    QTest::newRow("every table filled") << true;
+}
+
+// export -> import-setup --new -> build gives the same image; the new setup exports to the same
+// file; import-setup --setup replaces a setup's rows.
+void TestCli::jsonRoundTrip()
+{
+    QFETCH(bool, everyTable);
+    const qint64 id = newSetup("Json", "round trip");
+    const qint64 other = newSetup("Other", "replaced");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeEditableSetup(id));
+        if (everyTable) {
+            QVERIFY(db.addExtendedSetups(id));
+            QVERIFY(db.exec("INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub, RxBn, TxBn, Scn) "
+                            "VALUES (?, 1, 146037.5, 146037.5, 'PILOT', -1, 0, 0, -1)",
+                { id }));
+            QVERIFY(db.exec("INSERT INTO Scan (id, ChNo, List, LockTime, RssiTime, ToneTime, RssiLevel, AutoTime, "
+                            "AutoScn) VALUES (?, 1, '2/', 20, 20, 250, 100, 30, -1)",
+                { id }));
+            QVERIFY(db.exec("UPDATE Dial SET Dial0 = '123', Dial0H = '1' WHERE id = ?", { id }));
+            QVERIFY(db.exec("UPDATE Tx SET Tx1Transmit = '12345', Tx1Sep = 'Tone 3' WHERE id = ?", { id }));
+        }
+    }
+    const QString file = dir->filePath("setup.json");
+    QCOMPARE(cliData({ "export", "--setup", QString::number(id), "--out", file }).exitCode, 0);
+    const Run imported = cliData({ "import-setup", "--in", file, "--new" });
+    QVERIFY2(imported.exitCode == 0, imported.err.constData());
+    const qint64 copy = imported.outLines().value(0).toLongLong();
+    QVERIFY(copy > other);
+    QCOMPARE(cliData({ "import-setup", "--in", file, "--setup", QString::number(other) }).exitCode, 0);
+
+    for (const bool ext : everyTable ? QList<bool> { false, true } : QList<bool> { false }) {
+        QList<Bytes> images;
+        for (const qint64 setup : { id, copy, other }) {
+            const QString path = dir->filePath(QStringLiteral("image%1.bin").arg(setup));
+            QStringList arguments { "build", "--setup", QString::number(setup), "--out", path };
+            if (ext)
+                arguments << "--ext";
+            const Run built = cliData(arguments);
+            QVERIFY2(built.exitCode == 0, built.err.constData());
+            images << readImage(path);
+        }
+        QCOMPARE(images[1], images[0]);
+        QCOMPARE(images[2], images[0]);
+    }
+    // The build stores what it completes (the scan defaults, the shortest call): both were built.
+    QCOMPARE(cliData({ "export", "--setup", QString::number(id), "--out", file }).exitCode, 0);
+    const QString again = dir->filePath("again.json");
+    QCOMPARE(cliData({ "export", "--setup", QString::number(other), "--out", again }).exitCode, 0);
+    QFile first(file);
+    QFile second(again);
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), first.readAll());
+}
+
+void TestCli::badSetupFiles_data()
+{
+    QTest::addColumn<QString>("pointer"); // where the good file is spoilt
+    QTest::addColumn<QJsonValue>("value"); // undefined: removed
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("wrong version") << "version" << QJsonValue(2)
+                                   << "$.version: this program reads version 1 of its setup files, not 2";
+    QTest::newRow("unknown table") << "Extra" << QJsonValue(1) << "$.Extra: no table of a setup";
+    QTest::newRow("unknown field") << "List.Colour" << QJsonValue("red") << "$.List.Colour: no field of List";
+    QTest::newRow("wrong type") << "List.CCIRNom" << QJsonValue("100") << "$.List.CCIRNom: a number is needed";
+    QTest::newRow("text for a number") << "List.LastName" << QJsonValue(7) << "$.List.LastName: a text is needed";
+    QTest::newRow("value breaks its rule") << "Channels.0.TxInhabit" << QJsonValue("SOMETIMES")
+                                           << "$.Channels[0].TxInhabit: TxInhabit 'SOMETIMES' is not one of NONE, "
+                                              "PILOT, CARRIER";
+    QTest::newRow("channel off the raster")
+        << "Channels.0.Tx" << QJsonValue(146030)
+        << "$.Channels[0].Tx: Tx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
+    QTest::newRow("a row too many") << "Channels.1" << QJsonValue()
+                                    << "$.Channels[1]: a row too many: Channel 0 is given twice";
+}
+
+// A bad file changes nothing, and its first fault is named by its path.
+void TestCli::badSetupFiles()
+{
+    QFETCH(QString, pointer);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, fault);
+    const qint64 id = newSetup("Bad", "files");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeEditableSetup(id));
+    }
+    const QString file = dir->filePath("setup.json");
+    QCOMPARE(cliData({ "export", "--setup", QString::number(id), "--out", file }).exitCode, 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QJsonObject setup = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    const QStringList path = pointer.split('.');
+    if (path.size() == 1) {
+        setup.insert(path[0], value);
+    } else if (path[0] == "List") {
+        QJsonObject list = setup["List"].toObject();
+        list.insert(path[1], value);
+        setup["List"] = list;
+    } else {
+        QJsonArray channels = setup["Channels"].toArray();
+        if (path.size() == 2) {
+            channels.append(channels[0]); // a second row of channel 0
+        } else {
+            QJsonObject row = channels[0].toObject();
+            row.insert(path[2], value);
+            channels[0] = row;
+        }
+        setup["Channels"] = channels;
+    }
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(setup).toJson());
+    f.close();
+
+    QStringList before;
+    {
+        DatabaseFile db(databasePath());
+        before = db.setupRows(id);
+    }
+    for (const QStringList &target : { QStringList { "--new" }, QStringList { "--setup", QString::number(id) } }) {
+        const Run run = cliData(QStringList { "import-setup", "--in", file } + target);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), QStringList { "corvane-cli: " + file + ": " + fault + "; nothing was imported" });
+        DatabaseFile db(databasePath());
+        QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
+        QCOMPARE(db.setupRows(id), before);
+    }
+}
+
+void TestCli::channelsAsSpreadsheetsWriteThem_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray header = "Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt";
+    QTest::newRow("as exported, CR LF") << header
+            + "\r\n0,146025,146025,NONE,0,-1,0\r\n1,146037.5,146050,PILOT,-1,0,0\r\n";
+    QTest::newRow("semicolons, BOM, decimal comma")
+        << QByteArray("\xef\xbb\xbf"
+                      "Channel;Rx kHz;Tx kHz;TxInhabit;Dub;Scn;ChExt\r\n0;146025;146025;NONE;0;-1;0\r\n"
+                      "1;146037,5;146050;PILOT;-1;0;0\r\n");
+    QTest::newRow("quoted, columns in another order, LF")
+        << QByteArray("\"Tx kHz\",Channel,\"Rx kHz\",TxInhabit,Dub,Scn,ChExt\n146025,0,146025,\"NONE\",0,-1,0\n"
+                      "146050,1,\"146037,5\",PILOT,-1,0,0\n\n");
+}
+
+// What a spreadsheet writes replaces the channel table; the sub-bands follow the frequencies.
+void TestCli::channelsAsSpreadsheetsWriteThem()
+{
+    QFETCH(QByteArray, file);
+    const qint64 id = newSetup("Csv", "channels");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+    }
+    const QString path = dir->filePath("channels.csv");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    const Run run = cliData({ "channels", "--setup", QString::number(id), "--in", path });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    DatabaseFile db(databasePath());
+    QCOMPARE(
+        db.rows("SELECT Channel, Rx, Tx, TxInhabit, Dub, RxBn, TxBn, ChExt, Scn FROM Channels WHERE id = ? ORDER BY "
+                "Channel",
+            { id }),
+        (QStringList { "Channel=0 Rx=146025 Tx=146025 TxInhabit=NONE Dub=0 RxBn=0 TxBn=0 ChExt=0 Scn=-1",
+            "Channel=1 Rx=146037.5 Tx=146050 TxInhabit=PILOT Dub=-1 RxBn=0 TxBn=0 ChExt=0 Scn=0" }));
+    const QString out = dir->filePath("out.csv");
+    QCOMPARE(cliData({ "channels", "--setup", QString::number(id), "--out", out }).exitCode, 0);
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(),
+        QByteArray("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n0,146025,146025,NONE,0,-1,0\r\n"
+                   "1,146037.5,146050,PILOT,-1,0,0\r\n"));
+}
+
+void TestCli::badChannelFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("fault");
+    const QByteArray header = "Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n";
+    const QByteArray good = "0,146025,146025,NONE,0,0,0\r\n";
+    QTest::newRow("unknown column") << QByteArray("Channel,Rx kHz,Tx kHz,Colour,Dub,Scn,ChExt\r\n")
+                                    << "line 1, column 4: 'Colour' is no column of the channel table";
+    QTest::newRow("missing column") << QByteArray("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn\r\n")
+                                    << "line 1, column 7: the column 'ChExt' is missing";
+    QTest::newRow("a field too few") << header + good + "1,146050,146050,NONE,0,0\r\n"
+                                     << "line 3, column 7: 6 fields where the header has 7";
+    QTest::newRow("line break inside quotes counts")
+        << header + "0,146025,146025,\"NO\r\nNE\",0,0,0\r\n1,146030,146025,NONE,0,0,0\r\n"
+        << "line 2, column 4: TxInhabit 'NO\r\nNE' is not one of NONE, PILOT, CARRIER";
+    QTest::newRow("fault after a quoted line break")
+        << header + "0,\"146025\",146025,NONE,0,0,\"0\"\r\n1,146030,146025,NONE,0,0,0\r\n"
+        << "line 3, column 2: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
+    QTest::newRow("channel twice") << header + good + good << "line 3, column 1: channel 0 is given twice";
+    QTest::newRow("quote not closed") << header + "0,\"146025,146025,NONE,0,0,0\r\n"
+                                      << "line 2: a quote is not closed";
+    QTest::newRow("outside the band") << header + "0,174000,146025,NONE,0,0,0\r\n"
+                                      << "line 2, column 2: Rx 174000 kHz is not inside the band from 146 to 174 MHz";
+}
+
+// A bad file changes nothing and names the line and the column of its first fault.
+void TestCli::badChannelFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, fault);
+    const qint64 id = newSetup("Csv", "bad");
+    QStringList before;
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+        before = db.setupRows(id);
+    }
+    const QString path = dir->filePath("channels.csv");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    const Run run = cliData({ "channels", "--setup", QString::number(id), "--in", path });
+    QCOMPARE(run.exitCode, 1);
+    QString expected
+        = QStringLiteral("corvane-cli: %1: %2; the channels of setup %3 are unchanged").arg(path, fault).arg(id);
+    expected.replace("\r\n", " ");
+    QCOMPARE(run.errLines(), QStringList { expected });
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.setupRows(id), before);
+}
+
 void TestCli::copyAndDelete()
 {
     const qint64 id = newSetup("O'Neil", "Radio 1");
@@ -1026,7 +1402,8 @@ void TestCli::migrateThereAndBack()
     const QString file = dir->filePath("copy.mdb");
     TestDatabase server;
     const QString back = TestDatabase::isPostgres() ? server.url() : dir->filePath("back.mdb");
-    const QStringList counts { "List 2", "Tx 2", "Dial 2", "Channels 2", "RxExt 1", "TxExt 1", "Scan 1" };
+    const QStringList counts { "List 2", "Tx 2", "Dial 2", "Channels 2", "RxExt 1", "TxExt 1", "Scan 1",
+        "RadioImages 0", "DeletedSetups 1" };
     Run run = cliData({ "migrate", "--to", file });
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(run.outLines(), QStringList { "migrated to " + file + ", every setup checked:" } + counts);
@@ -1122,6 +1499,41 @@ qint64 TestCli::setupInRadio()
     if (run.exitCode != 0)
         qWarning("write failed: %s", run.err.constData());
     return run.exitCode == 0 ? id : -1;
+}
+
+// Delete keeps the setup; undelete brings it back as a new setup that builds to the same image.
+void TestCli::undelete()
+{
+    const qint64 id = newSetup("Kept", "by delete");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeEditableSetup(id));
+        QVERIFY(db.addExtendedSetups(id));
+    }
+    const QString before = dir->filePath("before.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(id), "--out", before }).exitCode, 0);
+    QCOMPARE(cliData({ "delete", "--setup", QString::number(id) }).exitCode, 0);
+
+    const Run listed = cliData({ "deleted", "--format", "csv" });
+    QCOMPARE(listed.exitCode, 0);
+    const QStringList lines = listed.outLines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], "Nr,Time,ID,Name\r");
+    QVERIFY2(lines[1].startsWith("1,") && lines[1].endsWith(QStringLiteral(",%1,\"Kept, by delete\"\r").arg(id)),
+        qPrintable(lines[1]));
+
+    const Run missing = cliData({ "undelete", "--id", "7" });
+    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(missing.errLines(), QStringList { "corvane-cli: there is no deleted setup 7" });
+
+    const Run back = cliData({ "undelete", "--id", "1" });
+    QVERIFY2(back.exitCode == 0, back.err.constData());
+    const QString newId = back.outLines().value(0);
+    const QString after = dir->filePath("after.bin");
+    QCOMPARE(cliData({ "build", "--setup", newId, "--out", after }).exitCode, 0);
+    QCOMPARE(readImage(after), readImage(before));
+    QVERIFY(cliData({ "deleted" }).out.isEmpty());
+    QCOMPARE(cliData({ "undelete", "--id", "1" }).exitCode, 1);
 }
 
 void TestCli::radioWriteVerifyAndReadBack()
@@ -1345,6 +1757,18 @@ void TestCli::portFailuresExplainThemselves()
         QStringList { QStringLiteral("corvane-cli: No radio answered on %1: it did not switch on. Check that the "
                                      "radio is connected to this port and has power.")
                           .arg(pty) });
+
+    // Without power control the commands go out and none is echoed: said once, after the
+    // command's own messages.
+    run = cliData({ "version", "--port", pty, "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.errLines();
+    QCOMPARE(lines.first(), QStringLiteral("RadioExecute Cmd -3: Timeout"));
+    QCOMPARE(lines.last(),
+        QStringLiteral("corvane-cli: No radio answered on %1: it echoed no command. Check that the radio is "
+                       "connected to this port and switched on.")
+            .arg(pty));
+    QCOMPARE(QString::fromLocal8Bit(run.err).count(QStringLiteral("No radio answered")), 1);
 }
 
 void TestCli::radioCommandChecksTheSetupFirst_data()
@@ -1451,6 +1875,8 @@ void TestCli::radioFaults()
         arguments << "--out" << out;
     else
         arguments << "--setup" << QString::number(id);
+    if (command == QLatin1String("write"))
+        arguments << "--no-backup"; // the fault is meant for the write, not for the read before it
     const Run run = cli(arguments + QStringList { "--port", port, "--no-power" });
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.errLines();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's grammar as the command table's synopses use it, and the help that every
 // command must give.
 #include "CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command lines of the README's corvane-cli examples, run as written, in order, on a fresh
 // data directory: the examples' own folder /tmp/corvane becomes a temporary one, and
 // build/corvane-cli is the program of this build.

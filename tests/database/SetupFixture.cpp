@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupFixture.h"
 
 #include "SetupBuild.h"
 #include "SetupImport.h"
-#include "SqlDialect.h"
+#include "TestSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,23 +22,13 @@ SetupFixture::SetupFixture()
 
 bool SetupFixture::exec(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery query(database.connection());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(SqlDialect::boundValue(database.location().engine(), v));
-    if (query.exec())
-        return true;
-    qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-    return false;
+    return TestSql::exec(database.connection(), statement, values);
 }
 
 QVariant SetupFixture::value(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery query(database.connection());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(SqlDialect::boundValue(database.location().engine(), v));
-    if (!query.exec() || !query.next() || query.isNull(0))
+    QSqlQuery query = TestSql::run(database.connection(), statement, values);
+    if (!query.isActive() || !query.next() || query.isNull(0))
         return QVariant(); // NULL reads as nothing (PostgreSQL's NULL number would read as 0)
     return query.value(0);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio jobs on a setup against the simulated radio and a setup of the database, beside the
 // radio commands that need no setup where the two are told apart.
 #include "RadioJobs.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """An RFC 2217 server for the tests: serves a pyserial port on 127.0.0.1, one client after
 another. The port is the URL given as the only argument, by default the loopback port loop://
 (whatever is written comes back, CTS follows RTS); socket://HOST:PORT reaches a simulated radio

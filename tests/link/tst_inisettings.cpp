@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniSettings.h"
 #include "Sounds.h"
 #include "TerminalBell.h"
@@ -181,6 +182,26 @@ private slots:
         if (flags.fQX)
             found << QStringLiteral("qx");
         QCOMPARE(found.join(QLatin1Char(' ')), set);
+    }
+
+    // The backup before every write is on unless the key switches it off.
+    void backupBeforeWrite_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("missing") << QByteArray("[QX40]\nfQX=1\n") << true;
+        QTest::newRow("off") << QByteArray("[QX40]\nfBackupBeforeWrite=0\n") << false;
+        QTest::newRow("on") << QByteArray("[QX40]\nfBackupBeforeWrite=1\n") << true;
+        QTest::newRow("other case") << QByteArray("[qx40]\nFBACKUPBEFOREWRITE=0\n") << false;
+        QTest::newRow("other section") << QByteArray("[QX50]\nfBackupBeforeWrite=0\n") << true;
+    }
+
+    void backupBeforeWrite()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, on);
+        const IniFile file(ini);
+        QCOMPARE(IniSettings(file.path()).readBackupBeforeWrite(), on);
     }
 
     void missingFileGivesDefaults()

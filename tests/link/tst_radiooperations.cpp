@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DeadLine.h"
 #include "RadioOperations.h"
 #include "SessionRig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One radio's session: what it keeps when the port changes, what two sessions do not share,
 // and the end of a session.
 #include "DeadLine.h"

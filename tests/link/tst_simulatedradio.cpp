@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkRig.h"
 #include "RadioCommands.h"
 #include "Rfc2217Line.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers of the packaging tests: each failed check prints why and counts.
 failures=0
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack from the build folder and checks its control fields and
 # its contents with dpkg-deb, then runs the packed corvane-cli.
 # Arguments: CPACK BUILD_DIR.

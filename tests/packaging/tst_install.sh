@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and uses what was installed: the files are where a
 # desktop looks for them and valid, the programs run from there, and the bash completion
 # completes the installed corvane-cli's commands and options.
@@ -47,6 +48,7 @@ grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/corvane/copyright" || fa
 # The installed programs, on a data directory of their own.
 cli=$prefix/bin/corvane-cli
 data=$work/data
+[[ "$("$cli" --version)" =~ ^corvane-cli\ [0-9]+\.[0-9]+$ ]] || fail "corvane-cli --version does not print its name and version"
 help=$("$cli" --help) || fail "corvane-cli --help failed"
 contains "corvane-cli --help" "$help" "usage: corvane-cli" "build --setup ID --out FILE"
 "$prefix/bin/corvane" --help >/dev/null || fail "corvane --help failed"

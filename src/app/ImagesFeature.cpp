@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ImagesFeature.h"
+
+#include "ImageFile.h"
+#include "RadioFeature.h"
+#include "RadioImages.h"
+#include "RadioSession.h"
+#include "SetupBuild.h"
+#include "frmCorvane.h"
+#include "frmEepHex.h"
+#include "frmRadioImages.h"
+#include "frmVerifyDlg.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+
+namespace {
+
+namespace Text {
+constexpr const char *MenuItem = "Radio &Images ...";
+constexpr const char *WriteQuestion = "Write %1 into the radio?";
+constexpr const char *NotListed = "The radio images cannot be listed: %1";
+constexpr const char *SaveTitle = "Save Radio Image";
+constexpr const char *SaveFilter = "Images (*.bin *.hex)|All Files (*)";
+constexpr const char *ProgramTitle = "Corvane";
+constexpr const char *HexCaption = "EEProm - %1";
+} // namespace Text
+
+QString text(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
+    : QObject(&window), m_window(window), m_radio(radio)
+{
+    setObjectName(QStringLiteral("ImagesFeature"));
+    m_chooseFile = [this] {
+        return QFileDialog::getSaveFileName(&m_window, text(Text::SaveTitle), QString(),
+            text(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")));
+    };
+    auto *options = window.findChild<QMenu *>(QStringLiteral("mnuOptions"));
+    auto *item = new QAction(text(Text::MenuItem), options);
+    item->setObjectName(QStringLiteral("mnuOptRadioImages"));
+    options->addAction(item);
+    window.provideCommand(item, [this] { showImages(); });
+}
+
+ImagesFeature *ImagesFeature::of(frmCorvane &window)
+{
+    return window.findChild<ImagesFeature *>(QStringLiteral("ImagesFeature"), Qt::FindDirectChildrenOnly);
+}
+
+void ImagesFeature::showImages()
+{
+    if (!m_view) {
+        m_view = new frmRadioImages(&m_window);
+        m_view->setWindowFlag(Qt::Window);
+        m_view->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_view, &frmRadioImages::showRequested, this, &ImagesFeature::show);
+        connect(m_view, &frmRadioImages::compareRequested, this, &ImagesFeature::compare);
+        connect(m_view, &frmRadioImages::writeRequested, this, &ImagesFeature::write);
+        connect(m_view, &frmRadioImages::saveRequested, this, &ImagesFeature::save);
+        m_window.registerWindow(m_view);
+    }
+    refresh();
+    m_view->show();
+    m_view->raise();
+}
+
+void ImagesFeature::refresh()
+{
+    QString error;
+    const auto images = RadioImages(m_window.database()).list(std::nullopt, error);
+    if (!images)
+        m_window.dialogs().showError(text(Text::NotListed).arg(error));
+    m_view->setImages(images.value_or(QList<RadioImage>()));
+    m_view->setWriteHeld(!m_radio.fPortIsOpen() || m_radio.isRunning());
+}
+
+void ImagesFeature::show(const RadioImage &image)
+{
+    auto *view = new frmEepHex(
+        m_window.dialogs(), [] { return false; }, &m_window);
+    view->setWindowFlag(Qt::Window);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setReadOnly();
+    view->setBuffer(image.bytes);
+    view->setWindowTitle(text(Text::HexCaption).arg(image.description()));
+    m_window.registerWindow(view);
+    view->show();
+}
+
+// The verify dialog, the current setup's image of the image's kind in the database's place.
+void ImagesFeature::compare(const RadioImage &image)
+{
+    EepromImages &images = m_window.images();
+    SetupBuild build(m_window.database(), images, m_window.dialogs(), m_window.state().gCurrentId);
+    build.unloadEditors = [this] { m_window.UnloadEditors(); };
+    if (m_window.state().gCurrentId == 0 || !(image.extended ? build.EEPDataExt() : build.EEPromData()))
+        return;
+    RadioSession &session = m_radio.session();
+    frmVerifyDlg::present(&m_window, m_window.dialogs(), image.extended ? images.EepExtStaging : images.EepStaging,
+        image.bytes, image.extended, session.state().fUserBreak, &session.sounds());
+}
+
+void ImagesFeature::write(const RadioImage &image)
+{
+    if (m_window.dialogs().question(text(Text::WriteQuestion).arg(image.description()), text(Text::ProgramTitle),
+            UserDialogs::Yes | UserDialogs::No, UserDialogs::No, UserDialogs::Icon::Question)
+        != UserDialogs::Yes)
+        return;
+    m_radio.restoreImage(image.id);
+    if (m_view)
+        refresh();
+}
+
+void ImagesFeature::save(const RadioImage &image)
+{
+    const QString path = m_chooseFile();
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!ImageFile::write(path, image.bytes, error))
+        m_window.dialogs().showError(error);
+}
+
+void installImagesFeature(frmCorvane &window)
+{
+    if (RadioFeature *radio = RadioFeature::of(window))
+        new ImagesFeature(window, *radio);
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "RadioImage.h"
+#include "frmRadioImages.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class frmCorvane;
+class RadioFeature;
+
+// "&Options" / "Radio &Images ...": the window of the images kept from radios, with the hex
+// view of one (read-only), its comparison with the current setup in the verify dialog, its
+// write back into the radio (after a Yes/No question naming it) and its saving into a file.
+class ImagesFeature : public QObject {
+    Q_OBJECT
+
+public:
+    // Asks for the file an image is saved into; empty when the user cancelled.
+    using FileChooser = std::function<QString()>;
+
+    ImagesFeature(frmCorvane &window, RadioFeature &radio);
+
+    static ImagesFeature *of(frmCorvane &window);
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    // Opens (or raises) the window with the images as they are now.
+    void showImages();
+    frmRadioImages *imagesWindow() const { return m_view; }
+
+private:
+    void refresh();
+    void show(const RadioImage &image);
+    void compare(const RadioImage &image);
+    void write(const RadioImage &image);
+    void save(const RadioImage &image);
+
+    frmCorvane &m_window;
+    RadioFeature &m_radio;
+    FileChooser m_chooseFile;
+    QPointer<frmRadioImages> m_view;
+};
+
+void installImagesFeature(frmCorvane &window);

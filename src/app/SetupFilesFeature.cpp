@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SetupFilesFeature.h"
+
+#include "DeletedSetups.h"
+#include "SetupJson.h"
+#include "frmCorvane.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace {
+
+constexpr const char *Title = "Corvane";
+constexpr const char *FileFilter = "Setup files (*.json);;All files (*)";
+constexpr const char *ExportCaption = "Export Setup";
+constexpr const char *ImportCaption = "Import Setup";
+constexpr const char *NotExported = "The setup was not exported: %1";
+constexpr const char *NotImported = "The setup was not imported: %1";
+constexpr const char *NotRestored = "No setup was brought back: %1";
+
+SetupFileChooser &chooser()
+{
+    static SetupFileChooser choose = [](QWidget *parent, bool save) {
+        const QString filter = QLatin1String(FileFilter);
+        return save ? QFileDialog::getSaveFileName(parent, QLatin1String(ExportCaption), QString(), filter)
+                    : QFileDialog::getOpenFileName(parent, QLatin1String(ImportCaption), QString(), filter);
+    };
+    return choose;
+}
+
+void fail(frmCorvane &window, const char *message, const QString &why)
+{
+    window.dialogs().message(QString::fromLatin1(message).arg(why), QLatin1String(Title), UserDialogs::Icon::Stop);
+}
+
+void exportSetup(frmCorvane &window)
+{
+    window.UnloadEditors();
+    const qint64 id = window.state().gCurrentId;
+    if (id == 0)
+        return;
+    const QString path = chooser()(&window, true);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const auto setup = SetupJson::read(window.database(), id, error);
+    QSaveFile file(path);
+    if (!setup)
+        return fail(window, NotExported, error);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(*setup).toJson(QJsonDocument::Indented)) < 0
+        || !file.commit())
+        fail(window, NotExported, QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+void importSetup(frmCorvane &window)
+{
+    window.UnloadEditors();
+    const QString path = chooser()(&window, false);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject())
+        return fail(
+            window, NotImported, QStringLiteral("%1: not a setup file (%2)").arg(path, parseError.errorString()));
+    QString error;
+    if (!SetupJson::write(window.database(), document.object(), 0, error))
+        return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, error));
+    window.RefreshRecordList();
+}
+
+void undoDelete(frmCorvane &window)
+{
+    window.UnloadEditors();
+    QString error;
+    if (!DeletedSetups::restore(window.database(), 0, error))
+        return fail(window, NotRestored, error);
+    window.RefreshRecordList();
+}
+
+} // namespace
+
+void setSetupFileChooser(SetupFileChooser choose) { chooser() = std::move(choose); }
+
+void installSetupFilesFeature(frmCorvane &window)
+{
+    const auto item = [&window](const char *name) { return window.findChild<QAction *>(QLatin1String(name)); };
+    window.provideCommand(item("mnuFileExportSetup"), [&window] { exportSetup(window); });
+    window.provideCommand(item("mnuFileImportSetup"), [&window] { importSetup(window); });
+    window.provideCommand(item("mnuDataBaseUndoDelete"), [&window] { undoDelete(window); });
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+struct Arguments;
+class CliSession;
+
+// The commands that read and change a setup as text: its fields shown and set by the field
+// rules, the whole setup as a JSON file.
+namespace SetupCommands {
+
+int show(CliSession &session, const Arguments &arguments);
+int set(CliSession &session, const Arguments &arguments);
+int exportSetup(CliSession &session, const Arguments &arguments);
+int importSetup(CliSession &session, const Arguments &arguments);
+int channels(CliSession &session, const Arguments &arguments);
+int deleted(CliSession &session, const Arguments &arguments);
+int undelete(CliSession &session, const Arguments &arguments);
+
+// Warns on standard error of every channel whose frequency is off the raster, naming the
+// frequency the radio gets (the build keeps its division).
+void warnOffRaster(CliSession &session, qint64 setupId);
+
+} // namespace SetupCommands

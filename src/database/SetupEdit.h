@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class SetupDatabase;
+
+// Changes fields of one setup by assignments of the form FIELD=VALUE, each checked by the field
+// rules (SetupFields):
+//   FIELD                    a field of the setup's List row (ChannelRaster=12.5)
+//   Tx.FIELD, Dial.FIELD, Scan.FIELD   a field of the setup's one row of that table
+//   Channels.CH.FIELD        a field of channel CH (the Channel number, 0 for the first)
+//   RxExt.CH.TYPE.FIELD, TxExt.CH.TYPE.FIELD   a field of a tone setup of channel CH
+// A row that does not exist yet is added (a channel as the channel editor's New adds it). A
+// changed channel frequency has to lie inside the band and on the raster; so does every
+// channel's (but those still at 0) when the band or the raster changes. Its sub-band follows,
+// as the channel editor's Save stores it. All of one call is one transaction.
+class SetupEdit {
+public:
+    SetupEdit(SetupDatabase &database, qint64 setupId);
+
+    // False with the first refusal in error; the setup is then unchanged.
+    bool apply(const QStringList &assignments, QString &error);
+
+private:
+    SetupDatabase &m_database;
+    qint64 m_setupId;
+};

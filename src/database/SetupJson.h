@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+class SetupDatabase;
+
+// A whole setup as a JSON object, for files that diff well: the format and its version, the
+// List, Tx, Dial and Scan rows as objects (null when the setup has none) and the Channels,
+// RxExt and TxExt rows as arrays in channel and type order; no keys (ID, id). Field names in
+// each object stand in alphabetical order, numbers as numbers, an empty field as null.
+namespace SetupJson {
+
+constexpr const char *FormatName = "corvane-setup";
+constexpr int FormatVersion = 1;
+
+// The setup's object; nothing when it cannot be read (error says why).
+std::optional<QJsonObject> read(SetupDatabase &database, qint64 setupId, QString &error);
+
+// Checks the whole object by the field rules and stores it, all or nothing: into the setup
+// into (its rows replaced; List keeps its ID), or as a new setup when into is 0. Returns the
+// setup's ID; nothing with the first fault in error, named by its JSON path ($.Channels[2].Rx).
+std::optional<qint64> write(SetupDatabase &database, const QJsonObject &setup, qint64 into, QString &error);
+
+} // namespace SetupJson

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ImageArchive.h"
+
+#include "ArchiveMessages.h"
+#include "EepDifferences.h"
+#include "RadioCommands.h"
+#include "RadioMessages.h"
+#include "RadioSession.h"
+#include "UserDialogs.h"
+
+namespace {
+
+using Icon = UserDialogs::Icon;
+QString text(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+ImageArchive::ImageArchive(RadioSession &session, SetupDatabase &database) : m_session(session), m_images(database)
+{
+    m_session.hooks().keepImage = [this](const RadioImage &image) { return keep(image); };
+}
+
+ImageArchive::~ImageArchive() { m_session.hooks().keepImage = nullptr; }
+
+std::optional<qint64> ImageArchive::keep(const RadioImage &image)
+{
+    QString error;
+    const auto id = m_images.keep(image, error);
+    if (!id)
+        m_session.dialogs().message(
+            text(ArchiveMessages::NotKept).arg(error), text(RadioMessages::Corvane), Icon::Warning);
+    return id;
+}
+
+std::optional<RadioImage> ImageArchive::image(qint64 id)
+{
+    QString error;
+    const auto found = m_images.find(id, error);
+    if (!found)
+        m_session.dialogs().showError(error.isEmpty() ? text(ArchiveMessages::NoImage).arg(id)
+                                                      : text(ArchiveMessages::NotFound).arg(id).arg(error));
+    return found;
+}
+
+// As a write-and-verify does it: the write, the power cycled, the read-back.
+bool ImageArchive::writeBack(const RadioImage &image)
+{
+    RadioOperations &ops = *m_session.operations();
+    UserDialogs &dialogs = m_session.dialogs();
+    if (!m_session.isOpen() || (!ops.isRadioOn() && !ops.ToggleRadio()))
+        return ops.fail(RadioMessages::PortClosed);
+    if (!ops.transfer(image.bytes, image.extended, RadioMessages::WriteError, image.setupId))
+        return false;
+    dialogs.showStatus(text(RadioMessages::OffOnStatus));
+    ops.pause(ops.timings().offOnPauseMs);
+    if (!image.extended) {
+        ops.ToggleRadio();
+        ops.ToggleRadio();
+    }
+    dialogs.showStatus(text(RadioMessages::ReadingStatus));
+    ops.pause(image.extended ? ops.timings().extReadBackPauseMs : ops.timings().readBackPauseMs);
+    if (!m_session.protocol()->RadioRead(image.extended ? RadioCommand::ReadExt : RadioCommand::ReadMain))
+        return ops.fail(image.extended ? RadioMessages::ExtRead : RadioMessages::Read);
+    ops.keepImage(RadioImage::Origin::WriteReadback, image.extended, image.setupId);
+    const EepromImages &images = m_session.images();
+    const EepromImages::Bytes &radio = image.extended ? images.EepExtImage : images.EepImage.Data;
+    m_differences = image.extended ? extDifferences(image.bytes, radio) : mainDifferences(image.bytes, radio);
+    if (radio != image.bytes) {
+        dialogs.errorSound();
+        dialogs.message(
+            text(ArchiveMessages::NotRestored).arg(image.description()), text(ArchiveMessages::RestoreTitle));
+        return false;
+    }
+    dialogs.message(text(ArchiveMessages::Restored).arg(image.description()), text(ArchiveMessages::RestoreTitle));
+    return true;
+}
+
+bool ImageArchive::restore(qint64 imageId)
+{
+    m_differences.clear();
+    const auto kept = image(imageId);
+    if (!kept)
+        return false;
+    m_session.hooks().begin();
+    m_session.hooks().closeEditors();
+    const bool restored = writeBack(*kept);
+    if (!kept->extended)
+        m_session.operations()->ToggleRadio();
+    m_session.hooks().end();
+    return restored;
+}

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The radio image archive in the main window: the images a write keeps, the window that lists
+// them with its four buttons, and the restore offered after a cancelled write.
+#include "AppFixture.h"
+
+#include "ImageFile.h"
+#include "ImagesFeature.h"
+#include "RadioCommands.h"
+#include "RadioFeature.h"
+#include "RadioMessages.h"
+#include "RadioSession.h"
+#include "SimulatedRadio.h"
+#include "frmEepHex.h"
+#include "frmRadioImages.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+RadioFeature::Timings quickTimings()
+{
+    RadioFeature::Timings t;
+    t.radio.pulsePhaseCapMs = 10;
+    t.radio.clearToSendMs = 100;
+    t.radio.powerOnOutputMs = 20;
+    t.radio.powerOnSettleMs = 1;
+    t.radio.offOnPauseMs = 1;
+    t.radio.readBackPauseMs = 1;
+    t.radio.extReadBackPauseMs = 1;
+    t.deadlines = { 300, 300, 300, 300 };
+    t.drainMs = 50;
+    t.powerOnCheckMs = 10;
+    return t;
+}
+
+// The window on the demo setups, a simulated radio holding other bytes behind its port.
+struct Bench {
+    AppFixture f;
+    frmCorvane *w = nullptr;
+    RadioFeature *radio = nullptr;
+    SimulatedRadio *sim = nullptr;
+    EepromImages::Bytes before {};
+
+    bool start()
+    {
+        w = f.start(true);
+        if (!w)
+            return false;
+        radio = RadioFeature::of(*w);
+        radio->setTimings(quickTimings());
+        radio->setLineFactory([this](const QString &) {
+            auto line = std::make_unique<SimulatedRadio>(SimulatedRadio::Delivery::AtOnce);
+            sim = line.get();
+            for (int i = 0; i < EepromImages::EepSize; ++i)
+                sim->mainEeprom()[i] = quint8(i * 3);
+            before = sim->mainEeprom();
+            return line;
+        });
+        radio->setPortOverride(QStringLiteral("sim"));
+        f.child<QPushButton>("cmdTarget")->click();
+        f.dialogs.clear();
+        return radio->isRadioOn();
+    }
+    frmRadioImages *openImages()
+    {
+        f.child<QAction>("mnuOptRadioImages")->trigger();
+        return ImagesFeature::of(*w)->imagesWindow();
+    }
+    QTableWidget *table(frmRadioImages *view) { return view->findChild<QTableWidget *>("lstImages"); }
+    // Selects the row whose Operation column reads operation; false when there is none.
+    bool select(frmRadioImages *view, const QString &operation)
+    {
+        QTableWidget *t = table(view);
+        for (int row = 0; row < t->rowCount(); ++row) {
+            if (t->item(row, 3)->text() == operation) {
+                t->selectRow(row);
+                return true;
+            }
+        }
+        return false;
+    }
+    void click(frmRadioImages *view, const char *name) { view->findChild<QPushButton *>(name)->click(); }
+};
+
+} // namespace
+
+class ImagesFeatureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeKeepsImagesThatTheWindowLists();
+    void writeToRadioRestoresTheSelectedImage();
+    void showAndSave();
+    void cancelledWriteOffersTheRestore();
+};
+
+void ImagesFeatureTest::writeKeepsImagesThatTheWindowLists()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.f.child<QPushButton>("cmdWrite")->click();
+    frmRadioImages *view = b.openImages();
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->windowTitle(), QStringLiteral("Radio Images"));
+    QTableWidget *t = b.table(view);
+    QCOMPARE(t->rowCount(), 2);
+    QCOMPARE(t->item(0, 3)->text(), QStringLiteral("write-readback")); // newest first
+    QCOMPARE(t->item(1, 3)->text(), QStringLiteral("before-write"));
+    QCOMPARE(t->item(0, 5)->text(), QString::number(b.w->state().gCurrentId));
+    QCOMPARE(t->item(1, 4)->text(), QStringLiteral("sim"));
+}
+
+void ImagesFeatureTest::writeToRadioRestoresTheSelectedImage()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.f.child<QPushButton>("cmdWrite")->click();
+    QVERIFY(b.sim->mainEeprom() != b.before);
+    QVERIFY(!b.radio->isRadioOn()); // the restore switches it on
+    frmRadioImages *view = b.openImages();
+    QVERIFY(b.select(view, QStringLiteral("before-write")));
+    const RadioImage image = *view->selected();
+
+    b.f.dialogs.clear();
+    b.f.dialogs.answerNext(UserDialogs::No);
+    b.click(view, "cmdWriteToRadio");
+    QCOMPARE(b.f.dialogs.lines(),
+        QStringList { QStringLiteral("Corvane: Write %1 into the radio?").arg(image.description()) });
+    QVERIFY(b.sim->mainEeprom() != b.before);
+
+    b.f.dialogs.answerNext(UserDialogs::Yes);
+    b.click(view, "cmdWriteToRadio");
+    QVERIFY(b.sim->mainEeprom() == b.before);
+    QVERIFY(
+        b.f.dialogs.lines().contains(QStringLiteral("Restore: The radio holds %1 again.").arg(image.description())));
+}
+
+void ImagesFeatureTest::showAndSave()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.f.child<QAction>("mnuOptReadBuffer")->trigger(); // read-image
+    frmRadioImages *view = b.openImages();
+    QVERIFY(b.select(view, QStringLiteral("read-image")));
+
+    b.click(view, "cmdShow");
+    frmEepHex *hex = nullptr;
+    for (frmEepHex *candidate : b.w->findChildren<frmEepHex *>())
+        if (candidate->windowTitle().startsWith(QStringLiteral("EEProm - image")))
+            hex = candidate;
+    QVERIFY(hex);
+    QVERIFY(hex->buffer() == b.before);
+    QVERIFY(hex->findChild<QPushButton *>("cmdWriteToRadio")->isHidden());
+
+    const QString path = b.f.filePath(QStringLiteral("saved.bin"));
+    ImagesFeature::of(*b.w)->setFileChooser([path] { return path; });
+    b.click(view, "cmdSaveToFile");
+    ImageFile::Bytes saved;
+    QString error;
+    QVERIFY2(ImageFile::read(path, saved, error), qPrintable(error));
+    QVERIFY(saved == b.before);
+}
+
+// Cancel half-way through a write: the partly-written message names the image kept before
+// the write and offers to write it back; Yes brings the radio back to its earlier bytes.
+void ImagesFeatureTest::cancelledWriteOffersTheRestore()
+{
+    Bench b;
+    QVERIFY(b.start());
+    RadioSession &session = b.radio->session();
+    bool cancel = true;
+    QObject::connect(session.protocol(), &RadioProtocol::recordStarted, session.protocol(), [&](int r) {
+        if (cancel && session.state().lastCommand == RadioCommand::WriteMain && r == 10) {
+            cancel = false;
+            session.state().fUserBreak = true;
+        }
+    });
+    b.f.dialogs.answerNext(UserDialogs::Yes);
+    b.f.child<QPushButton>("cmdWrite")->click();
+    const QString backup = b.f.value(QStringLiteral("SELECT ID FROM RadioImages WHERE Operation = 'before-write'"
+                                                    " ORDER BY ID LIMIT 1"))
+                               .toString();
+    QVERIFY(!backup.isEmpty());
+    const QString offer = QString::fromLatin1(RadioMessages::PartlyWrittenKept).arg(QStringLiteral("EEPROM"), backup)
+        + QStringLiteral("\n\nWrite radio image %1 back into the radio now?").arg(backup);
+    QVERIFY2(
+        b.f.dialogs.lines().contains(QStringLiteral("Corvane: ") + offer), qPrintable(b.f.dialogs.lines().join('\n')));
+    QVERIFY(b.sim->mainEeprom() == b.before);
+}
+
+QTEST_MAIN(ImagesFeatureTest)
+#include "tst_imagesfeature.moc"

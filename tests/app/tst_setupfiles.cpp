@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Setups as files in the window, and the demo setups through a JSON file and back.
+#include "AppFixture.h"
+#include "ChannelEditorsFeature.h"
+#include "EepromImages.h"
+#include "SetupBuild.h"
+#include "SetupFilesFeature.h"
+#include "SetupJson.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QtTest>
+
+class TestSetupFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void demoSetupsThroughJson();
+    void exportAndImportFromTheMenu();
+    void undoDelete();
+    void channelEditorCsv();
+
+private:
+    int setups() { return m_fixture->value("SELECT COUNT(*) FROM List").toInt(); }
+    std::unique_ptr<AppFixture> m_fixture;
+    QString m_chosen; // the file the scripted chooser answers
+};
+
+void TestSetupFiles::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+    setSetupFileChooser([this](QWidget *, bool) { return m_chosen; });
+    setChannelFileChooser([this](QWidget *, bool) { return m_chosen; });
+}
+
+void TestSetupFiles::cleanup()
+{
+    m_fixture.reset();
+    setSetupFileChooser({});
+    setChannelFileChooser({});
+}
+
+// Every demo setup goes into a file and back as a new setup that builds to the same images.
+void TestSetupFiles::demoSetupsThroughJson()
+{
+    frmCorvane *window = m_fixture->start(true);
+    QVERIFY(window);
+    SetupDatabase &database = window->database();
+    QSqlQuery ids(database.connection());
+    QVERIFY(ids.exec("SELECT ID FROM List ORDER BY ID"));
+    QList<qint64> demo;
+    while (ids.next())
+        demo << ids.value(0).toLongLong();
+    QVERIFY(!demo.isEmpty());
+    for (const qint64 id : demo) {
+        EepromImages original;
+        EepromImages copy;
+        QString error;
+        const auto setup = SetupJson::read(database, id, error);
+        QVERIFY2(setup, qPrintable(error));
+        const auto newId = SetupJson::write(database, *setup, 0, error);
+        QVERIFY2(newId, qPrintable(QStringLiteral("demo setup %1: %2").arg(id).arg(error)));
+        const bool built = SetupBuild(database, original, m_fixture->dialogs, id).EEPromData();
+        QCOMPARE(SetupBuild(database, copy, m_fixture->dialogs, *newId).EEPromData(), built);
+        QCOMPARE(copy.EepStaging, original.EepStaging);
+        QCOMPARE(SetupBuild(database, copy, m_fixture->dialogs, *newId).EEPDataExt(),
+            SetupBuild(database, original, m_fixture->dialogs, id).EEPDataExt());
+        QCOMPARE(copy.EepExtStaging, original.EepExtStaging);
+    }
+}
+
+void TestSetupFiles::exportAndImportFromTheMenu()
+{
+    m_fixture->addSetup("Menu", "file");
+    QVERIFY(m_fixture->start());
+    m_chosen = m_fixture->filePath("menu.json");
+    m_fixture->child<QAction>("mnuFileExportSetup")->trigger();
+    QVERIFY(QFileInfo::exists(m_chosen));
+    m_fixture->child<QAction>("mnuFileImportSetup")->trigger();
+    QCOMPARE(setups(), 2);
+    QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM List WHERE LastName = 'Menu'").toInt(), 2);
+
+    // A file that is no setup changes nothing and says why.
+    QFile bad(m_chosen);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"format\": \"corvane-setup\", \"version\": 9, \"List\": {}}");
+    bad.close();
+    m_fixture->child<QAction>("mnuFileImportSetup")->trigger();
+    QCOMPARE(setups(), 2);
+    QCOMPARE(m_fixture->dialogs.shown.last().text,
+        "The setup was not imported: " + m_chosen
+            + ": $.version: this program reads version 1 of its setup files, not 9");
+}
+
+void TestSetupFiles::undoDelete()
+{
+    m_fixture->addSetup("Undo", "delete");
+    frmCorvane *window = m_fixture->start();
+    QVERIFY(window);
+    window->DeleteRecord();
+    QCOMPARE(setups(), 0);
+    m_fixture->child<QAction>("mnuDataBaseUndoDelete")->trigger();
+    QCOMPARE(m_fixture->value("SELECT LastName || ', ' || FirstName FROM List").toString(), "Undo, delete");
+    QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM DeletedSetups").toInt(), 0);
+    m_fixture->child<QAction>("mnuDataBaseUndoDelete")->trigger();
+    QCOMPARE(m_fixture->dialogs.shown.last().text, "No setup was brought back: no setup was deleted");
+}
+
+// The channel editor writes its table into a CSV file; reading one closes the editor, replaces
+// the table and opens the editor again on it.
+void TestSetupFiles::channelEditorCsv()
+{
+    const qint64 id = m_fixture->addSetup("Csv", "editor");
+    QVERIFY(m_fixture->exec("UPDATE List SET RadioType = 'VHF1', ChannelRaster = 12.5, ChannelRangeMin = 146, "
+                            "ChannelRangeMax = 174 WHERE ID = ?",
+        { id }));
+    QVERIFY(m_fixture->exec("UPDATE Channels SET Rx = 146025, Tx = 146025 WHERE id = ?", { id }));
+    frmCorvane *window = m_fixture->start();
+    QVERIFY(window);
+    m_fixture->child<QPushButton>("cmdChannels")->click();
+    const auto button = [&](const char *name) { return window->findChild<QPushButton *>(QLatin1String(name)); };
+    QVERIFY(button("cmdExportCsv"));
+    m_chosen = m_fixture->filePath("channels.csv");
+    button("cmdExportCsv")->click();
+    QFile file(m_chosen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(
+        file.readAll(), QByteArray("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n0,146025,146025,NONE,0,0,0\r\n"));
+    file.close();
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Channel;Rx kHz;Tx "
+               "kHz;TxInhabit;Dub;Scn;ChExt\r\n0;146025;146025;NONE;0;0;0\r\n1;146050;146050;PILOT;0;0;0\r\n");
+    file.close();
+    button("cmdImportCsv")->click();
+    QCOMPARE(m_fixture->count("Channels", id), 2);
+    QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("frmChannel")).size(), 1);
+}
+
+QTEST_MAIN(TestSetupFiles)
+#include "tst_setupfiles.moc"
