@@ -32,8 +32,12 @@ RadioImage imageOf(const QSqlQuery &query)
     const QByteArray bytes = r.value(QStringLiteral("Image")).toByteArray();
     std::copy_n(bytes.constData(), qMin<qsizetype>(bytes.size(), image.bytes.size()), image.bytes.begin());
     image.hash = r.value(QStringLiteral("Sha256")).toString();
-    image.identity = { textOrNone(r.value(QStringLiteral("CustomName"))),
-        textOrNone(r.value(QStringLiteral("SerialNumber"))), textOrNone(r.value(QStringLiteral("DisplayId"))) };
+    // A main image always names its radio; PostgreSQL keeps an empty name as NULL.
+    const auto part = [&](const char *field) {
+        const std::optional<QString> text = textOrNone(r.value(QLatin1String(field)));
+        return text || image.extended ? text : std::optional<QString>(QString());
+    };
+    image.identity = { part("CustomName"), part("SerialNumber"), part("DisplayId") };
     return image;
 }
 

@@ -9,7 +9,12 @@ namespace TestSql {
 
 QSqlQuery run(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
+    // Unprepared without values: PostgreSQL prepares neither BEGIN nor DROP.
     QSqlQuery query(db);
+    if (values.isEmpty()) {
+        query.exec(statement);
+        return query;
+    }
     query.prepare(statement);
     const SqlDialect::Engine engine = SqlDialect::engineOf(db);
     for (const QVariant &v : values)
