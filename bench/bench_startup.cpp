@@ -15,6 +15,7 @@
 #include "RecordNavigator.h"
 #include "SetupBuild.h"
 #include "SetupDatabase.h"
+#include "SetupSchema.h"
 #include "frmCorvane.h"
 
 #include <QApplication>
@@ -101,14 +102,36 @@ const QStringList ScanFields { "id", "ChNo", "List", "LockTime", "RssiTime", "To
 
 QString digits(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
-// Writes setups complete setups into the database file at path (created with the program's
-// schema), in one transaction.
-void fillDatabase(const QString &path, int setups)
+// The database of the benchmark: the environment variable CORVANE_BENCH_DATABASE names a
+// PostgreSQL database (which the benchmark empties), else a new SQLite file in folder.
+DatabaseLocation benchLocation(const QString &folder)
+{
+    const QString url = qEnvironmentVariable("CORVANE_BENCH_DATABASE");
+    if (url.isEmpty())
+        return DatabaseLocation::sqliteFile(QDir(folder).filePath(QStringLiteral("qx40.mdb")));
+    DatabaseLocation location;
+    QString error;
+    if (!DatabaseLocation::parse(url, location, error))
+        qFatal("CORVANE_BENCH_DATABASE: %s", qPrintable(error));
+    return location;
+}
+
+// Writes setups complete setups into the database (made anew with the program's schema), in one
+// transaction.
+void fillDatabase(const DatabaseLocation &location, int setups)
 {
     SetupDatabase database;
     QString error;
-    if (!database.open(path, error))
-        qFatal("cannot create %s: %s", qPrintable(path), qPrintable(error));
+    if (!database.open(location, error))
+        qFatal("cannot create %s: %s", qPrintable(location.displayName()), qPrintable(error));
+    if (!location.isSqlite()) {
+        QStringList tables;
+        for (const SetupSchema::Table &table : SetupSchema::tables())
+            tables.append(QLatin1String(table.name));
+        QSqlQuery(database.connection()).exec(QStringLiteral("DROP TABLE %1").arg(tables.join(QLatin1Char(','))));
+        if (!database.open(location, error))
+            qFatal("cannot empty %s: %s", qPrintable(location.displayName()), qPrintable(error));
+    }
     QSqlDatabase db = database.connection();
     db.transaction();
     RowInserter list(db, "List", ListFields);
@@ -156,11 +179,11 @@ void fillDatabase(const QString &path, int setups)
 
 // True when the first setup of each band builds into a main and an extended image, as a setup
 // the program could write to a radio does.
-bool firstSetupsBuild(const QString &path, UserDialogs &dialogs)
+bool firstSetupsBuild(const DatabaseLocation &location, UserDialogs &dialogs)
 {
     SetupDatabase database;
     QString error;
-    if (!database.open(path, error))
+    if (!database.open(location, error))
         return false;
     EepromImages images;
     for (qint64 id = 1; id <= qint64(std::size(Bands)); ++id) {
@@ -209,24 +232,31 @@ Figures measure(int setups)
     Figures f;
     f.setups = setups;
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("qx40.mdb"));
-    f.fill = elapsedMs([&] { fillDatabase(path, setups); });
+    const DatabaseLocation location = benchLocation(dir.path());
+    const QString path = location.path();
+    f.fill = elapsedMs([&] { fillDatabase(location, setups); });
 
     PrintedDialogs dialogs;
-    if (!firstSetupsBuild(path, dialogs))
+    if (!firstSetupsBuild(location, dialogs))
         qFatal("the setups of the benchmark do not build");
     std::vector<double> compaction, construct, startUp, show, total, cpu, ready, refresh, query, build, move;
     for (int run = 0; run < StartUpRuns; ++run) {
-        compaction.push_back(elapsedMs([&] {
+        // The server keeps its database itself: no compaction.
+        compaction.push_back(location.isSqlite() ? elapsedMs([&] {
             const DatabaseFiles::Compaction outcome = DatabaseFiles::compact(path);
             if (outcome != DatabaseFiles::Compaction::Compacted && outcome != DatabaseFiles::Compaction::BackedUp)
                 qFatal("the compaction failed");
-        }));
+        })
+                                                 : 0);
 
         frmCorvane *window = nullptr;
         bool started = false;
         const std::clock_t cpuStart = std::clock();
-        const double c = elapsedMs([&] { window = new frmCorvane(dir.path(), &dialogs); });
+        const double c = elapsedMs([&] {
+            window = new frmCorvane(dir.path(), &dialogs);
+            if (!location.isSqlite())
+                window->setDatabaseOverride(qEnvironmentVariable("CORVANE_BENCH_DATABASE"));
+        });
         const double s = elapsedMs([&] { started = window->startUp(); });
         if (!started)
             qFatal("the start-up failed");
@@ -311,8 +341,8 @@ int main(int argc, char *argv[])
     for (int setups : sizes) {
         const Figures f = measure(setups);
         std::printf("%7d %6.1f %6.0f | %7.1f %8.1f %6.1f %7.1f %6.0f | %8.1f %7.1f | %8.1f %7.1f %9.1f %6.2f\n",
-            f.setups, f.megabytes, f.fill, f.construct, f.startUp, f.show, f.total, f.cpu, f.compaction, f.ready, f.refresh,
-            f.query, f.build, f.move);
+            f.setups, f.megabytes, f.fill, f.construct, f.startUp, f.show, f.total, f.cpu, f.compaction, f.ready,
+            f.refresh, f.query, f.build, f.move);
         std::fflush(stdout);
     }
     std::printf("\nwindow = frmCorvane constructed; startUp = startUp() with its compaction; show = show() and\n"

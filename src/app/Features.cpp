@@ -6,6 +6,7 @@
 #include "GeneralEditorsFeature.h"
 #include "ImagesFeature.h"
 #include "RadioFeature.h"
+#include "RecordListRefresh.h"
 #include "ReportFeature.h"
 #include "SetupFilesFeature.h"
 #include "TelegramEditorsFeature.h"
@@ -18,6 +19,7 @@ void installFeatures(frmCorvane &window)
     installGeneralEditors(window);
     installRadioFeature(window);
     installImagesFeature(window);
+    installRecordListRefresh(window);
     installReportFeature(window);
     installSetupFilesFeature(window);
     installTelegramEditors(window);

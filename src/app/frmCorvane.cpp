@@ -377,8 +377,8 @@ bool frmCorvane::eventFilter(QObject *watched, QEvent *event)
 
 bool frmCorvane::startUp(bool demo)
 {
-    const QString path = QDir(m_dataDirectory).filePath(QString::fromLatin1(DataDirectory::DatabaseFileName));
-    const IniFlags flags = IniSettings(IniSettings::pathIn(m_dataDirectory)).ReadIniFlags();
+    const IniSettings ini(IniSettings::pathIn(m_dataDirectory));
+    const IniFlags flags = ini.ReadIniFlags();
 
     const bool alone = m_lock.tryLock();
     if (!alone && !flags.fQX) {
@@ -391,9 +391,15 @@ bool frmCorvane::startUp(bool demo)
     startup.show();
     QCoreApplication::processEvents();
 
-    // The compaction runs only when no other instance of the program has the file open.
+    DatabaseLocation location;
     QString error;
-    if (!m_records.OpenDatabase(path, alone, error)) {
+    if (!DatabaseLocation::choose(
+            m_databaseOverride, ini.text(DatabaseLocation::IniKey), m_dataDirectory, location, error)) {
+        ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
+        return false;
+    }
+    // The compaction runs only when no other instance of the program has the file open.
+    if (!m_records.OpenDatabase(location, alone, error)) {
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
         return false;
     }

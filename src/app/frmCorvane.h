@@ -64,6 +64,8 @@ public:
     SetupDatabase &database() { return m_database; }
     RecordManager &records() { return m_records; }
     QString dataDirectory() const { return m_dataDirectory; }
+    // The database of this run (--database) instead of the one ostrand.ini or the data directory names.
+    void setDatabaseOverride(const QString &location) { m_databaseOverride = location; }
     // The controls that the features work with.
     const MainWindowControls &controls() const { return m_controls; }
     // A feature's widget, in the column of buttons above cmdExit.
@@ -146,6 +148,7 @@ private:
     void setBusyCursor(bool busy);
 
     QString m_dataDirectory;
+    QString m_databaseOverride;
     std::unique_ptr<UserDialogs> m_ownDialogs;
     UserDialogs *m_dialogs;
     EepromImages m_images;

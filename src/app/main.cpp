@@ -29,11 +29,16 @@ int main(int argc, char *argv[])
         QStringLiteral("The port to open for this run instead of the one of ostrand.ini: a serial device, sim, "
                        "sim:FILE or rfc2217://HOST:PORT."),
         QStringLiteral("PORT"));
+    const QCommandLineOption database(QStringLiteral("database"),
+        QStringLiteral("The database for this run instead of qx40.mdb or sDatabase of ostrand.ini: "
+                       "postgresql://[USER@][HOST][:PORT]/DBNAME[?host=SOCKETDIR], or an SQLite file."),
+        QStringLiteral("URL"));
     parser.addOption(dataDir);
+    parser.addOption(database);
     parser.addOption(demo);
     parser.addOption(port);
     parser.process(app);
-    for (const QCommandLineOption *named : { &dataDir, &port }) {
+    for (const QCommandLineOption *named : { &dataDir, &database, &port }) {
         if (parser.isSet(*named) && parser.value(*named).isEmpty()) {
             std::fprintf(stderr, "corvane: option '--%s' cannot be empty\n", qPrintable(named->names().first()));
             return 2;
@@ -48,6 +53,7 @@ int main(int argc, char *argv[])
     }
 
     frmCorvane window(directory);
+    window.setDatabaseOverride(parser.value(database));
     if (parser.isSet(port))
         RadioFeature::of(window)->setPortOverride(parser.value(port));
     if (!window.startUp(parser.isSet(demo)))

@@ -17,6 +17,10 @@ constexpr const char *ExitStatusText = "Exit status: 0 done, 1 failed (the messa
 
 constexpr OptionSentence commonSentences[] = {
     { "--data-dir", "the data directory; default: $CORVANE_DATA_DIR, else the per-user application data folder" },
+    { "--database",
+        "the database for this run: postgresql://[USER@][HOST][:PORT]/DBNAME[?host=SOCKETDIR] (the password from "
+        "~/.pgpass or PGPASSWORD) or an SQLite file; default: sDatabase of ostrand.ini, else qx40.mdb of the data "
+        "directory" },
     { "--yes", "answers every question Yes" },
     { "--no", "answers every question No (as when standard input is not a terminal)" },
     { "--version", "prints the program's name and version" },

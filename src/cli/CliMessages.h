@@ -27,6 +27,10 @@ constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
 constexpr const char *AnsweredNo = "answered No: not a terminal; use --yes";
 // The progress of a transfer on a terminal (%1 the record, %2 the records of an image).
 constexpr const char *RecordProgress = "Record %1 of %2";
+// migrate (%1 the target as messages name it, %2 why).
+constexpr const char *MigrateToItself = "the target %1 is the database in use";
+constexpr const char *NotMigrated = "nothing was migrated to %1: %2";
+constexpr const char *Migrated = "migrated to %1, every setup checked:";
 
 // The radio image archive.
 constexpr const char *NoImage = "there is no radio image %1";

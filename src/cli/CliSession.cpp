@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DataDirectory.h"
 #include "DatabaseFiles.h"
+#include "IniSettings.h"
 #include "SetupBuild.h"
 #include "SetupRecords.h"
 
@@ -12,8 +13,8 @@
 
 #include <cstdio>
 
-CliSession::CliSession(CliDialogs::Answers answers, const QString &dataDirOption)
-    : m_dialogs(answers), m_dataDirOption(dataDirOption)
+CliSession::CliSession(CliDialogs::Answers answers, const QString &dataDirOption, const QString &databaseOption)
+    : m_dialogs(answers), m_dataDirOption(dataDirOption), m_databaseOption(databaseOption)
 {
 }
 
@@ -33,10 +34,16 @@ SetupDatabase *CliSession::database()
     QString dir;
     if (!dataDirectory(dir))
         return nullptr;
-    const QString path = QDir(dir).filePath(QLatin1String(DataDirectory::DatabaseFileName));
-    auto database = std::make_unique<SetupDatabase>();
+    DatabaseLocation location;
     QString error;
-    if (!DatabaseFiles::recover(path, m_dialogs, error) || !database->open(path, error)) {
+    if (!DatabaseLocation::choose(m_databaseOption,
+            IniSettings(IniSettings::pathIn(dir)).text(DatabaseLocation::IniKey), dir, location, error)) {
+        fail(error);
+        return nullptr;
+    }
+    auto database = std::make_unique<SetupDatabase>();
+    if ((location.isSqlite() && !DatabaseFiles::recover(location.path(), m_dialogs, error))
+        || !database->open(location, error)) {
         fail(error);
         return nullptr;
     }

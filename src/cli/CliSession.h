@@ -10,11 +10,12 @@
 
 #include <memory>
 
-// What one run of corvane-cli works with: its dialogs, the EEPROM images, and the database in
-// the data directory, which are resolved, created and opened only when a command needs them.
+// What one run of corvane-cli works with: its dialogs, the EEPROM images, and the database
+// (--database, else sDatabase of the data directory's ostrand.ini, else its qx40.mdb), which
+// are resolved, created and opened only when a command needs them.
 class CliSession {
 public:
-    CliSession(CliDialogs::Answers answers, const QString &dataDirOption);
+    CliSession(CliDialogs::Answers answers, const QString &dataDirOption, const QString &databaseOption = QString());
 
     CliDialogs &dialogs() { return m_dialogs; }
     EepromImages &images() { return m_images; }
@@ -47,6 +48,7 @@ private:
     CliDialogs m_dialogs;
     EepromImages m_images;
     QString m_dataDirOption;
+    QString m_databaseOption;
     std::unique_ptr<SetupDatabase> m_database;
     bool m_interrupted = false;
 };

@@ -14,7 +14,7 @@
 namespace {
 
 const QString ProgramName = QStringLiteral("corvane-cli");
-const QString GlobalSynopsis = QStringLiteral("[--data-dir DIR] [--yes | --no]");
+const QString GlobalSynopsis = QStringLiteral("[--data-dir DIR] [--database URL] [--yes | --no]");
 const QString HelpOption = QStringLiteral("help");
 const QString ShortHelpOption = QStringLiteral("h");
 const QString VersionOption = QStringLiteral("--version");
@@ -460,7 +460,8 @@ int runCommandLine(const QStringList &words)
     const auto answers = options.has(QStringLiteral("--yes")) ? CliDialogs::Answers::Yes
         : options.has(QStringLiteral("--no"))                 ? CliDialogs::Answers::No
                                                               : CliDialogs::Answers::Ask;
-    CliSession session(answers, options.value(QStringLiteral("--data-dir")));
+    CliSession session(
+        answers, options.value(QStringLiteral("--data-dir")), options.value(QStringLiteral("--database")));
     const int status = command->run(session, parsed.arguments);
     return session.interrupted() ? ExitInterrupted : status;
 }

@@ -65,5 +65,5 @@ bool parseArguments(const QString &synopsis, const QStringList &words, Arguments
 // option and argument with its sentence.
 QString commandHelp(const CommandSpec &command);
 
-// corvane-cli [--data-dir DIR] [--yes | --no] COMMAND [OPTIONS]; words without the program name.
+// corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]; words without the program name.
 int runCommandLine(const QStringList &words);

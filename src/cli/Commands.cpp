@@ -7,6 +7,7 @@
 #include "FleetCommands.h"
 #include "ImageCommands.h"
 #include "ImageFile.h"
+#include "MigrateCommand.h"
 #include "PortCommands.h"
 #include "ProgramCaption.h"
 #include "RadioLogCommand.h"
@@ -263,6 +264,11 @@ constexpr CommandSpec commands[] = {
     { "restore", "--image ID " CLI_RADIO_OPTIONS, ImageCommands::restore,
         "Writes a kept image back into the radio, reads it back and compares; succeeds only when the radio holds "
         "the image." },
+    { "migrate", "--to URL", MigrateCommand::migrate,
+        "Copies every row of the database in use into another, empty one, all or nothing, and checks the copy: the "
+        "rows of every table and every setup's images.",
+        "--to: postgresql://[USER@][HOST][:PORT]/DBNAME[?host=SOCKETDIR] (the password from ~/.pgpass or PGPASSWORD) "
+        "or the path of an SQLite file" },
 };
 
 } // namespace

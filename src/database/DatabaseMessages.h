@@ -81,4 +81,15 @@ constexpr const char *NameAndDesc = "Name and Desc. must have a value";
 constexpr const char *SaveTitle = "SaveRecord";
 constexpr const char *ListTitle = "RefreshRecordList";
 
+// The database location (--database, sDatabase of ostrand.ini); %1 the part named.
+constexpr const char *NoLocation = "no database named";
+constexpr const char *BadLocation
+    = "not a database location: give postgresql://[USER@][HOST][:PORT]/DBNAME[?host=SOCKETDIR] or the path of an "
+      "SQLite file";
+constexpr const char *PasswordInLocation
+    = "the database URL holds a password: leave it out and keep it in ~/.pgpass or PGPASSWORD";
+constexpr const char *BadParameter = "the database URL parameter \"%1\" is not supported or has a wrong value";
+constexpr const char *NoDatabaseName = "the database URL names no database: postgresql://[USER@][HOST]/DBNAME";
+constexpr const char *InIniFile = "%1 in ostrand.ini: %2";
+
 } // namespace DatabaseMessages

@@ -5,7 +5,6 @@
 #include "SetupDatabase.h"
 #include "SetupQueries.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -16,20 +15,6 @@ QVariant nullable(const std::optional<QString> &text) { return text ? QVariant(*
 std::optional<QString> textOrNone(const QVariant &value)
 {
     return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
-}
-
-// Runs a statement with its values bound in order; throws DatabaseError when it is refused.
-QSqlQuery run(const QSqlDatabase &db, const char *statement, const QVariantList &values)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(statement)))
-        throw DatabaseError { query.lastError().text() };
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec())
-        throw DatabaseError { query.lastError().text() };
-    return query;
 }
 
 RadioImage imageOf(const QSqlQuery &query)
@@ -47,8 +32,12 @@ RadioImage imageOf(const QSqlQuery &query)
     const QByteArray bytes = r.value(QStringLiteral("Image")).toByteArray();
     std::copy_n(bytes.constData(), qMin<qsizetype>(bytes.size(), image.bytes.size()), image.bytes.begin());
     image.hash = r.value(QStringLiteral("Sha256")).toString();
-    image.identity = { textOrNone(r.value(QStringLiteral("CustomName"))),
-        textOrNone(r.value(QStringLiteral("SerialNumber"))), textOrNone(r.value(QStringLiteral("DisplayId"))) };
+    // A main image always names its radio; PostgreSQL keeps an empty name as NULL.
+    const auto part = [&](const char *field) {
+        const std::optional<QString> text = textOrNone(r.value(QLatin1String(field)));
+        return text || image.extended ? text : std::optional<QString>(QString());
+    };
+    image.identity = { part("CustomName"), part("SerialNumber"), part("DisplayId") };
     return image;
 }
 
@@ -75,13 +64,13 @@ std::optional<qint64> RadioImages::keep(const RadioImage &image, QString &error)
         const QString time = timeText(image.time.isValid() ? image.time : QDateTime::currentDateTimeUtc());
         const RadioIdentity &who = image.identity;
         Transaction transaction(db);
-        QSqlQuery newest = run(db, SetupQueries::NewestImageOfRadio,
+        QSqlQuery newest = runQuery(db, SetupQueries::NewestImageOfRadio,
             { RadioImage::kindName(image.extended), nullable(who.customName), nullable(who.serialNumber),
                 nullable(who.displayId) });
         if (newest.next() && newest.value(1).toString() == image.hash) {
             const qint64 id = newest.value(0).toLongLong();
             newest.finish();
-            run(db, SetupQueries::RefreshImageTime, { time, id });
+            runQuery(db, SetupQueries::RefreshImageTime, { time, id });
             transaction.commit();
             return id;
         }
@@ -104,8 +93,8 @@ std::optional<qint64> RadioImages::keep(const RadioImage &image, QString &error)
 std::optional<QList<RadioImage>> RadioImages::list(std::optional<qint64> setupId, QString &error) const
 {
     return guarded<QList<RadioImage>>(error, [&] {
-        QSqlQuery query = setupId ? run(m_database.connection(), SetupQueries::RadioImagesOfSetup, { *setupId })
-                                  : run(m_database.connection(), SetupQueries::RadioImagesNewestFirst, {});
+        QSqlQuery query = setupId ? runQuery(m_database.connection(), SetupQueries::RadioImagesOfSetup, { *setupId })
+                                  : runQuery(m_database.connection(), SetupQueries::RadioImagesNewestFirst, {});
         QList<RadioImage> images;
         while (query.next())
             images.append(imageOf(query));
@@ -117,7 +106,7 @@ std::optional<RadioImage> RadioImages::find(qint64 id, QString &error) const
 {
     error.clear();
     const auto found = guarded<std::optional<RadioImage>>(error, [&] {
-        QSqlQuery query = run(m_database.connection(), SetupQueries::RadioImageById, { id });
+        QSqlQuery query = runQuery(m_database.connection(), SetupQueries::RadioImageById, { id });
         return query.next() ? std::optional<RadioImage>(imageOf(query)) : std::nullopt;
     });
     return found ? *found : std::nullopt;
@@ -128,7 +117,7 @@ std::optional<int> RadioImages::prune(int keep, QString &error)
     return guarded<int>(error, [&] {
         const QSqlDatabase db = m_database.connection();
         Transaction transaction(db);
-        const int removed = run(db, SetupQueries::PruneRadioImages, { keep }).numRowsAffected();
+        const int removed = runQuery(db, SetupQueries::PruneRadioImages, { keep }).numRowsAffected();
         transaction.commit();
         return removed;
     });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordAccess.h"
 
+#include "SetupSchema.h"
+#include "SqlDialect.h"
 #include "UserDialogs.h"
 
 #include <QSqlDriver>
@@ -20,29 +22,36 @@ QVariantList boundValues(const QVariantMap &fields)
 
 } // namespace
 
+// A statement without values runs unprepared: PostgreSQL prepares only queries and changes of
+// rows, not BEGIN or SET.
 QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values)
 {
+    const SqlDialect::Engine engine = SqlDialect::engineOf(database);
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.prepare(text))
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec())
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(text);
+    } else if (query.prepare(text)) {
+        for (const QVariant &v : values)
+            query.addBindValue(SqlDialect::boundValue(engine, v));
+        done = query.exec();
+    }
+    if (!done)
         throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
     return query;
 }
 
 QSqlQuery runQuery(const QSqlDatabase &database, const char *statement, const QVariantList &values)
 {
-    return runQuery(database, QString::fromLatin1(statement), values);
+    return runQuery(database, SqlDialect::statement(SqlDialect::engineOf(database), statement), values);
 }
 
 RecordAccess::RecordAccess(const QSqlDatabase &database) : m_database(database) { }
 
 QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantList &values) const
 {
-    QSqlQuery q = runQuery(m_database, QString::fromLatin1(query.text), values);
+    QSqlQuery q = runQuery(m_database, query.text, values);
     QList<FieldValues> rows;
     while (q.next())
         rows.append(FieldValues(query.table, q.record()));
@@ -51,7 +60,7 @@ QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantL
 
 std::optional<FieldValues> RecordAccess::first(const SetupQuery &query, const QVariantList &values) const
 {
-    QSqlQuery q = runQuery(m_database, QString::fromLatin1(query.text), values);
+    QSqlQuery q = runQuery(m_database, query.text, values);
     if (!q.next())
         return std::nullopt;
     return FieldValues(query.table, q.record());
@@ -59,7 +68,7 @@ std::optional<FieldValues> RecordAccess::first(const SetupQuery &query, const QV
 
 int RecordAccess::exec(const char *statement, const QVariantList &values) const
 {
-    return runQuery(m_database, QString::fromLatin1(statement), values).numRowsAffected();
+    return runQuery(m_database, statement, values).numRowsAffected();
 }
 
 qint64 RecordAccess::insert(const char *table, const QVariantMap &fields) const
@@ -68,7 +77,13 @@ qint64 RecordAccess::insert(const char *table, const QVariantMap &fields) const
     const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
                                  QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    return runQuery(m_database, text, boundValues(fields)).lastInsertId().toLongLong();
+    if (SqlDialect::engineOf(m_database) == SqlDialect::Engine::SQLite)
+        return runQuery(m_database, text, boundValues(fields)).lastInsertId().toLongLong();
+    // PostgreSQL names the new row's key in the answer to the insert itself.
+    QSqlQuery query = runQuery(m_database,
+        text + QStringLiteral(" RETURNING ") + SetupSchema::rowKeyOf(SqlDialect::Engine::PostgreSQL, table),
+        boundValues(fields));
+    return query.next() ? query.value(0).toLongLong() : 0;
 }
 
 void RecordAccess::update(
@@ -92,10 +107,7 @@ int depthOf(const QSqlDatabase &database) { return database.driver()->property(D
 
 void setDepth(const QSqlDatabase &database, int depth) { database.driver()->setProperty(DepthProperty, depth); }
 
-void execute(const QSqlDatabase &database, const char *statement)
-{
-    runQuery(database, QString::fromLatin1(statement), {});
-}
+void execute(const QSqlDatabase &database, const char *statement) { runQuery(database, statement, {}); }
 
 } // namespace
 
@@ -103,7 +115,20 @@ Transaction::Transaction(const QSqlDatabase &database) : m_database(database)
 {
     const int depth = depthOf(m_database);
     m_nested = depth > 0;
-    execute(m_database, m_nested ? SetupQueries::BeginNested : SetupQueries::BeginWrite);
+    if (m_nested) {
+        execute(m_database, SetupQueries::BeginNested);
+    } else {
+        const QStringList begin = SqlDialect::beginWrite(SqlDialect::engineOf(m_database));
+        for (int i = 0; i < begin.size(); ++i) {
+            try {
+                runQuery(m_database, begin[i], {});
+            } catch (const DatabaseError &) {
+                if (i > 0) // the transaction began, but its lock was not had
+                    execute(m_database, SetupQueries::RollbackWrite);
+                throw;
+            }
+        }
+    }
     setDepth(m_database, depth + 1);
     m_open = true;
 }

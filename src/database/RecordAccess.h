@@ -46,9 +46,10 @@ private:
 // Everything a database routine writes, as one transaction: commit() keeps it, rollback() or
 // destruction without commit() undoes it.
 //
-// It begins with BEGIN IMMEDIATE, so it holds the file's write lock from its start: a writer
-// that finds the lock taken waits for it (the connection's busy timeout) before it has read
-// anything, instead of failing at its first write. Inside a transaction already open on the
+// It begins with BEGIN IMMEDIATE (on PostgreSQL with the database's write lock, SqlDialect), so
+// it holds the write lock from its start: a writer that finds the lock taken waits for it (the
+// connection's busy or lock timeout) before it has read anything, instead of failing at its
+// first write. Inside a transaction already open on the
 // connection it is a savepoint of that transaction, so that routines that each keep their own
 // work whole can make up one bigger whole.
 class Transaction {
@@ -69,6 +70,8 @@ private:
 };
 
 // Prepares a statement, binds values in their order and runs it, forward only. Throws DatabaseError.
+// A statement of SetupQueries (const char *) is first put in the words of the connection's engine;
+// a QString runs as it is.
 QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values = {});
 QSqlQuery runQuery(const QSqlDatabase &database, const char *statement, const QVariantList &values = {});
 

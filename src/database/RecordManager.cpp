@@ -53,6 +53,16 @@ RecordManager::RecordManager(SetupDatabase &database, EepromImages &images, User
 
 RecordManager::~RecordManager() { finishCompaction(); }
 
+bool RecordManager::OpenDatabase(const DatabaseLocation &location, bool mayCompact, QString &error)
+{
+    if (location.isSqlite())
+        return OpenDatabase(location.path(), mayCompact, error);
+    finishCompaction();
+    m_lastCompaction = DatabaseFiles::Compaction::Missing;
+    m_createdFile = false;
+    return m_database.open(location, error);
+}
+
 bool RecordManager::OpenDatabase(const QString &path, bool mayCompact, QString &error)
 {
     finishCompaction();

@@ -61,6 +61,8 @@ public:
     // The outcome of the last compaction OpenDatabase ran (Missing when it ran none), once it
     // has ended: waits for it.
     DatabaseFiles::Compaction lastCompaction();
+    // The same for any location: a PostgreSQL database is opened as it is (the server keeps it).
+    bool OpenDatabase(const DatabaseLocation &location, bool mayCompact, QString &error);
     // True when the last OpenDatabase made a new, empty file.
     bool createdFile() const { return m_createdFile; }
 

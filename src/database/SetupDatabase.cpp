@@ -19,7 +19,7 @@ QString nextConnectionName()
     return QStringLiteral("corvane-setups-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// The names of a table's fields (lower-cased, as SQLite compares them), or of the tables.
+// The names of a table's fields (lower-cased, as both engines compare them), or of the tables.
 QSet<QString> names(QSqlQuery &query, int column)
 {
     QSet<QString> result;
@@ -37,46 +37,47 @@ bool run(QSqlQuery &query, const QString &text, QString &error)
     return false;
 }
 
-// The statements that add every table, field and index of the schema that the file lacks.
-bool missingParts(QSqlQuery &query, QStringList &statements, QString &error)
+// The statements that add every table, field and index of the schema that the database lacks.
+bool missingParts(SqlDialect::Engine engine, QSqlQuery &query, QStringList &statements, QString &error)
 {
     statements.clear();
-    if (!run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')"), error))
+    if (!run(query, SqlDialect::tablesAndIndexesQuery(engine), error))
         return false;
     const QSet<QString> present = names(query, 0);
     for (const SetupSchema::Table &table : SetupSchema::tables()) {
         if (!present.contains(QString::fromLatin1(table.name).toLower())) {
-            statements.append(SetupSchema::createTable(table));
+            statements.append(SetupSchema::createTable(engine, table));
         } else {
-            if (!run(query, QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(table.name)), error))
+            if (!run(query, SqlDialect::fieldsQuery(engine, QLatin1String(table.name)), error))
                 return false;
-            const QSet<QString> fields = names(query, 1);
+            const QSet<QString> fields = names(query, SqlDialect::fieldNameColumn(engine));
             for (const SetupSchema::Field &field : table.fields) {
                 if (!fields.contains(field.name.toLower()))
-                    statements.append(SetupSchema::addField(table, field));
+                    statements.append(SetupSchema::addField(engine, table, field));
             }
         }
         const QString index = SetupSchema::idIndexName(table);
         if (!index.isEmpty() && !present.contains(index.toLower()))
-            statements.append(SetupSchema::createIdIndex(table));
+            statements.append(SetupSchema::createIdIndex(engine, table));
     }
     query.finish();
     return true;
 }
 
-// The index that keeps the record list quick, added when the file lacks it and may be written:
-// a read-only file opens without it.
-void addOrderIndex(QSqlQuery &query, const QString &path)
+// The index that keeps the record list quick, added when the database lacks it and may be
+// written: a read-only file opens without it. Two seats that add it at once on a server leave
+// one index; the other's failure is of no matter.
+void addOrderIndex(SqlDialect::Engine engine, QSqlQuery &query, const QString &path)
 {
     QString error;
-    if (!DatabaseFiles::isWritableFile(path))
+    if (engine == SqlDialect::Engine::SQLite && !DatabaseFiles::isWritableFile(path))
         return;
-    if (!run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), error))
+    if (!run(query, SqlDialect::tablesAndIndexesQuery(engine), error))
         return;
     const bool present = names(query, 0).contains(QString::fromLatin1(SetupQueries::OrderIndexName).toLower());
     query.finish();
     if (!present)
-        run(query, QString::fromLatin1(SetupQueries::CreateOrderIndex), error);
+        run(query, SqlDialect::statement(engine, SetupQueries::CreateOrderIndex), error);
     query.finish();
 }
 
@@ -94,41 +95,61 @@ SetupDatabase::~SetupDatabase() { close(); }
 
 bool SetupDatabase::open(const QString &path, QString &error)
 {
+    return open(DatabaseLocation::sqliteFile(path), error);
+}
+
+bool SetupDatabase::open(const DatabaseLocation &location, QString &error)
+{
     close();
     m_connectionName = nextConnectionName();
+    const SqlDialect::Engine engine = location.engine();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(path);
-        db.setConnectOptions(connectOptions());
-        m_path = path;
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(SqlDialect::driverName(engine)), m_connectionName);
+        if (location.isSqlite()) {
+            db.setDatabaseName(location.path());
+            db.setConnectOptions(connectOptions());
+        } else {
+            // The password, when the server wants one, libpq finds itself (~/.pgpass, PGPASSWORD).
+            db.setHostName(location.host());
+            db.setPort(location.port());
+            db.setDatabaseName(location.databaseName());
+            db.setUserName(location.userName());
+            db.setConnectOptions(location.connectOptions());
+        }
+        m_location = location;
         if (db.open() && check(error))
             return true;
         if (error.isEmpty())
             error = db.lastError().text();
     }
-    error = QStringLiteral("%1: %2").arg(path, error);
+    error = QStringLiteral("%1: %2").arg(location.displayName(), error.trimmed());
     close();
     return false;
 }
 
 // The first statement on a file that is not a database fails ("file is not a database"). What
-// the file lacks is added in a write transaction, which looks at the schema again: another
-// process may have added it meanwhile (two first starts at once). A complete file is not
+// the database lacks is added in a write transaction, which looks at the schema again: another
+// process may have added it meanwhile (two first starts at once). A complete database is not
 // written to, so that a read-only one opens.
 bool SetupDatabase::check(QString &error)
 {
     QSqlDatabase db = connection();
+    const SqlDialect::Engine engine = m_location.engine();
     QSqlQuery query(db);
+    for (const QString &statement : SqlDialect::sessionSetup(engine, BusyTimeoutMs)) {
+        if (!run(query, statement, error))
+            return false;
+    }
     QStringList statements;
-    if (!missingParts(query, statements, error))
+    if (!missingParts(engine, query, statements, error))
         return false;
     if (statements.isEmpty()) {
-        addOrderIndex(query, m_path);
+        addOrderIndex(engine, query, path());
         return true;
     }
     try {
         Transaction transaction(db);
-        if (!missingParts(query, statements, error))
+        if (!missingParts(engine, query, statements, error))
             return false;
         for (const QString &statement : statements) {
             if (!run(query, statement, error))
@@ -136,7 +157,7 @@ bool SetupDatabase::check(QString &error)
         }
         query.finish();
         transaction.commit();
-        addOrderIndex(query, m_path);
+        addOrderIndex(engine, query, path());
         return true;
     } catch (const DatabaseError &e) {
         error = e.text;
@@ -154,11 +175,11 @@ void SetupDatabase::close()
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
-    m_path.clear();
+    m_location = DatabaseLocation();
 }
 
 bool SetupDatabase::isOpen() const { return !m_connectionName.isEmpty() && connection().isOpen(); }
 
-QString SetupDatabase::path() const { return m_path; }
+QString SetupDatabase::path() const { return m_location.path(); }
 
 QSqlDatabase SetupDatabase::connection() const { return QSqlDatabase::database(m_connectionName, false); }

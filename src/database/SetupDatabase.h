@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DatabaseLocation.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
-// One setup database file ("qx40.mdb", an SQLite 3 database) on a connection of its own, so that
-// several databases can be open in one process.
+// One setup database (the SQLite file "qx40.mdb", or a PostgreSQL database) on a connection of
+// its own, so that several databases can be open in one process.
 class SetupDatabase {
 public:
     // How long every connection of the program and of corvane-cli waits for a lock that another
     // connection holds before its statement fails with "database is locked". Writers queue for
     // the file's write lock this long, so it covers a long queue of short writes and the
-    // compaction of a large file at a program's start.
+    // compaction of a large file at a program's start. A PostgreSQL connection waits as long
+    // (its lock timeout) for the write lock of the database.
     static constexpr int BusyTimeoutMs = 30000;
-    // The connect options that give a connection that timeout (and, when readOnly, no writes).
+    // The connect options that give an SQLite connection that timeout (and, when readOnly, no
+    // writes).
     static QString connectOptions(bool readOnly = false, int busyTimeoutMs = BusyTimeoutMs);
 
     SetupDatabase();
@@ -25,9 +29,13 @@ public:
     // and fields missing from an existing file are added. False, with the reason in error, when
     // the file cannot be opened, is not a database, or cannot be given its tables.
     bool open(const QString &path, QString &error);
+    // The same for any location; a PostgreSQL database must exist (its tables are made). The
+    // error names the location without a password.
+    bool open(const DatabaseLocation &location, QString &error);
     void close();
     bool isOpen() const;
-    QString path() const;
+    QString path() const; // the SQLite file; empty for PostgreSQL
+    const DatabaseLocation &location() const { return m_location; }
 
     QSqlDatabase connection() const;
 
@@ -35,5 +43,5 @@ private:
     bool check(QString &error);
 
     QString m_connectionName;
-    QString m_path;
+    DatabaseLocation m_location;
 };

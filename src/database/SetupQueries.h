@@ -22,8 +22,7 @@ constexpr SetupQuery SetupsInOrder { "List",
 constexpr const char *OrderIndexName = "List_order";
 constexpr const char *CreateOrderIndex
     = "CREATE INDEX IF NOT EXISTS List_order ON List (LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID)";
-constexpr const char *IdsInOrder
-    = "SELECT ID FROM List ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID";
+constexpr const char *IdsInOrder = "SELECT ID FROM List ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID";
 constexpr const char *NamesInRange
     = "SELECT COUNT(*) FROM List WHERE LastName COLLATE NOCASE >= ? AND LastName COLLATE NOCASE < ?";
 constexpr const char *NamesBelow = "SELECT COUNT(*) FROM List WHERE LastName IS NULL OR LastName COLLATE NOCASE < ?";
@@ -145,20 +144,21 @@ constexpr const char *RadioImagesNewestFirst
 constexpr const char *RadioImagesOfSetup
     = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages WHERE SetupId = ?" CORVANE_NEWEST_FIRST;
 constexpr const char *RadioImageById = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages WHERE ID = ?";
-constexpr const char *NewestImageOfRadio = "SELECT ID, Sha256 FROM RadioImages"
-                                           " WHERE Kind = ? AND CustomName IS ? AND SerialNumber IS ? AND DisplayId IS ?"
-                                           CORVANE_NEWEST_FIRST " LIMIT 1";
+constexpr const char *NewestImageOfRadio
+    = "SELECT ID, Sha256 FROM RadioImages"
+      " WHERE Kind = ? AND CustomName IS ? AND SerialNumber IS ? AND DisplayId IS ?" CORVANE_NEWEST_FIRST " LIMIT 1";
 constexpr const char *RefreshImageTime = "UPDATE RadioImages SET Time = ? WHERE ID = ?";
 // Keeps the N newest images of each radio.
 constexpr const char *PruneRadioImages
     = "DELETE FROM RadioImages WHERE ID IN (SELECT ID FROM (SELECT ID, ROW_NUMBER() OVER"
-      " (PARTITION BY CustomName, SerialNumber, DisplayId" CORVANE_NEWEST_FIRST ") AS Newness FROM RadioImages)"
+      " (PARTITION BY CustomName, SerialNumber, DisplayId" CORVANE_NEWEST_FIRST
+      ") AS Newness FROM RadioImages) AS Ranked"
       " WHERE Newness > ?)";
 #undef CORVANE_NEWEST_FIRST
 #undef CORVANE_RADIO_IMAGE_FIELDS
 
-// Write transactions, and the savepoints of one inside another.
-constexpr const char *BeginWrite = "BEGIN IMMEDIATE";
+// Write transactions (begun as SqlDialect::beginWrite says), and the savepoints of one inside
+// another.
 constexpr const char *CommitWrite = "COMMIT";
 constexpr const char *RollbackWrite = "ROLLBACK";
 constexpr const char *BeginNested = "SAVEPOINT corvane";

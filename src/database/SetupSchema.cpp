@@ -5,17 +5,20 @@ namespace SetupSchema {
 
 namespace {
 
-constexpr const char *Key = "INTEGER PRIMARY KEY AUTOINCREMENT";
-constexpr const char *Owner = "INTEGER";
-constexpr const char *SortText = "TEXT COLLATE NOCASE";
-constexpr const char *Text = "TEXT";
-constexpr const char *Number = "NUMERIC";
-constexpr const char *Whole = "INTEGER";
-constexpr const char *Flag = "INTEGER DEFAULT 0";
-constexpr const char *Blob = "BLOB";
+using SqlDialect::Engine;
+
+using Kind = SqlDialect::FieldKind;
+constexpr Kind Key = Kind::Key;
+constexpr Kind Owner = Kind::Owner;
+constexpr Kind SortText = Kind::SortText;
+constexpr Kind Text = Kind::Text;
+constexpr Kind Number = Kind::Number;
+constexpr Kind Whole = Kind::Whole;
+constexpr Kind Flag = Kind::Flag;
+constexpr Kind Blob = Kind::Blob;
 
 // The fields named by a pattern with %1 for each of the numbers first to last.
-QList<Field> numbered(const char *pattern, int first, int last, const char *type)
+QList<Field> numbered(const char *pattern, int first, int last, Kind type)
 {
     QList<Field> fields;
     for (int i = first; i <= last; ++i)
@@ -24,7 +27,7 @@ QList<Field> numbered(const char *pattern, int first, int last, const char *type
 }
 
 // The fields named by a pattern with %1 for the set (1-3) and %2 for the position (1-8).
-QList<Field> perPosition(const char *pattern, const char *type)
+QList<Field> perPosition(const char *pattern, Kind type)
 {
     QList<Field> fields;
     for (int set = 1; set <= 3; ++set) {
@@ -34,7 +37,7 @@ QList<Field> perPosition(const char *pattern, const char *type)
     return fields;
 }
 
-QList<Field> named(std::initializer_list<const char *> names, const char *type)
+QList<Field> named(std::initializer_list<const char *> names, Kind type)
 {
     QList<Field> fields;
     for (const char *name : names)
@@ -128,7 +131,10 @@ QList<Table> makeTables()
     return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, deleted, radioLog, fleetResults };
 }
 
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString column(Engine engine, const Field &field)
+{
+    return SqlDialect::tableName(engine, field.name) + QLatin1Char(' ') + SqlDialect::columnType(engine, field.kind);
+}
 
 } // namespace
 
@@ -138,35 +144,48 @@ const QList<Table> &tables()
     return all;
 }
 
-QString createTable(const Table &table)
+QString createTable(Engine engine, const Table &table)
 {
     QStringList columns;
     for (const Field &f : table.fields)
-        columns.append(quoted(f.name) + QLatin1Char(' ') + QLatin1String(f.type));
+        columns.append(column(engine, f));
+    const QString rowKey = SqlDialect::rowKeyColumn(engine);
+    if (!rowKey.isEmpty() && table.fields.first().kind != Key)
+        columns.append(rowKey + QLatin1Char(' ') + SqlDialect::columnType(engine, Key));
     return QStringLiteral("CREATE TABLE %1 (%2)")
-        .arg(quoted(QLatin1String(table.name)), columns.join(QStringLiteral(", ")));
+        .arg(SqlDialect::tableName(engine, QLatin1String(table.name)), columns.join(QStringLiteral(", ")));
 }
 
-QString addField(const Table &table, const Field &field)
+QString addField(Engine engine, const Table &table, const Field &field)
 {
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-        .arg(quoted(QLatin1String(table.name)), quoted(field.name), QLatin1String(field.type));
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+        .arg(SqlDialect::tableName(engine, QLatin1String(table.name)), column(engine, field));
 }
 
 QString idIndexName(const Table &table)
 {
-    if (qstrcmp(table.fields.first().type, Key) == 0)
+    if (table.fields.first().kind == Key)
         return QString();
     return QStringLiteral("%1_id").arg(QLatin1String(table.name));
 }
 
-QString createIdIndex(const Table &table)
+QString rowKeyOf(Engine engine, const char *table)
+{
+    for (const Table &t : tables()) {
+        if (qstricmp(t.name, table) == 0 && t.fields.first().kind == Key)
+            return t.fields.first().name;
+    }
+    const QString rowKey = SqlDialect::rowKeyColumn(engine);
+    return rowKey.isEmpty() ? QStringLiteral("rowid") : rowKey;
+}
+
+QString createIdIndex(Engine engine, const Table &table)
 {
     const QString index = idIndexName(table);
     if (index.isEmpty())
         return QString();
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (id)")
-        .arg(quoted(index), quoted(QLatin1String(table.name)));
+        .arg(SqlDialect::tableName(engine, index), SqlDialect::tableName(engine, QLatin1String(table.name)));
 }
 
 } // namespace SetupSchema

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SqlDialect.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@ namespace SetupSchema {
 
 struct Field {
     QString name;
-    const char *type; // SQLite column definition
+    SqlDialect::FieldKind kind;
 };
 
 struct Table {
@@ -21,9 +23,11 @@ struct Table {
 
 const QList<Table> &tables();
 
-QString createTable(const Table &table);
-QString addField(const Table &table, const Field &field);
+QString createTable(SqlDialect::Engine engine, const Table &table);
+QString addField(SqlDialect::Engine engine, const Table &table, const Field &field);
 QString idIndexName(const Table &table); // empty for List
-QString createIdIndex(const Table &table); // empty for List
+// The key of a table's rows: List.ID, and the engine's row key of every other table.
+QString rowKeyOf(SqlDialect::Engine engine, const char *table);
+QString createIdIndex(SqlDialect::Engine engine, const Table &table); // empty for List
 
 } // namespace SetupSchema

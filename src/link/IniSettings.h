@@ -97,6 +97,9 @@ public:
     // The number 1 to 4 of one of those ports, 0 for any other name.
     static int serialPortNumber(const QString &portName);
 
+    // The text of any key of the section, empty when missing (the database location, sDatabase).
+    QString text(const char *key) const { return readValue(key).value_or(QString()).trimmed(); }
+
     // iTurnOnOffInterval as stored, 1000 when missing.
     int readTurnOnOffInterval() const;
     // fBackupBeforeWrite, on when missing.

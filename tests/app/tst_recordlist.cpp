@@ -73,6 +73,7 @@ private slots:
     void equalEntriesAreBothReachable();
     void navigatorSelectsHeadingOfCollapsedEntry();
     void enterKeyTogglesHeading();
+    void f5ShowsTheSetupsOfOtherSeats();
 
 private:
     frmCorvane *startWith(const QList<Named> &setups);
@@ -294,6 +295,33 @@ void RecordListTest::enterKeyTogglesHeading()
     QVERIFY(!tree->isExpanded(a));
     QTest::keyClick(tree, Qt::Key_Return);
     QVERIFY(tree->isExpanded(a));
+}
+
+// A setup that another seat stored and one it deleted appear in the list after F5; the current
+// setup stays current.
+void RecordListTest::f5ShowsTheSetupsOfOtherSeats()
+{
+    frmCorvane *w = startWith({ { "Bravo", "b" }, { "Delta", "d" } });
+    QVERIFY(w);
+    auto *tree = m_fixture->child<QTreeView>("Outline1");
+    const qint64 current = w->state().gCurrentId;
+    QCOMPARE(current, m_ids[0]);
+    const qint64 added = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("a"));
+    QVERIFY(m_fixture->exec(QStringLiteral("DELETE FROM List WHERE ID = ?"), { m_ids[1] }));
+    const auto entries = [&] {
+        QStringList texts;
+        for (const QString &h : headingTexts(tree))
+            texts += entriesUnder(tree, h);
+        return texts;
+    };
+    QCOMPARE(entries(), (QStringList { "Bravo, b", "Delta, d" }));
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(tree, Qt::Key_F5);
+    QCOMPARE(entries(), (QStringList { "Alpha, a", "Bravo, b" }));
+    QCOMPARE(w->state().gCurrentId, current);
+    QVERIFY(added > m_ids[1]);
 }
 
 QTEST_MAIN(RecordListTest)

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DatabaseLocation.h"
 #include "ImageFile.h"
+#include "SetupSchema.h"
+#include "TestDatabase.h"
 #include "TestSql.h"
 
 #include <QJsonArray>
@@ -17,6 +20,17 @@
 #include <unistd.h>
 
 namespace {
+
+// The database of the running test when the tests run on PostgreSQL (the data directory's
+// ostrand.ini names it).
+QString testDatabaseUrl;
+
+// A test of the data directory's SQLite file itself (or of what it holds as SQLite returns it).
+#define SQLITE_ONLY()                                                                                                  \
+    do {                                                                                                               \
+        if (TestDatabase::isPostgres())                                                                                \
+            QSKIP("a test of the SQLite file");                                                                        \
+    } while (false)
 
 using Bytes = ImageFile::Bytes;
 using ByteChanges = QList<QPair<int, int>>; // address, value
@@ -43,14 +57,32 @@ Bytes image(const ByteChanges &changes, int fill = 0)
     return bytes;
 }
 
+// A field's name as the schema spells it (PostgreSQL returns it in lower case).
+QString schemaName(const QString &name)
+{
+    for (const SetupSchema::Table &table : SetupSchema::tables()) {
+        for (const SetupSchema::Field &field : table.fields) {
+            if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+                return field.name;
+        }
+    }
+    return name;
+}
+
 // Direct access to a database file, as the sqlite3 shell would have it, to complete a setup's
 // fields and to read back what the program stored.
 class DatabaseFile {
 public:
     explicit DatabaseFile(const QString &path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        DatabaseLocation location = DatabaseLocation::sqliteFile(path);
+        QString error;
+        if (TestDatabase::isPostgres() && !DatabaseLocation::parse(testDatabaseUrl, location, error))
+            qWarning("%s", qPrintable(error));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(SqlDialect::driverName(location.engine())), name);
+        db.setDatabaseName(location.isSqlite() ? path : location.databaseName());
+        db.setHostName(location.host());
+        db.setUserName(location.userName());
         if (!db.open())
             qWarning("%s", qPrintable(db.lastError().text()));
     }
@@ -71,7 +103,7 @@ public:
         while (query.next()) {
             QStringList fields;
             for (int i = 0; i < query.record().count(); ++i)
-                fields << query.record().fieldName(i) + "=" + query.value(i).toString();
+                fields << schemaName(query.record().fieldName(i)) + "=" + query.value(i).toString();
             result << fields.join(' ');
         }
         return result;
@@ -187,6 +219,8 @@ private slots:
 
     void copyAndDelete();
     void undelete();
+    void migrateThereAndBack();
+    void eightProcessesAtOnce();
     void radioWriteVerifyAndReadBack();
     void radioVerifyListsDifferences();
     void radioReadAsksBeforeSaving_data();
@@ -219,6 +253,7 @@ private:
     QString databasePath() const { return dataDir() + QStringLiteral("/qx40.mdb"); }
 
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestDatabase> server;
     QProcessEnvironment environment;
 };
 
@@ -230,6 +265,11 @@ void TestCli::init()
     environment.remove(QStringLiteral("CORVANE_DATA_DIR"));
     // Keeps the platform's default data folder inside the test's own folder.
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("xdg")));
+    server.reset();
+    server = std::make_unique<TestDatabase>();
+    testDatabaseUrl = server->url();
+    if (TestDatabase::isPostgres())
+        QVERIFY(QDir().mkpath(dataDir()) && server->useIn(dataDir()));
 }
 
 Run TestCli::cli(const QStringList &arguments, const QByteArray &input, bool terminal)
@@ -314,9 +354,11 @@ void TestCli::usageErrors_data()
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("usage");
 
-    const QString general = "usage: corvane-cli [--data-dir DIR] [--yes | --no] COMMAND [OPTIONS]";
-    const QString build = "usage: corvane-cli [--data-dir DIR] [--yes | --no] build --setup ID --out FILE [--ext]";
-    const QString compare = "usage: corvane-cli [--data-dir DIR] [--yes | --no] compare RADIO DATABASE [--ext]";
+    const QString general = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]";
+    const QString build
+        = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] build --setup ID --out FILE [--ext]";
+    const QString compare
+        = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] compare RADIO DATABASE [--ext]";
     QTest::newRow("nothing") << QStringList {} << "no command given" << general;
     QTest::newRow("unknown command") << QStringList { "frobnicate" } << "unknown command 'frobnicate'" << general;
     QTest::newRow("unknown global option")
@@ -327,10 +369,10 @@ void TestCli::usageErrors_data()
         << QStringList { "--data-dir" } << "option '--data-dir' needs a value" << general;
     QTest::newRow("global option after the command")
         << QStringList { "list", "--yes" } << "unknown option '--yes'"
-        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] list [--format tsv|csv|json]";
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] list [--format tsv|csv|json]";
     QTest::newRow("argument to list")
         << QStringList { "list", "extra" } << "unexpected argument 'extra'"
-        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] list [--format tsv|csv|json]";
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] list [--format tsv|csv|json]";
     QTest::newRow("non-numeric ID") << QStringList { "build", "--setup", "abc", "--out", "x" }
                                     << "option '--setup' needs a number, not 'abc'" << build;
     QTest::newRow("negative ID") << QStringList { "build", "--setup", "-1", "--out", "x" }
@@ -346,25 +388,27 @@ void TestCli::usageErrors_data()
                                   << "option '--ext' is given twice" << build;
     QTest::newRow("option of another command")
         << QStringList { "import", "--setup", "1", "--in", "x", "--out", "y" } << "unknown option '--out'"
-        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] import --setup ID --in FILE [--ext]";
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] import --setup ID --in FILE [--ext]";
     QTest::newRow("new without description")
         << QStringList { "new", "--name", "x" } << "option '--desc' is missing"
-        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] new --name NAME --desc DESC";
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] new --name NAME --desc DESC";
     QTest::newRow("compare with one file")
         << QStringList { "compare", "a" } << "argument DATABASE is missing" << compare;
     QTest::newRow("compare with three files")
         << QStringList { "compare", "a", "b", "c" } << "unexpected argument 'c'" << compare;
     QTest::newRow("empty data directory")
         << QStringList { "--data-dir", "", "list" } << "option '--data-dir' cannot be empty" << general;
-    QTest::newRow("empty port") << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
-                                << "usage: corvane-cli [--data-dir DIR] [--yes | --no] version [--port PORT] "
-                                   "[--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup]";
+    QTest::newRow("empty port")
+        << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
+        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] version [--port PORT] "
+           "[--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup]";
     QTest::newRow("empty file") << QStringList { "build", "--setup", "1", "--out", "" }
                                 << "option '--out' cannot be empty" << build;
 }
 
 void TestCli::usageErrors()
 {
+    SQLITE_ONLY();
     QFETCH(QStringList, arguments);
     QFETCH(QString, problem);
     QFETCH(QString, usage);
@@ -383,9 +427,10 @@ void TestCli::help()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
     const QStringList lines = run.outLines();
-    QVERIFY(lines.contains("usage: corvane-cli [--data-dir DIR] [--yes | --no] COMMAND [OPTIONS]"));
+    QVERIFY(lines.contains("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]"));
     for (const char *command : { "list", "new", "build", "import", "compare" }) {
-        const QString start = QStringLiteral("usage: corvane-cli [--data-dir DIR] [--yes | --no] %1").arg(command);
+        const QString start
+            = QStringLiteral("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] %1").arg(command);
         QVERIFY2(
             std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }), command);
     }
@@ -395,9 +440,10 @@ void TestCli::helpAndVersion_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("firstLine");
-    const QString buildUsage = "usage: corvane-cli [--data-dir DIR] [--yes | --no] build --setup ID --out FILE [--ext]";
+    const QString buildUsage
+        = "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] build --setup ID --out FILE [--ext]";
     QTest::newRow("-h") << QStringList { "-h" }
-                        << "usage: corvane-cli [--data-dir DIR] [--yes | --no] COMMAND [OPTIONS]";
+                        << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]";
     QTest::newRow("--version") << QStringList { "--version" } << "corvane-cli 3.11";
     QTest::newRow("command --help") << QStringList { "build", "--help" } << buildUsage;
     QTest::newRow("command -h after options") << QStringList { "build", "--setup", "1", "-h" } << buildUsage;
@@ -406,6 +452,7 @@ void TestCli::helpAndVersion_data()
 // Help and version need no data directory and take no other option into account.
 void TestCli::helpAndVersion()
 {
+    SQLITE_ONLY();
     QFETCH(QStringList, arguments);
     QFETCH(QString, firstLine);
     const QString dataDir = dir->filePath("data");
@@ -486,6 +533,7 @@ void TestCli::compareUnreadableFile()
 
 void TestCli::listOfEmptyDatabase()
 {
+    SQLITE_ONLY();
     const Run run = cliData({ "list" });
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.isEmpty());
@@ -578,6 +626,7 @@ void TestCli::dataDirectory_data()
 
 void TestCli::dataDirectory()
 {
+    SQLITE_ONLY();
     QFETCH(bool, option);
     QFETCH(bool, variable);
     QFETCH(QString, expected);
@@ -595,6 +644,7 @@ void TestCli::dataDirectory()
 
 void TestCli::unusableDataDirectory()
 {
+    SQLITE_ONLY();
     QFile file(dataDir());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -605,6 +655,7 @@ void TestCli::unusableDataDirectory()
 
 void TestCli::notADatabase()
 {
+    SQLITE_ONLY();
     QVERIFY(QDir().mkpath(dataDir()));
     QFile file(databasePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -628,6 +679,7 @@ void TestCli::missingDatabaseIsRecovered_data()
 // backup it fails and makes no new, empty database.
 void TestCli::missingDatabaseIsRecovered()
 {
+    SQLITE_ONLY();
     QFETCH(bool, soundBackup);
     const qint64 id = newSetup("Kept", "Radio 1");
     const QString backup = dataDir() + "/QX40.BAK";
@@ -1328,6 +1380,113 @@ void TestCli::copyAndDelete()
     QCOMPARE(db.setupRows(id), QStringList());
     QCOMPARE(db.value("SELECT count(*) FROM Channels WHERE id = ?", { copy }).toInt(), 1);
     QCOMPARE(cliData({ "delete", "--setup", QString::number(id) }).exitCode, 1);
+}
+
+// The database in use goes whole into an SQLite file, and from there into a PostgreSQL
+// database when the tests run on one (else another file): every row, keys kept, the same
+// images; a target that holds setups, or the database itself, is refused.
+void TestCli::migrateThereAndBack()
+{
+    const qint64 plain = newSetup("Plain", "not complete");
+    const qint64 full = newSetup("Full", "with extended setups");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(full) && db.addExtendedSetups(full));
+    }
+    QVERIFY(cliData({ "delete", "--setup", QString::number(plain) }).exitCode == 0);
+    const qint64 last = newSetup("Last", "after a gap");
+    const QString original = dir->filePath("original.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(full), "--out", original }).exitCode, 0);
+    const QStringList listed = cliData({ "list" }).outLines();
+
+    const QString file = dir->filePath("copy.mdb");
+    TestDatabase server;
+    const QString back = TestDatabase::isPostgres() ? server.url() : dir->filePath("back.mdb");
+    const QStringList counts { "List 2", "Tx 2", "Dial 2", "Channels 2", "RxExt 1", "TxExt 1", "Scan 1",
+        "RadioImages 0", "DeletedSetups 1" };
+    Run run = cliData({ "migrate", "--to", file });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.outLines(), QStringList { "migrated to " + file + ", every setup checked:" } + counts);
+    run = cli({ "--data-dir", dataDir(), "--database", file, "migrate", "--to", back });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.outLines().mid(1), counts);
+
+    const QStringList there { "--data-dir", dataDir(), "--database", back };
+    QCOMPARE(cli(there + QStringList { "list" }).outLines(), listed);
+    const QString copied = dir->filePath("copied.bin");
+    QCOMPARE(cli(there + QStringList { "build", "--setup", QString::number(full), "--out", copied }).exitCode, 0);
+    QCOMPARE(readImage(copied), readImage(original));
+    // New keys follow the copied ones.
+    run = cli(there + QStringList { "new", "--name", "N", "--desc", "n" });
+    QCOMPARE(run.outLines(), QStringList { QString::number(last + 1) });
+
+    run = cliData({ "migrate", "--to", back });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.endsWith(": the target database already holds setups: migrate into an empty one\n"),
+        run.err.constData());
+    run = cli({ "--data-dir", dataDir(), "--database", file, "migrate", "--to", file });
+    QCOMPARE(run.errLines(), QStringList { "corvane-cli: the target " + file + " is the database in use" });
+    run = cliData({ "migrate", "--to", "postgresql://seat:s3cret@/shop?host=/nowhere" });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!run.err.contains("s3cret"));
+}
+
+// Eight processes copy, import and delete at once: every copy is there and holds the image that
+// was imported into it, every deleted setup is gone from every table, the others are as they were.
+void TestCli::eightProcessesAtOnce()
+{
+    constexpr int Workers = 8;
+    constexpr int Rounds = 3;
+    const qint64 source = newSetup("Source", "copied");
+    const qint64 other = newSetup("Other", "imported");
+    QList<qint64> victims;
+    for (int w = 0; w < Workers; ++w)
+        victims.append(newSetup("Victim", QString::number(w)));
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(source) && db.completeSetup(other));
+        QVERIFY(db.exec("UPDATE Channels SET Rx = 150000, Tx = 155000 WHERE id = ?", { other }));
+    }
+    const QString imported = dir->filePath("imported.bin");
+    const QString sourceImage = dir->filePath("source.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(other), "--out", imported }).exitCode, 0);
+    QCOMPARE(cliData({ "build", "--setup", QString::number(source), "--out", sourceImage }).exitCode, 0);
+    QVERIFY(readImage(imported) != readImage(sourceImage));
+
+    const QString script
+        = QStringLiteral("set -e; for i in $(seq %1); do id=$(\"$0\" --data-dir \"$1\" copy --setup %2);"
+                         " \"$0\" --data-dir \"$1\" import --setup \"$id\" --in \"$2\"; echo \"$id\"; done;"
+                         " \"$0\" --data-dir \"$1\" delete --setup \"$3\"")
+              .arg(Rounds)
+              .arg(source);
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int w = 0; w < Workers; ++w) {
+        auto &worker = workers.emplace_back(std::make_unique<QProcess>());
+        worker->setProcessEnvironment(environment);
+        worker->start(
+            "/bin/sh", { "-c", script, QStringLiteral(CORVANE_CLI), dataDir(), imported, QString::number(victims[w]) });
+    }
+    QList<qint64> copies;
+    for (auto &worker : workers) {
+        QVERIFY(worker->waitForFinished(120000));
+        QVERIFY2(worker->exitCode() == 0, worker->readAllStandardError().constData());
+        for (const QString &line : Run::lines(worker->readAllStandardOutput()))
+            copies.append(line.toLongLong());
+    }
+    QCOMPARE(copies.size(), Workers * Rounds);
+    QCOMPARE(QSet<qint64>(copies.cbegin(), copies.cend()).size(), Workers * Rounds);
+
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT count(*) FROM List").toInt(), 2 + Workers * Rounds);
+    for (const qint64 victim : victims)
+        QCOMPARE(db.setupRows(victim), QStringList());
+    const QString built = dir->filePath("built.bin");
+    for (const qint64 copy : copies) {
+        QCOMPARE(cliData({ "build", "--setup", QString::number(copy), "--out", built }).exitCode, 0);
+        QCOMPARE(readImage(built), readImage(imported));
+    }
+    QCOMPARE(cliData({ "build", "--setup", QString::number(source), "--out", built }).exitCode, 0);
+    QCOMPARE(readImage(built), readImage(sourceImage));
 }
 
 qint64 TestCli::setupInRadio()

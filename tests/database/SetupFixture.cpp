@@ -13,7 +13,10 @@
 SetupFixture::SetupFixture()
 {
     QString error;
-    if (!database.open(dir.filePath(QStringLiteral("qx40.mdb")), error))
+    DatabaseLocation location = DatabaseLocation::sqliteFile(dir.filePath(QStringLiteral("qx40.mdb")));
+    if (TestDatabase::isPostgres() && !DatabaseLocation::parse(server.url(), location, error))
+        qWarning("not a test database: %s", qPrintable(error));
+    if (!database.open(location, error))
         qWarning("cannot open the test database: %s", qPrintable(error));
 }
 
@@ -24,7 +27,10 @@ bool SetupFixture::exec(const QString &statement, const QVariantList &values)
 
 QVariant SetupFixture::value(const QString &statement, const QVariantList &values)
 {
-    return TestSql::value(database.connection(), statement, values);
+    QSqlQuery query = TestSql::run(database.connection(), statement, values);
+    if (!query.isActive() || !query.next() || query.isNull(0))
+        return QVariant(); // NULL reads as nothing (PostgreSQL's NULL number would read as 0)
+    return query.value(0);
 }
 
 bool SetupFixture::insert(const char *table, const QVariantMap &fields)

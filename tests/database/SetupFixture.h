@@ -4,14 +4,33 @@
 #include "EepromImages.h"
 #include "ScriptedDialogs.h"
 #include "SetupDatabase.h"
+#include "TestDatabase.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
 
-// A fresh database file in a temporary folder, the images and scripted dialogs, and one
-// complete, valid, realistic setup that a test changes one field at a time.
+// Stores a value that only SQLite's untyped fields hold (a text in a number field). PostgreSQL's
+// typed fields refuse it: the test, which is about such a value, is skipped there.
+#define STORE_ODD_VALUE(fixture, ...)                                                                                  \
+    do {                                                                                                               \
+        const bool stored_ = (fixture).exec(__VA_ARGS__);                                                              \
+        if (!stored_ && TestDatabase::isPostgres())                                                                    \
+            QSKIP("PostgreSQL's typed fields refuse the value");                                                       \
+        QVERIFY(stored_);                                                                                              \
+    } while (false)
+
+// A test that looks at what only the SQLite file has (the file, its SQL, its triggers).
+#define SQLITE_ONLY()                                                                                                  \
+    do {                                                                                                               \
+        if (TestDatabase::isPostgres())                                                                                \
+            QSKIP("a test of the SQLite file");                                                                        \
+    } while (false)
+
+// A fresh database file in a temporary folder (or a fresh PostgreSQL database when the tests run
+// on PostgreSQL), the images and scripted dialogs, and one complete, valid, realistic setup that
+// a test changes one field at a time.
 class SetupFixture {
 public:
     SetupFixture();
@@ -41,6 +60,7 @@ public:
     static EepromImages::Bytes expectedImage();
 
     QTemporaryDir dir;
+    TestDatabase server;
     SetupDatabase database;
     EepromImages images;
     ScriptedDialogs dialogs;

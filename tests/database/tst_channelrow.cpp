@@ -93,8 +93,10 @@ void TestChannelRow::unreadableValues()
     QVERIFY(fixture.insert("Channels",
         { { "id", id }, { "Channel", 3 }, { "Rx", 146025 }, { "Tx", 146050 }, { "TxInhabit", "NONE" }, { "Dub", 0 },
             { "RxBn", 2 }, { "TxBn", 3 }, { "ChExt", 0 }, { "Scn", -1 } }));
+    if (QByteArray(QTest::currentDataTag()).contains("not whole") && TestDatabase::isPostgres())
+        QSKIP("a PostgreSQL whole-number field rounds the value");
     if (!change.isEmpty())
-        QVERIFY(fixture.exec(QStringLiteral("UPDATE Channels SET %1 WHERE id = ?").arg(change), { id }));
+        STORE_ODD_VALUE(fixture, QStringLiteral("UPDATE Channels SET %1 WHERE id = ?").arg(change), { id });
     const RecordAccess access(fixture.database.connection());
 
     QString refused;

@@ -219,6 +219,7 @@ void TestExtSetup::staleExtendedFlagIsCleared()
 
 void TestExtSetup::databaseErrorLeavesTheSetupAsItWas()
 {
+    SQLITE_ONLY();
     SetupFixture f;
     const qint64 id = f.addExtendedSetup();
     QVERIFY(id > 0);

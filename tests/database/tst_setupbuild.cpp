@@ -120,7 +120,7 @@ void TestSetupBuild::fatalMessages()
     QFETCH(QString, message);
     SetupFixture f;
     const qint64 id = f.addSetup();
-    QVERIFY(f.exec(statement, { id }));
+    STORE_ODD_VALUE(f, statement, { id });
     QVERIFY(!f.build(id));
     QCOMPARE(f.dialogs.lines().count(message), 1);
     QCOMPARE(f.dialogs.lines().last(), message);
@@ -284,10 +284,10 @@ void TestSetupBuild::numbersStoredAsText()
 {
     SetupFixture f;
     const qint64 id = f.addSetup();
-    QVERIFY(f.exec(QStringLiteral("UPDATE List SET ChannelRaster = '12,5', ChannelRangeMin = ' 146 ', EarVolume = ' 3',"
+    STORE_ODD_VALUE(f, QStringLiteral("UPDATE List SET ChannelRaster = '12,5', ChannelRangeMin = ' 146 ', EarVolume = ' 3',"
                                   " Rx1RingFreq = '1000.0', Rx1SpeakerStatus = 'True', CCIRNom = '100 '"
                                   " WHERE ID = ?"),
-        { id }));
+        { id });
     QVERIFY(
         f.exec(QStringLiteral("UPDATE Channels SET Rx = '146012,5', Dub = '0' WHERE id = ? AND Channel = 0"), { id }));
     QVERIFY(f.exec(QStringLiteral("UPDATE Tx SET Tx1NoOftones = ' 4', TxGoToCh = '7 ' WHERE id = ?"), { id }));

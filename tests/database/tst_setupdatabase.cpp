@@ -5,6 +5,7 @@
 #include "SetupDatabase.h"
 #include "SetupFixture.h"
 #include "SetupRecords.h"
+#include "SqlDialect.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -31,6 +32,8 @@ private slots:
     void nestedTransactions_data();
     void nestedTransactions();
     void writeTransactionLocksAtOnce();
+    void writersQueueForTheWriteLock();
+    void emptyTextsAndTruthValues();
     void parseNumber_data();
     void parseNumber();
     void flags_data();
@@ -53,6 +56,7 @@ QStringList fieldsOf(SetupDatabase &database, const QString &table)
 
 void TestSetupDatabase::newFileHasTheSchema()
 {
+    SQLITE_ONLY();
     SetupFixture f;
     QVERIFY(f.database.isOpen());
     QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("qx40.mdb"))));
@@ -190,6 +194,7 @@ void TestSetupDatabase::recordListOrder()
 
 void TestSetupDatabase::createSetup()
 {
+    SQLITE_ONLY();
     SetupFixture f;
     const auto id
         = SetupRecords(f.database, f.dialogs).createSetup(QStringLiteral(" O'Neil "), QStringLiteral("Van 'B'"));
@@ -262,9 +267,10 @@ void TestSetupDatabase::nestedTransactions()
     // What another connection finds in the file.
     SetupDatabase other;
     QString error;
-    QVERIFY(other.open(f.dir.filePath(QStringLiteral("qx40.mdb")), error));
+    QVERIFY(other.open(f.database.location(), error));
     QSqlQuery query(other.connection());
-    QVERIFY(query.exec(QStringLiteral("SELECT group_concat(LastName) FROM (SELECT LastName FROM List ORDER BY 1)")));
+    QVERIFY(
+        query.exec(QStringLiteral("SELECT group_concat(LastName) FROM (SELECT LastName FROM List ORDER BY 1) AS t")));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString(), stored);
     query.finish();
@@ -277,6 +283,7 @@ void TestSetupDatabase::nestedTransactions()
 // writer that must wait waits at its beginning.
 void TestSetupDatabase::writeTransactionLocksAtOnce()
 {
+    SQLITE_ONLY();
     SetupFixture f;
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
     other.setDatabaseName(f.dir.filePath(QStringLiteral("qx40.mdb")));
@@ -359,6 +366,61 @@ void TestSetupDatabase::flags()
     } else {
         QCOMPARE(row.flag(QStringLiteral("Dub")), flag);
     }
+}
+
+// On either engine a write transaction waits for another one's write lock, and gives up when
+// its connection's timeout has passed; readers never wait. A writer that gave up leaves its
+// connection usable.
+void TestSetupDatabase::writersQueueForTheWriteLock()
+{
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    SetupDatabase other;
+    QString error;
+    QVERIFY2(other.open(f.database.location(), error), qPrintable(error));
+    const SqlDialect::Engine engine = SqlDialect::engineOf(other.connection());
+    QSqlQuery(other.connection())
+        .exec(QLatin1String(
+            engine == SqlDialect::Engine::PostgreSQL ? "SET lock_timeout = 100" : "PRAGMA busy_timeout = 100"));
+    const RecordAccess reader(other.connection());
+    {
+        Transaction first(f.database.connection());
+        RecordAccess(f.database.connection()).exec(SetupQueries::UpdateRaster, { 25, id });
+        try {
+            Transaction second(other.connection());
+            QFAIL("a second writer did not wait");
+        } catch (const DatabaseError &failure) {
+            QVERIFY2(SqlDialect::isLockTimeout(engine, failure.number), qPrintable(failure.number + failure.text));
+        }
+        QCOMPARE(reader.first(SetupQueries::SetupById, { id })->number(QStringLiteral("ChannelRaster"), 0), 12.5);
+        first.commit();
+    }
+    Transaction second(other.connection());
+    RecordAccess(other.connection()).exec(SetupQueries::UpdateRaster, { 20, id });
+    second.commit();
+    QCOMPARE(RecordAccess(f.database.connection())
+                 .first(SetupQueries::SetupById, { id })
+                 ->number(QStringLiteral("ChannelRaster"), 0),
+        20.0);
+}
+
+// What the routines bind reads back the same on both engines: an empty text as empty (NULL on
+// PostgreSQL, where a number field cannot hold a text) and a truth value as a set flag.
+void TestSetupDatabase::emptyTextsAndTruthValues()
+{
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    const RecordAccess records(f.database.connection());
+    records.exec(SetupQueries::UpdateCallSeqMin, { QString(), id });
+    records.update("List", { { QStringLiteral("CCIRNom"), QStringLiteral(" ") }, { QStringLiteral("Rx1Dsp2"), true } },
+        SetupQueries::WhereSetupKey, { id });
+    records.exec(SetupQueries::UpdateBand, { QVariant(), QVariant(), 174, id });
+    const auto row = records.first(SetupQueries::SetupById, { id });
+    QVERIFY(row);
+    for (const char *field : { "RegCallSeqMin", "CCIRNom", "RadioType", "ChannelRangeMin" })
+        QVERIFY2(row->isEmpty(QLatin1String(field)), field);
+    QCOMPARE(row->flag(QStringLiteral("Rx1Dsp2")), -1);
+    QCOMPARE(row->number(QStringLiteral("ChannelRangeMax"), 0), 174.0);
 }
 
 QTEST_GUILESS_MAIN(TestSetupDatabase)

@@ -131,6 +131,7 @@ void TestSetupImport::earlyEndLeavesTheSetupAsItWas()
 
 void TestSetupImport::databaseErrorLeavesTheSetupAsItWas()
 {
+    SQLITE_ONLY();
     SetupFixture f;
     const qint64 id = prepare(f);
     QVERIFY(id > 0);

@@ -376,11 +376,11 @@ void TestImageArchive::pruneKeepsTheNewestOfEachRadio()
 void TestImageArchive::schemaIsAddedToAnOlderFile()
 {
     SetupFixture f;
-    const QString path = f.database.path();
+    const DatabaseLocation location = f.database.location();
     QVERIFY(f.exec(QStringLiteral("DROP TABLE RadioImages")));
     f.database.close();
     QString error;
-    QVERIFY2(f.database.open(path, error), qPrintable(error));
+    QVERIFY2(f.database.open(location, error), qPrintable(error));
     RadioImages archive(f.database);
     QVERIFY(archive.keep(RadioImage::made(Origin::Read, false, QStringLiteral("sim"), 7, filled(0xFF)), error));
     const RadioImage kept = archive.list(7, error).value().first();

@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSql.h"
 
+#include "SqlDialect.h"
+
 #include <QSqlError>
 
 namespace TestSql {
 
 QSqlQuery run(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
+    // Unprepared without values: PostgreSQL prepares neither BEGIN nor DROP.
     QSqlQuery query(db);
+    if (values.isEmpty()) {
+        query.exec(statement);
+        return query;
+    }
     query.prepare(statement);
+    const SqlDialect::Engine engine = SqlDialect::engineOf(db);
     for (const QVariant &v : values)
-        query.addBindValue(v);
+        query.addBindValue(SqlDialect::boundValue(engine, v));
     query.exec();
     return query;
 }

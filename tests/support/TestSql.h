@@ -7,7 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
-// Statements the tests run on a database connection, their values bound in order.
+// Statements the tests run on a database connection, their values bound in order as the
+// connection's engine stores them (SqlDialect::boundValue).
 namespace TestSql {
 
 // The statement prepared and run; isActive() says whether it ran, lastError() why not.

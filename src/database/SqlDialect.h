@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Everything in which the two database engines of the setup database differ, in one place:
+// the SQLite file (the default) and a PostgreSQL server shared by several seats.
+//
+// The queries of SetupQueries are written for SQLite; statement() gives the text that the
+// connection's engine runs. The schema names each field's kind; columnType() gives the engine's
+// column definition. Write transactions hold one write lock for the whole database on both
+// engines: SQLite's file lock (BEGIN IMMEDIATE), on PostgreSQL a transaction-scoped advisory
+// lock that every writer of Corvane takes first, so that writers queue as they do on the file
+// and no write transaction of Corvane ever meets a serialization failure. A writer waits for
+// that lock up to the busy timeout (SQLite) or the lock timeout (PostgreSQL) of its connection.
+namespace SqlDialect {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// The kinds of field of the schema.
+enum class FieldKind {
+    Key, // List.ID: the automatic number, never reused
+    Owner, // the owning List.ID of a dependent row
+    SortText, // a text the record list sorts by, case ignored
+    Text,
+    Number,
+    Whole,
+    Flag, // -1 and 0, 0 when not given
+    Blob, // bytes (an image)
+};
+
+constexpr const char *SqliteDriver = "QSQLITE";
+constexpr const char *PostgresDriver = "QPSQL";
+
+Engine engineOf(const QSqlDatabase &database);
+const char *driverName(Engine engine);
+
+// The column definition of a field of that kind.
+QString columnType(Engine engine, FieldKind kind);
+// A table or field name as the engine's CREATE and ALTER statements name it. PostgreSQL
+// keeps the names unquoted, so that the queries name them in any case.
+QString tableName(Engine engine, const QString &name);
+// The column that each dependent table gets on PostgreSQL as the key of its rows (SQLite's
+// rowid, which every table has); empty on SQLite.
+QString rowKeyColumn(Engine engine);
+
+// The text of a query of SetupQueries as the engine runs it.
+QString statement(Engine engine, const char *text);
+// A value as the engine stores it: on PostgreSQL an empty text (and a value of no type) is NULL (a number field cannot
+// hold it, and every reading treats the two alike) and a truth value is -1 or 0.
+QVariant boundValue(Engine engine, const QVariant &value);
+
+// The statements that begin a write transaction (see above).
+QStringList beginWrite(Engine engine);
+// The statements that give a new connection its lock timeout; empty for SQLite, which takes
+// its busy timeout as a connect option.
+QStringList sessionSetup(Engine engine, int lockTimeoutMs);
+
+// What keeps the automatic numbers of a table's key field above the keys that a copy stored
+// explicitly (SQLite's AUTOINCREMENT does so by itself).
+QStringList afterExplicitKeys(Engine engine, const QString &table, const QString &keyField);
+
+// The names of the tables and indexes of the database; the fields of one table (column 0).
+QString tablesAndIndexesQuery(Engine engine);
+QString fieldsQuery(Engine engine, const QString &table);
+// The column of fieldsQuery that holds the field's name.
+int fieldNameColumn(Engine engine);
+
+// True when the failure is another connection's lock that was held too long.
+bool isLockTimeout(Engine engine, const QString &nativeErrorCode);
+
+} // namespace SqlDialect
