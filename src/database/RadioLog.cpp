@@ -41,7 +41,7 @@ bool RadioLog::append(RadioLogEntry entry, QString &error)
         }
         records.insert("RadioLog",
             { { QStringLiteral("Time"), isoTime(entry.time) }, { QStringLiteral("Host"), entry.host },
-                { QStringLiteral("User"), entry.user }, { QStringLiteral("Port"), entry.port },
+                { QStringLiteral("UserName"), entry.user }, { QStringLiteral("Port"), entry.port },
                 { QStringLiteral("Operation"), entry.operation },
                 { QStringLiteral("SetupId"), entry.setupId > 0 ? QVariant(entry.setupId) : QVariant() },
                 { QStringLiteral("SetupName"), entry.setupName }, { QStringLiteral("ImageHash"), entry.imageHash },
@@ -62,7 +62,7 @@ std::optional<QList<RadioLogEntry>> RadioLog::entries(
             RadioLogEntry e;
             e.time = QDateTime::fromString(row.text(QStringLiteral("Time")), Qt::ISODate);
             e.host = row.text(QStringLiteral("Host"));
-            e.user = row.text(QStringLiteral("User"));
+            e.user = row.text(QStringLiteral("UserName"));
             e.port = row.text(QStringLiteral("Port"));
             e.operation = row.text(QStringLiteral("Operation"));
             e.setupId = row.integer(QStringLiteral("SetupId"), 0);

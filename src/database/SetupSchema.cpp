@@ -108,7 +108,7 @@ QList<Table> makeTables()
     // Every radio command's row: when (UTC, ISO 8601), who, where, on which setup, which image
     // (SHA-256), which radio, and how it ended.
     Table radioLog { "RadioLog", {} };
-    radioLog.fields << named({ "ID" }, Key) << named({ "Time", "Host", "User", "Port", "Operation" }, Text)
+    radioLog.fields << named({ "ID" }, Key) << named({ "Time", "Host", "UserName", "Port", "Operation" }, Text)
                     << named({ "SetupId" }, Whole) << named({ "SetupName", "ImageHash", "Identity", "Result" }, Text)
                     << named({ "DurationMs" }, Whole);
 
