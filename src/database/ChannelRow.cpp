@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChannelRow.h"
 
-#include "Latin.h"
 #include "FieldValues.h"
 #include "FrequencyText.h"
+#include "Latin.h"
 #include "RecordAccess.h"
 #include "SetupQueries.h"
 

@@ -7,8 +7,7 @@
 
 // What the radio protocol needs of a serial line. The request-to-send output powers the radio
 // and the clear-to-send input tells whether it is on.
-class SerialLine : public QObject
-{
+class SerialLine : public QObject {
     Q_OBJECT
 
 public:

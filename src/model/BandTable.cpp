@@ -12,12 +12,16 @@ using Eep::FamilyUhf;
 using Eep::FamilyVhf;
 using Eep::FamilyVhf1;
 
-constexpr std::array bands{
-    Band{0, "VHF1", 146, 174, FamilyVhf1}, Band{5, "VHF1L", 132, 160, FamilyVhf1},
-    Band{6, "VHF1H", 160, 188, FamilyVhf1}, Band{2, "VHF", 68, 88, FamilyVhf},
-    Band{7, "VHFL", 58, 78, FamilyVhf},     Band{8, "VHFH", 78, 98, FamilyVhf},
-    Band{1, "UHF", 422, 470, FamilyUhf},    Band{3, "UHFL", 380, 428, FamilyUhf},
-    Band{4, "UHFH", 460, 508, FamilyUhf},
+constexpr std::array bands {
+    Band { 0, "VHF1", 146, 174, FamilyVhf1 },
+    Band { 5, "VHF1L", 132, 160, FamilyVhf1 },
+    Band { 6, "VHF1H", 160, 188, FamilyVhf1 },
+    Band { 2, "VHF", 68, 88, FamilyVhf },
+    Band { 7, "VHFL", 58, 78, FamilyVhf },
+    Band { 8, "VHFH", 78, 98, FamilyVhf },
+    Band { 1, "UHF", 422, 470, FamilyUhf },
+    Band { 3, "UHFL", 380, 428, FamilyUhf },
+    Band { 4, "UHFH", 460, 508, FamilyUhf },
 };
 } // namespace
 

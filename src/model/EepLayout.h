@@ -8,7 +8,7 @@ namespace Eep {
 constexpr int Size = 512;
 constexpr int Fill = 0xFF;
 constexpr int NibbleMax = 0x0F; // the largest value of a four-bit field
-constexpr int NoValue = 0xFF;   // a count, length or tone byte that holds none
+constexpr int NoValue = 0xFF; // a count, length or tone byte that holds none
 
 // A byte that holds a value divided by its divisor, at most maximum.
 struct ScaledByte {
@@ -38,7 +38,7 @@ constexpr int SerialNumberLength = 8;
 constexpr int DisplayId = 19;
 constexpr int DisplayIdLength = 5;
 constexpr int TimelagEnc = 24;
-constexpr ScaledByte TimelagEncScale{TimelagEnc, 50, 255};
+constexpr ScaledByte TimelagEncScale { TimelagEnc, 50, 255 };
 constexpr int NotUsed = 25;
 constexpr int NotUsedLength = 5;
 constexpr int SWRev = 30;
@@ -125,18 +125,18 @@ constexpr int TxOn = 235;
 constexpr int TxOff = 236;
 constexpr int TimelagMin = 237;
 constexpr int TimelagDec = 238;
-constexpr ScaledByte CCIRNomScale{CCIRNom, 1, 255};
-constexpr ScaledByte ZVEINomScale{ZVEINom, 1, 255};
-constexpr ScaledByte CCIRMinScale{CCIRMin, 10, 255};
-constexpr ScaledByte ZVEIMinScale{ZVEIMin, 10, 255};
-constexpr ScaledByte CCIRMaxScale{CCIRMax, 10, 255};
-constexpr ScaledByte ZVEIMaxScale{ZVEIMax, 10, 255};
-constexpr ScaledByte TimelagMaxScale{TimelagMax, 10, 255};
-constexpr ScaledByte CallSeqMaxScale{CallSeqMax, 1, 99};
-constexpr ScaledByte TxOnScale{TxOn, 10, 255};
-constexpr ScaledByte TxOffScale{TxOff, 1, 255};
-constexpr ScaledByte TimelagMinScale{TimelagMin, 10, 255};
-constexpr ScaledByte TimelagDecScale{TimelagDec, 50, 255};
+constexpr ScaledByte CCIRNomScale { CCIRNom, 1, 255 };
+constexpr ScaledByte ZVEINomScale { ZVEINom, 1, 255 };
+constexpr ScaledByte CCIRMinScale { CCIRMin, 10, 255 };
+constexpr ScaledByte ZVEIMinScale { ZVEIMin, 10, 255 };
+constexpr ScaledByte CCIRMaxScale { CCIRMax, 10, 255 };
+constexpr ScaledByte ZVEIMaxScale { ZVEIMax, 10, 255 };
+constexpr ScaledByte TimelagMaxScale { TimelagMax, 10, 255 };
+constexpr ScaledByte CallSeqMaxScale { CallSeqMax, 1, 99 };
+constexpr ScaledByte TxOnScale { TxOn, 10, 255 };
+constexpr ScaledByte TxOffScale { TxOff, 1, 255 };
+constexpr ScaledByte TimelagMinScale { TimelagMin, 10, 255 };
+constexpr ScaledByte TimelagDecScale { TimelagDec, 50, 255 };
 // The call-forward ring byte: the ring number in the low nibble, the speaker flag above it.
 constexpr int CallForwardSpeaker = 0x10;
 
@@ -180,10 +180,10 @@ constexpr int ScanListOffset = 510; // two bytes: list address minus ChannelTabl
 constexpr int ScanListMax = 16;
 constexpr int ScanAutoStart = 0x80; // in ScanAuto, with the auto time in the low seven bits
 constexpr int ScanAutoTimeMask = 0x7F;
-constexpr ScaledByte ScanLockTimeScale{ScanLockTime, 10, 255};
-constexpr ScaledByte ScanRssiTimeScale{ScanRssiTime, 10, 255};
-constexpr ScaledByte ScanToneTimeScale{ScanToneTime, 10, 255};
-constexpr ScaledByte ScanRssiLevelScale{ScanRssiLevel, 1, 255};
+constexpr ScaledByte ScanLockTimeScale { ScanLockTime, 10, 255 };
+constexpr ScaledByte ScanRssiTimeScale { ScanRssiTime, 10, 255 };
+constexpr ScaledByte ScanToneTimeScale { ScanToneTime, 10, 255 };
+constexpr ScaledByte ScanRssiLevelScale { ScanRssiLevel, 1, 255 };
 
 } // namespace Eep
 

@@ -9,8 +9,7 @@
 
 // The EEPROM images and their staging areas, as the builds, the imports and the radio link
 // share them for the whole run.
-class EepromImages
-{
+class EepromImages {
 public:
     static constexpr int EepSize = Eep::Size;
     using Bytes = std::array<quint8, EepSize>;
@@ -22,13 +21,13 @@ public:
 
     EepromImages();
 
-    Image EepImage;           // main image, as sent to or received from the radio
-    Bytes EepStaging;         // build area of the main image
-    Bytes EepExtStaging;      // build area of the extended image
-    Bytes EepExtImage;        // extended image as received from the radio
+    Image EepImage; // main image, as sent to or received from the radio
+    Bytes EepStaging; // build area of the main image
+    Bytes EepExtStaging; // build area of the extended image
+    Bytes EepExtImage; // extended image as received from the radio
     int EepExtLength = 0;
-    int fEepError = 0;        // set by a main setter that rejects its value
-    int fEepExtError = 0;     // set by an extended setter that rejects its value
+    int fEepError = 0; // set by a main setter that rejects its value
+    int fEepExtError = 0; // set by an extended setter that rejects its value
 
     void ClearStaging();
     void CommitStaging();

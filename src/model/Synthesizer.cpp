@@ -27,7 +27,7 @@ Divider divider(qint64 totalHz, double rasterKHz)
     if (rasterHz <= 0)
         return {};
     const qint64 total = divideRoundHalfEven(totalHz, rasterHz);
-    return {int(divideRoundHalfEven(ReferenceHz, rasterHz)), int(total / Prescaler), int(total % Prescaler)};
+    return { int(divideRoundHalfEven(ReferenceHz, rasterHz)), int(total / Prescaler), int(total % Prescaler) };
 }
 
 } // namespace
@@ -42,10 +42,7 @@ qint64 megahertzToHz(double mhz) { return std::llround(mhz * 1e6); }
 
 qint64 kilohertzToHz(double khz) { return std::llround(khz * 1e3); }
 
-Divider ComputeRxDivider(double fMHz, double rasterKHz)
-{
-    return divider(megahertzToHz(fMHz) + RxOffsetHz, rasterKHz);
-}
+Divider ComputeRxDivider(double fMHz, double rasterKHz) { return divider(megahertzToHz(fMHz) + RxOffsetHz, rasterKHz); }
 
 Divider ComputeTxDivider(double fMHz, double rasterKHz) { return divider(megahertzToHz(fMHz), rasterKHz); }
 

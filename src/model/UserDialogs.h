@@ -6,8 +6,7 @@
 // Every message box and question of the system passes through this seam, together with the
 // status panel and the error sound. The program shows real dialogs, the command line prints
 // them, and tests script the answers and read back what was shown.
-class UserDialogs
-{
+class UserDialogs {
 public:
     enum class Icon { None, Information, Warning, Stop, Question };
 
@@ -29,8 +28,9 @@ public:
     virtual void message(const QString &text, const QString &title = QString(), Icon icon = Icon::None) = 0;
 
     // A modal question; returns the button that answered it.
-    virtual Button question(const QString &text, const QString &title, Buttons buttons, Button defaultButton,
-                            Icon icon = Icon::Question) = 0;
+    virtual Button question(
+        const QString &text, const QString &title, Buttons buttons, Button defaultButton, Icon icon = Icon::Question)
+        = 0;
 
     // The error sound, or a beep when the sound is switched off.
     virtual void errorSound() = 0;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupEditor.h"
 
-#include "RecordNavigator.h"
 #include "DigitCodec.h"
+#include "RecordNavigator.h"
 #include "SetupDatabase.h"
 #include "TelegramEditorTexts.h"
 #include "UserDialogs.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmChannel.h"
 
-#include "Latin.h"
 #include "BandOptions.h"
 #include "BandTable.h"
 #include "FieldValues.h"
 #include "FrequencyText.h"
+#include "Latin.h"
 #include "RecordAccess.h"
 #include "RecordNavigator.h"
 #include "SetupQueries.h"

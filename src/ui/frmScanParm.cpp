@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmScanParm.h"
 
-#include "Latin.h"
 #include "FieldValues.h"
+#include "Latin.h"
 #include "RecordAccess.h"
 #include "RecordNavigator.h"
 #include "SetupDefaults.h"

@@ -107,7 +107,8 @@ void frmTxExt::buildFields()
     lblTx1Seprator = new QLabel;
     lblTx1Seprator->setObjectName(QStringLiteral("lblTx1Seprator"));
     lblTx1Seprator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblTx1Seprator->setMinimumWidth(lblTx1Seprator->fontMetrics().horizontalAdvance(Codec::separatorToneNames().first()) + 12);
+    lblTx1Seprator->setMinimumWidth(
+        lblTx1Seprator->fontMetrics().horizontalAdvance(Codec::separatorToneNames().first()) + 12);
     bind(lblTx1Seprator, "Sep");
     lblRingNo = new QLabel(latin(T::RingNo));
     lblRingNo->setObjectName(QStringLiteral("lblRingNo"));

@@ -2,6 +2,7 @@
 // Saves pictures of the main window with the demo setups and of the hex view, the verify dialog and its progress
 // dialog: screenshot OUTPUT_FOLDER. The window runs on a data directory of its own that is removed afterwards.
 #include "DataDirectory.h"
+#include "RadioFeature.h"
 #include "SetupBuild.h"
 #include "frmCancel.h"
 #include "frmChannel.h"
@@ -9,14 +10,13 @@
 #include "frmDial.h"
 #include "frmEepHex.h"
 #include "frmRx1.h"
+#include "frmRxExt.h"
 #include "frmScanParm.h"
+#include "frmTermSet.h"
 #include "frmTx1.h"
+#include "frmTxExt.h"
 #include "frmVerifyDlg.h"
 #include "frmWriteToFile.h"
-#include "frmRxExt.h"
-#include "frmTxExt.h"
-#include "frmTermSet.h"
-#include "RadioFeature.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's start-up file handling on a data directory and ends: startup DIR.
 // As the program does, it compacts the database only while it holds the directory's instance
-// lock, and lists the setups while the compaction runs. Messages go to standard error as corvane-cli prints them; the exit status is 0 when
-// the database opened and its setups could be listed.
+// lock, and lists the setups while the compaction runs. Messages go to standard error as corvane-cli prints them; the
+// exit status is 0 when the database opened and its setups could be listed.
 #include "CliDialogs.h"
 #include "DataDirectory.h"
 #include "EepromImages.h"

@@ -6,11 +6,11 @@
 #include "EepLayout.h"
 #include "FrequencyText.h"
 #include "SetupBuild.h"
+#include "TestSql.h"
 #include "frmChannel.h"
 #include "frmRxExt.h"
 #include "frmScanParm.h"
 #include "frmTxExt.h"
-#include "TestSql.h"
 
 #include <QAction>
 #include <QCheckBox>

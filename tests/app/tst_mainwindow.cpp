@@ -242,17 +242,16 @@ void MainWindowTest::featuresNotYetPresentAreDisabled()
     QVERIFY(w);
     for (const char *name : { "cmdRead", "cmdWrite" })
         QVERIFY2(!m_fixture->child<QPushButton>(name)->isEnabled(), name);
-    for (const char *name : { "mnuFileCloseLog", "mnuRadioOn", "mnuRadioErase", "mnuRadioRead", "mnuRadioReadVerify",
-             "mnuRadioVerifyExt" })
+    for (const char *name :
+        { "mnuFileCloseLog", "mnuRadioOn", "mnuRadioErase", "mnuRadioRead", "mnuRadioReadVerify", "mnuRadioVerifyExt" })
         QVERIFY2(!m_fixture->child<QAction>(name)->isEnabled(), name);
     for (const char *name : { "cNew", "cDelete", "cmdExit", "cmdTarget", "cmdTx1", "cmdRx", "cmdDial", "cmdMisc",
              "cmdRegister", "cmdChannels" })
         QVERIFY2(m_fixture->child<QPushButton>(name)->isEnabled(), name);
-    for (const char *name :
-        { "mnuFileExit", "mnuDataBaseNew", "mnuDataBaseDelete", "mnuDataBaseCopy", "mnuOptShowErrors", "mnuFileOpenLog",
-            "mnuPortOpen", "mnuPortSettings", "mnuOptPulsInt1000", "mnuOptShowBuffer", "mnuOptWriteBuffer",
-            "mnuOptReadBuffer", "mnuOptWriteToFile", "mnuActionMisc", "mnuActionRegister", "mnuActionChannels",
-            "mnuActionScan" })
+    for (const char *name : { "mnuFileExit", "mnuDataBaseNew", "mnuDataBaseDelete", "mnuDataBaseCopy",
+             "mnuOptShowErrors", "mnuFileOpenLog", "mnuPortOpen", "mnuPortSettings", "mnuOptPulsInt1000",
+             "mnuOptShowBuffer", "mnuOptWriteBuffer", "mnuOptReadBuffer", "mnuOptWriteToFile", "mnuActionMisc",
+             "mnuActionRegister", "mnuActionChannels", "mnuActionScan" })
         QVERIFY2(m_fixture->child<QAction>(name)->isEnabled(), name);
     QVERIFY(!m_fixture->child<QAction>("mnuDataBaseUpdate")->isEnabled());
 }

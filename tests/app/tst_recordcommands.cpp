@@ -256,7 +256,8 @@ void RecordCommandsTest::saveOfChangedRecordAsks()
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName FROM List WHERE ID = ?"), { id }).toString(), stored);
     QCOMPARE(edit("tLName")->text(), stored);
     QCOMPARE(w->state().gCurrentId, id);
-    QCOMPARE(m_fixture->child<QTreeView>("Outline1")->currentIndex().data().toString(), stored + QStringLiteral(", one"));
+    QCOMPARE(
+        m_fixture->child<QTreeView>("Outline1")->currentIndex().data().toString(), stored + QStringLiteral(", one"));
     verifyBrowsing();
 }
 
@@ -507,7 +508,8 @@ void RecordCommandsTest::closingAnEditorShowsTheStoredRecord()
     QCOMPARE(w->state().gCurrentId, id);
     QCOMPARE(edit("tFName")->text(), QStringLiteral("stored"));
     QCOMPARE(m_fixture->child<RecordNavigator>("Data1")->caption(), name + QStringLiteral(", stored"));
-    QCOMPARE(m_fixture->child<QTreeView>("Outline1")->currentIndex().data().toString(), name + QStringLiteral(", stored"));
+    QCOMPARE(
+        m_fixture->child<QTreeView>("Outline1")->currentIndex().data().toString(), name + QStringLiteral(", stored"));
 }
 
 void RecordCommandsTest::saveOutlivesAnEditorsTransaction_data()

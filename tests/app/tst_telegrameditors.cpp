@@ -813,7 +813,7 @@ void TelegramEditorsTest::displayIdentity_data()
     QTest::addColumn<QString>("rxCall");
     QTest::addColumn<QString>("identity");
     QTest::newRow("6EXEX") << "6EXEX" << 5 << "61234"
-                                  << "24";
+                           << "24";
     QTest::newRow("lower case marks") << "6exef" << 5 << "61234"
                                       << "24";
     QTest::newRow("repeat digits") << "XXXXX" << 5 << "6E0E1"

@@ -284,9 +284,10 @@ void TestSetupBuild::numbersStoredAsText()
 {
     SetupFixture f;
     const qint64 id = f.addSetup();
-    STORE_ODD_VALUE(f, QStringLiteral("UPDATE List SET ChannelRaster = '12,5', ChannelRangeMin = ' 146 ', EarVolume = ' 3',"
-                                  " Rx1RingFreq = '1000.0', Rx1SpeakerStatus = 'True', CCIRNom = '100 '"
-                                  " WHERE ID = ?"),
+    STORE_ODD_VALUE(f,
+        QStringLiteral("UPDATE List SET ChannelRaster = '12,5', ChannelRangeMin = ' 146 ', EarVolume = ' 3',"
+                       " Rx1RingFreq = '1000.0', Rx1SpeakerStatus = 'True', CCIRNom = '100 '"
+                       " WHERE ID = ?"),
         { id });
     QVERIFY(
         f.exec(QStringLiteral("UPDATE Channels SET Rx = '146012,5', Dub = '0' WHERE id = ? AND Channel = 0"), { id }));

@@ -87,8 +87,9 @@ void TestSetupImport::defaultTextsSurviveTheRoundTrip()
 {
     SetupFixture f;
     const qint64 id = f.addSetup();
-    QVERIFY(f.exec(QStringLiteral("UPDATE List SET DisplayId = NULL, NotUsed = NULL, SerialNumber = 'SN12' WHERE ID = ?"),
-        { id }));
+    QVERIFY(
+        f.exec(QStringLiteral("UPDATE List SET DisplayId = NULL, NotUsed = NULL, SerialNumber = 'SN12' WHERE ID = ?"),
+            { id }));
     QVERIFY(f.build(id));
     const EepromImages::Bytes before = f.images.EepStaging;
     f.images.CommitStaging();

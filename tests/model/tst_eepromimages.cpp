@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-class TestEepromImages : public QObject
-{
+class TestEepromImages : public QObject {
     Q_OBJECT
 
 private slots:
@@ -149,7 +148,7 @@ void TestEepromImages::parseHexByte()
 
 void TestEepromImages::hexTextAndCutAtF()
 {
-    const quint8 bytes[] = {0x12, 0x3F, 0xFF, 0x0A};
+    const quint8 bytes[] = { 0x12, 0x3F, 0xFF, 0x0A };
     QCOMPARE(DigitCodec::hexBytes(bytes, 4), QStringLiteral("123FFF0A"));
     QCOMPARE(DigitCodec::cutAtF(QStringLiteral("123FFF0A")), QStringLiteral("123"));
     QCOMPARE(DigitCodec::cutAtF(QStringLiteral("1234")), QStringLiteral("1234"));

@@ -9,7 +9,7 @@
 struct ExtStaging {
     EepromImages img;
     ScriptedDialogs dialogs;
-    EepSetters set{img, dialogs};
+    EepSetters set { img, dialogs };
 
     ExtStaging() { img.PrepareExtStaging(0); }
     QByteArray at(int address, int count) const
@@ -22,8 +22,7 @@ struct ExtStaging {
     }
 };
 
-class TestExtSetters : public QObject
-{
+class TestExtSetters : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,7 +51,8 @@ void TestExtSetters::telegrams_data()
     QTest::newRow("rx ack bad digit") << 1 << 10 << "?" << QByteArray() << "SetRxAckExt: Err: Digit Out of Range";
     QTest::newRow("tx repeat") << 2 << 20 << "e-" << QByteArray::fromHex("EFFFFFFF") << "";
     QTest::newRow("tx repeat too long") << 2 << 20 << "123456789" << QByteArray() << "SetTxRepTlgExt: ERR: Tlg";
-    QTest::newRow("tx repeat bad digit") << 2 << 20 << "Q" << QByteArray() << "SetTxRepTlgExt: ERROR: Digit Out of Range";
+    QTest::newRow("tx repeat bad digit") << 2 << 20 << "Q" << QByteArray()
+                                         << "SetTxRepTlgExt: ERROR: Digit Out of Range";
     QTest::newRow("tx id") << 3 << 30 << "7654321" << QByteArray::fromHex("7654321F") << "";
     QTest::newRow("tx id too long") << 3 << 30 << "123456789" << QByteArray() << "SetTxIdTlgExt: Err: Tlg to long";
     QTest::newRow("tx id bad digit") << 3 << 30 << "." << QByteArray() << "SetTxIdTlgExt: Err: Digit Out of Range";
@@ -70,10 +70,18 @@ void TestExtSetters::telegrams()
     const auto before = s.img.EepExtStaging;
     bool ok = false;
     switch (which) {
-    case 0: ok = s.set.SetRxCallExt(address, telegram); break;
-    case 1: ok = s.set.SetRxAckExt(address, telegram); break;
-    case 2: ok = s.set.SetTxRepTlgExt(address, telegram); break;
-    case 3: ok = s.set.SetTxIdTlgExt(address, telegram); break;
+    case 0:
+        ok = s.set.SetRxCallExt(address, telegram);
+        break;
+    case 1:
+        ok = s.set.SetRxAckExt(address, telegram);
+        break;
+    case 2:
+        ok = s.set.SetTxRepTlgExt(address, telegram);
+        break;
+    case 3:
+        ok = s.set.SetTxIdTlgExt(address, telegram);
+        break;
     }
     QCOMPARE(ok, !stored.isEmpty());
     QCOMPARE(s.dialogs.lines().join('|'), message);
@@ -102,7 +110,7 @@ void TestExtSetters::callTelegramStoresToneCountDirectly()
     s.set.SetTxCallTlgExt(80, 9, QStringLiteral("1"));
     QVERIFY(!s.set.SetTxCallTlgExt(80, 1, QStringLiteral("123456789")));
     QCOMPARE(s.dialogs.lines(),
-             QStringList({"TxNoOfTonesExt: ERR: No out of range", "SetTxCallTlgExt: Err: Tlg to long"}));
+        QStringList({ "TxNoOfTonesExt: ERR: No out of range", "SetTxCallTlgExt: Err: Tlg to long" }));
     QCOMPARE(s.img.EepExtStaging[90], quint8(0xFF));
     QCOMPARE(s.img.fEepExtError, 1);
     QVERIFY(s.mainUntouched());
@@ -117,7 +125,7 @@ void TestExtSetters::separator()
     QCOMPARE(s.img.EepExtStaging[101], quint8(0xFF));
     s.img.EepExtStaging[102] = 0x55;
     QVERIFY(!s.set.SetTxSeparator(102, QStringLiteral("Tone X")));
-    QCOMPARE(s.dialogs.lines(), QStringList({"SetTxSeparator: Err"}));
+    QCOMPARE(s.dialogs.lines(), QStringList({ "SetTxSeparator: Err" }));
     QCOMPARE(s.img.EepExtStaging[102], quint8(0x55));
     QCOMPARE(s.img.fEepExtError, 1);
 }
@@ -141,7 +149,7 @@ void TestExtSetters::mask()
         QVERIFY(s.set.SetTxExtMaskExt(200, k, k % 2 ? 0 : -1));
     QCOMPARE(s.img.EepExtStaging[200], quint8(0xAA));
     QVERIFY(!s.set.SetTxExtMaskExt(200, 8, 0));
-    QCOMPARE(s.dialogs.lines(), QStringList({"TxExt: ERR: index out of range"}));
+    QCOMPARE(s.dialogs.lines(), QStringList({ "TxExt: ERR: index out of range" }));
     QCOMPARE(s.img.fEepExtError, 1);
     QVERIFY(s.mainUntouched());
 }

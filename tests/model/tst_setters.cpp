@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(Setter)
 struct Staging {
     EepromImages img;
     ScriptedDialogs dialogs;
-    EepSetters set{img, dialogs};
+    EepSetters set { img, dialogs };
 
     QByteArray at(int address, int count) const
     {
@@ -23,11 +23,13 @@ struct Staging {
     {
         return std::all_of(img.EepStaging.begin(), img.EepStaging.end(), [](quint8 b) { return b == 0xFF; });
     }
-    QString onlyMessage() const { return dialogs.lines().size() == 1 ? dialogs.lines().first() : dialogs.lines().join('|'); }
+    QString onlyMessage() const
+    {
+        return dialogs.lines().size() == 1 ? dialogs.lines().first() : dialogs.lines().join('|');
+    }
 };
 
-class TestSetters : public QObject
-{
+class TestSetters : public QObject {
     Q_OBJECT
 
 private slots:
@@ -159,15 +161,23 @@ void TestSetters::hexBytes()
     QFETCH(QString, text);
     QFETCH(int, stored);
     QFETCH(QString, message);
-    static const int addresses[] = {0, 30, 31, 32};
+    static const int addresses[] = { 0, 30, 31, 32 };
 
     Staging s;
     int returned = -1;
     switch (which) {
-    case 0: returned = s.set.SetVersion(text); break;
-    case 1: returned = s.set.SetSWRev(text); break;
-    case 2: s.set.SetCheckSum(text); break;
-    case 3: s.set.SetEnableFact(text); break;
+    case 0:
+        returned = s.set.SetVersion(text);
+        break;
+    case 1:
+        returned = s.set.SetSWRev(text);
+        break;
+    case 2:
+        s.set.SetCheckSum(text);
+        break;
+    case 3:
+        s.set.SetEnableFact(text);
+        break;
     }
     QCOMPARE(int(s.img.EepStaging[addresses[which]]), stored < 0 ? 0xFF : stored);
     QCOMPARE(s.dialogs.lines().join('|'), message);
@@ -191,8 +201,8 @@ void TestSetters::textFields()
     QVERIFY(!s.set.SetCustomName(QString()));
     QVERIFY(!s.set.SetDisplayId(QString()));
     QVERIFY(!s.set.SetNotUsed(QString()));
-    QCOMPARE(s.dialogs.lines(), QStringList({"ERROR: Serial Number", "ERROR: Custom Name", "ERROR: Display Id",
-                                             "ERROR: Not Used"}));
+    QCOMPARE(s.dialogs.lines(),
+        QStringList({ "ERROR: Serial Number", "ERROR: Custom Name", "ERROR: Display Id", "ERROR: Not Used" }));
     QCOMPARE(s.img.fEepError, 1);
     QCOMPARE(s.at(11, 8), QByteArray(8, '\xFF'));
 
@@ -228,7 +238,8 @@ void TestSetters::radioType_data()
     QTest::newRow("VHF1 146 at 12.5") << "VHF1" << 12.5 << 146.0 << QByteArray("\x10")
                                       << QByteArray::fromHex("04A400EE3004A400B620");
     QTest::newRow("UHF 422 at 25") << "UHF" << 25.0 << 422.0 << QByteArray("\x22")
-                                   << QByteArray::fromHex("0252012338025201073" "0");
+                                   << QByteArray::fromHex("0252012338025201073"
+                                                          "0");
     QTest::newRow("VHF 68 at 20") << "VHF" << 20.0 << 68.0 << QByteArray("\x33")
                                   << QByteArray::fromHex("02E600581202E6003508");
     QTest::newRow("VHF1H at 10") << "VHF1H" << 10.0 << 160.0 << QByteArray("\x11") << QByteArray();
@@ -308,10 +319,9 @@ void TestSetters::receiveSetIndexErrors()
     QVERIFY(!s.set.RxCallLen(3, 1));
     QVERIFY(!s.set.RxAckLen(3, 1));
     QCOMPARE(s.dialogs.lines(),
-             QStringList({"SetRxCall: ERR: index out of range", "SetRxAck: Err: Index not found",
-                          "RxPause: ERR: index out of range", "RxRing: ERR: index out of range",
-                          "SetRxFreq: ERR: index out of range", "RxCallLen: ERR: index out of range",
-                          "RxAckLen: ERR: index out of range"}));
+        QStringList({ "SetRxCall: ERR: index out of range", "SetRxAck: Err: Index not found",
+            "RxPause: ERR: index out of range", "RxRing: ERR: index out of range", "SetRxFreq: ERR: index out of range",
+            "RxCallLen: ERR: index out of range", "RxAckLen: ERR: index out of range" }));
     QVERIFY(s.untouched());
     QCOMPARE(s.img.fEepError, 1);
 }
@@ -347,7 +357,7 @@ void TestSetters::ring()
     QCOMPARE(s.img.EepStaging[217], quint8(0xF3));
     QVERIFY(!s.set.RxRing(0, 16, 3));
     QVERIFY(!s.set.RxRing(0, 2, 16));
-    QCOMPARE(s.dialogs.lines(), QStringList({"RxRing: ERR: Level", "RxRing: ERR: Alert No"}));
+    QCOMPARE(s.dialogs.lines(), QStringList({ "RxRing: ERR: Level", "RxRing: ERR: Alert No" }));
     QCOMPARE(s.img.EepStaging[187], quint8(0xFF));
 }
 
@@ -448,7 +458,7 @@ void TestSetters::callTelegram()
     QVERIFY(!bad.set.SetTxCallTlgr(130, 3, QStringLiteral("12G")));
     QVERIFY(!bad.set.SetTxCallTlgr(130, 3, QStringLiteral("123456789")));
     QCOMPARE(bad.dialogs.lines(),
-             QStringList({"SetTxCallTlgr: Err: Digit Out of Range", "SetTxCallTlg: Err: Tlgr to long"}));
+        QStringList({ "SetTxCallTlgr: Err: Digit Out of Range", "SetTxCallTlg: Err: Tlgr to long" }));
     QVERIFY(bad.untouched());
     QCOMPARE(bad.img.fEepError, 1);
 }
@@ -482,8 +492,9 @@ void TestSetters::pauses()
     QVERIFY(!s.set.TxPause(1, 16, 1));
     QCOMPARE(s.img.EepStaging[156], quint8(0xFF));
     QVERIFY(!s.set.TxPause(3, 1, 1));
-    QCOMPARE(s.dialogs.lines(), QStringList({"TxPause: ERR: Call-Id Pause", "TxPause: ERR: Rep-Call Pause",
-                                             "TxPause: ERR: index out of range"}));
+    QCOMPARE(s.dialogs.lines(),
+        QStringList(
+            { "TxPause: ERR: Call-Id Pause", "TxPause: ERR: Rep-Call Pause", "TxPause: ERR: index out of range" }));
     QCOMPARE(s.img.fEepError, 1);
 }
 
@@ -514,7 +525,7 @@ void TestSetters::transmitMode()
     const struct {
         int mode;
         int byte;
-    } cases[] = {{1, 0xC3}, {2, 0x43}, {3, 0x83}, {0, 0x03}, {7, 0x03}};
+    } cases[] = { { 1, 0xC3 }, { 2, 0x43 }, { 3, 0x83 }, { 0, 0x03 }, { 7, 0x03 } };
     for (const auto &c : cases) {
         Staging s;
         s.img.EepStaging[174] = 0x83;
@@ -532,7 +543,7 @@ void TestSetters::transmitMode()
 void TestSetters::extendedToneMask()
 {
     Staging s;
-    const int flags[] = {-1, 0, -1, -1, 0, 0, -1, -1};
+    const int flags[] = { -1, 0, -1, -1, 0, 0, -1, -1 };
     s.set.gTxExtMask = 0xFF;
     for (int k = 0; k < 8; ++k)
         QVERIFY(s.set.SetTx2Ext(k, flags[k]));
@@ -554,7 +565,7 @@ void TestSetters::extendedToneMask()
 
     QVERIFY(!s.set.SetTx3Ext(8, 0));
     QVERIFY(!s.set.SetTxExtMask(490, -1, 0));
-    QCOMPARE(s.dialogs.lines(), QStringList({"Tx3Ext: ERR: index out of range", "TxExt: ERR: index out of range"}));
+    QCOMPARE(s.dialogs.lines(), QStringList({ "Tx3Ext: ERR: index out of range", "TxExt: ERR: index out of range" }));
 }
 
 void TestSetters::shortDial()
@@ -570,7 +581,9 @@ void TestSetters::shortDial()
     hi = 15;
     lo = 16;
     QVERIFY(s.set.SetShortDial(9, hi, lo, QStringLiteral("0123456789"), QStringLiteral("ABCDE")));
-    QCOMPARE(s.at(117, 9).toHex(), QByteArray("01234567abcdefff" "f0"));
+    QCOMPARE(s.at(117, 9).toHex(),
+        QByteArray("01234567abcdefff"
+                   "f0"));
     QCOMPARE(lo, 0);
     QVERIFY(s.dialogs.shown.isEmpty());
 }
@@ -583,8 +596,9 @@ void TestSetters::shortDialRejections()
     QVERIFY(!s.set.SetShortDial(0, hi, lo, QStringLiteral("12a"), QString()));
     QVERIFY(!s.set.SetShortDial(0, hi, lo, QStringLiteral("12"), QStringLiteral("X")));
     QVERIFY(!s.set.SetShortDial(10, hi, lo, QStringLiteral("12"), QString()));
-    QCOMPARE(s.dialogs.lines(), QStringList({"SetShortDial: Err: Digit Out of Range",
-                                             "SetShortDial: Err: Digit Out of Range", "SetShortDial: Err: Dial to long"}));
+    QCOMPARE(s.dialogs.lines(),
+        QStringList({ "SetShortDial: Err: Digit Out of Range", "SetShortDial: Err: Digit Out of Range",
+            "SetShortDial: Err: Dial to long" }));
     QVERIFY(s.untouched());
     QCOMPARE(s.img.fEepError, 1);
 }
@@ -595,7 +609,11 @@ void TestSetters::channelEntries()
     QVERIFY(s.set.SetChannel(2, 0, 0x21, 1, 0x0123, 0x8005));
     QVERIFY(s.set.SetChannel(2, 1, 0x43, 5, 0x0FFF, 0x2001));
     // numbers, sub-bands, rx indices, tx indices; each array ends in zeros
-    QCOMPARE(s.at(254, 18).toHex(), QByteArray("010500" "2143ff" "01230fff0000" "800520010000"));
+    QCOMPARE(s.at(254, 18).toHex(),
+        QByteArray("010500"
+                   "2143ff"
+                   "01230fff0000"
+                   "800520010000"));
     QCOMPARE(s.at(270, 3).toHex(), QByteArray("0000ff"));
 }
 

@@ -6,8 +6,7 @@
 
 using namespace Synthesizer;
 
-class TestSynthesizer : public QObject
-{
+class TestSynthesizer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,8 +55,8 @@ void TestSynthesizer::everyBandEdgeAtEveryRaster_data()
     QTest::addColumn<int>("mhz");
     QTest::addColumn<double>("raster");
     for (const Band *b = BandTable::begin(); b != BandTable::end(); ++b) {
-        for (double raster : {10.0, 12.5, 20.0, 25.0}) {
-            for (int edge : {b->lowerMHz, b->upperMHz}) {
+        for (double raster : { 10.0, 12.5, 20.0, 25.0 }) {
+            for (int edge : { b->lowerMHz, b->upperMHz }) {
                 QTest::addRow("%s %d MHz at %.1f kHz", b->name, edge, raster) << edge << raster;
             }
         }

@@ -274,8 +274,10 @@ void TestSetupReport::flagsThatAreNoNumberAreOff_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("receive set") << "UPDATE List SET Rx1SpeakerStatus = 'maybe' WHERE ID = ?"
                                  << "_ Speaker Open\t\t_ Extern Alarm";
-    QTest::newRow("transmit set") << "UPDATE Tx SET Tx3Ext1 = 'maybe' WHERE id = ?" << "_ Tone 1\t\tx Tone 5";
-    QTest::newRow("scan") << "UPDATE Scan SET AutoScn = 'maybe' WHERE id = ?" << "_Auto Scan after power on.";
+    QTest::newRow("transmit set") << "UPDATE Tx SET Tx3Ext1 = 'maybe' WHERE id = ?"
+                                  << "_ Tone 1\t\tx Tone 5";
+    QTest::newRow("scan") << "UPDATE Scan SET AutoScn = 'maybe' WHERE id = ?"
+                          << "_Auto Scan after power on.";
 }
 
 void TestSetupReport::flagsThatAreNoNumberAreOff()

@@ -7,8 +7,7 @@
 
 // A line whose far end never answers: nothing arrives, a power pulse changes nothing, and
 // what is written is taken at once. It records the request-to-send levels it was given.
-class DeadLine : public SerialLine
-{
+class DeadLine : public SerialLine {
 public:
     QString portName() const override { return QStringLiteral("dead"); }
     bool open(const Settings &) override { return m_open = true; }
@@ -19,7 +18,7 @@ public:
     qint64 bytesAvailable() const override { return 0; }
     QByteArray read(qint64) override { return {}; }
     qint64 bytesToWrite() const override { return 0; }
-    void clear() override {}
+    void clear() override { }
     bool setRequestToSend(bool on) override
     {
         rts.append(on);

@@ -3,13 +3,13 @@
 
 void ScriptedDialogs::message(const QString &text, const QString &title, Icon icon)
 {
-    shown.append({text, title, icon, false});
+    shown.append({ text, title, icon, false });
 }
 
-UserDialogs::Button ScriptedDialogs::question(const QString &text, const QString &title, Buttons, Button defaultButton,
-                                              Icon icon)
+UserDialogs::Button ScriptedDialogs::question(
+    const QString &text, const QString &title, Buttons, Button defaultButton, Icon icon)
 {
-    shown.append({text, title, icon, true});
+    shown.append({ text, title, icon, true });
     return answers.isEmpty() ? defaultButton : answers.dequeue();
 }
 

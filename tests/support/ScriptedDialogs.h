@@ -9,8 +9,7 @@
 
 // A UserDialogs for tests: records every message and question and answers questions from a
 // queue (the default button when the queue is empty).
-class ScriptedDialogs : public UserDialogs
-{
+class ScriptedDialogs : public UserDialogs {
 public:
     struct Shown {
         QString text;
@@ -20,8 +19,8 @@ public:
     };
 
     void message(const QString &text, const QString &title, Icon icon) override;
-    Button question(const QString &text, const QString &title, Buttons buttons, Button defaultButton,
-                    Icon icon) override;
+    Button question(
+        const QString &text, const QString &title, Buttons buttons, Button defaultButton, Icon icon) override;
     void errorSound() override { ++errorSounds; }
     void showStatus(const QString &text) override { statusTexts.append(text); }
 
