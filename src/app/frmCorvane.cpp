@@ -645,10 +645,17 @@ void frmCorvane::followNavigator(int row)
         updateControls();
         return;
     }
-    const SetupSummary current = rowAt(row);
+    SetupSummary current = rowAt(row);
     m_state.gCurrentId = current.id;
     m_state.softwareVersion = m_records.softwareVersion(current.id);
-    m_state.changeCount = m_records.changeCount(current.id);
+    // The names shown and the counter a save compares go together, as stored now: the list may
+    // still hold names that another seat has changed since it was read.
+    m_state.changeCount = 0;
+    if (const auto stored = m_records.storedNames(current.id)) {
+        current.lastName = stored->lastName;
+        current.firstName = stored->firstName;
+        m_state.changeCount = stored->changeCount;
+    }
     showRow(&current);
     const bool named = !current.lastName.isEmpty() && !current.firstName.isEmpty();
     Data1->setCaption(named ? entryText(current) : QString());

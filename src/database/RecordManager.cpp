@@ -121,15 +121,16 @@ std::optional<qint64> RecordManager::createSetup(const QString &name, const QStr
     return m_records.createSetup(name, description);
 }
 
-qint64 RecordManager::changeCount(qint64 id)
+std::optional<RecordManager::StoredNames> RecordManager::storedNames(qint64 id)
 {
     try {
-        const auto row = RecordAccess(m_database.connection()).first(SetupQueries::ChangeCountOf, { id });
+        const auto row = RecordAccess(m_database.connection()).first(SetupQueries::StoredNamesOf, { id });
         if (row)
-            return row->text(QStringLiteral("ChangeCount")).toLongLong();
+            return StoredNames { row->text(QStringLiteral("LastName")), row->text(QStringLiteral("FirstName")),
+                row->text(QStringLiteral("ChangeCount")).toLongLong() };
     } catch (const DatabaseError &) {
     }
-    return 0;
+    return std::nullopt;
 }
 
 RecordManager::Saved RecordManager::saveNames(

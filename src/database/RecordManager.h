@@ -76,8 +76,14 @@ public:
 
     // A new setup with its List, Tx, Dial and Channels rows; nothing when it could not be stored.
     std::optional<qint64> createSetup(const QString &name, const QString &description);
-    // The setup's change counter: every save of its names counts one more.
-    qint64 changeCount(qint64 id);
+    // The setup's names as stored, with its change counter read in the same statement: every
+    // save of its names counts one more. Empty when the setup cannot be read.
+    struct StoredNames {
+        QString lastName;
+        QString firstName;
+        qint64 changeCount = 0;
+    };
+    std::optional<StoredNames> storedNames(qint64 id);
     enum class Saved { Stored, ChangedElsewhere, Failed };
     // Stores the name and description of an existing setup when its counter is still seenCount
     // (ChangedElsewhere when another connection saved it meanwhile: nothing is stored); a

@@ -35,6 +35,7 @@ private slots:
     void saveOfChangedRecordAsks();
     void refusedSaveIsShownAndDiscarded();
     void saveOverAnotherSeatsChangeIsRefused();
+    void recordShownAfterAnotherSeatsChangeIsTheStoredOne();
     void deleteRemovesRowsOfEveryTable_data();
     void deleteRemovesRowsOfEveryTable();
     void failedDeleteKeepsEverything();
@@ -618,6 +619,33 @@ void RecordCommandsTest::saveOutlivesAnEditorsTransaction()
     QCOMPARE(m_fixture->value(changed, { id }), before); // the editor's No took back its own change
     QCOMPARE(edit("tFName")->text(), QStringLiteral("renamed"));
     verifyBrowsing();
+}
+
+// A record shown after another seat changed it shows what is stored, not the list's older
+// names, so that a save made over it cannot undo the other seat's change unasked.
+void RecordCommandsTest::recordShownAfterAnotherSeatsChangeIsTheStoredOne()
+{
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    const qint64 beta = m_fixture->addSetup(QStringLiteral("Beta"), QStringLiteral("two"));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    QVERIFY(m_fixture->exec(
+        QStringLiteral("UPDATE List SET FirstName = 'other', ChangeCount = COALESCE(ChangeCount, 0) + 1 WHERE ID = ?"),
+        { beta }));
+    m_fixture->child<RecordNavigator>("Data1")->moveLast();
+    QCOMPARE(edit("tLName")->text(), QStringLiteral("Beta"));
+    QCOMPARE(edit("tFName")->text(), QStringLiteral("other"));
+
+    edit("tLName")->setFocus();
+    edit("tLName")->end(false);
+    QTest::keyClick(edit("tLName"), Qt::Key_B);
+    m_fixture->dialogs.shown.clear();
+    m_fixture->dialogs.answerNext(UserDialogs::Yes); // Commit Changes?
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Commit Changes?" });
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName || ' ' || FirstName FROM List WHERE ID = ?"), { beta })
+                 .toString(),
+        QStringLiteral("Betab other"));
 }
 
 QTEST_MAIN(RecordCommandsTest)
