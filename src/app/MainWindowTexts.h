@@ -13,6 +13,7 @@ constexpr const char *Caption = ProgramCaption;
 constexpr const char *ProgramTitle = "Corvane";
 constexpr const char *ApplicationRunning = "Application is running";
 constexpr const char *CommitChanges = "Commit Changes?";
+constexpr const char *ChangedOnAnotherSeat = "This setup was changed on another seat. Reload it?";
 constexpr const char *CommitBeforeClosing = "Commit Changes before Closing?";
 constexpr const char *NoRecords = "No Records found!";
 constexpr const char *NewRecord = "New Record";

@@ -464,7 +464,7 @@ void frmCorvane::keepPendingChangeOnClose()
     if (m_adding)
         m_records.createSetup(tLName->text(), tFName->text());
     else
-        m_records.saveNames(m_state.gCurrentId, tLName->text(), tFName->text());
+        m_records.saveNames(m_state.gCurrentId, tLName->text(), tFName->text(), m_state.changeCount);
 }
 
 // --- Status, help tips and errors ------------------------------------------------------------
@@ -645,9 +645,17 @@ void frmCorvane::followNavigator(int row)
         updateControls();
         return;
     }
-    const SetupSummary current = rowAt(row);
+    SetupSummary current = rowAt(row);
     m_state.gCurrentId = current.id;
     m_state.softwareVersion = m_records.softwareVersion(current.id);
+    // The names shown and the counter a save compares go together, as stored now: the list may
+    // still hold names that another seat has changed since it was read.
+    m_state.changeCount = 0;
+    if (const auto stored = m_records.storedNames(current.id)) {
+        current.lastName = stored->lastName;
+        current.firstName = stored->firstName;
+        m_state.changeCount = stored->changeCount;
+    }
     showRow(&current);
     const bool named = !current.lastName.isEmpty() && !current.firstName.isEmpty();
     Data1->setCaption(named ? entryText(current) : QString());
@@ -784,12 +792,26 @@ void frmCorvane::SaveRecord()
             // editor closes and asks about its own changes), so that its end cannot undo them.
             if (m_records.hasEditorTransaction())
                 UnloadEditors();
-            stored = m_records.saveNames(id, tLName->text(), tFName->text());
+            const RecordManager::Saved saved
+                = m_records.saveNames(id, tLName->text(), tFName->text(), m_state.changeCount);
+            if (saved == RecordManager::Saved::ChangedElsewhere
+                && m_dialogs->question(QString::fromLatin1(T::ChangedOnAnotherSeat),
+                       QString::fromLatin1(T::ProgramTitle), UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes,
+                       UserDialogs::Icon::Warning)
+                    != UserDialogs::Yes) {
+                // The user's text stays in the window, unsaved, still being edited.
+                setBusyCursor(false);
+                EndRadioOp();
+                return;
+            }
+            stored = saved != RecordManager::Saved::Failed;
         }
         enterBrowsing();
         if (stored) {
+            // The list and the window show the stored record: the user's or the other seat's.
             RefreshRecordList();
-            findId(id);
+            if (findId(id))
+                followNavigator(Data1->position());
         } else {
             followNavigator(Data1->position()); // shows the stored values again
         }

@@ -35,6 +35,7 @@ class RecordNavigator;
 struct MainWindowState {
     qint64 gCurrentId = 0; // ID of the current setup, 0 when there is none
     int softwareVersion = RecordManager::DefaultSoftwareVersion; // of the current setup
+    qint64 changeCount = 0; // the current setup's change counter when it was shown
     bool fHelpTipsOn = true; // help tips may overwrite the status panel
     bool fShowErrors = false; // run-time error details are shown
     bool fExtEEProm = false; // an extended EEPROM was found

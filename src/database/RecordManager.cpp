@@ -30,7 +30,6 @@ constexpr DeleteStep DeleteSteps[] = {
 };
 
 constexpr const char *DeleteListRow = "DELETE FROM List WHERE ID = ?";
-constexpr const char *UpdateNames = "UPDATE List SET LastName = ?, FirstName = ? WHERE ID = ?";
 
 // Reads the leading decimal number of a text; nothing when it starts with none.
 std::optional<int> leadingNumber(const QString &text)
@@ -122,15 +121,29 @@ std::optional<qint64> RecordManager::createSetup(const QString &name, const QStr
     return m_records.createSetup(name, description);
 }
 
-bool RecordManager::saveNames(qint64 id, const QString &name, const QString &description)
+std::optional<RecordManager::StoredNames> RecordManager::storedNames(qint64 id)
 {
     try {
-        RecordAccess(m_database.connection()).exec(UpdateNames, { name, description, id });
-        return true;
+        const auto row = RecordAccess(m_database.connection()).first(SetupQueries::StoredNamesOf, { id });
+        if (row)
+            return StoredNames { row->text(QStringLiteral("LastName")), row->text(QStringLiteral("FirstName")),
+                row->text(QStringLiteral("ChangeCount")).toLongLong() };
+    } catch (const DatabaseError &) {
+    }
+    return std::nullopt;
+}
+
+RecordManager::Saved RecordManager::saveNames(
+    qint64 id, const QString &name, const QString &description, qint64 seenCount)
+{
+    try {
+        const int stored = RecordAccess(m_database.connection())
+                               .exec(SetupQueries::UpdateNamesSeen, { name, description, id, seenCount });
+        return stored > 0 ? Saved::Stored : Saved::ChangedElsewhere;
     } catch (const DatabaseError &failure) {
         // The edit is discarded, so the user is told why.
         m_dialogs.message(failure.text, QString::fromLatin1(DatabaseMessages::SaveTitle), UserDialogs::Icon::Stop);
-        return false;
+        return Saved::Failed;
     }
 }
 

@@ -76,8 +76,19 @@ public:
 
     // A new setup with its List, Tx, Dial and Channels rows; nothing when it could not be stored.
     std::optional<qint64> createSetup(const QString &name, const QString &description);
-    // Stores the name and description of an existing setup; a refusal is shown, titled "SaveRecord".
-    bool saveNames(qint64 id, const QString &name, const QString &description);
+    // The setup's names as stored, with its change counter read in the same statement: every
+    // save of its names counts one more. Empty when the setup cannot be read.
+    struct StoredNames {
+        QString lastName;
+        QString firstName;
+        qint64 changeCount = 0;
+    };
+    std::optional<StoredNames> storedNames(qint64 id);
+    enum class Saved { Stored, ChangedElsewhere, Failed };
+    // Stores the name and description of an existing setup when its counter is still seenCount
+    // (ChangedElsewhere when another connection saved it meanwhile: nothing is stored); a
+    // refusal of the database is shown, titled "SaveRecord".
+    Saved saveNames(qint64 id, const QString &name, const QString &description, qint64 seenCount);
 
     // Deletes the setup: its rows in every dependent table (with the rows that belong to no
     // setup) and its List row, all in one transaction. progress starts as the caller gives it

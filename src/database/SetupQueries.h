@@ -92,6 +92,15 @@ constexpr const char *WhereCallForward = "id = ? AND CAST(Ch AS INTEGER) = 100";
 constexpr const char *WhereRowKey = "rowid = ?";
 constexpr const char *WhereExtType = "id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?";
 
+// The setup's names with its change counter, read together (a row of an older file may hold no
+// counter: 0), and the save of its names
+// that stores only over the counter it was shown with, counting the change.
+constexpr SetupQuery StoredNamesOf { "List",
+    "SELECT LastName, FirstName, COALESCE(ChangeCount, 0) AS ChangeCount FROM List WHERE ID = ?" };
+constexpr const char *CountChange = "UPDATE List SET ChangeCount = COALESCE(ChangeCount, 0) + 1 WHERE ID = ?";
+constexpr const char *UpdateNamesSeen = "UPDATE List SET LastName = ?, FirstName = ?,"
+                                        " ChangeCount = COALESCE(ChangeCount, 0) + 1"
+                                        " WHERE ID = ? AND COALESCE(ChangeCount, 0) = ?";
 constexpr const char *UpdateCallSeqMin = "UPDATE List SET RegCallSeqMin = ? WHERE ID = ?";
 constexpr const char *DeleteTxOfSetup = "DELETE FROM Tx WHERE id = ?";
 constexpr const char *DeleteChannelsOfSetup = "DELETE FROM Channels WHERE id = ?";

@@ -64,7 +64,8 @@ QList<Table> makeTables()
                 << named({ "RegCallSeqMin", "RegCallSeqMax", "RegTimelagMin", "RegTimelagMax", "RegTimelagDec",
                              "RegTimelagEnc", "CCIRNom", "CCIRExt", "CCIRMin", "CCIRMax", "ZVEINom", "ZVEIExt",
                              "ZVEIMin", "ZVEIMax", "TxOn", "TxOff" },
-                       Number);
+                       Number)
+                << named({ "ChangeCount" }, Whole);
 
     Table tx { "Tx", {} };
     tx.fields << named({ "id" }, Owner) << named({ "Name" }, Text) << named({ "TXNonePTTHM" }, Whole);

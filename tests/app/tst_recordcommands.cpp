@@ -34,6 +34,8 @@ private slots:
     void saveOfChangedRecordAsks_data();
     void saveOfChangedRecordAsks();
     void refusedSaveIsShownAndDiscarded();
+    void saveOverAnotherSeatsChangeIsRefused();
+    void recordShownAfterAnotherSeatsChangeIsTheStoredOne();
     void deleteRemovesRowsOfEveryTable_data();
     void deleteRemovesRowsOfEveryTable();
     void failedDeleteKeepsEverything();
@@ -259,6 +261,58 @@ void RecordCommandsTest::saveOfChangedRecordAsks()
     QCOMPARE(
         m_fixture->child<QTreeView>("Outline1")->currentIndex().data().toString(), stored + QStringLiteral(", one"));
     verifyBrowsing();
+}
+
+void RecordCommandsTest::saveOverAnotherSeatsChangeIsRefused()
+{
+    const qint64 id = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    const auto typeInto = [&](const char *name, Qt::Key key) {
+        edit(name)->setFocus();
+        edit(name)->end(false);
+        QTest::keyClick(edit(name), key);
+    };
+    const auto stored = [&](const char *field) {
+        return m_fixture->value(QStringLiteral("SELECT %1 FROM List WHERE ID = ?").arg(QLatin1String(field)), { id })
+            .toString();
+    };
+    typeInto("tLName", Qt::Key_A);
+    // The other seat saves the same setup while this one edits it.
+    QVERIFY(m_fixture->exec(
+        QStringLiteral("UPDATE List SET FirstName = 'other', ChangeCount = COALESCE(ChangeCount, 0) + 1 WHERE ID = ?"),
+        { id }));
+
+    // No: the save is refused, the other seat's change stays and the user's text is kept.
+    m_fixture->dialogs.answerNext(UserDialogs::Yes); // Commit Changes?
+    m_fixture->dialogs.answerNext(UserDialogs::No);
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.lines(),
+        (QStringList { "Corvane: Commit Changes?", "Corvane: This setup was changed on another seat. Reload it?" }));
+    QCOMPARE(stored("LastName"), QStringLiteral("Alpha"));
+    QCOMPARE(stored("FirstName"), QStringLiteral("other"));
+    QCOMPARE(edit("tLName")->text(), QStringLiteral("Alphaa"));
+    QCOMPARE(edit("tFName")->text(), QStringLiteral("one"));
+
+    // Yes: the stored record is shown, and a save made over it is stored.
+    m_fixture->dialogs.shown.clear();
+    m_fixture->dialogs.answerNext(UserDialogs::Yes);
+    m_fixture->dialogs.answerNext(UserDialogs::Yes);
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.lines().size(), 2);
+    QCOMPARE(edit("tLName")->text(), QStringLiteral("Alpha"));
+    QCOMPARE(edit("tFName")->text(), QStringLiteral("other"));
+    QCOMPARE(stored("FirstName"), QStringLiteral("other"));
+    verifyBrowsing();
+
+    typeInto("tLName", Qt::Key_B);
+    m_fixture->dialogs.shown.clear();
+    m_fixture->dialogs.answerNext(UserDialogs::Yes);
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Commit Changes?" });
+    QCOMPARE(stored("LastName"), QStringLiteral("Alphab"));
+    QCOMPARE(stored("FirstName"), QStringLiteral("other"));
+    QCOMPARE(stored("ChangeCount"), QStringLiteral("2"));
 }
 
 void RecordCommandsTest::refusedSaveIsShownAndDiscarded()
@@ -565,6 +619,33 @@ void RecordCommandsTest::saveOutlivesAnEditorsTransaction()
     QCOMPARE(m_fixture->value(changed, { id }), before); // the editor's No took back its own change
     QCOMPARE(edit("tFName")->text(), QStringLiteral("renamed"));
     verifyBrowsing();
+}
+
+// A record shown after another seat changed it shows what is stored, not the list's older
+// names, so that a save made over it cannot undo the other seat's change unasked.
+void RecordCommandsTest::recordShownAfterAnotherSeatsChangeIsTheStoredOne()
+{
+    m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
+    const qint64 beta = m_fixture->addSetup(QStringLiteral("Beta"), QStringLiteral("two"));
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    QVERIFY(m_fixture->exec(
+        QStringLiteral("UPDATE List SET FirstName = 'other', ChangeCount = COALESCE(ChangeCount, 0) + 1 WHERE ID = ?"),
+        { beta }));
+    m_fixture->child<RecordNavigator>("Data1")->moveLast();
+    QCOMPARE(edit("tLName")->text(), QStringLiteral("Beta"));
+    QCOMPARE(edit("tFName")->text(), QStringLiteral("other"));
+
+    edit("tLName")->setFocus();
+    edit("tLName")->end(false);
+    QTest::keyClick(edit("tLName"), Qt::Key_B);
+    m_fixture->dialogs.shown.clear();
+    m_fixture->dialogs.answerNext(UserDialogs::Yes); // Commit Changes?
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Commit Changes?" });
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName || ' ' || FirstName FROM List WHERE ID = ?"), { beta })
+                 .toString(),
+        QStringLiteral("Betab other"));
 }
 
 QTEST_MAIN(RecordCommandsTest)

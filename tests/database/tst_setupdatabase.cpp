@@ -66,7 +66,7 @@ void TestSetupDatabase::newFileHasTheSchema()
         QStringList someFields; // names that are easy to misspell
     };
     const Expected tables[] = {
-        { "List", 95, { "ID", "ChkCallIdPause2", "Rx3Dsp8", "RegTimelagEnc", "ZVEIMax", "Rx2EnaCallForward" } },
+        { "List", 96, { "ID", "ChkCallIdPause2", "Rx3Dsp8", "RegTimelagEnc", "ZVEIMax", "Rx2EnaCallForward" } },
         { "Tx", 52, { "id", "TXNonePTTHM", "Tx1NoOftones", "Tx2NoOfTones", "Tx33Pause", "Choice", "Chocie3" } },
         { "Dial", 42, { "id", "Name", "Dial9lt", "Dial0H", "Dial9L" } },
         { "Channels", 10, { "id", "Channel", "Rx", "TxInhabit", "Dub", "RxBn", "ChExt", "Scn" } },
@@ -141,7 +141,7 @@ void TestSetupDatabase::missingTablesAndFieldsAreAdded()
     SetupDatabase database;
     QString error;
     QVERIFY2(database.open(path, error), qPrintable(error));
-    QCOMPARE(fieldsOf(database, QStringLiteral("List")).size(), 95);
+    QCOMPARE(fieldsOf(database, QStringLiteral("List")).size(), 96);
     QCOMPARE(fieldsOf(database, QStringLiteral("Scan")).size(), 9);
     ScriptedDialogs dialogs;
     const auto setups = SetupRecords(database, dialogs).listSetups();
