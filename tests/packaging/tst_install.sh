@@ -21,9 +21,9 @@ files=(
   share/applications/org.corvane.Corvane.desktop
   share/icons/hicolor/scalable/apps/org.corvane.Corvane.svg
   share/metainfo/org.corvane.Corvane.metainfo.xml
-  share/man/man1/corvane.1 share/man/man1/corvane-cli.1
+  share/man/man1/corvane.1.gz share/man/man1/corvane-cli.1.gz share/man/man1/corvane-radio-sim.1.gz
   share/bash-completion/completions/corvane-cli
-  share/doc/corvane/copyright share/doc/corvane/README.md
+  share/doc/corvane/copyright share/doc/corvane/changelog.gz share/doc/corvane/README.md
 )
 for f in "${files[@]}"; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
@@ -39,11 +39,15 @@ check "desktop entry" desktop-file-validate "$prefix/share/applications/org.corv
 check "AppStream metainfo" appstreamcli validate --no-net "$prefix/share/metainfo/org.corvane.Corvane.metainfo.xml"
 check "icon is XML" python3 -c "import sys, xml.dom.minidom as m; m.parse(sys.argv[1])" \
   "$prefix/share/icons/hicolor/scalable/apps/org.corvane.Corvane.svg"
-for page in corvane corvane-cli; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "manual page $page.1: $warnings"
+for page in corvane corvane-cli corvane-radio-sim; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "manual page $page.1.gz: $warnings"
 done
-grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/corvane/copyright" || fail "copyright is not the GPL"
+copyright=$(cat "$prefix/share/doc/corvane/copyright")
+contains "copyright" "$copyright" "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "License: GPL-3+" "/usr/share/common-licenses/GPL-3"
+zcat "$prefix/share/doc/corvane/changelog.gz" | head -n 1 | grep -q "^corvane ($("$prefix/bin/corvane-cli" --version |
+  cut -d' ' -f2)) " || fail "the changelog does not begin with this version"
 
 # The installed programs, on a data directory of their own.
 cli=$prefix/bin/corvane-cli
@@ -94,7 +98,7 @@ synopses=$(grep "^usage: corvane-cli " <<<"$help" | tail -n +2 | sed "s/^usage: 
 done)
 commands=$(cut -d' ' -f1 <<<"$synopses" | sort -u)
 [ -n "$commands" ] || fail "no command found in the help"
-manual=$(sed 's/\\-/-/g; s/\\f[BIR]//g' "$prefix/share/man/man1/corvane-cli.1" | grep -E '^\.(B|BI|BR) ')
+manual=$(zcat "$prefix/share/man/man1/corvane-cli.1.gz" | sed 's/\\-/-/g; s/\\f[BIR]//g' | grep -E '^\.(B|BI|BR) ')
 for command in $commands; do
   options=$(grep -- "^$command\( \|$\)" <<<"$synopses" | grep -o -- '--[a-z-]*' | sort -u)
   # shellcheck disable=SC2086
