@@ -35,7 +35,7 @@ struct ProgramOptions {
 };
 
 // A command line that asks only for --help or --version: it needs no window system, so that it
-// is answered without a display too.
+// is answered without a display too. (--help-all lists the window system's options as well.)
 bool onlyPrints(int argc, char *argv[])
 {
     QStringList words;
@@ -43,9 +43,7 @@ bool onlyPrints(int argc, char *argv[])
         words.append(QString::fromLocal8Bit(argv[i]));
     QCommandLineParser parser;
     ProgramOptions().addTo(parser);
-    return parser.parse(words)
-        && (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
-            || parser.isSet(QStringLiteral("version")));
+    return parser.parse(words) && (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")));
 }
 
 // A wrong command line ends the program with status 2; --help and --version print and end it
