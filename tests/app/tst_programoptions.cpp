@@ -104,7 +104,8 @@ void TestProgramOptions::unknownOptionIsRefused()
     QFETCH(QString, message);
     QTemporaryDir dir;
     const Run result = run(program, { QStringLiteral("--bogus") },
-        { { QStringLiteral("CORVANE_DATA_DIR"), dir.filePath(QStringLiteral("data")) } });
+        { { QStringLiteral("CORVANE_DATA_DIR"), dir.filePath(QStringLiteral("data")) },
+            { QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen") } });
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(result.err.trimmed().split(QLatin1Char('\n')).last(), message);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
