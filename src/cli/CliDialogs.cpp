@@ -50,14 +50,16 @@ QString oneLine(QString text)
     return text;
 }
 
-// "(y)es/(n)o? " for the offered buttons.
-QString prompt(UserDialogs::Buttons buttons)
+// "(y)es/(N)o? " for the offered buttons; the default button, which an empty line answers, in
+// capitals.
+QString prompt(UserDialogs::Buttons buttons, UserDialogs::Button defaultButton)
 {
     QStringList choices;
     for (const ButtonName &b : buttonNames) {
         if (buttons & b.button) {
             const QString name = QString::fromLatin1(b.name);
-            choices.append(QLatin1Char('(') + name.left(1) + QLatin1Char(')') + name.mid(1));
+            const QString letter = b.button == defaultButton ? name.left(1).toUpper() : name.left(1);
+            choices.append(QLatin1Char('(') + letter + QLatin1Char(')') + name.mid(1));
         }
     }
     return choices.join(QLatin1Char('/')) + QStringLiteral("? ");
@@ -133,7 +135,7 @@ void CliDialogs::clearProgress()
 // button, the end of the input the answer of --no.
 UserDialogs::Button CliDialogs::askOnTerminal(Buttons buttons, Button defaultButton)
 {
-    const QByteArray promptText = prompt(buttons).toLocal8Bit();
+    const QByteArray promptText = prompt(buttons, defaultButton).toLocal8Bit();
     char line[256];
     for (;;) {
         std::fputs(promptText.constData(), m_out);

@@ -12,8 +12,24 @@ struct OptionSentence {
 
 constexpr const char *Program = "Corvane's setups, images and radios without a window.";
 constexpr const char *CommandsHeading = "Commands (COMMAND --help tells more):";
-constexpr const char *OptionsHeading = "Options:";
-constexpr const char *ExitStatusText = "Exit status: 0 done, 1 failed (the messages say why), 2 wrong command line.";
+constexpr const char *OptionsHeading = "Global options, before the command:";
+constexpr const char *ExitStatusText
+    = "Exit status: 0 done, 1 failed (the messages say why), 2 wrong command line; 130, 143 or 129 after SIGINT "
+      "(Ctrl-C), SIGTERM or SIGHUP, which end a radio command as Cancel does (ESC, the radio switched off).";
+
+// The sentence of --format names the formats that the command offers (tsv|json: "the table as
+// tab-separated lines (tsv) or JSON").
+constexpr const char *FormatSentence = "the table as %1";
+constexpr const char *LastOf = " or ";
+struct FormatName {
+    const char *format;
+    const char *words;
+};
+constexpr FormatName formatNames[] = {
+    { "tsv", "tab-separated lines (tsv)" },
+    { "csv", "comma-separated lines (csv)" },
+    { "json", "JSON" },
+};
 
 constexpr OptionSentence commonSentences[] = {
     { "--data-dir", "the data directory; default: $CORVANE_DATA_DIR, else the per-user application data folder" },
@@ -29,7 +45,6 @@ constexpr OptionSentence commonSentences[] = {
     { "--ext", "the extended EEPROM or its image instead of the main one" },
     { "--out", "the file to write" },
     { "--in", "the file to read" },
-    { "--format", "the table as tab-separated lines (tsv), comma-separated lines (csv) or JSON" },
     { "--port",
         "the serial device (/dev/ttyUSB0, COM2), sim or sim:FILE for the simulated radio, or rfc2217://HOST:PORT; "
         "default: the port of ostrand.ini" },
@@ -42,7 +57,6 @@ constexpr OptionSentence commonSentences[] = {
     { "--new", "into a new setup, whose ID is printed" },
     { "--no-backup", "writes and erases without reading and keeping the radio's image first" },
     { "--keep", "how many of the newest images of each radio stay" },
-    { "--database", "a PostgreSQL database (libpq URI) to use instead of qx40.mdb" },
 };
 
 } // namespace CliHelpTexts

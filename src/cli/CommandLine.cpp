@@ -24,6 +24,7 @@ enum class UsageProblem {
     NoCommand,
     UnknownCommand,
     UnknownOption,
+    GlobalAfterCommand,
     MissingValue,
     NoValueAllowed,
     EmptyValue,
@@ -47,6 +48,7 @@ constexpr UsageText usageTexts[] = {
     { UsageProblem::NoCommand, "no command given" },
     { UsageProblem::UnknownCommand, "unknown command '%1'" },
     { UsageProblem::UnknownOption, "unknown option '%1'" },
+    { UsageProblem::GlobalAfterCommand, "option '%1' is a global option; global options go before the command" },
     { UsageProblem::MissingValue, "option '%1' needs a value" },
     { UsageProblem::NoValueAllowed, "option '%1' takes no value" },
     { UsageProblem::EmptyValue, "option '%1' cannot be empty" },
@@ -199,14 +201,19 @@ struct Parsed {
     bool version = false;
 };
 
-// What QCommandLineParser refused, in this program's words: an unknown option, a value missing
-// at the end of the line, or a value given to a switch.
+Synopsis globalSynopsis() { return parseSynopsis(GlobalSynopsis + QLatin1Char(' ') + VersionOption); }
+
+bool isGlobalOption(const QString &option) { return globalSynopsis().option(option) != nullptr; }
+
+// What QCommandLineParser refused, in this program's words: an unknown option (or a global one
+// after the command), a value missing at the end of the line, or a value given to a switch.
 QString refusal(const QCommandLineParser &parser, const Synopsis &synopsis, const QStringList &words)
 {
     if (!parser.unknownOptionNames().isEmpty()) {
         const QString name = parser.unknownOptionNames().first();
-        return usageText(UsageProblem::UnknownOption)
-            .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+        const QString option = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        return usageText(isGlobalOption(option) ? UsageProblem::GlobalAfterCommand : UsageProblem::UnknownOption)
+            .arg(option);
     }
     for (const QString &word : words) {
         const QString name = word.section(QLatin1Char('='), 0, 0);
@@ -307,24 +314,44 @@ void printLine(std::FILE *stream, const QString &line)
     std::fputc('\n', stream);
 }
 
+// "build --setup ID --out FILE [--ext]"
+QString commandLine(const CommandSpec &command)
+{
+    return (QLatin1String(command.name) + QLatin1Char(' ') + QLatin1String(command.synopsis)).trimmed();
+}
+
 QString commandUsage(const CommandSpec &command)
 {
-    QString usage = QStringLiteral("usage: %1 %2 %3").arg(ProgramName, GlobalSynopsis, QLatin1String(command.name));
-    if (*command.synopsis)
-        usage += QLatin1Char(' ') + QLatin1String(command.synopsis);
-    return usage;
+    return QStringLiteral("usage: %1 %2 %3").arg(ProgramName, GlobalSynopsis, commandLine(command));
 }
 
 QString generalUsage() { return QStringLiteral("usage: %1 %2 COMMAND [OPTIONS]").arg(ProgramName, GlobalSynopsis); }
 
+// "the table as tab-separated lines (tsv) or JSON" for the value name tsv|json.
+QString formatSentence(const QString &valueName)
+{
+    QStringList words;
+    for (const QString &format : valueName.split(QLatin1Char('|'))) {
+        for (const CliHelpTexts::FormatName &f : CliHelpTexts::formatNames) {
+            if (format == QLatin1String(f.format))
+                words.append(QString::fromUtf8(f.words));
+        }
+    }
+    const QString last = words.isEmpty() ? QString() : words.takeLast();
+    const QString list = words.isEmpty() ? last : words.join(QStringLiteral(", ")) + CliHelpTexts::LastOf + last;
+    return QString::fromUtf8(CliHelpTexts::FormatSentence).arg(list);
+}
+
 // The sentence of an option or argument: the command's own, else the common one.
-QString sentence(const QString &name, const char *ownSentences)
+QString sentence(const QString &name, const QString &valueName, const char *ownSentences)
 {
     const QString prefix = name + QStringLiteral(": ");
     for (const QString &line : QString::fromUtf8(ownSentences).split(QLatin1Char('\n'))) {
         if (line.startsWith(prefix))
             return line.mid(prefix.size());
     }
+    if (name == Option::Format)
+        return formatSentence(valueName);
     for (const CliHelpTexts::OptionSentence &s : CliHelpTexts::commonSentences) {
         if (name == QLatin1String(s.option))
             return QString::fromUtf8(s.sentence);
@@ -340,12 +367,12 @@ QStringList optionLines(const Synopsis &synopsis, const char *ownSentences)
         QString name = argument;
         if (name.endsWith(Many))
             name.chop(Many.size());
-        entries.append({ argument, sentence(name, ownSentences) });
+        entries.append({ argument, sentence(name, QString(), ownSentences) });
     }
     for (const OptionRule &rule : synopsis.options)
-        entries.append(
-            { (rule.name + QLatin1Char(' ') + rule.valueName).trimmed(), sentence(rule.name, ownSentences) });
-    entries.append({ QStringLiteral("-h, --help"), sentence(QStringLiteral("--help"), ownSentences) });
+        entries.append({ (rule.name + QLatin1Char(' ') + rule.valueName).trimmed(),
+            sentence(rule.name, rule.valueName, ownSentences) });
+    entries.append({ QStringLiteral("-h, --help"), sentence(QStringLiteral("--help"), QString(), ownSentences) });
     qsizetype width = 0;
     for (const auto &entry : entries)
         width = std::max(width, entry.first.size());
@@ -355,21 +382,22 @@ QStringList optionLines(const Synopsis &synopsis, const char *ownSentences)
     return lines;
 }
 
+// The usage, the global options once, then every command as "  NAME SYNOPSIS" with its sentence
+// indented below it (the bash completion reads the commands from these lines).
 int printHelp()
 {
     printLine(stdout, generalUsage());
     printLine(stdout, QString::fromUtf8(CliHelpTexts::Program));
     printLine(stdout, QString());
     printLine(stdout, QString::fromUtf8(CliHelpTexts::OptionsHeading));
-    Synopsis global = parseSynopsis(GlobalSynopsis + QLatin1Char(' ') + VersionOption);
-    for (const QString &line : optionLines(global, ""))
+    for (const QString &line : optionLines(globalSynopsis(), ""))
         printLine(stdout, line);
     printLine(stdout, QString());
     printLine(stdout, QString::fromUtf8(CliHelpTexts::CommandsHeading));
     for (const CommandSpec &command : commandTable()) {
-        printLine(stdout, commandUsage(command));
+        printLine(stdout, QStringLiteral("  ") + commandLine(command));
         if (*command.summary)
-            printLine(stdout, QStringLiteral("    ") + QString::fromUtf8(command.summary));
+            printLine(stdout, QStringLiteral("      ") + QString::fromUtf8(command.summary));
     }
     printLine(stdout, QString());
     printLine(stdout, QString::fromUtf8(CliHelpTexts::ExitStatusText));

@@ -13,7 +13,9 @@ constexpr const char *NotRun = "not run: no radio was changed on the cable";
 constexpr const char *Stopped = "stopped";
 constexpr const char *NoResult = "corvane-cli ended with status %1";
 constexpr const char *Crashed = "corvane-cli crashed";
-constexpr const char *Summary = "%1 rows: %2 passed, %3 failed, %4 skipped";
+constexpr const char *Summary = "%1: %2 passed, %3 failed, %4 skipped"; // %1: Row or Rows
+constexpr const char *Row = "1 row";
+constexpr const char *Rows = "%1 rows";
 } // namespace Text
 
 } // namespace
@@ -67,8 +69,9 @@ QString FleetRunner::summary() const
     int counts[int(State::Skipped) + 1] = {};
     for (const RowStatus &s : m_status)
         ++counts[int(s.state)];
+    const QString rows = m_status.size() == 1 ? latin(Text::Row) : latin(Text::Rows).arg(m_status.size());
     return latin(Text::Summary)
-        .arg(m_status.size())
+        .arg(rows)
         .arg(counts[int(State::Passed)])
         .arg(counts[int(State::Failed)])
         .arg(counts[int(State::Skipped)]);

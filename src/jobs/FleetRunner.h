@@ -50,7 +50,7 @@ public:
     bool isRunning() const { return m_running; }
     // Every row passed.
     bool allPassed() const;
-    // "8 rows: 7 passed, 1 failed, 0 skipped"
+    // "8 rows: 7 passed, 1 failed, 0 skipped", "1 row: ..."
     QString summary() const;
 
     void start();

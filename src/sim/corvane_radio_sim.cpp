@@ -4,6 +4,7 @@
 // TCP carries no modem lines, so the radio is always on (programs use --no-power).
 //
 //   corvane-radio-sim [--port N] [--file FILE] [--fault NAME [--record N] [--transfers N]]
+//   corvane-radio-sim --help | --version
 //
 // Prints the TCP port it listens on as the first line of standard output. With --file the
 // radio keeps its EEPROM contents in FILE between connections, as the port name sim:FILE does.
@@ -88,8 +89,10 @@ void serve(QTcpSocket *socket, const QString &portName, const FaultChoice &fault
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption portOption(
         QStringLiteral("port"), QStringLiteral("TCP port (0: any free one)"), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption fileOption(
@@ -101,6 +104,11 @@ int main(int argc, char **argv)
     const QCommandLineOption transfersOption(QStringLiteral("transfers"),
         QStringLiteral("how many transfers the fault hits (default: every one)"), QStringLiteral("N"));
     parser.addOptions({ portOption, fileOption, faultOption, recordOption, transfersOption });
+    // A wrong command line ends with status 2; --help and --version print and end with 0.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QTextStream(stderr) << "corvane-radio-sim: " << parser.errorText() << '\n';
+        return 2;
+    }
     parser.process(app);
 
     bool ok = false;

@@ -368,8 +368,11 @@ void TestCli::usageErrors_data()
     QTest::newRow("data dir without value")
         << QStringList { "--data-dir" } << "option '--data-dir' needs a value" << general;
     QTest::newRow("global option after the command")
-        << QStringList { "list", "--yes" } << "unknown option '--yes'"
+        << QStringList { "list", "--yes" } << "option '--yes' is a global option; global options go before the command"
         << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] list [--format tsv|csv|json]";
+    QTest::newRow("global option with its value after the command")
+        << QStringList { "build", "--setup", "1", "--out", "x", "--data-dir", "d" }
+        << "option '--data-dir' is a global option; global options go before the command" << build;
     QTest::newRow("argument to list")
         << QStringList { "list", "extra" } << "unexpected argument 'extra'"
         << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] list [--format tsv|csv|json]";
@@ -421,19 +424,28 @@ void TestCli::usageErrors()
     QVERIFY2(!QFileInfo::exists(dir->filePath("xdg")), "nor the default one");
 }
 
+// The usage and the global options once, then each command with its options, and the exit
+// statuses.
 void TestCli::help()
 {
     const Run run = cli({ "--help" });
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
     const QStringList lines = run.outLines();
-    QVERIFY(lines.contains("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]"));
-    for (const char *command : { "list", "new", "build", "import", "compare" }) {
-        const QString start
-            = QStringLiteral("usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] %1").arg(command);
-        QVERIFY2(
-            std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }), command);
+    QCOMPARE(lines.value(0), "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] COMMAND [OPTIONS]");
+    for (const char *command : { "  list [--format tsv|csv|json]", "  new --name NAME --desc DESC",
+             "  build --setup ID --out FILE [--ext]", "  compare RADIO DATABASE [--ext]", "  images prune --keep N" })
+        QVERIFY2(lines.contains(command), command);
+    // Past the usage line, each global option stands on its own line only.
+    const QStringList afterUsage = lines.mid(1);
+    for (const char *global : { "--data-dir", "--database", "--yes" }) {
+        const auto naming = std::count_if(
+            afterUsage.begin(), afterUsage.end(), [&](const QString &l) { return l.contains(QLatin1String(global)); });
+        QVERIFY2(naming == 1, global);
     }
+    const QString exitStatus = lines.last();
+    for (const char *status : { "0 done", "1 failed", "2 wrong command line", "130", "143", "129" })
+        QVERIFY2(exitStatus.contains(QLatin1String(status)), qPrintable(exitStatus));
 }
 
 void TestCli::helpAndVersion_data()
@@ -893,7 +905,7 @@ void TestCli::question_data()
     QTest::addColumn<QStringList>("answerLines"); // after the question
     const QString vhf = "You chose VHF and Raster 12,5 KHz";
     const QString uhf = "You chose UHF and Raster 12,5 KHz";
-    const QString prompt = "(y)es/(n)o? ";
+    const QString prompt = "(y)es/(N)o? "; // No is the question's default
     QTest::newRow("--yes") << QStringList { "--yes" } << QByteArray() << false << "VHF1" << QStringList { vhf };
     QTest::newRow("--no") << QStringList { "--no" } << QByteArray() << false << "UHF" << QStringList { uhf };
     QTest::newRow("--no on a terminal") << QStringList { "--no" } << QByteArray("y\n") << true << "UHF"

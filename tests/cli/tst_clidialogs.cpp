@@ -147,27 +147,37 @@ void TestCliDialogs::askedOnTerminal_data()
 {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<Button>("defaultButton");
     QTest::addColumn<Button>("expected");
+    QTest::addColumn<QByteArray>("prompt"); // the default's letter in capitals
     QTest::addColumn<int>("prompts");
 
     const int yesNo = UserDialogs::Yes | UserDialogs::No;
     const int abortRetryIgnore = UserDialogs::Abort | UserDialogs::Retry | UserDialogs::Ignore;
-    QTest::newRow("y") << yesNo << QByteArray("y\n") << UserDialogs::Yes << 1;
-    QTest::newRow("YES") << yesNo << QByteArray("YES\n") << UserDialogs::Yes << 1;
-    QTest::newRow("n") << yesNo << QByteArray("n\n") << UserDialogs::No << 1;
-    QTest::newRow("empty line takes the default") << yesNo << QByteArray("\n") << UserDialogs::Yes << 1;
-    QTest::newRow("asked again after nonsense") << yesNo << QByteArray("maybe\ny\n") << UserDialogs::Yes << 2;
-    QTest::newRow("end of input answers no") << yesNo << QByteArray("\x04") << UserDialogs::No << 1;
-    QTest::newRow("r for retry") << abortRetryIgnore << QByteArray("r\n") << UserDialogs::Retry << 1;
+    const Button yes = UserDialogs::Yes;
+    const QByteArray yesFirst = "(Y)es/(n)o? ";
+    QTest::newRow("y") << yesNo << QByteArray("y\n") << yes << yes << yesFirst << 1;
+    QTest::newRow("YES") << yesNo << QByteArray("YES\n") << yes << yes << yesFirst << 1;
+    QTest::newRow("n") << yesNo << QByteArray("n\n") << yes << UserDialogs::No << yesFirst << 1;
+    QTest::newRow("empty line takes the default") << yesNo << QByteArray("\n") << yes << yes << yesFirst << 1;
+    QTest::newRow("empty line takes the default No")
+        << yesNo << QByteArray("\n") << UserDialogs::No << UserDialogs::No << QByteArray("(y)es/(N)o? ") << 1;
+    QTest::newRow("asked again after nonsense") << yesNo << QByteArray("maybe\ny\n") << yes << yes << yesFirst << 2;
+    QTest::newRow("end of input answers no") << yesNo << QByteArray("\x04") << yes << UserDialogs::No << yesFirst << 1;
+    QTest::newRow("r for retry") << abortRetryIgnore << QByteArray("r\n") << UserDialogs::Abort << UserDialogs::Retry
+                                 << QByteArray("(A)bort/(r)etry/(i)gnore? ") << 1;
     QTest::newRow("y is no answer to abort/retry/ignore")
-        << abortRetryIgnore << QByteArray("y\ni\n") << UserDialogs::Ignore << 2;
+        << abortRetryIgnore << QByteArray("y\ni\n") << UserDialogs::Retry << UserDialogs::Ignore
+        << QByteArray("(a)bort/(R)etry/(i)gnore? ") << 2;
 }
 
 void TestCliDialogs::askedOnTerminal()
 {
     QFETCH(int, buttons);
     QFETCH(QByteArray, typed);
+    QFETCH(Button, defaultButton);
     QFETCH(Button, expected);
+    QFETCH(QByteArray, prompt);
     QFETCH(int, prompts);
     Terminal terminal;
     QVERIFY(terminal.slave);
@@ -175,11 +185,10 @@ void TestCliDialogs::askedOnTerminal()
     Capture err;
     CliDialogs dialogs(Answers::Ask, err.file, terminal.slave);
     QCOMPARE(dialogs.question(
-                 QStringLiteral("Commit Changes?"), QString(), buttons, UserDialogs::Yes, UserDialogs::Icon::Warning),
+                 QStringLiteral("Commit Changes?"), QString(), buttons, defaultButton, UserDialogs::Icon::Warning),
         expected);
     const QByteArray out = err.text();
     QVERIFY2(out.startsWith("Commit Changes?\n"), out.constData());
-    const QByteArray prompt = buttons & UserDialogs::Yes ? "(y)es/(n)o? " : "(a)bort/(r)etry/(i)gnore? ";
     QCOMPARE(out.count(prompt), prompts);
 }
 

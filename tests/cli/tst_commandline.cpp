@@ -17,6 +17,8 @@ private slots:
     void refused_data();
     void refused();
     void everyOptionHasASentence();
+    void formatSentenceNamesTheChoices_data();
+    void formatSentenceNamesTheChoices();
 };
 
 void TestCommandLine::accepted_data()
@@ -136,6 +138,29 @@ void TestCommandLine::everyOptionHasASentence()
             QVERIFY2(described, qPrintable(QStringLiteral("%1 %2:\n%3").arg(command.name, name, help)));
         }
     }
+}
+
+void TestCommandLine::formatSentenceNamesTheChoices_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("ports") << "ports"
+                           << "  --format tsv|json  the table as tab-separated lines (tsv) or JSON";
+    QTest::newRow("list") << "list"
+                          << "  --format tsv|csv|json  the table as tab-separated lines (tsv), comma-separated lines "
+                             "(csv) or JSON";
+}
+
+// The sentence of --format offers only the formats that the command takes.
+void TestCommandLine::formatSentenceNamesTheChoices()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, line);
+    const auto table = commandTable();
+    const auto found = std::find_if(
+        table.begin(), table.end(), [&](const CommandSpec &c) { return command == QLatin1String(c.name); });
+    QVERIFY(found != table.end());
+    QVERIFY2(commandHelp(*found).split('\n').contains(line), qPrintable(commandHelp(*found)));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

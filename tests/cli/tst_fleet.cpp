@@ -366,6 +366,7 @@ void TestFleet::wrongRadioIsSkippedAndResumed()
     results = resultsByLabel(run.out);
     QCOMPARE(results.keys(), QStringList { "second" });
     QCOMPARE(results.value("second"), QStringLiteral("passed"));
+    QVERIFY(run.out.contains("1 row: 1 passed, 0 failed, 0 skipped"));
     QCOMPARE(fileBytes("b.sim"), images[setup]);
     QSqlQuery count = query("SELECT COUNT(*) FROM RadioLog");
     QVERIFY(count.next());

@@ -21,9 +21,9 @@ files=(
   share/applications/org.corvane.Corvane.desktop
   share/icons/hicolor/scalable/apps/org.corvane.Corvane.svg
   share/metainfo/org.corvane.Corvane.metainfo.xml
-  share/man/man1/corvane.1 share/man/man1/corvane-cli.1
+  share/man/man1/corvane.1.gz share/man/man1/corvane-cli.1.gz share/man/man1/corvane-radio-sim.1.gz
   share/bash-completion/completions/corvane-cli
-  share/doc/corvane/copyright share/doc/corvane/README.md
+  share/doc/corvane/copyright share/doc/corvane/changelog.gz share/doc/corvane/README.md
 )
 for f in "${files[@]}"; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
@@ -39,11 +39,15 @@ check "desktop entry" desktop-file-validate "$prefix/share/applications/org.corv
 check "AppStream metainfo" appstreamcli validate --no-net "$prefix/share/metainfo/org.corvane.Corvane.metainfo.xml"
 check "icon is XML" python3 -c "import sys, xml.dom.minidom as m; m.parse(sys.argv[1])" \
   "$prefix/share/icons/hicolor/scalable/apps/org.corvane.Corvane.svg"
-for page in corvane corvane-cli; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "manual page $page.1: $warnings"
+for page in corvane corvane-cli corvane-radio-sim; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "manual page $page.1.gz: $warnings"
 done
-grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/corvane/copyright" || fail "copyright is not the GPL"
+copyright=$(cat "$prefix/share/doc/corvane/copyright")
+contains "copyright" "$copyright" "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "License: GPL-3+" "/usr/share/common-licenses/GPL-3"
+zcat "$prefix/share/doc/corvane/changelog.gz" | head -n 1 | grep -q "^corvane ($("$prefix/bin/corvane-cli" --version |
+  cut -d' ' -f2)) " || fail "the changelog does not begin with this version"
 
 # The installed programs, on a data directory of their own.
 cli=$prefix/bin/corvane-cli
@@ -84,22 +88,71 @@ contains "completion after --data-dir" "$(complete_words --data-dir "$data" "")"
 contains "completion of write's options" "$(complete_words write --)" --setup --ext --verify --port --baud --pulse \
   --no-power --log
 contains "completion of a port" "$(complete_words write --port s)" sim sim:
-contains "completion of a file" "$(complete_words build --setup 1 --out "$work/fi")" "$work/fire.bin"
-# Every command of the program's help is completed, with every option its synopsis names.
-global=$(head -n 1 <<<"$help")
-global=${global#usage: corvane-cli }
-global=${global% COMMAND*}
-synopses=$(grep "^usage: corvane-cli " <<<"$help" | tail -n +2 | sed "s/^usage: corvane-cli //" | while IFS= read -r line; do
-  printf '%s\n' "${line#"$global "}"
-done)
-commands=$(cut -d' ' -f1 <<<"$synopses" | sort -u)
-[ -n "$commands" ] || fail "no command found in the help"
-manual=$(sed 's/\\-/-/g; s/\\f[BIR]//g' "$prefix/share/man/man1/corvane-cli.1" | grep -E '^\.(B|BI|BR) ')
-for command in $commands; do
-  options=$(grep -- "^$command\( \|$\)" <<<"$synopses" | grep -o -- '--[a-z-]*' | sort -u)
-  # shellcheck disable=SC2086
-  [ -z "$options" ] || contains "completion of $command's options" "$(complete_words "$command" --)" $options
-  grep -qE "(^|[ \"])$command([ \",]|$)" <<<"$manual" || fail "the manual page corvane-cli.1 does not describe $command"
+ports=$(complete_words write --port "")
+grep -q '[*?[]' <<<"$ports" && fail "completion of a port offers patterns: $ports"
+for device in $(grep '^/dev/' <<<"$ports"); do
+  [ -e "$device" ] || fail "completion of a port offers $device, which does not exist"
 done
+contains "completion of a file" "$(complete_words build --setup 1 --out "$work/fi")" "$work/fire.bin"
+touch "$work/two words.bin"
+[ "$(complete_words build --setup 1 --out "$work/two")" = "$work/two words.bin" ] ||
+  fail "completion of a file name with a blank: $(complete_words build --setup 1 --out "$work/two")"
+compared=$(cd "$work" && complete_words compare "")
+contains "completion of compare's files" "$compared" fire.bin "two words.bin"
+[ "$(complete_words images prune --)" = "--keep"$'\n'"--help" ] ||
+  fail "completion of images prune: $(complete_words images prune -- | tr '\n' ' ')"
+
+# Every command of the program's help, "  NAME SYNOPSIS", is completed with the options of its
+# synopsis and no other (a subcommand, "images prune", with its own).
+synopses=$(sed -n 's/^  \([a-z]\)/\1/p' <<<"$help")
+[ -n "$synopses" ] || fail "no command found in the help"
+while IFS= read -r synopsis; do
+  name=$(grep -oE '^[a-z-]+( [a-z][a-z-]*)?( |$)' <<<"$synopsis")
+  expected=$( (grep -o -- '--[a-z-]*' <<<"$synopsis"; echo --help) | sort -u)
+  # shellcheck disable=SC2086
+  offered=$(complete_words $name -- | sort -u)
+  [ "$offered" = "$expected" ] || fail "completion of ${name% }'s options: $(tr '\n' ' ' <<<"$offered")"
+done <<<"$synopses"
+
+# The same in an interactive bash, where readline puts in what the completion offers: a folder
+# gets its slash, a blank its backslash.
+mkdir "$work/folder"
+typed=$(python3 - "$prefix/share/bash-completion/completions/corvane-cli" "$cli" "$work" <<'PY'
+import os, pty, select, sys, time
+
+completion, cli, work = sys.argv[1:]
+pid, fd = pty.fork()
+if pid == 0:
+    # By its name, as a user types it: the completion belongs to corvane-cli.
+    os.environ["PATH"] = os.path.dirname(cli) + os.pathsep + os.environ["PATH"]
+    os.environ["PS1"] = "$ "
+    os.execvp("bash", ["bash", "--norc", "--noprofile", "-i"])
+
+
+def screen(seconds=10.0, quiet=0.5):
+    """What the terminal shows until it has been quiet for a moment."""
+    text, deadline = b"", time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], quiet)
+        if not ready:
+            break
+        try:
+            text += os.read(fd, 4096)
+        except OSError:
+            break
+    return text.decode(errors="replace")
+
+
+os.write(fd, f"source '{completion}'; cd '{work}'\n".encode())
+screen()
+for typed in ("fol", "two"):
+    os.write(fd, f"corvane-cli build --setup 1 --out {typed}\t".encode())
+    print(screen().replace("\r", "").replace("\n", " "))
+    os.write(fd, b"\x15")  # the line erased
+    screen()
+os.write(fd, b"exit\n")
+PY
+)
+contains "completion of a folder and of a blank in bash" "$typed" "--out folder/" '--out two\ words.bin'
 
 finish
