@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -22,18 +24,53 @@ private slots:
     void init();
     void rowsAddedAndRun();
     void planOpenedWithAnError();
+    void rowsAddedAfterARun();
+    void childrenUseTheWindowsDatabase_data();
+    void childrenUseTheWindowsDatabase();
 
 private:
     FleetWindow::Context context() { return { f->dialogs, f->database, f->dir.path(), CORVANE_CLI, { "sim" }, 100 }; }
-    QString state(FleetWindow &window, int row)
+    QString cell(FleetWindow &window, int row, int column)
     {
-        return window.findChild<QTableWidget *>("grdFleet")->item(row, FleetWindow::StateColumn)->text();
+        return window.findChild<QTableWidget *>("grdFleet")->item(row, column)->text();
     }
+    QString state(FleetWindow &window, int row) { return cell(window, row, FleetWindow::StateColumn); }
+    void addRow(FleetWindow &window, const QString &port, const QString &label);
+    bool run(FleetWindow &window);
+    QString writePlan(const QString &name, int rows, qint64 setupId);
 
     std::unique_ptr<SetupFixture> f;
 };
 
 void TestFleetWindow::init() { f = std::make_unique<SetupFixture>(); }
+
+void TestFleetWindow::addRow(FleetWindow &window, const QString &port, const QString &label)
+{
+    window.findChild<QComboBox *>("cboPort")->setEditText(port);
+    window.findChild<QLineEdit *>("txtLabel")->setText(label);
+    window.findChild<QPushButton *>("cmdAddRow")->click();
+}
+
+// Starts the window's plan without power control and waits for its end.
+bool TestFleetWindow::run(FleetWindow &window)
+{
+    QSignalSpy finished(&window, &FleetWindow::runFinished);
+    window.findChild<QCheckBox *>("chkNoPower")->setChecked(true);
+    window.findChild<QPushButton *>("cmdStart")->click();
+    return finished.wait(60000);
+}
+
+QString TestFleetWindow::writePlan(const QString &name, int rows, qint64 setupId)
+{
+    QFile plan(f->dir.filePath(name));
+    if (!plan.open(QIODevice::WriteOnly))
+        return {};
+    plan.write("port,setup\n");
+    for (int r = 0; r < rows; ++r)
+        plan.write(
+            QStringLiteral("sim:%1,%2\n").arg(f->dir.filePath(QStringLiteral("p%1.sim").arg(r))).arg(setupId).toUtf8());
+    return plan.fileName();
+}
 
 // Two rows put together from the port and the record lists; one radio is the wrong one. The
 // run ends with each row's state and the summary, and the log window lists both rows.
@@ -91,6 +128,82 @@ void TestFleetWindow::planOpenedWithAnError()
         QStringList {
             "Fleet: The plan was not opened: " + plan.fileName() + ": line 2, column 2: 'abc' is no setup ID" });
     QVERIFY(window.rows().isEmpty());
+}
+
+// After a run the window takes more rows and other plans; the rows the run never had wait, and
+// the rows of a run keep their result until another plan replaces them.
+void TestFleetWindow::rowsAddedAfterARun()
+{
+    const qint64 id = f->addSetup();
+    FleetWindow window(context());
+    addRow(window, QStringLiteral("sim:") + f->dir.filePath("a.sim"), "first");
+    QVERIFY(run(window));
+    QCOMPARE(state(window, 0), QStringLiteral("passed"));
+    QCOMPARE(window.findChild<QLabel *>("lblSummary")->text(), QStringLiteral("1 row: 1 passed, 0 failed, 0 skipped"));
+    QCOMPARE(cell(window, 0, FleetWindow::SetupColumn), QStringLiteral("%1 O'Brien, Fleet 'A'").arg(id));
+
+    addRow(window, QStringLiteral("sim:") + f->dir.filePath("b.sim"), "second");
+    QCOMPARE(window.rows().size(), 2);
+    QCOMPARE(state(window, 0), QStringLiteral("passed"));
+    QCOMPARE(state(window, 1), QStringLiteral("waiting"));
+
+    QVERIFY(window.openPlan(writePlan("two.csv", 2, id)));
+    QVERIFY(run(window));
+    QVERIFY(window.openPlan(writePlan("four.csv", 4, id)));
+    QCOMPARE(window.rows().size(), 4);
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(state(window, r), QStringLiteral("waiting"));
+    QVERIFY(window.findChild<QLabel *>("lblSummary")->text().isEmpty());
+}
+
+void TestFleetWindow::childrenUseTheWindowsDatabase_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("backup before the write") << true;
+    QTest::newRow("no backup") << false;
+}
+
+// The window works on a database other than the data directory's qx40.mdb (another file, or
+// PostgreSQL), and that qx40.mdb holds a setup of the same ID for another radio. Every row's
+// child writes the window's setup, logs its row and keeps its backup in the window's database,
+// with the window's backup switch, and leaves qx40.mdb alone.
+void TestFleetWindow::childrenUseTheWindowsDatabase()
+{
+    QFETCH(bool, backup);
+    const qint64 id = f->addSetup();
+    QTemporaryDir dataDir;
+    const QString cli = QStringLiteral(CORVANE_CLI);
+    // The decoy: a copy of the window's database (keys kept), its setup changed.
+    QCOMPARE(QProcess::execute(cli,
+                 { "--data-dir", dataDir.path(), "--database", f->database.location().argument(), "migrate", "--to",
+                     dataDir.filePath("qx40.mdb") }),
+        0);
+    const QString decoyId = QString::number(id);
+    QCOMPARE(
+        QProcess::execute(cli, { "--data-dir", dataDir.path(), "set", "--setup", decoyId, "CustomName=DECOY" }), 0);
+
+    FleetWindow::Context other = context();
+    other.dataDirectory = dataDir.path();
+    other.backupBeforeWrite = backup;
+    FleetWindow window(other);
+    const QString radio = f->dir.filePath("radio.sim");
+    addRow(window, QStringLiteral("sim:") + radio, "one");
+    QVERIFY(run(window));
+    QCOMPARE(state(window, 0), QStringLiteral("passed"));
+
+    QFile written(radio);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(11).mid(3), QByteArray("CORVANE1"));
+    QCOMPARE(f->value("SELECT COUNT(*) FROM RadioLog WHERE Operation = 'fleet' AND SetupId = ?", { id }).toInt(), 1);
+    QCOMPARE(f->value("SELECT COUNT(*) FROM RadioImages WHERE Operation = 'before-write'").toInt(), backup ? 1 : 0);
+
+    SetupDatabase decoy;
+    QString error;
+    QVERIFY2(decoy.open(DatabaseLocation::sqliteFile(dataDir.filePath("qx40.mdb")), error), qPrintable(error));
+    QSqlQuery rows(decoy.connection());
+    QVERIFY(rows.exec("SELECT (SELECT COUNT(*) FROM RadioLog) + (SELECT COUNT(*) FROM RadioImages)"));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toInt(), 0);
 }
 
 QTEST_MAIN(TestFleetWindow)
