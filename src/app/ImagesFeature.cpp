@@ -43,6 +43,12 @@ ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
     item->setObjectName(QStringLiteral("mnuOptRadioImages"));
     options->addAction(item);
     window.provideCommand(item, [this] { showImages(); });
+    // The window stays open beside the radio commands and follows them.
+    connect(&radio, &RadioFeature::commandEnded, this, [this] {
+        if (m_view)
+            refresh();
+    });
+    connect(&radio, &RadioFeature::controlsChanged, this, &ImagesFeature::holdWrite);
 }
 
 ImagesFeature *ImagesFeature::of(frmCorvane &window)
@@ -60,7 +66,6 @@ void ImagesFeature::showImages()
         connect(m_view, &frmRadioImages::compareRequested, this, &ImagesFeature::compare);
         connect(m_view, &frmRadioImages::writeRequested, this, &ImagesFeature::write);
         connect(m_view, &frmRadioImages::saveRequested, this, &ImagesFeature::save);
-        m_window.registerWindow(m_view);
     }
     refresh();
     m_view->show();
@@ -74,7 +79,13 @@ void ImagesFeature::refresh()
     if (!images)
         m_window.dialogs().showError(latin(Text::NotListed).arg(error));
     m_view->setImages(images.value_or(QList<RadioImage>()));
-    m_view->setWriteHeld(!m_radio.fPortIsOpen() || m_radio.isRunning());
+    holdWrite();
+}
+
+void ImagesFeature::holdWrite()
+{
+    if (m_view)
+        m_view->setWriteHeld(!m_radio.fPortIsOpen() || m_radio.isRunning());
 }
 
 void ImagesFeature::show(const RadioImage &image)
@@ -110,8 +121,6 @@ void ImagesFeature::write(const RadioImage &image)
         != UserDialogs::Yes)
         return;
     m_radio.restoreImage(image.id);
-    if (m_view)
-        refresh();
 }
 
 void ImagesFeature::save(const RadioImage &image)

@@ -14,7 +14,9 @@ class RadioFeature;
 
 // "&Options" / "Radio &Images ...": the window of the images kept from radios, with the hex
 // view of one (read-only), its comparison with the current setup in the verify dialog, its
-// write back into the radio (after a Yes/No question naming it) and its saving into a file.
+// write back into the radio (after a Yes/No question naming it) and its saving into a file. The
+// window shows no setup, so it stays open through the radio commands: it lists the images
+// again after each of them, and "Write to radio" follows the port.
 class ImagesFeature : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,7 @@ public:
 
 private:
     void refresh();
+    void holdWrite();
     void show(const RadioImage &image);
     void compare(const RadioImage &image);
     void write(const RadioImage &image);
