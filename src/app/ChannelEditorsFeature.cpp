@@ -2,6 +2,9 @@
 #include "ChannelEditorsFeature.h"
 
 #include "ChannelCsv.h"
+#include "CsvText.h"
+#include "RecordAccess.h"
+#include "SetupQueries.h"
 #include "WindowSupport.h"
 #include "frmChannel.h"
 #include "frmCorvane.h"
@@ -12,6 +15,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +25,10 @@ namespace {
 
 constexpr const char *CsvNotWritten = "The channel table was not written into %1: %2";
 constexpr const char *CsvNotRead = "The channel table was not read from %1: %2";
+constexpr const char *ReplaceChannels = "Replace the %1 of this setup with the %2 of %3?";
+constexpr const char *Channel = "%1 channel";
+constexpr const char *Channels = "%1 channels";
+constexpr const char *ProgramTitle = "Corvane";
 
 SetupFileChooser &channelFileChooser()
 {
@@ -93,6 +101,21 @@ void exportChannelCsv(frmCorvane &window, QWidget *editor)
             QString(), UserDialogs::Icon::Stop);
 }
 
+// The file replaces the whole table, which the editor cannot undo: the user is asked first, with
+// the number of channels on both sides. Throws DatabaseError.
+bool replaceChannels(frmCorvane &window, const QString &path, int fileChannels)
+{
+    const RecordAccess records(window.database().connection());
+    const qsizetype stored = records.select(SetupQueries::ChannelsInOrder, { window.state().gCurrentId }).size();
+    const QString text = QString::fromLatin1(ReplaceChannels)
+                             .arg(QString::fromLatin1(stored == 1 ? Channel : Channels).arg(stored))
+                             .arg(fileChannels)
+                             .arg(QFileInfo(path).fileName());
+    return window.dialogs().question(text, QString::fromLatin1(ProgramTitle), UserDialogs::Yes | UserDialogs::No,
+               UserDialogs::No, UserDialogs::Icon::Question)
+        == UserDialogs::Yes;
+}
+
 // The channel rows change as a whole: the editors close first (the channel editor ends its
 // transaction), and the channel editor opens again on the new table.
 void importChannelCsv(frmCorvane &window, QWidget *editor)
@@ -100,12 +123,28 @@ void importChannelCsv(frmCorvane &window, QWidget *editor)
     const QString path = chooseChannelFile(editor, false);
     if (path.isEmpty())
         return;
-    window.UnloadEditors();
     QFile file(path);
     QString error = file.errorString();
-    if (!file.open(QIODevice::ReadOnly)
-        || !ChannelCsv::read(window.database(), window.state().gCurrentId, QString::fromUtf8(file.readAll()), error))
+    const auto notRead = [&] {
         window.dialogs().message(QString::fromLatin1(CsvNotRead).arg(path, error), QString(), UserDialogs::Icon::Stop);
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return notRead();
+    const QString text = QString::fromUtf8(file.readAll());
+    const auto records = CsvText::parse(text, error);
+    if (!records)
+        return notRead();
+    try {
+        // The first record is the header row.
+        if (!replaceChannels(window, path, std::max(0, int(records->size()) - 1)))
+            return;
+    } catch (const DatabaseError &failure) {
+        error = failure.text;
+        return notRead();
+    }
+    window.UnloadEditors();
+    if (!ChannelCsv::read(window.database(), window.state().gCurrentId, text, error))
+        notRead();
     openChannelEditor(window);
 }
 

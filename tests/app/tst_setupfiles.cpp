@@ -108,8 +108,8 @@ void TestSetupFiles::undoDelete()
     QCOMPARE(m_fixture->dialogs.shown.last().text, "No setup was brought back: no setup was deleted");
 }
 
-// The channel editor writes its table into a CSV file; reading one closes the editor, replaces
-// the table and opens the editor again on it.
+// The channel editor writes its table into a CSV file; reading one, once the user agreed to
+// replace the table, closes the editor, replaces the table and opens the editor again on it.
 void TestSetupFiles::channelEditorCsv()
 {
     const qint64 id = m_fixture->addSetup("Csv", "editor");
@@ -134,9 +134,25 @@ void TestSetupFiles::channelEditorCsv()
     file.write("Channel;Rx kHz;Tx "
                "kHz;TxInhabit;Dub;Scn;ChExt\r\n0;146025;146025;NONE;0;0;0\r\n1;146050;146050;PILOT;0;0;0\r\n");
     file.close();
+    QWidget *editor = window->findChild<QWidget *>(QStringLiteral("frmChannel"));
+    m_fixture->dialogs.clear();
+    m_fixture->dialogs.answerNext(UserDialogs::No);
+    button("cmdImportCsv")->click();
+    QCOMPARE(m_fixture->dialogs.lines(),
+        QStringList { "Corvane: Replace the 1 channel of this setup with the 2 of channels.csv?" });
+    QCOMPARE(m_fixture->dialogs.shown.last().icon, UserDialogs::Icon::Question);
+    QCOMPARE(m_fixture->count("Channels", id), 1);
+    QCOMPARE(window->findChild<QWidget *>(QStringLiteral("frmChannel")), editor); // left open as it was
+
+    m_fixture->dialogs.answerNext(UserDialogs::Yes);
     button("cmdImportCsv")->click();
     QCOMPARE(m_fixture->count("Channels", id), 2);
     QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("frmChannel")).size(), 1);
+    m_fixture->dialogs.clear();
+    m_fixture->dialogs.answerNext(UserDialogs::No);
+    button("cmdImportCsv")->click();
+    QCOMPARE(m_fixture->dialogs.lines(),
+        QStringList { "Corvane: Replace the 2 channels of this setup with the 2 of channels.csv?" });
 }
 
 QTEST_MAIN(TestSetupFiles)
