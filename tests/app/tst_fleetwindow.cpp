@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetWindow.h"
+#include "RadioLog.h"
 #include "RadioLogWindow.h"
 #include "SetupFixture.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -27,6 +29,7 @@ private slots:
     void rowsAddedAfterARun();
     void childrenUseTheWindowsDatabase_data();
     void childrenUseTheWindowsDatabase();
+    void radioLogReadsNewestFirst();
 
 private:
     FleetWindow::Context context() { return { f->dialogs, f->database, f->dir.path(), CORVANE_CLI, { "sim" }, 100 }; }
@@ -112,8 +115,14 @@ void TestFleetWindow::rowsAddedAndRun()
     RadioLogWindow log(f->database, f->dialogs);
     auto *grid = log.findChild<QTableWidget *>("grdRadioLog");
     QCOMPARE(grid->rowCount(), 2);
-    for (int r = 0; r < 2; ++r)
-        QCOMPARE(grid->item(r, 4)->text(), QStringLiteral("fleet"));
+    QStringList radios;
+    for (int r = 0; r < 2; ++r) {
+        QCOMPARE(grid->item(r, 1)->text(), QStringLiteral("fleet"));
+        radios << grid->item(r, 3)->text();
+    }
+    // The skipped radio by what it holds; the written one by its setup's names.
+    radios.sort();
+    QCOMPARE(radios, (QStringList { "- / SN000002 / -", "CORVANE1 / SN004711 / 12345" }));
 }
 
 void TestFleetWindow::planOpenedWithAnError()
@@ -204,6 +213,43 @@ void TestFleetWindow::childrenUseTheWindowsDatabase()
     QVERIFY(rows.exec("SELECT (SELECT COUNT(*) FROM RadioLog) + (SELECT COUNT(*) FROM RadioImages)"));
     QVERIFY(rows.next());
     QCOMPARE(rows.value(0).toInt(), 0);
+}
+
+// The log window lists the newest command first, at local time, every column wide enough for its
+// text up to a limit (the tip shows all of it), and fits the screen.
+void TestFleetWindow::radioLogReadsNewestFirst()
+{
+    const qint64 id = f->addSetup();
+    RadioLog log(f->database);
+    QString error;
+    const QString longResult = QStringLiteral("RadioWrite: ") + QString(200, QLatin1Char('x'));
+    for (const auto &[time, result, ms] : { std::tuple { "2027-01-04T08:00:00Z", QStringLiteral("ok"), 1500 },
+             std::tuple { "2027-01-04T09:30:05Z", longResult, 250 } }) {
+        RadioLogEntry e;
+        e.time = QDateTime::fromString(QLatin1String(time), Qt::ISODate);
+        e.operation = QStringLiteral("write");
+        e.port = QStringLiteral("sim");
+        e.setupId = id;
+        e.identity = QStringLiteral("CORVANE1 / SN004711 / 12345");
+        e.result = result;
+        e.durationMs = ms;
+        QVERIFY2(log.append(e, error), qPrintable(error));
+    }
+    RadioLogWindow window(f->database, f->dialogs);
+    window.show();
+    auto *grid = window.findChild<QTableWidget *>("grdRadioLog");
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("2027-01-04 10:30:05")); // TZ=CET-1, as CTest runs it
+    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("%1 O'Brien").arg(id));
+    QCOMPARE(grid->item(0, 4)->toolTip(), longResult);
+    QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("0.3 s"));
+    QCOMPARE(grid->item(1, 5)->text(), QStringLiteral("1.5 s"));
+    for (const int column : { 0, 1, 2, 3, 5 }) {
+        const QString text = grid->item(0, column)->text();
+        QVERIFY2(grid->columnWidth(column) >= grid->fontMetrics().horizontalAdvance(text), qPrintable(text));
+    }
+    QVERIFY(grid->columnWidth(4) < grid->fontMetrics().horizontalAdvance(longResult));
+    QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
 }
 
 QTEST_MAIN(TestFleetWindow)

@@ -168,7 +168,8 @@ void TestImageCommands::restoreWritesTheImageBack()
     QCOMPARE(restore.value("result").toString(), QStringLiteral("ok"));
     QCOMPARE(restore.value("sha256").toString(),
         QString::fromLatin1(QCryptographicHash::hash(image(3), QCryptographicHash::Sha256).toHex()));
-    QCOMPARE(restore.value("identity").toString(), rows[0].mid(6, 3).join(" / "));
+    QCOMPARE(rows[0].mid(6, 3), (QStringList { "RADIO1", "", "" }));
+    QCOMPARE(restore.value("identity").toString(), QStringLiteral("RADIO1 / - / -"));
     QCOMPARE(cli(QStringList { "restore", "--image", "99" } + radio()).status, 1);
 }
 
