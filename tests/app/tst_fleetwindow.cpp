@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetWindow.h"
+#include "MessageBoxDialogs.h"
 #include "RadioLog.h"
 #include "RadioLogWindow.h"
 #include "SetupFixture.h"
@@ -9,12 +10,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 // The window Fleet on a plan of simulated radios, run by corvane-cli children as the fleet
@@ -30,6 +33,7 @@ private slots:
     void childrenUseTheWindowsDatabase_data();
     void childrenUseTheWindowsDatabase();
     void radioLogReadsNewestFirst();
+    void radioChangeIsAskedOverTheWindow();
 
 private:
     FleetWindow::Context context() { return { f->dialogs, f->database, f->dir.path(), CORVANE_CLI, { "sim" }, 100 }; }
@@ -250,6 +254,36 @@ void TestFleetWindow::radioLogReadsNewestFirst()
     }
     QVERIFY(grid->columnWidth(4) < grid->fontMetrics().horizontalAdvance(longResult));
     QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
+}
+
+// The program's question to change the radio on a cable belongs to the Fleet window (centred on
+// it, the focus back on it afterwards), not to the main window behind it.
+void TestFleetWindow::radioChangeIsAskedOverTheWindow()
+{
+    f->addSetup();
+    QWidget mainWindow;
+    mainWindow.show();
+    MessageBoxDialogs boxes(
+        &mainWindow, [](const QString &) {}, [] {});
+    FleetWindow window({ boxes, f->database, f->dir.path(), CORVANE_CLI, { "sim" }, 100 });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (const char *label : { "first", "second" })
+        addRow(window, QStringLiteral("sim:") + f->dir.filePath("cable.sim"), label);
+    QWidget *owner = nullptr;
+    QString asked;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            owner = box->parentWidget();
+            asked = box->text();
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    poll.start(20);
+    QVERIFY(run(window));
+    QVERIFY2(asked.contains(QStringLiteral("put the next radio on the cable")), qPrintable(asked));
+    QCOMPARE(owner, &window);
 }
 
 QTEST_MAIN(TestFleetWindow)
