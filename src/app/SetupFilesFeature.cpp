@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -20,6 +21,8 @@ constexpr const char *ImportCaption = "Import Setup";
 constexpr const char *NotExported = "The setup was not exported: %1";
 constexpr const char *NotImported = "The setup was not imported: %1";
 constexpr const char *NotRestored = "No setup was brought back: %1";
+constexpr const char *Imported = "Setup %1 imported from %2.";
+constexpr const char *Restored = "Setup %1 brought back.";
 
 SetupFileChooser &chooser()
 {
@@ -70,18 +73,22 @@ void importSetup(frmCorvane &window)
         return fail(
             window, NotImported, QStringLiteral("%1: not a setup file (%2)").arg(path, parseError.errorString()));
     QString error;
-    if (!SetupJson::write(window.database(), document.object(), 0, error))
+    const auto id = SetupJson::write(window.database(), document.object(), 0, error);
+    if (!id)
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, error));
-    window.RefreshRecordList();
+    window.showSetup(*id);
+    window.ShowStatus(QString::fromLatin1(Imported).arg(*id).arg(QFileInfo(path).fileName()));
 }
 
 void undoDelete(frmCorvane &window)
 {
     window.UnloadEditors();
     QString error;
-    if (!DeletedSetups::restore(window.database(), 0, error))
+    const auto id = DeletedSetups::restore(window.database(), 0, error);
+    if (!id)
         return fail(window, NotRestored, error);
-    window.RefreshRecordList();
+    window.showSetup(*id);
+    window.ShowStatus(QString::fromLatin1(Restored).arg(*id));
 }
 
 } // namespace

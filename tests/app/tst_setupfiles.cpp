@@ -8,6 +8,8 @@
 #include "SetupJson.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -81,6 +83,11 @@ void TestSetupFiles::exportAndImportFromTheMenu()
     m_fixture->child<QAction>("mnuFileImportSetup")->trigger();
     QCOMPARE(setups(), 2);
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM List WHERE LastName = 'Menu'").toInt(), 2);
+    // The new setup is the current one, and the status line names it.
+    const qint64 made = m_fixture->value("SELECT MAX(ID) FROM List").toLongLong();
+    QCOMPARE(m_fixture->window()->state().gCurrentId, made);
+    QCOMPARE(
+        m_fixture->child<QLabel>("panHelpTip")->text(), QStringLiteral("Setup %1 imported from menu.json.").arg(made));
 
     // A file that is no setup changes nothing and says why.
     QFile bad(m_chosen);
@@ -96,13 +103,20 @@ void TestSetupFiles::exportAndImportFromTheMenu()
 
 void TestSetupFiles::undoDelete()
 {
+    m_fixture->addSetup("Another", "setup");
     m_fixture->addSetup("Undo", "delete");
     frmCorvane *window = m_fixture->start();
     QVERIFY(window);
+    window->showSetup(m_fixture->value("SELECT ID FROM List WHERE LastName = 'Undo'").toLongLong());
     window->DeleteRecord();
-    QCOMPARE(setups(), 0);
+    QCOMPARE(setups(), 1);
     m_fixture->child<QAction>("mnuDataBaseUndoDelete")->trigger();
-    QCOMPARE(m_fixture->value("SELECT LastName || ', ' || FirstName FROM List").toString(), "Undo, delete");
+    QCOMPARE(m_fixture->value("SELECT LastName || ', ' || FirstName FROM List WHERE LastName = 'Undo'").toString(),
+        "Undo, delete");
+    const qint64 back = m_fixture->value("SELECT ID FROM List WHERE LastName = 'Undo'").toLongLong();
+    QCOMPARE(window->state().gCurrentId, back);
+    QCOMPARE(window->findChild<QLineEdit *>("tLName")->text(), QStringLiteral("Undo"));
+    QCOMPARE(m_fixture->child<QLabel>("panHelpTip")->text(), QStringLiteral("Setup %1 brought back.").arg(back));
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM DeletedSetups").toInt(), 0);
     m_fixture->child<QAction>("mnuDataBaseUndoDelete")->trigger();
     QCOMPARE(m_fixture->dialogs.shown.last().text, "No setup was brought back: no setup was deleted");
