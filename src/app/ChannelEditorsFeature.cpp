@@ -4,6 +4,7 @@
 #include "ChannelCsv.h"
 #include "CsvText.h"
 #include "RecordAccess.h"
+#include "SaveFileDialog.h"
 #include "SetupQueries.h"
 #include "WindowSupport.h"
 #include "frmChannel.h"
@@ -32,15 +33,14 @@ constexpr const char *ProgramTitle = "Corvane";
 
 SetupFileChooser &channelFileChooser()
 {
-    static SetupFileChooser choose = [](QWidget *parent, bool save) {
+    static SetupFileChooser choose = [](QWidget *parent, bool save, const QString &suggested) {
         const QString filter = QStringLiteral("CSV files (*.csv);;All files (*)");
-        return save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), QString(), filter)
-                    : QFileDialog::getOpenFileName(parent, QStringLiteral("Import CSV"), QString(), filter);
+        return save
+            ? SaveFileDialog::choose(parent, QStringLiteral("Export CSV"), suggested, filter, QStringLiteral("csv"))
+            : QFileDialog::getOpenFileName(parent, QStringLiteral("Import CSV"), QString(), filter);
     };
     return choose;
 }
-
-QString chooseChannelFile(QWidget *parent, bool save) { return channelFileChooser()(parent, save); }
 
 constexpr const char *NoChannelTable = "No Channel Table found";
 
@@ -90,7 +90,10 @@ void openChannelEditor(frmCorvane &window);
 
 void exportChannelCsv(frmCorvane &window, QWidget *editor)
 {
-    const QString path = chooseChannelFile(editor, true);
+    const auto names = window.records().storedNames(window.state().gCurrentId);
+    const QString path = channelFileChooser()(editor, true,
+        SaveFileDialog::fileNameOf(names ? names->lastName : QString(), QStringLiteral("setup"))
+            + QStringLiteral(" channels.csv"));
     if (path.isEmpty())
         return;
     QString error;
@@ -120,7 +123,7 @@ bool replaceChannels(frmCorvane &window, const QString &path, int fileChannels)
 // transaction), and the channel editor opens again on the new table.
 void importChannelCsv(frmCorvane &window, QWidget *editor)
 {
-    const QString path = chooseChannelFile(editor, false);
+    const QString path = channelFileChooser()(editor, false, QString());
     if (path.isEmpty())
         return;
     QFile file(path);

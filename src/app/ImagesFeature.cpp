@@ -6,6 +6,7 @@
 #include "RadioFeature.h"
 #include "RadioImages.h"
 #include "RadioSession.h"
+#include "SaveFileDialog.h"
 #include "SetupBuild.h"
 #include "frmCorvane.h"
 #include "frmEepHex.h"
@@ -24,6 +25,8 @@ constexpr const char *WriteQuestion = "Write %1 into the radio?";
 constexpr const char *NotListed = "The radio images cannot be listed: %1";
 constexpr const char *SaveTitle = "Save Radio Image";
 constexpr const char *SaveFilter = "Images (*.bin *.hex)|All Files (*)";
+constexpr const char *Suffix = "bin";
+constexpr const char *SuggestedName = "radio image %1.%2";
 constexpr const char *ProgramTitle = "Corvane";
 constexpr const char *HexCaption = "EEProm - %1";
 } // namespace Text
@@ -34,9 +37,9 @@ ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
     : QObject(&window), m_window(window), m_radio(radio)
 {
     setObjectName(QStringLiteral("ImagesFeature"));
-    m_chooseFile = [this] {
-        return QFileDialog::getSaveFileName(&m_window, latin(Text::SaveTitle), QString(),
-            latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")));
+    m_chooseFile = [this](const QString &suggested) {
+        return SaveFileDialog::choose(&m_window, latin(Text::SaveTitle), suggested,
+            latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")), latin(Text::Suffix));
     };
     auto *options = window.findChild<QMenu *>(QStringLiteral("mnuOptions"));
     auto *item = new QAction(latin(Text::MenuItem), options);
@@ -125,7 +128,7 @@ void ImagesFeature::write(const RadioImage &image)
 
 void ImagesFeature::save(const RadioImage &image)
 {
-    const QString path = m_chooseFile();
+    const QString path = m_chooseFile(latin(Text::SuggestedName).arg(image.id).arg(latin(Text::Suffix)));
     if (path.isEmpty())
         return;
     QString error;

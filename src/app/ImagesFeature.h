@@ -21,8 +21,9 @@ class ImagesFeature : public QObject {
     Q_OBJECT
 
 public:
-    // Asks for the file an image is saved into; empty when the user cancelled.
-    using FileChooser = std::function<QString()>;
+    // Asks for the file an image is saved into, offering the name suggested; empty when the user
+    // cancelled.
+    using FileChooser = std::function<QString(const QString &suggested)>;
 
     ImagesFeature(frmCorvane &window, RadioFeature &radio);
 

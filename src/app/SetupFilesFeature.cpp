@@ -2,6 +2,7 @@
 #include "SetupFilesFeature.h"
 
 #include "DeletedSetups.h"
+#include "SaveFileDialog.h"
 #include "SetupJson.h"
 #include "frmCorvane.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char *Title = "Corvane";
 constexpr const char *FileFilter = "Setup files (*.json);;All files (*)";
+constexpr const char *Suffix = "json";
+constexpr const char *DefaultName = "setup";
 constexpr const char *ExportCaption = "Export Setup";
 constexpr const char *ImportCaption = "Import Setup";
 constexpr const char *NotExported = "The setup was not exported: %1";
@@ -26,10 +29,11 @@ constexpr const char *Restored = "Setup %1 brought back.";
 
 SetupFileChooser &chooser()
 {
-    static SetupFileChooser choose = [](QWidget *parent, bool save) {
+    static SetupFileChooser choose = [](QWidget *parent, bool save, const QString &suggested) {
         const QString filter = QLatin1String(FileFilter);
-        return save ? QFileDialog::getSaveFileName(parent, QLatin1String(ExportCaption), QString(), filter)
-                    : QFileDialog::getOpenFileName(parent, QLatin1String(ImportCaption), QString(), filter);
+        return save
+            ? SaveFileDialog::choose(parent, QLatin1String(ExportCaption), suggested, filter, QLatin1String(Suffix))
+            : QFileDialog::getOpenFileName(parent, QLatin1String(ImportCaption), QString(), filter);
     };
     return choose;
 }
@@ -45,7 +49,11 @@ void exportSetup(frmCorvane &window)
     const qint64 id = window.state().gCurrentId;
     if (id == 0)
         return;
-    const QString path = chooser()(&window, true);
+    const auto names = window.records().storedNames(id);
+    const QString suggested
+        = SaveFileDialog::fileNameOf(names ? names->lastName : QString(), QLatin1String(DefaultName)) + QLatin1Char('.')
+        + QLatin1String(Suffix);
+    const QString path = chooser()(&window, true, suggested);
     if (path.isEmpty())
         return;
     QString error;
@@ -61,7 +69,7 @@ void exportSetup(frmCorvane &window)
 void importSetup(frmCorvane &window)
 {
     window.UnloadEditors();
-    const QString path = chooser()(&window, false);
+    const QString path = chooser()(&window, false, QString());
     if (path.isEmpty())
         return;
     QFile file(path);

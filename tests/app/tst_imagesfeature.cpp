@@ -182,12 +182,17 @@ void ImagesFeatureTest::showAndSave()
     QVERIFY(hex->findChild<QPushButton *>("cmdWriteToRadio")->isHidden());
 
     const QString path = b.f.filePath(QStringLiteral("saved.bin"));
-    ImagesFeature::of(*b.w)->setFileChooser([path] { return path; });
+    QString suggested;
+    ImagesFeature::of(*b.w)->setFileChooser([path, &suggested](const QString &name) {
+        suggested = name;
+        return path;
+    });
     b.click(view, "cmdSaveToFile");
     ImageFile::Bytes saved;
     QString error;
     QVERIFY2(ImageFile::read(path, saved, error), qPrintable(error));
     QVERIFY(saved == b.before);
+    QCOMPARE(suggested, QStringLiteral("radio image %1.bin").arg(view->selected()->id));
 }
 
 // Cancel half-way through a write: the partly-written message names the image kept before

@@ -28,13 +28,18 @@ private:
     int setups() { return m_fixture->value("SELECT COUNT(*) FROM List").toInt(); }
     std::unique_ptr<AppFixture> m_fixture;
     QString m_chosen; // the file the scripted chooser answers
+    QString m_suggested; // the file name it was offered
 };
 
 void TestSetupFiles::init()
 {
     m_fixture = std::make_unique<AppFixture>();
-    setSetupFileChooser([this](QWidget *, bool) { return m_chosen; });
-    setChannelFileChooser([this](QWidget *, bool) { return m_chosen; });
+    const auto answer = [this](QWidget *, bool, const QString &suggested) {
+        m_suggested = suggested;
+        return m_chosen;
+    };
+    setSetupFileChooser(answer);
+    setChannelFileChooser(answer);
 }
 
 void TestSetupFiles::cleanup()
@@ -80,6 +85,7 @@ void TestSetupFiles::exportAndImportFromTheMenu()
     m_chosen = m_fixture->filePath("menu.json");
     m_fixture->child<QAction>("mnuFileExportSetup")->trigger();
     QVERIFY(QFileInfo::exists(m_chosen));
+    QCOMPARE(m_suggested, QStringLiteral("Menu.json"));
     m_fixture->child<QAction>("mnuFileImportSetup")->trigger();
     QCOMPARE(setups(), 2);
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM List WHERE LastName = 'Menu'").toInt(), 2);
@@ -138,6 +144,7 @@ void TestSetupFiles::channelEditorCsv()
     QVERIFY(button("cmdExportCsv"));
     m_chosen = m_fixture->filePath("channels.csv");
     button("cmdExportCsv")->click();
+    QCOMPARE(m_suggested, QStringLiteral("Csv channels.csv"));
     QFile file(m_chosen);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(
