@@ -38,8 +38,8 @@ ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
 {
     setObjectName(QStringLiteral("ImagesFeature"));
     m_chooseFile = [this](const QString &suggested) {
-        return SaveFileDialog::choose(&m_window, latin(Text::SaveTitle), suggested,
-            latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")), latin(Text::Suffix));
+        return SaveFileDialog::choose(m_view ? static_cast<QWidget *>(m_view) : &m_window, latin(Text::SaveTitle),
+            suggested, latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")), latin(Text::Suffix));
     };
     auto *options = window.findChild<QMenu *>(QStringLiteral("mnuOptions"));
     auto *item = new QAction(latin(Text::MenuItem), options);

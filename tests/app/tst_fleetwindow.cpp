@@ -34,6 +34,7 @@ private slots:
     void childrenUseTheWindowsDatabase();
     void radioLogReadsNewestFirst();
     void radioChangeIsAskedOverTheWindow();
+    void keys();
 
 private:
     FleetWindow::Context context() { return { f->dialogs, f->database, f->dir.path(), CORVANE_CLI, { "sim" }, 100 }; }
@@ -109,6 +110,7 @@ void TestFleetWindow::rowsAddedAndRun()
     window.findChild<QCheckBox *>("chkNoPower")->setChecked(true);
     start->click();
     QVERIFY(window.isRunning());
+    QCOMPARE(state(window, 0), QStringLiteral("starting")); // until its child reports
     QVERIFY(window.findChild<QPushButton *>("cmdStop")->isEnabled());
     QVERIFY(finished.wait(60000));
     QCOMPARE(state(window, 0), QStringLiteral("passed"));
@@ -284,6 +286,28 @@ void TestFleetWindow::radioChangeIsAskedOverTheWindow()
     QVERIFY(run(window));
     QVERIFY2(asked.contains(QStringLiteral("put the next radio on the cable")), qPrintable(asked));
     QCOMPARE(owner, &window);
+}
+
+// The fields have keys, Tab leaves the table, Escape closes the window; it fits the screen.
+void TestFleetWindow::keys()
+{
+    f->addSetup();
+    FleetWindow window(context());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
+    for (const auto &[key, field] : { std::pair { Qt::Key_P, "cboPort" }, std::pair { Qt::Key_E, "cboSetup" },
+             std::pair { Qt::Key_X, "txtExpect" }, std::pair { Qt::Key_L, "txtLabel" } }) {
+        QTest::keyClick(&window, key, Qt::AltModifier);
+        QVERIFY2(window.findChild<QWidget *>(field)->hasFocus(), field);
+    }
+    auto *grid = window.findChild<QTableWidget *>("grdFleet");
+    addRow(window, QStringLiteral("sim"), "one");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(!grid->hasFocus());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestFleetWindow)

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QThread>
 #include <QtTest>
@@ -110,6 +111,7 @@ void ImagesFeatureTest::writeKeepsImagesThatTheWindowLists()
     frmRadioImages *view = b.openImages();
     QVERIFY(view && view->isVisible());
     QCOMPARE(view->windowTitle(), QStringLiteral("Radio Images"));
+    QVERIFY(view->screen()->availableGeometry().contains(view->frameGeometry()));
     QTableWidget *t = b.table(view);
     QCOMPARE(t->rowCount(), 2);
     QCOMPARE(t->item(0, 3)->text(), QStringLiteral("write-readback")); // newest first
