@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 namespace Text {
@@ -46,6 +48,8 @@ constexpr const char *PlanNotRead = "The plan was not opened: %1";
 constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2) and press OK.";
 constexpr const char *NoSetup = "Choose a setup for the row.";
 } // namespace Text
+
+constexpr int WidestColumn = 32; // characters
 
 // A field's caption with its key, its box the buddy that the key reaches.
 QLabel *fieldLabel(const char *caption, QWidget *box)
@@ -128,7 +132,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     connect(cmdStart, &QPushButton::clicked, this, &FleetWindow::start);
     connect(cmdStop, &QPushButton::clicked, this, &FleetWindow::stop);
     closeOnEscape(this);
-    fitOnScreen(this, QSize(880, 480));
+    fitOnScreen(this, QSize(1000, 480));
     updateControls();
 }
 
@@ -196,7 +200,13 @@ void FleetWindow::showRow(int i)
         item->setToolTip(cells[c]);
         grdFleet->setItem(i, c, item);
     }
-    grdFleet->resizeColumnsToContents();
+    // The columns before the state as wide as their text, up to a limit (the tip shows the
+    // rest); the state takes the room left.
+    const int widest = WidestColumn * grdFleet->fontMetrics().averageCharWidth();
+    for (int c = 0; c < StateColumn; ++c) {
+        grdFleet->resizeColumnToContents(c);
+        grdFleet->setColumnWidth(c, std::min(grdFleet->columnWidth(c), widest));
+    }
 }
 
 void FleetWindow::start()
