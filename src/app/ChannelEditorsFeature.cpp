@@ -2,6 +2,10 @@
 #include "ChannelEditorsFeature.h"
 
 #include "ChannelCsv.h"
+#include "CsvText.h"
+#include "RecordAccess.h"
+#include "SaveFileDialog.h"
+#include "SetupQueries.h"
 #include "WindowSupport.h"
 #include "frmChannel.h"
 #include "frmCorvane.h"
@@ -12,6 +16,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -21,18 +26,21 @@ namespace {
 
 constexpr const char *CsvNotWritten = "The channel table was not written into %1: %2";
 constexpr const char *CsvNotRead = "The channel table was not read from %1: %2";
+constexpr const char *ReplaceChannels = "Replace the %1 of this setup with the %2 of %3?";
+constexpr const char *Channel = "%1 channel";
+constexpr const char *Channels = "%1 channels";
+constexpr const char *ProgramTitle = "Corvane";
 
 SetupFileChooser &channelFileChooser()
 {
-    static SetupFileChooser choose = [](QWidget *parent, bool save) {
+    static SetupFileChooser choose = [](QWidget *parent, bool save, const QString &suggested) {
         const QString filter = QStringLiteral("CSV files (*.csv);;All files (*)");
-        return save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), QString(), filter)
-                    : QFileDialog::getOpenFileName(parent, QStringLiteral("Import CSV"), QString(), filter);
+        return save
+            ? SaveFileDialog::choose(parent, QStringLiteral("Export CSV"), suggested, filter, QStringLiteral("csv"))
+            : QFileDialog::getOpenFileName(parent, QStringLiteral("Import CSV"), QString(), filter);
     };
     return choose;
 }
-
-QString chooseChannelFile(QWidget *parent, bool save) { return channelFileChooser()(parent, save); }
 
 constexpr const char *NoChannelTable = "No Channel Table found";
 
@@ -82,7 +90,10 @@ void openChannelEditor(frmCorvane &window);
 
 void exportChannelCsv(frmCorvane &window, QWidget *editor)
 {
-    const QString path = chooseChannelFile(editor, true);
+    const auto names = window.records().storedNames(window.state().gCurrentId);
+    const QString path = channelFileChooser()(editor, true,
+        SaveFileDialog::fileNameOf(names ? names->lastName : QString(), QStringLiteral("setup"))
+            + QStringLiteral(" channels.csv"));
     if (path.isEmpty())
         return;
     QString error;
@@ -93,19 +104,50 @@ void exportChannelCsv(frmCorvane &window, QWidget *editor)
             QString(), UserDialogs::Icon::Stop);
 }
 
+// The file replaces the whole table, which the editor cannot undo: the user is asked first, with
+// the number of channels on both sides. Throws DatabaseError.
+bool replaceChannels(frmCorvane &window, const QString &path, int fileChannels)
+{
+    const RecordAccess records(window.database().connection());
+    const qsizetype stored = records.select(SetupQueries::ChannelsInOrder, { window.state().gCurrentId }).size();
+    const QString text = QString::fromLatin1(ReplaceChannels)
+                             .arg(QString::fromLatin1(stored == 1 ? Channel : Channels).arg(stored))
+                             .arg(fileChannels)
+                             .arg(QFileInfo(path).fileName());
+    return window.dialogs().question(text, QString::fromLatin1(ProgramTitle), UserDialogs::Yes | UserDialogs::No,
+               UserDialogs::No, UserDialogs::Icon::Question)
+        == UserDialogs::Yes;
+}
+
 // The channel rows change as a whole: the editors close first (the channel editor ends its
 // transaction), and the channel editor opens again on the new table.
 void importChannelCsv(frmCorvane &window, QWidget *editor)
 {
-    const QString path = chooseChannelFile(editor, false);
+    const QString path = channelFileChooser()(editor, false, QString());
     if (path.isEmpty())
         return;
-    window.UnloadEditors();
     QFile file(path);
     QString error = file.errorString();
-    if (!file.open(QIODevice::ReadOnly)
-        || !ChannelCsv::read(window.database(), window.state().gCurrentId, QString::fromUtf8(file.readAll()), error))
+    const auto notRead = [&] {
         window.dialogs().message(QString::fromLatin1(CsvNotRead).arg(path, error), QString(), UserDialogs::Icon::Stop);
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return notRead();
+    const QString text = QString::fromUtf8(file.readAll());
+    const auto records = CsvText::parse(text, error);
+    if (!records)
+        return notRead();
+    try {
+        // The first record is the header row.
+        if (!replaceChannels(window, path, std::max(0, int(records->size()) - 1)))
+            return;
+    } catch (const DatabaseError &failure) {
+        error = failure.text;
+        return notRead();
+    }
+    window.UnloadEditors();
+    if (!ChannelCsv::read(window.database(), window.state().gCurrentId, text, error))
+        notRead();
     openChannelEditor(window);
 }
 

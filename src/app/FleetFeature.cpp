@@ -4,6 +4,7 @@
 #include "FleetWindow.h"
 #include "RadioFeature.h"
 #include "RadioLogWindow.h"
+#include "RadioSession.h"
 #include "frmCorvane.h"
 
 #include <QAction>
@@ -23,9 +24,11 @@ void installFleetFeature(frmCorvane &window)
         QStringList ports;
         for (const auto &entry : RadioFeature::offeredPorts(window.dataDirectory()))
             ports << entry.name;
-        auto *form = new FleetWindow({ window.dialogs(), window.database(), window.dataDirectory(), cliProgram(), ports,
-                                         window.state().iTurnOnOffInterval },
-            &window);
+        RadioFeature *radio = RadioFeature::of(window);
+        auto *form
+            = new FleetWindow({ window.dialogs(), window.database(), window.dataDirectory(), cliProgram(), ports,
+                                  window.state().iTurnOnOffInterval, !radio || radio->session().backupBeforeWrite() },
+                &window);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     });

@@ -4,6 +4,7 @@
 #include "Latin.h"
 #include "SetupRecords.h"
 #include "UserDialogs.h"
+#include "WindowSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,11 +34,33 @@ constexpr const char *Setup = "Setup";
 constexpr const char *Expect = "Expect";
 constexpr const char *Label = "Label";
 constexpr const char *State = "State";
+// The captions of the fields, with their keys.
+constexpr const char *PortField = "&Port";
+constexpr const char *SetupField = "S&etup";
+constexpr const char *ExpectField = "E&xpect";
+constexpr const char *LabelField = "&Label";
+constexpr const char *Starting = "starting";
 constexpr const char *PlanFilter = "Fleet plans (*.csv);;All files (*)";
 constexpr const char *PlanNotRead = "The plan was not opened: %1";
 constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2) and press OK.";
 constexpr const char *NoSetup = "Choose a setup for the row.";
 } // namespace Text
+
+constexpr int WidestColumn = 32; // characters
+
+// A field's caption with its key, its box the buddy that the key reaches.
+QLabel *fieldLabel(const char *caption, QWidget *box)
+{
+    auto *label = new QLabel(latin(caption));
+    label->setBuddy(box);
+    return label;
+}
+
+QString setupText(const SetupSummary &s)
+{
+    const QString name = s.firstName.isEmpty() ? s.lastName : s.lastName + QStringLiteral(", ") + s.firstName;
+    return QStringLiteral("%1 %2").arg(s.id).arg(name).trimmed();
+}
 
 } // namespace
 
@@ -59,21 +84,25 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
         { latin(Text::Port), latin(Text::Setup), latin(Text::Expect), latin(Text::Label), latin(Text::State) });
     grdFleet->horizontalHeader()->setStretchLastSection(true);
     grdFleet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdFleet->setTabKeyNavigation(false);
+    grdFleet->verticalHeader()->hide();
     cboPort->setEditable(true);
     cboPort->addItems(context.ports);
     if (const auto setups = SetupRecords(context.database, context.dialogs).listSetups()) {
-        for (const SetupSummary &s : *setups)
-            cboSetup->addItem(QStringLiteral("%1 %2 %3").arg(s.id).arg(s.lastName, s.firstName).trimmed(), s.id);
+        for (const SetupSummary &s : *setups) {
+            m_setupNames.insert(s.id, setupText(s));
+            cboSetup->addItem(setupText(s), s.id);
+        }
     }
 
     auto *adding = new QGridLayout;
-    adding->addWidget(new QLabel(latin(Text::Port)), 0, 0);
+    adding->addWidget(fieldLabel(Text::PortField, cboPort), 0, 0);
     adding->addWidget(cboPort, 0, 1);
-    adding->addWidget(new QLabel(latin(Text::Setup)), 0, 2);
+    adding->addWidget(fieldLabel(Text::SetupField, cboSetup), 0, 2);
     adding->addWidget(cboSetup, 0, 3);
-    adding->addWidget(new QLabel(latin(Text::Expect)), 1, 0);
+    adding->addWidget(fieldLabel(Text::ExpectField, txtExpect), 1, 0);
     adding->addWidget(txtExpect, 1, 1);
-    adding->addWidget(new QLabel(latin(Text::Label)), 1, 2);
+    adding->addWidget(fieldLabel(Text::LabelField, txtLabel), 1, 2);
     adding->addWidget(txtLabel, 1, 3);
     adding->addWidget(cmdAddRow, 1, 4);
     auto *buttons = new QHBoxLayout;
@@ -99,6 +128,8 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     connect(cmdAddRow, &QPushButton::clicked, this, &FleetWindow::addRow);
     connect(cmdStart, &QPushButton::clicked, this, &FleetWindow::start);
     connect(cmdStop, &QPushButton::clicked, this, &FleetWindow::stop);
+    closeOnEscape(this);
+    fitOnScreen(this, QSize(1000, 480));
     updateControls();
 }
 
@@ -106,6 +137,8 @@ FleetWindow::~FleetWindow() = default;
 
 bool FleetWindow::openPlan(const QString &file)
 {
+    if (isRunning())
+        return false;
     QString error;
     const auto plan = FleetPlan::read(file, error);
     if (!plan) {
@@ -113,6 +146,9 @@ bool FleetWindow::openPlan(const QString &file)
         return false;
     }
     m_rows = plan->rows;
+    // The states of an earlier run belong to other rows.
+    m_runner.reset();
+    lblSummary->clear();
     grdFleet->setRowCount(0);
     grdFleet->setRowCount(int(m_rows.size()));
     for (int i = 0; i < m_rows.size(); ++i)
@@ -147,13 +183,27 @@ void FleetWindow::showRow(int i)
     QString state = FleetRunner::stateName(FleetRunner::State::Waiting);
     if (m_runner) {
         const FleetRunner::RowStatus &status = m_runner->status(i);
-        state = status.state == FleetRunner::State::Running ? status.activity : FleetRunner::stateName(status.state);
+        if (status.state != FleetRunner::State::Running)
+            state = FleetRunner::stateName(status.state);
+        else // until the child reports what it does
+            state = status.activity.isEmpty() ? latin(Text::Starting) : status.activity;
         if (!status.message.isEmpty())
             state += QStringLiteral(": ") + status.message;
     }
-    const QString cells[ColumnCount] = { row.port, QString::number(row.setupId), row.expect, row.label, state };
-    for (int c = 0; c < ColumnCount; ++c)
-        grdFleet->setItem(i, c, new QTableWidgetItem(cells[c]));
+    const QString cells[ColumnCount]
+        = { row.port, m_setupNames.value(row.setupId, QString::number(row.setupId)), row.expect, row.label, state };
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *item = new QTableWidgetItem(cells[c]);
+        item->setToolTip(cells[c]);
+        grdFleet->setItem(i, c, item);
+    }
+    // The columns before the state as wide as their text, up to a limit (the tip shows the
+    // rest); the state takes the room left.
+    const int widest = WidestColumn * grdFleet->fontMetrics().averageCharWidth();
+    for (int c = 0; c < StateColumn; ++c) {
+        grdFleet->resizeColumnToContents(c);
+        grdFleet->setColumnWidth(c, std::min(grdFleet->columnWidth(c), widest));
+    }
 }
 
 void FleetWindow::start()
@@ -162,7 +212,9 @@ void FleetWindow::start()
         return;
     FleetRunner::Settings settings;
     settings.program = m_context.program;
-    settings.globalArguments = { QStringLiteral("--data-dir"), m_context.dataDirectory, QStringLiteral("--no") };
+    settings.dataDirectory = m_context.dataDirectory;
+    settings.database = m_context.database.location().argument();
+    settings.backupBeforeWrite = m_context.backupBeforeWrite;
     if (chkNoPower->isChecked())
         settings.radioArguments << QStringLiteral("--no-power");
     else if (m_context.pulseMs > 0)

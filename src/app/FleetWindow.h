@@ -4,6 +4,7 @@
 #include "FleetPlan.h"
 #include "FleetRunner.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,7 @@ public:
         QString program; // corvane-cli
         QStringList ports; // the port list
         int pulseMs = 0;
+        bool backupBeforeWrite = true; // the program's switch, for every row's child
     };
     enum Column { PortColumn, SetupColumn, ExpectColumn, LabelColumn, StateColumn, ColumnCount };
 
@@ -61,6 +63,7 @@ private:
     void updateControls();
 
     Context m_context;
+    QHash<qint64, QString> m_setupNames; // "ID name, description" by ID
     QList<FleetPlanRow> m_rows;
     std::unique_ptr<FleetRunner> m_runner;
     QTableWidget *grdFleet;

@@ -6,6 +6,7 @@
 #include "RadioFeature.h"
 #include "RadioImages.h"
 #include "RadioSession.h"
+#include "SaveFileDialog.h"
 #include "SetupBuild.h"
 #include "frmCorvane.h"
 #include "frmEepHex.h"
@@ -24,6 +25,8 @@ constexpr const char *WriteQuestion = "Write %1 into the radio?";
 constexpr const char *NotListed = "The radio images cannot be listed: %1";
 constexpr const char *SaveTitle = "Save Radio Image";
 constexpr const char *SaveFilter = "Images (*.bin *.hex)|All Files (*)";
+constexpr const char *Suffix = "bin";
+constexpr const char *SuggestedName = "radio image %1.%2";
 constexpr const char *ProgramTitle = "Corvane";
 constexpr const char *HexCaption = "EEProm - %1";
 } // namespace Text
@@ -34,15 +37,21 @@ ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
     : QObject(&window), m_window(window), m_radio(radio)
 {
     setObjectName(QStringLiteral("ImagesFeature"));
-    m_chooseFile = [this] {
-        return QFileDialog::getSaveFileName(&m_window, latin(Text::SaveTitle), QString(),
-            latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")));
+    m_chooseFile = [this](const QString &suggested) {
+        return SaveFileDialog::choose(m_view ? static_cast<QWidget *>(m_view) : &m_window, latin(Text::SaveTitle),
+            suggested, latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")), latin(Text::Suffix));
     };
     auto *options = window.findChild<QMenu *>(QStringLiteral("mnuOptions"));
     auto *item = new QAction(latin(Text::MenuItem), options);
     item->setObjectName(QStringLiteral("mnuOptRadioImages"));
     options->addAction(item);
     window.provideCommand(item, [this] { showImages(); });
+    // The window stays open beside the radio commands and follows them.
+    connect(&radio, &RadioFeature::commandEnded, this, [this] {
+        if (m_view)
+            refresh();
+    });
+    connect(&radio, &RadioFeature::controlsChanged, this, &ImagesFeature::holdWrite);
 }
 
 ImagesFeature *ImagesFeature::of(frmCorvane &window)
@@ -60,7 +69,6 @@ void ImagesFeature::showImages()
         connect(m_view, &frmRadioImages::compareRequested, this, &ImagesFeature::compare);
         connect(m_view, &frmRadioImages::writeRequested, this, &ImagesFeature::write);
         connect(m_view, &frmRadioImages::saveRequested, this, &ImagesFeature::save);
-        m_window.registerWindow(m_view);
     }
     refresh();
     m_view->show();
@@ -74,7 +82,13 @@ void ImagesFeature::refresh()
     if (!images)
         m_window.dialogs().showError(latin(Text::NotListed).arg(error));
     m_view->setImages(images.value_or(QList<RadioImage>()));
-    m_view->setWriteHeld(!m_radio.fPortIsOpen() || m_radio.isRunning());
+    holdWrite();
+}
+
+void ImagesFeature::holdWrite()
+{
+    if (m_view)
+        m_view->setWriteHeld(!m_radio.fPortIsOpen() || m_radio.isRunning());
 }
 
 void ImagesFeature::show(const RadioImage &image)
@@ -110,13 +124,11 @@ void ImagesFeature::write(const RadioImage &image)
         != UserDialogs::Yes)
         return;
     m_radio.restoreImage(image.id);
-    if (m_view)
-        refresh();
 }
 
 void ImagesFeature::save(const RadioImage &image)
 {
-    const QString path = m_chooseFile();
+    const QString path = m_chooseFile(latin(Text::SuggestedName).arg(image.id).arg(latin(Text::Suffix)));
     if (path.isEmpty())
         return;
     QString error;

@@ -14,13 +14,16 @@ class RadioFeature;
 
 // "&Options" / "Radio &Images ...": the window of the images kept from radios, with the hex
 // view of one (read-only), its comparison with the current setup in the verify dialog, its
-// write back into the radio (after a Yes/No question naming it) and its saving into a file.
+// write back into the radio (after a Yes/No question naming it) and its saving into a file. The
+// window shows no setup, so it stays open through the radio commands: it lists the images
+// again after each of them, and "Write to radio" follows the port.
 class ImagesFeature : public QObject {
     Q_OBJECT
 
 public:
-    // Asks for the file an image is saved into; empty when the user cancelled.
-    using FileChooser = std::function<QString()>;
+    // Asks for the file an image is saved into, offering the name suggested; empty when the user
+    // cancelled.
+    using FileChooser = std::function<QString(const QString &suggested)>;
 
     ImagesFeature(frmCorvane &window, RadioFeature &radio);
 
@@ -33,6 +36,7 @@ public:
 
 private:
     void refresh();
+    void holdWrite();
     void show(const RadioImage &image);
     void compare(const RadioImage &image);
     void write(const RadioImage &image);

@@ -3,6 +3,7 @@
 
 #include "MainWindowTexts.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -61,16 +62,24 @@ MessageBoxDialogs::MessageBoxDialogs(
 {
 }
 
+QWidget *MessageBoxDialogs::owner() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : m_parent;
+}
+
 void MessageBoxDialogs::message(const QString &text, const QString &title, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::Ok, m_parent);
+    QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::Ok, owner());
     box.exec();
 }
 
 UserDialogs::Button MessageBoxDialogs::question(
     const QString &text, const QString &title, Buttons buttons, Button defaultButton, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::NoButton, owner());
     for (const ButtonPair &pair : ButtonPairs)
         if (buttons & pair.ours)
             box.addButton(pair.box);

@@ -7,8 +7,10 @@
 
 class QWidget;
 
-// The program's dialogs: message boxes and questions as QMessageBox over the main window, the
-// status panel through the window's ShowStatus, and the error sound.
+// The program's dialogs: message boxes and questions as QMessageBox over the window that asks
+// (the active one of the program, else the main window), so that a box stands centred on it and
+// the focus goes back to it; the status panel through the window's ShowStatus, and the error
+// sound.
 class MessageBoxDialogs : public UserDialogs {
 public:
     MessageBoxDialogs(
@@ -19,6 +21,9 @@ public:
         const QString &text, const QString &title, Buttons buttons, Button defaultButton, Icon icon) override;
     void errorSound() override;
     void showStatus(const QString &text) override;
+
+    // The window a box belongs to now.
+    QWidget *owner() const;
 
 private:
     QWidget *m_parent;

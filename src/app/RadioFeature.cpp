@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLayout>
@@ -138,8 +139,12 @@ RadioFeature::RadioFeature(frmCorvane &window)
     };
     m_jobs.presentVerify
         = [this](const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended) {
-              return frmVerifyDlg::present(&m_window, m_window.dialogs(), database, radio, extended,
+              QElapsedTimer shown;
+              shown.start();
+              const bool same = frmVerifyDlg::present(&m_window, m_window.dialogs(), database, radio, extended,
                   m_session->state().fUserBreak, &m_session->sounds());
+              m_trail.waited(shown.elapsed());
+              return same;
           };
     // The progress bar goes above cmdExit, where the button column has room.
     m_window.addToButtonColumn(m_progress);
@@ -270,6 +275,7 @@ void RadioFeature::updateControls()
         (c.*item)->setEnabled(available);
     if (m_hexView)
         m_hexView->setWriteHeld(!available);
+    emit controlsChanged();
 }
 
 // --- Port ----------------------------------------------------------------------------------------
@@ -450,13 +456,14 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     if (const auto restore = std::exchange(m_restoreAfter, std::nullopt)) {
         if (isRadioOn())
             m_session->operations()->ToggleRadio();
-        m_archive->restore(*restore);
+        loggedRestore(*restore);
     }
     m_progress->finish();
     m_running = false;
     m_window.state().fExtEEProm = ops.fExtEEProm;
     m_window.setRadioCommandRunning(false);
     updateControls();
+    emit commandEnded();
 }
 
 bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool onSetup,
@@ -472,12 +479,22 @@ bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool o
     return ok;
 }
 
+// The row of a restore names the image written back, its setup and its radio.
+bool RadioFeature::loggedRestore(qint64 imageId)
+{
+    RadioAudit audit(*m_session, m_trail, QStringLiteral("restore"));
+    audit.begin();
+    const bool ok = m_archive->restore(imageId);
+    QString error;
+    if (!audit.append(m_window.database(), audit.restoreEntry(ok, m_archive->lastRestored()), error))
+        qWarning("the radio log did not take the command: %s", qPrintable(error));
+    return ok;
+}
+
 bool RadioFeature::restoreImage(qint64 imageId)
 {
     bool restored = false;
-    runCommand([&] {
-        restored = logged("restore", RadioAudit::Image::None, false, [&] { return m_archive->restore(imageId); });
-    });
+    runCommand([&] { restored = loggedRestore(imageId); });
     return restored;
 }
 

@@ -94,6 +94,12 @@ public:
     // Writes a kept image back into the radio (a radio command of its own).
     bool restoreImage(qint64 imageId);
 
+signals:
+    // A radio command ended (its images are kept and its row is in the radio log).
+    void commandEnded();
+    // The port, the radio or a running command changed what may run.
+    void controlsChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -115,6 +121,7 @@ private:
     // with the image written when given; onSetup: on the current setup.
     bool logged(const char *operation, RadioAudit::Image image, bool onSetup, const std::function<bool()> &command,
         const EepromImages::Bytes *written = nullptr);
+    bool loggedRestore(qint64 imageId);
     void onTimer1();
     void startTimer1(const char *tag, int intervalMs);
     void onRadioOnChanged(bool on);

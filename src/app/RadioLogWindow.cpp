@@ -4,6 +4,7 @@
 #include "Latin.h"
 #include "RadioLog.h"
 #include "UserDialogs.h"
+#include "WindowSupport.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -11,19 +12,46 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char *Title = "Radio Log";
 constexpr const char *Refresh = "&Refresh";
 constexpr const char *NotRead = "The radio log cannot be read: %1";
-constexpr const char *Headers[] = { "Time (UTC)", "Host", "User", "Port", "Operation", "Setup", "Setup name", "SHA-256",
-    "Radio", "Result", "Duration (ms)" };
+constexpr const char *TimeFormat = "yyyy-MM-dd HH:mm:ss";
+constexpr const char *Seconds = "%1 s";
+// What a technician looks for first comes first; the hash shows its first digits (all of them
+// in its tip, as every cell shows its whole text).
+enum Column { Time, Operation, Setup, Radio, Result, Duration, Port, Host, User, Hash, ColumnCount };
+constexpr const char *Headers[ColumnCount]
+    = { "Time", "Operation", "Setup", "Radio", "Result", "Duration", "Port", "Host", "User", "SHA-256" };
+constexpr int HashDigits = 12;
+// No column is wider than this many characters; its tip shows the rest.
+constexpr int WidestColumn = 40;
+
+QStringList cellsOf(const RadioLogEntry &e)
+{
+    QStringList cells(ColumnCount);
+    // Stored in UTC; the window shows the time of the desk it stands on.
+    cells[Time] = e.time.toLocalTime().toString(latin(TimeFormat));
+    cells[Operation] = e.operation;
+    if (e.setupId > 0)
+        cells[Setup] = QStringLiteral("%1 %2").arg(e.setupId).arg(e.setupName).trimmed();
+    cells[Radio] = e.identity;
+    cells[Result] = e.result;
+    cells[Duration] = latin(Seconds).arg(double(e.durationMs) / 1000.0, 0, 'f', 1);
+    cells[Port] = e.port;
+    cells[Host] = e.host;
+    cells[User] = e.user;
+    cells[Hash] = e.imageHash;
+    return cells;
+}
 
 } // namespace
 
 RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_database(database), m_dialogs(dialogs),
-      grdRadioLog(new QTableWidget(0, int(std::size(Headers))))
+    : QDialog(parent), m_database(database), m_dialogs(dialogs), grdRadioLog(new QTableWidget(0, ColumnCount))
 {
     setObjectName(QStringLiteral("frmRadioLog"));
     setWindowTitle(latin(Title));
@@ -33,6 +61,9 @@ RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QW
         headers << latin(h);
     grdRadioLog->setHorizontalHeaderLabels(headers);
     grdRadioLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRadioLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRadioLog->setTabKeyNavigation(false);
+    grdRadioLog->verticalHeader()->hide();
     grdRadioLog->horizontalHeader()->setStretchLastSection(true);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QPushButton *cmdRefresh = buttons->addButton(latin(Refresh), QDialogButtonBox::ActionRole);
@@ -42,26 +73,35 @@ RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QW
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grdRadioLog);
     layout->addWidget(buttons);
-    resize(900, 400);
     refresh();
+    fitOnScreen(this, QSize(1000, 450));
 }
 
+// Newest first, the view at the top.
 void RadioLogWindow::refresh()
 {
     QString error;
-    const auto entries = RadioLog(m_database).entries(std::nullopt, std::nullopt, error);
+    auto entries = RadioLog(m_database).entries(std::nullopt, std::nullopt, error);
     grdRadioLog->setRowCount(0);
     if (!entries) {
         m_dialogs.message(latin(NotRead).arg(error), latin(Title), UserDialogs::Icon::Warning);
         return;
     }
+    std::reverse(entries->begin(), entries->end());
     grdRadioLog->setRowCount(int(entries->size()));
     for (int r = 0; r < entries->size(); ++r) {
-        const RadioLogEntry &e = entries->at(r);
-        const QStringList cells { e.time.toString(Qt::ISODate), e.host, e.user, e.port, e.operation,
-            e.setupId > 0 ? QString::number(e.setupId) : QString(), e.setupName, e.imageHash, e.identity, e.result,
-            QString::number(e.durationMs) };
-        for (int c = 0; c < cells.size(); ++c)
-            grdRadioLog->setItem(r, c, new QTableWidgetItem(cells[c]));
+        const QStringList cells = cellsOf(entries->at(r));
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto *item = new QTableWidgetItem(c == Hash ? cells[c].left(HashDigits) : cells[c]);
+            item->setToolTip(cells[c]);
+            if (c == Duration)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdRadioLog->setItem(r, c, item);
+        }
     }
+    grdRadioLog->resizeColumnsToContents();
+    const int widest = WidestColumn * grdRadioLog->fontMetrics().averageCharWidth();
+    for (int c = 0; c < ColumnCount; ++c)
+        grdRadioLog->setColumnWidth(c, std::min(grdRadioLog->columnWidth(c), widest));
+    grdRadioLog->scrollToTop();
 }

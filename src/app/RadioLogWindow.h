@@ -7,8 +7,9 @@ class QTableWidget;
 class SetupDatabase;
 class UserDialogs;
 
-// The window "Radio Log": every radio command of the program and of corvane-cli, oldest first,
-// as the table RadioLog keeps them.
+// The window "Radio Log": every radio command of the program and of corvane-cli, newest first,
+// as the table RadioLog keeps them, at the local time of this computer (the table and
+// corvane-cli log keep UTC).
 class RadioLogWindow : public QDialog {
     Q_OBJECT
 

@@ -2,12 +2,14 @@
 #include "SetupFilesFeature.h"
 
 #include "DeletedSetups.h"
+#include "SaveFileDialog.h"
 #include "SetupJson.h"
 #include "frmCorvane.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -15,18 +17,23 @@ namespace {
 
 constexpr const char *Title = "Corvane";
 constexpr const char *FileFilter = "Setup files (*.json);;All files (*)";
+constexpr const char *Suffix = "json";
+constexpr const char *DefaultName = "setup";
 constexpr const char *ExportCaption = "Export Setup";
 constexpr const char *ImportCaption = "Import Setup";
 constexpr const char *NotExported = "The setup was not exported: %1";
 constexpr const char *NotImported = "The setup was not imported: %1";
 constexpr const char *NotRestored = "No setup was brought back: %1";
+constexpr const char *Imported = "Setup %1 imported from %2.";
+constexpr const char *Restored = "Setup %1 brought back.";
 
 SetupFileChooser &chooser()
 {
-    static SetupFileChooser choose = [](QWidget *parent, bool save) {
+    static SetupFileChooser choose = [](QWidget *parent, bool save, const QString &suggested) {
         const QString filter = QLatin1String(FileFilter);
-        return save ? QFileDialog::getSaveFileName(parent, QLatin1String(ExportCaption), QString(), filter)
-                    : QFileDialog::getOpenFileName(parent, QLatin1String(ImportCaption), QString(), filter);
+        return save
+            ? SaveFileDialog::choose(parent, QLatin1String(ExportCaption), suggested, filter, QLatin1String(Suffix))
+            : QFileDialog::getOpenFileName(parent, QLatin1String(ImportCaption), QString(), filter);
     };
     return choose;
 }
@@ -42,7 +49,11 @@ void exportSetup(frmCorvane &window)
     const qint64 id = window.state().gCurrentId;
     if (id == 0)
         return;
-    const QString path = chooser()(&window, true);
+    const auto names = window.records().storedNames(id);
+    const QString suggested
+        = SaveFileDialog::fileNameOf(names ? names->lastName : QString(), QLatin1String(DefaultName)) + QLatin1Char('.')
+        + QLatin1String(Suffix);
+    const QString path = chooser()(&window, true, suggested);
     if (path.isEmpty())
         return;
     QString error;
@@ -58,7 +69,7 @@ void exportSetup(frmCorvane &window)
 void importSetup(frmCorvane &window)
 {
     window.UnloadEditors();
-    const QString path = chooser()(&window, false);
+    const QString path = chooser()(&window, false, QString());
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -70,18 +81,22 @@ void importSetup(frmCorvane &window)
         return fail(
             window, NotImported, QStringLiteral("%1: not a setup file (%2)").arg(path, parseError.errorString()));
     QString error;
-    if (!SetupJson::write(window.database(), document.object(), 0, error))
+    const auto id = SetupJson::write(window.database(), document.object(), 0, error);
+    if (!id)
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, error));
-    window.RefreshRecordList();
+    window.showSetup(*id);
+    window.ShowStatus(QString::fromLatin1(Imported).arg(*id).arg(QFileInfo(path).fileName()));
 }
 
 void undoDelete(frmCorvane &window)
 {
     window.UnloadEditors();
     QString error;
-    if (!DeletedSetups::restore(window.database(), 0, error))
+    const auto id = DeletedSetups::restore(window.database(), 0, error);
+    if (!id)
         return fail(window, NotRestored, error);
-    window.RefreshRecordList();
+    window.showSetup(*id);
+    window.ShowStatus(QString::fromLatin1(Restored).arg(*id));
 }
 
 } // namespace

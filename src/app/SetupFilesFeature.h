@@ -14,7 +14,7 @@ class QWidget;
 // Each closes the editors first, as every operation that changes a whole setup does.
 void installSetupFilesFeature(frmCorvane &window);
 
-// Asks for a file to write (save) or to read; empty when the user cancels. A file dialog by
-// default; tests put their own answers in its place.
-using SetupFileChooser = std::function<QString(QWidget *parent, bool save)>;
+// Asks for a file to write (save, offering the file name suggested) or to read; empty when the
+// user cancels. A file dialog by default; tests put their own answers in its place.
+using SetupFileChooser = std::function<QString(QWidget *parent, bool save, const QString &suggested)>;
 void setSetupFileChooser(SetupFileChooser chooser);

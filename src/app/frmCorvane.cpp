@@ -626,6 +626,12 @@ void frmCorvane::redisplayCurrentRecord()
     }
 }
 
+void frmCorvane::showSetup(qint64 id)
+{
+    RefreshRecordList();
+    findId(id);
+}
+
 bool frmCorvane::findId(qint64 id)
 {
     const int position = m_list->order().positionOf(id);

@@ -99,6 +99,8 @@ public:
     void SelectRecordFromList(const QModelIndex &entry);
     // Reads the current setup's row again and shows its stored values (after an editor closed).
     void redisplayCurrentRecord();
+    // Reads the record list again and makes a setup current (one that was just made).
+    void showSetup(qint64 id);
 
     void NewRecord();
     void SaveRecord();

@@ -128,15 +128,6 @@ int version(CliSession &session, const Arguments &arguments)
     return run.logged(ExitSuccess);
 }
 
-int onRadio(CliSession &session, const Arguments &arguments, const char *operation,
-    const std::function<int(RadioSession &radio, ImageArchive &archive)> &job)
-{
-    RadioRun run(session, arguments, operation);
-    if (const auto failed = run.start())
-        return run.logged(*failed);
-    return run.logged(job(run.radio(), run.archive()));
-}
-
 int probeExt(CliSession &session, const Arguments &arguments)
 {
     RadioRun run(session, arguments, "probe-ext");

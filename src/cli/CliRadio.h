@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
-
 struct Arguments;
 class CliSession;
-class ImageArchive;
-class RadioSession;
 
 // The radio commands of corvane-cli. Each opens the port, switches the radio on by a power
 // pulse (unless --no-power), runs the program's command of the same name and switches the
@@ -28,10 +24,5 @@ int writeImage(CliSession &session, const Arguments &arguments);
 int erase(CliSession &session, const Arguments &arguments);
 int version(CliSession &session, const Arguments &arguments);
 int probeExt(CliSession &session, const Arguments &arguments);
-
-// Runs a job on the radio as the commands above do (port, power, archive, Ctrl-C); the job's
-// exit status, or that of the failure before it. operation: its name in the radio log.
-int onRadio(CliSession &session, const Arguments &arguments, const char *operation,
-    const std::function<int(RadioSession &radio, ImageArchive &archive)> &job);
 
 } // namespace CliRadio

@@ -11,11 +11,13 @@
 #include "PortCommands.h"
 #include "ProgramCaption.h"
 #include "RadioLogCommand.h"
+#include "RecordAccess.h"
 #include "RecordManager.h"
 #include "SetupCommands.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
 #include "SetupReport.h"
+#include "SetupSheet.h"
 #include "TableWriter.h"
 
 #include <QDateTime>
@@ -144,8 +146,9 @@ int compareImages(CliSession &session, const Arguments &arguments)
     return differences.isEmpty() ? ExitSuccess : ExitFailure;
 }
 
-// report --setup ID [--out FILE]: the setup report, with placeholders for empty fields, into
-// FILE or, as the program writes it, into File1.TXT of the data directory, whose path is printed.
+// report --setup ID [--out FILE] [--paper a4|letter]: the setup report, with placeholders for
+// empty fields, into FILE or, as the program writes it, into File1.TXT of the data directory,
+// whose path is printed; a FILE ending in .pdf gets the printable sheet of the report.
 int writeReport(CliSession &session, const Arguments &arguments)
 {
     const qint64 id = arguments.number(Option::Setup);
@@ -162,6 +165,19 @@ int writeReport(CliSession &session, const Arguments &arguments)
     }
     const SetupReport report(*database, id, text(ProgramCaption), QDateTime::currentDateTime());
     QString error;
+    if (SetupSheet::isPdfName(path)) {
+        const QString paper = arguments.value(QStringLiteral("--paper"));
+        QStringList lines;
+        try {
+            lines = report.lines(true);
+        } catch (const DatabaseError &failure) {
+            return session.fail(text(CliMessages::ReportNotWritten).arg(path, failure.text));
+        }
+        if (!SetupSheet::writePdf(lines, report.setupName(), path,
+                paper.isEmpty() ? SetupSheet::defaultPaper() : *SetupSheet::paperNamed(paper), error))
+            return session.fail(text(CliMessages::ReportNotWritten).arg(path, error));
+        return ExitSuccess;
+    }
     if (!report.write(path, true, {}, error))
         return session.fail(text(CliMessages::ReportNotWritten).arg(path, error));
     if (!arguments.has(outOption))
@@ -190,8 +206,10 @@ constexpr CommandSpec commands[] = {
         "Lists the differences of two image files as the verify dialog does, then their count; exit 0 when there is "
         "none.",
         "RADIO: the image read from the radio\nDATABASE: the image built from the database" },
-    { "report", "--setup ID [--out FILE]", writeReport, "Writes the setup report.",
-        "--out: the report file; default File1.TXT in the data directory, whose path is printed" },
+    { "report", "--setup ID [--out FILE] [--paper a4|letter]", writeReport, "Writes the setup report.",
+        "--out: the report file; default File1.TXT in the data directory, whose path is printed; a name ending in "
+        ".pdf gets the report as a printable sheet\n"
+        "--paper: the sheet's paper; default letter where the locale measures in inches, else a4" },
     { "show", "--setup ID [--format text|json]", SetupCommands::show,
         "Prints every field of the setup, grouped by table, with units.",
         "--format: text, one line a field under its table's heading, or the JSON of export" },

@@ -220,7 +220,8 @@ QList<FleetPlanRow> rowsToResume(const FleetPlan &plan, const QHash<int, FleetRe
     return rows;
 }
 
-// The radio options that every fleet-row child gets as the fleet command got them.
+// The radio options that every fleet-row child gets as the fleet command got them (the backup
+// switch goes with the settings).
 QStringList radioArguments(const Arguments &arguments)
 {
     QStringList passed;
@@ -228,10 +229,8 @@ QStringList radioArguments(const Arguments &arguments)
         if (arguments.has(QLatin1String(option)))
             passed << QLatin1String(option) << arguments.value(QLatin1String(option));
     }
-    for (const char *flag : { "--no-power", "--no-backup" }) {
-        if (arguments.has(QLatin1String(flag)))
-            passed << QLatin1String(flag);
-    }
+    if (arguments.has(QStringLiteral("--no-power")))
+        passed << QStringLiteral("--no-power");
     return passed;
 }
 
@@ -270,7 +269,9 @@ int fleet(CliSession &session, const Arguments &arguments)
 
     FleetRunner::Settings settings;
     settings.program = QCoreApplication::applicationFilePath();
-    settings.globalArguments = { QStringLiteral("--data-dir"), dir, QStringLiteral("--no") };
+    settings.dataDirectory = dir;
+    settings.database = database->location().argument();
+    settings.backupBeforeWrite = !arguments.has(QStringLiteral("--no-backup"));
     settings.radioArguments = radioArguments(arguments);
     settings.jobs = arguments.has(QStringLiteral("--jobs")) ? int(arguments.number(QStringLiteral("--jobs"))) : 0;
     settings.continuous = arguments.has(QStringLiteral("--continuous"));

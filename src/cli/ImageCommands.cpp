@@ -9,6 +9,7 @@
 #include "ImageArchive.h"
 #include "ImageFile.h"
 #include "RadioImages.h"
+#include "RadioRun.h"
 #include "TableWriter.h"
 
 namespace {
@@ -134,12 +135,13 @@ int restore(CliSession &session, const Arguments &arguments)
     SetupDatabase *database = session.database();
     if (!database || !findImage(session, *database, arguments.number(ImageOption)))
         return ExitFailure;
-    return CliRadio::onRadio(session, arguments, "restore", [&](RadioSession &, ImageArchive &archive) {
-        const bool restored = archive.restore(arguments.number(ImageOption));
-        if (!archive.lastDifferences().isEmpty())
-            session.printDifferences(archive.lastDifferences());
-        return restored ? ExitSuccess : ExitFailure;
-    });
+    RadioRun run(session, arguments, "restore");
+    if (const auto failed = run.start())
+        return run.logged(*failed);
+    const bool restored = run.archive().restore(arguments.number(ImageOption));
+    if (!run.archive().lastDifferences().isEmpty())
+        session.printDifferences(run.archive().lastDifferences());
+    return run.loggedRestore(restored ? ExitSuccess : ExitFailure);
 }
 
 } // namespace ImageCommands

@@ -128,12 +128,22 @@ int RadioRun::fail(const QString &text)
 
 int RadioRun::logged(int status, const EepromImages::Bytes *image, bool mainImage)
 {
+    return append(status, [&] { return m_audit.entry(status == ExitSuccess, image, mainImage); });
+}
+
+int RadioRun::loggedRestore(int status)
+{
+    return append(status, [&] { return m_audit.restoreEntry(status == ExitSuccess, m_archive->lastRestored()); });
+}
+
+int RadioRun::append(int status, const std::function<RadioLogEntry()> &entry)
+{
     finish();
     if (!m_opening)
         return status;
     SetupDatabase *database = m_session.database();
     QString error;
-    if (database && !m_audit.append(*database, m_audit.entry(status == ExitSuccess, image, mainImage), error))
+    if (database && !m_audit.append(*database, entry(), error))
         m_session.fail(text(CliMessages::NotLogged).arg(error));
     return status;
 }

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,12 +48,15 @@ public:
     // Ends the command: the radio switched off and the port closed, then its row appended to
     // the radio log with the image it wrote or read (null: none). Returns status.
     int logged(int status, const EepromImages::Bytes *image = nullptr, bool mainImage = true);
+    // The same for a restore, whose row names the image written back.
+    int loggedRestore(int status);
 
 private:
     std::optional<QString> portName();
     // A failure of the command line's own, printed and kept for the radio log.
     int fail(const QString &text);
     void finish();
+    int append(int status, const std::function<RadioLogEntry()> &entry);
 
     CliSession &m_session;
     const Arguments &m_arguments;

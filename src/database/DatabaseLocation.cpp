@@ -5,6 +5,7 @@
 #include "DatabaseMessages.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -128,4 +129,16 @@ QString DatabaseLocation::displayName() const
     if (shown.startsWith(QLatin1String("postgresql:/")) && !shown.startsWith(QLatin1String("postgresql://")))
         shown.insert(12, QStringLiteral("/")); // no host: the URI keeps its empty authority
     return shown;
+}
+
+QString DatabaseLocation::argument() const
+{
+    if (isSqlite())
+        return QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    // The options are checked names and values (sslmode=require;connect_timeout=5).
+    const QString shown = displayName();
+    if (m_connectOptions.isEmpty())
+        return shown;
+    return shown + (shown.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?'))
+        + QString(m_connectOptions).replace(QLatin1Char(';'), QLatin1Char('&'));
 }

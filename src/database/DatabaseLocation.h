@@ -46,6 +46,9 @@ public:
 
     // The location as messages name it: the file's path, or the URI (it holds no password).
     QString displayName() const;
+    // The location as parse() takes it back, for the option --database of a child process: the
+    // SQLite file as an absolute file: URL, or the URI with its driver options.
+    QString argument() const;
 
 private:
     SqlDialect::Engine m_engine = SqlDialect::Engine::SQLite;

@@ -59,6 +59,12 @@ QString FleetRunner::stateName(State state)
     return {};
 }
 
+const FleetRunner::RowStatus &FleetRunner::status(int row) const
+{
+    static const RowStatus waiting;
+    return row >= 0 && row < m_status.size() ? m_status[row] : waiting;
+}
+
 bool FleetRunner::allPassed() const
 {
     return std::all_of(m_status.begin(), m_status.end(), [](const RowStatus &s) { return s.state == State::Passed; });
@@ -107,14 +113,16 @@ void FleetRunner::runNext(const QString &name)
     Port &port = m_ports[name];
     port.row = port.queue.takeFirst();
     const FleetPlanRow &row = m_rows[port.row];
-    QStringList arguments = m_settings.globalArguments;
-    arguments << latin(FleetChild::Command) << QStringLiteral("--setup") << QString::number(row.setupId)
-              << QStringLiteral("--port") << row.port;
+    QStringList arguments { QStringLiteral("--data-dir"), m_settings.dataDirectory, QStringLiteral("--database"),
+        m_settings.database, QStringLiteral("--no"), latin(FleetChild::Command) };
+    arguments << QStringLiteral("--setup") << QString::number(row.setupId) << QStringLiteral("--port") << row.port;
     if (!row.expect.isEmpty())
         arguments << QStringLiteral("--expect") << row.expect;
     if (m_settings.continuous && port.started)
         arguments << latin(FleetChild::WaitForRadio);
     arguments << m_settings.radioArguments;
+    if (!m_settings.backupBeforeWrite)
+        arguments << QStringLiteral("--no-backup");
     port.started = true;
     port.lastError.clear();
 

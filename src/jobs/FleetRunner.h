@@ -34,10 +34,14 @@ public:
         qint64 ms = 0; // how long it ran
     };
 
+    // A child works on what its parent works on: the data directory (whose ostrand.ini it
+    // reads), the database in use, and the parent's switch for the backup before a write.
     struct Settings {
         QString program; // corvane-cli
-        QStringList globalArguments; // before the command: --data-dir DIR, ...
-        QStringList radioArguments; // after it: --pulse MS, --no-power, ...
+        QString dataDirectory;
+        QString database; // as --database takes it (DatabaseLocation::argument)
+        bool backupBeforeWrite = true;
+        QStringList radioArguments; // after the command: --pulse MS, --no-power, ...
         int jobs = 0; // 0: every port at once
         bool continuous = false;
     };
@@ -46,7 +50,8 @@ public:
     ~FleetRunner() override;
 
     const QList<FleetPlanRow> &rows() const { return m_rows; }
-    const RowStatus &status(int row) const { return m_status[row]; }
+    // A row's status; a row the plan did not have is waiting.
+    const RowStatus &status(int row) const;
     bool isRunning() const { return m_running; }
     // Every row passed.
     bool allPassed() const;

@@ -78,7 +78,8 @@ bool ImageArchive::writeBack(const RadioImage &image)
 bool ImageArchive::restore(qint64 imageId)
 {
     m_differences.clear();
-    const auto kept = image(imageId);
+    m_restored = image(imageId);
+    const auto &kept = m_restored;
     if (!kept)
         return false;
     m_session.hooks().begin();

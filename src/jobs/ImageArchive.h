@@ -34,6 +34,8 @@ public:
     // Where the read-back of the last restore differed from the image, as the verify list
     // shows differences.
     const QStringList &lastDifferences() const { return m_differences; }
+    // The image of the last restore; none when it was not found.
+    const std::optional<RadioImage> &lastRestored() const { return m_restored; }
 
 private:
     bool writeBack(const RadioImage &image);
@@ -41,4 +43,5 @@ private:
     RadioSession &m_session;
     RadioImages m_images;
     QStringList m_differences;
+    std::optional<RadioImage> m_restored;
 };

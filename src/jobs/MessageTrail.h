@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // Passes every dialog on to the dialogs it wraps and keeps the messages shown since the last
-// clear(), as "TITLE: TEXT" (or TEXT alone), for the radio log.
+// clear(), as "TITLE: TEXT" (or TEXT alone), for the radio log, together with the time the
+// dialogs waited for the user, which is no part of a command's duration.
 class MessageTrail : public UserDialogs {
 public:
     explicit MessageTrail(UserDialogs &shown) : m_shown(shown) { }
@@ -17,7 +18,14 @@ public:
     void errorSound() override { m_shown.errorSound(); }
     void showStatus(const QString &text) override { m_shown.showStatus(text); }
 
-    void clear() { m_messages.clear(); }
+    void clear()
+    {
+        m_messages.clear();
+        m_waitedMs = 0;
+    }
+    // Counts a wait for the user in another window (the verify dialog).
+    void waited(qint64 ms) { m_waitedMs += ms; }
+    qint64 waitedMs() const { return m_waitedMs; }
     // Keeps a message that the caller showed another way.
     void note(const QString &text) { m_messages.append(text); }
     const QStringList &messages() const { return m_messages; }
@@ -25,4 +33,5 @@ public:
 private:
     UserDialogs &m_shown;
     QStringList m_messages;
+    qint64 m_waitedMs = 0;
 };

@@ -9,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
+#include <algorithm>
+
 RadioAudit::RadioAudit(RadioSession &session, MessageTrail &trail, const QString &operation, qint64 setupId)
     : m_session(session), m_trail(trail), m_operation(operation), m_setupId(setupId)
 {
@@ -43,7 +45,7 @@ RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool 
     const QStringList &messages = m_trail.messages();
     e.result = ok ? QString::fromLatin1(RadioLog::Ok)
                   : (messages.isEmpty() ? QStringLiteral("failed") : messages.join(QStringLiteral(" | ")));
-    e.durationMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    e.durationMs = m_clock.isValid() ? std::max<qint64>(0, m_clock.elapsed() - m_trail.waitedMs()) : 0;
     return e;
 }
 
@@ -79,6 +81,15 @@ const EepromImages::Bytes *RadioAudit::image(Image image) const
         return read(image == Image::ReadExt);
     }
     return nullptr;
+}
+
+RadioLogEntry RadioAudit::restoreEntry(bool ok, const std::optional<RadioImage> &restored) const
+{
+    if (!restored)
+        return entry(ok, nullptr, false);
+    RadioLogEntry e = entry(ok, &restored->bytes, !restored->extended);
+    e.setupId = restored->setupId.value_or(0);
+    return e;
 }
 
 RadioLogEntry RadioAudit::entry(bool ok, Image kind) const

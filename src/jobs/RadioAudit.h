@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EepromImages.h"
+#include "RadioImage.h"
 #include "RadioLog.h"
 
 #include <QElapsedTimer>
@@ -37,6 +38,8 @@ public:
     const EepromImages::Bytes *image(Image image) const;
     // The row of the command begun last, with one of the session's images.
     RadioLogEntry entry(bool ok, Image image) const;
+    // The row of a restore: the image it wrote back, with that image's setup and radio.
+    RadioLogEntry restoreEntry(bool ok, const std::optional<RadioImage> &restored) const;
 
     static QString sha256(const EepromImages::Bytes &image);
 

@@ -55,6 +55,7 @@ public:
     void setPowerControl(bool on);
     // Whether every write and erase reads and keeps the radio's image first (on by default).
     void setBackupBeforeWrite(bool on);
+    bool backupBeforeWrite() const { return m_backupBeforeWrite; }
 
     // Waits up to ms, the event loop running, until the output has left the line; true then.
     bool drain(int ms) const;

@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 namespace {
 
 struct OriginName {
@@ -40,8 +42,14 @@ QString RadioIdentity::text() const
 {
     if (!known())
         return QStringLiteral("?");
-    return QStringList { *customName, serialNumber.value_or(QString()), displayId.value_or(QString()) }.join(
-        QStringLiteral(" / "));
+    QStringList parts { *customName, serialNumber.value_or(QString()), displayId.value_or(QString()) };
+    if (std::all_of(parts.begin(), parts.end(), [](const QString &part) { return part.isEmpty(); }))
+        return QStringLiteral("blank");
+    for (QString &part : parts) {
+        if (part.isEmpty())
+            part = QStringLiteral("-");
+    }
+    return parts.join(QStringLiteral(" / "));
 }
 
 bool RadioIdentity::matches(const QString &expected) const

@@ -20,7 +20,8 @@ struct RadioIdentity {
     // The identity a main image names; none for an extended one.
     static RadioIdentity of(const EepromImages::Bytes &bytes, bool extended);
     bool known() const { return customName.has_value(); }
-    // "name / serial / display", or "?" for an unknown radio.
+    // "name / serial / display" ("-" for an empty one), "blank" when all three are empty, "?"
+    // for an unknown radio.
     QString text() const;
     // The radio holds expected as its serial number or as its custom name (blanks around it and
     // case ignored).

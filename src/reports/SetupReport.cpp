@@ -409,6 +409,16 @@ QString SetupReport::fileName(const QString &dataDirectory, int fileNumber)
     return QDir(dataDirectory).filePath(latin(T::FileStem) + QString::number(fileNumber) + latin(T::FileSuffix));
 }
 
+QString SetupReport::setupName() const
+{
+    try {
+        const auto list = RecordAccess(m_database.connection()).first(SetupQueries::SetupById, { m_setupId });
+        return list ? list->trimmed(QStringLiteral("LastName")) : QString();
+    } catch (const DatabaseError &) {
+        return {};
+    }
+}
+
 bool SetupReport::write(const QString &path, bool placeholderMode, const LineSink &echo, QString &error) const
 {
     QStringList report;

@@ -23,6 +23,8 @@ public:
 
     // The report's lines without line ends. Throws DatabaseError when a query fails.
     QStringList lines(bool placeholderMode) const;
+    // The setup's name (LastName); empty when it cannot be read.
+    QString setupName() const;
 
     // The report file: DIR/File<fileNumber>.TXT, where fileNumber is the first free file
     // handle (1, or 2 while the communications log holds 1).

@@ -57,8 +57,8 @@ inline constexpr Caption2 Buttons[] = {
     { "cmdUpdate", "&Save" },
     { "cmdDelete", "&Delete" },
     { "cmdScan", "Scan" },
-    { "cmdExportCsv", "Export CSV ..." },
-    { "cmdImportCsv", "Import CSV ..." },
+    { "cmdExportCsv", "E&xport CSV ..." },
+    { "cmdImportCsv", "&Import CSV ..." },
     { "cmdExit", "&Exit" },
 };
 

@@ -115,6 +115,8 @@ void frmEepHex::setReadOnly()
 {
     for (QWidget *editing : std::initializer_list<QWidget *> { txtHex, cmdReplaceHex, cmdWriteToRadio })
         editing->hide();
+    // Nothing to lose: Escape closes it.
+    closeOnEscape(this);
 }
 
 void frmEepHex::updateWriteButton() { cmdWriteToRadio->setEnabled(m_replaced && !m_writeHeld); }

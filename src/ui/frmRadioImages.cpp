@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmRadioImages.h"
 
+#include "WindowSupport.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -51,6 +53,7 @@ frmRadioImages::frmRadioImages(QWidget *parent)
     lstImages->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstImages->verticalHeader()->hide();
     lstImages->horizontalHeader()->setStretchLastSection(true);
+    lstImages->setTabKeyNavigation(false);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : { cmdShow, cmdCompare, cmdWriteToRadio, cmdSaveToFile })
@@ -59,7 +62,13 @@ frmRadioImages::frmRadioImages(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lstImages);
     layout->addLayout(buttons);
-    resize(900, 400);
+    fitOnScreen(this, QSize(900, 400));
+    closeOnEscape(this);
+    // Enter on a row shows it, as Show does.
+    for (const auto key : { Qt::Key_Return, Qt::Key_Enter }) {
+        auto *enter = new QShortcut(QKeySequence(key), lstImages, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] { request(&frmRadioImages::showRequested); });
+    }
 
     connect(lstImages, &QTableWidget::itemSelectionChanged, this, &frmRadioImages::updateButtons);
     connect(cmdShow, &QPushButton::clicked, this, [this] { request(&frmRadioImages::showRequested); });
@@ -69,8 +78,10 @@ frmRadioImages::frmRadioImages(QWidget *parent)
     updateButtons();
 }
 
+// The image that was selected stays selected when it is still listed; else the newest is.
 void frmRadioImages::setImages(const QList<RadioImage> &images)
 {
+    const std::optional<RadioImage> before = selected();
     m_images = images;
     lstImages->clearContents();
     lstImages->setRowCount(int(images.size()));
@@ -80,7 +91,12 @@ void frmRadioImages::setImages(const QList<RadioImage> &images)
             lstImages->setItem(row, column, new QTableWidgetItem(values[column]));
     }
     lstImages->resizeColumnsToContents();
-    if (!images.isEmpty())
+    const auto kept = before ? std::find_if(images.begin(), images.end(),
+                          [&before](const RadioImage &image) { return image.id == before->id; })
+                             : images.end();
+    if (kept != images.end())
+        lstImages->selectRow(int(kept - images.begin()));
+    else if (!images.isEmpty())
         lstImages->selectRow(0);
     updateButtons();
 }

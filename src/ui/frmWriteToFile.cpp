@@ -2,15 +2,20 @@
 #include "frmWriteToFile.h"
 
 #include "Latin.h"
+#include "SaveFileDialog.h"
 #include "SetupReport.h"
+#include "SetupSheet.h"
 #include "UserDialogs.h"
 #include "WindowSupport.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,6 +26,13 @@ constexpr const char *OpenFile = "Open File: ";
 constexpr const char *End = "End";
 constexpr const char *ShowFile = "&Show File";
 constexpr const char *Ok = "&OK";
+constexpr const char *Print = "&Print ...";
+// Its key is D: P belongs to Print.
+constexpr const char *SavePdf = "Save as P&DF ...";
+constexpr const char *PdfCaption = "Save as PDF";
+constexpr const char *PdfFilter = "PDF files (*.pdf);;All files (*)";
+constexpr const char *PdfSuffix = "pdf";
+constexpr const char *PdfNotWritten = "The sheet %1 was not written: %2";
 constexpr const char *NotWritten = "The report %1 was not written: %2";
 constexpr const char *NotOpened = "The report %1 cannot be opened in a text editor.";
 } // namespace Text
@@ -33,8 +45,17 @@ constexpr int ShownLines = 32;
 frmWriteToFile::frmWriteToFile(UserDialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window), openUrl(&QDesktopServices::openUrl), m_dialogs(dialogs),
       txtReport(new QPlainTextEdit(this)), cmdShowFile(new QPushButton(latin(Text::ShowFile), this)),
-      cmdOk(new QPushButton(latin(Text::Ok), this))
+      cmdOk(new QPushButton(latin(Text::Ok), this)), cmdPrint(new QPushButton(latin(Text::Print), this)),
+      cmdSavePdf(new QPushButton(latin(Text::SavePdf), this))
 {
+    choosePrinter = [this](QPrinter &printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    choosePdfFile = [this](const QString &suggested) {
+        return SaveFileDialog::choose(
+            this, latin(Text::PdfCaption), suggested, latin(Text::PdfFilter), latin(Text::PdfSuffix));
+    };
     setObjectName(QStringLiteral("frmWriteToFile"));
     setAttribute(Qt::WA_DeleteOnClose);
     txtReport->setObjectName(QStringLiteral("txtReport"));
@@ -47,12 +68,16 @@ frmWriteToFile::frmWriteToFile(UserDialogs &dialogs, QWidget *parent)
         ShownColumns * metrics.horizontalAdvance(QLatin1Char(' ')), ShownLines * metrics.lineSpacing());
     cmdShowFile->setObjectName(QStringLiteral("cmdShowFile"));
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdSavePdf->setObjectName(QStringLiteral("cmdSavePdf"));
     cmdOk->setDefault(true);
-    // Both buttons appear when writing has ended.
-    cmdShowFile->setVisible(false);
-    cmdOk->setVisible(false);
+    // The buttons appear when writing has ended.
+    for (QPushButton *button : { cmdPrint, cmdSavePdf, cmdShowFile, cmdOk })
+        button->setVisible(false);
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdSavePdf);
     buttons->addStretch();
     buttons->addWidget(cmdShowFile);
     buttons->addWidget(cmdOk);
@@ -61,12 +86,15 @@ frmWriteToFile::frmWriteToFile(UserDialogs &dialogs, QWidget *parent)
     layout->addLayout(buttons);
 
     connect(cmdShowFile, &QPushButton::clicked, this, &frmWriteToFile::showFile);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmWriteToFile::printSheet);
+    connect(cmdSavePdf, &QPushButton::clicked, this, &frmWriteToFile::savePdf);
     connect(cmdOk, &QPushButton::clicked, this, &QWidget::close);
     centreOnScreen(this);
 }
 
 void frmWriteToFile::print(const QString &line)
 {
+    m_report.append(line);
     if (fEcho)
         txtReport->appendPlainText(line);
 }
@@ -74,6 +102,8 @@ void frmWriteToFile::print(const QString &line)
 bool frmWriteToFile::writeReport(const SetupReport &report, const QString &fileName)
 {
     m_fileName = fileName;
+    m_report.clear();
+    m_setupName = report.setupName();
     const QString shownName = QDir::toNativeSeparators(fileName);
     setWindowTitle(latin(Text::Caption) + shownName);
     txtReport->appendPlainText(latin(Text::OpenFile) + shownName);
@@ -81,7 +111,8 @@ bool frmWriteToFile::writeReport(const SetupReport &report, const QString &fileN
     const bool written = report.write(
         fileName, true, [this](const QString &line) { print(line); }, error);
     txtReport->appendPlainText(latin(Text::End));
-    cmdShowFile->setVisible(written);
+    for (QPushButton *button : { cmdPrint, cmdSavePdf, cmdShowFile })
+        button->setVisible(written);
     cmdOk->setVisible(true);
     if (!written)
         m_dialogs.showError(latin(Text::NotWritten).arg(shownName, error));
@@ -98,4 +129,24 @@ void frmWriteToFile::showFile()
         return;
     }
     close();
+}
+
+void frmWriteToFile::printSheet()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(SetupSheet::pageSize(SetupSheet::defaultPaper()));
+    printer.setDocName(SetupSheet::title(m_setupName));
+    if (choosePrinter(printer)) // on the paper chosen there
+        SetupSheet::print(m_report, printer);
+}
+
+void frmWriteToFile::savePdf()
+{
+    const QString path = choosePdfFile(SaveFileDialog::fileNameOf(m_setupName, QFileInfo(m_fileName).completeBaseName())
+        + QLatin1Char('.') + latin(Text::PdfSuffix));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!SetupSheet::writePdf(m_report, m_setupName, path, SetupSheet::defaultPaper(), error))
+        m_dialogs.showError(latin(Text::PdfNotWritten).arg(QDir::toNativeSeparators(path), error));
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saves pictures of the main window with the demo setups and of the hex view, the verify dialog and its progress
-// dialog: screenshot OUTPUT_FOLDER. The window runs on a data directory of its own that is removed afterwards.
+// Saves pictures of the main window with the demo setups, its editors, the hex view, the verify dialog and its
+// progress dialog, the window Fleet after a run and the radio log: screenshot OUTPUT_FOLDER. The window runs on a data
+// directory of its own that is removed afterwards.
 #include "DataDirectory.h"
+#include "FleetWindow.h"
 #include "RadioFeature.h"
+#include "RadioLogWindow.h"
 #include "SetupBuild.h"
 #include "frmCancel.h"
 #include "frmChannel.h"
@@ -20,8 +23,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -192,6 +199,45 @@ bool saveRadio(frmCorvane &window, const QString &folder, QTextStream &err)
     return saved;
 }
 
+// The window Fleet after a run of three simulated radios of the demo setups (one of them not the
+// radio its row expects), and the radio log window with the rows they left.
+bool saveFleetAndRadioLog(frmCorvane &window, const QString &folder, QTextStream &err)
+{
+    window.findChild<QAction *>(QStringLiteral("mnuDataBaseFleet"))->trigger();
+    auto *fleet = window.findChild<FleetWindow *>();
+    if (!fleet)
+        return false;
+    auto *setups = fleet->findChild<QComboBox *>(QStringLiteral("cboSetup"));
+    const QString dir = window.dataDirectory();
+    const struct {
+        const char *file;
+        int setup;
+        const char *expect;
+        const char *label;
+    } rows[] = { { "engine1.sim", 0, "", "Engine 1" }, { "engine2.sim", 0, "", "Engine 2" },
+        { "taxi.sim", 1, "SN000042", "Taxi 42" } };
+    for (const auto &row : rows) {
+        fleet->findChild<QComboBox *>(QStringLiteral("cboPort"))
+            ->setEditText(QStringLiteral("sim:") + QDir(dir).filePath(QLatin1String(row.file)));
+        setups->setCurrentIndex(std::min(row.setup, setups->count() - 1));
+        fleet->findChild<QLineEdit *>(QStringLiteral("txtExpect"))->setText(QLatin1String(row.expect));
+        fleet->findChild<QLineEdit *>(QStringLiteral("txtLabel"))->setText(QLatin1String(row.label));
+        fleet->findChild<QPushButton *>(QStringLiteral("cmdAddRow"))->click();
+    }
+    fleet->findChild<QCheckBox *>(QStringLiteral("chkNoPower"))->setChecked(true);
+    QEventLoop loop;
+    QObject::connect(fleet, &FleetWindow::runFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    fleet->findChild<QPushButton *>(QStringLiteral("cmdStart"))->click();
+    loop.exec();
+    const bool saved = saveWindow(*fleet, folder, QStringLiteral("frmFleet"), err);
+    fleet->close();
+
+    window.findChild<QAction *>(QStringLiteral("mnuOptRadioLog"))->trigger();
+    auto *log = window.findChild<RadioLogWindow *>();
+    return log && saveWindow(*log, folder, QStringLiteral("frmRadioLog"), err) && saved;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -228,6 +274,7 @@ int main(int argc, char *argv[])
         return 1;
     return saveHexViewAndVerify(window, folder, err) && saveTelegramEditors(window, folder, err)
             && saveToneEditors(window, folder, err) && saveRadio(window, folder, err)
+            && saveFleetAndRadioLog(window, folder, err)
         ? 0
         : 1;
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FleetWindow.h"
+#include "MessageBoxDialogs.h"
+#include "RadioLog.h"
 #include "RadioLogWindow.h"
 #include "SetupFixture.h"
 
@@ -8,9 +10,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 // The window Fleet on a plan of simulated radios, run by corvane-cli children as the fleet
@@ -22,18 +29,56 @@ private slots:
     void init();
     void rowsAddedAndRun();
     void planOpenedWithAnError();
+    void rowsAddedAfterARun();
+    void childrenUseTheWindowsDatabase_data();
+    void childrenUseTheWindowsDatabase();
+    void radioLogReadsNewestFirst();
+    void radioChangeIsAskedOverTheWindow();
+    void keys();
 
 private:
     FleetWindow::Context context() { return { f->dialogs, f->database, f->dir.path(), CORVANE_CLI, { "sim" }, 100 }; }
-    QString state(FleetWindow &window, int row)
+    QString cell(FleetWindow &window, int row, int column)
     {
-        return window.findChild<QTableWidget *>("grdFleet")->item(row, FleetWindow::StateColumn)->text();
+        return window.findChild<QTableWidget *>("grdFleet")->item(row, column)->text();
     }
+    QString state(FleetWindow &window, int row) { return cell(window, row, FleetWindow::StateColumn); }
+    void addRow(FleetWindow &window, const QString &port, const QString &label);
+    bool run(FleetWindow &window);
+    QString writePlan(const QString &name, int rows, qint64 setupId);
 
     std::unique_ptr<SetupFixture> f;
 };
 
 void TestFleetWindow::init() { f = std::make_unique<SetupFixture>(); }
+
+void TestFleetWindow::addRow(FleetWindow &window, const QString &port, const QString &label)
+{
+    window.findChild<QComboBox *>("cboPort")->setEditText(port);
+    window.findChild<QLineEdit *>("txtLabel")->setText(label);
+    window.findChild<QPushButton *>("cmdAddRow")->click();
+}
+
+// Starts the window's plan without power control and waits for its end.
+bool TestFleetWindow::run(FleetWindow &window)
+{
+    QSignalSpy finished(&window, &FleetWindow::runFinished);
+    window.findChild<QCheckBox *>("chkNoPower")->setChecked(true);
+    window.findChild<QPushButton *>("cmdStart")->click();
+    return finished.wait(60000);
+}
+
+QString TestFleetWindow::writePlan(const QString &name, int rows, qint64 setupId)
+{
+    QFile plan(f->dir.filePath(name));
+    if (!plan.open(QIODevice::WriteOnly))
+        return {};
+    plan.write("port,setup\n");
+    for (int r = 0; r < rows; ++r)
+        plan.write(
+            QStringLiteral("sim:%1,%2\n").arg(f->dir.filePath(QStringLiteral("p%1.sim").arg(r))).arg(setupId).toUtf8());
+    return plan.fileName();
+}
 
 // Two rows put together from the port and the record lists; one radio is the wrong one. The
 // run ends with each row's state and the summary, and the log window lists both rows.
@@ -65,6 +110,7 @@ void TestFleetWindow::rowsAddedAndRun()
     window.findChild<QCheckBox *>("chkNoPower")->setChecked(true);
     start->click();
     QVERIFY(window.isRunning());
+    QCOMPARE(state(window, 0), QStringLiteral("starting")); // until its child reports
     QVERIFY(window.findChild<QPushButton *>("cmdStop")->isEnabled());
     QVERIFY(finished.wait(60000));
     QCOMPARE(state(window, 0), QStringLiteral("passed"));
@@ -75,8 +121,14 @@ void TestFleetWindow::rowsAddedAndRun()
     RadioLogWindow log(f->database, f->dialogs);
     auto *grid = log.findChild<QTableWidget *>("grdRadioLog");
     QCOMPARE(grid->rowCount(), 2);
-    for (int r = 0; r < 2; ++r)
-        QCOMPARE(grid->item(r, 4)->text(), QStringLiteral("fleet"));
+    QStringList radios;
+    for (int r = 0; r < 2; ++r) {
+        QCOMPARE(grid->item(r, 1)->text(), QStringLiteral("fleet"));
+        radios << grid->item(r, 3)->text();
+    }
+    // The skipped radio by what it holds; the written one by its setup's names.
+    radios.sort();
+    QCOMPARE(radios, (QStringList { "- / SN000002 / -", "CORVANE1 / SN004711 / 12345" }));
 }
 
 void TestFleetWindow::planOpenedWithAnError()
@@ -91,6 +143,171 @@ void TestFleetWindow::planOpenedWithAnError()
         QStringList {
             "Fleet: The plan was not opened: " + plan.fileName() + ": line 2, column 2: 'abc' is no setup ID" });
     QVERIFY(window.rows().isEmpty());
+}
+
+// After a run the window takes more rows and other plans; the rows the run never had wait, and
+// the rows of a run keep their result until another plan replaces them.
+void TestFleetWindow::rowsAddedAfterARun()
+{
+    const qint64 id = f->addSetup();
+    FleetWindow window(context());
+    addRow(window, QStringLiteral("sim:") + f->dir.filePath("a.sim"), "first");
+    QVERIFY(run(window));
+    QCOMPARE(state(window, 0), QStringLiteral("passed"));
+    QCOMPARE(window.findChild<QLabel *>("lblSummary")->text(), QStringLiteral("1 row: 1 passed, 0 failed, 0 skipped"));
+    QCOMPARE(cell(window, 0, FleetWindow::SetupColumn), QStringLiteral("%1 O'Brien, Fleet 'A'").arg(id));
+
+    addRow(window, QStringLiteral("sim:") + f->dir.filePath("b.sim"), "second");
+    QCOMPARE(window.rows().size(), 2);
+    QCOMPARE(state(window, 0), QStringLiteral("passed"));
+    QCOMPARE(state(window, 1), QStringLiteral("waiting"));
+
+    QVERIFY(window.openPlan(writePlan("two.csv", 2, id)));
+    QVERIFY(run(window));
+    QVERIFY(window.openPlan(writePlan("four.csv", 4, id)));
+    QCOMPARE(window.rows().size(), 4);
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(state(window, r), QStringLiteral("waiting"));
+    QVERIFY(window.findChild<QLabel *>("lblSummary")->text().isEmpty());
+}
+
+void TestFleetWindow::childrenUseTheWindowsDatabase_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("backup before the write") << true;
+    QTest::newRow("no backup") << false;
+}
+
+// The window works on a database other than the data directory's qx40.mdb (another file, or
+// PostgreSQL), and that qx40.mdb holds a setup of the same ID for another radio. Every row's
+// child writes the window's setup, logs its row and keeps its backup in the window's database,
+// with the window's backup switch, and leaves qx40.mdb alone.
+void TestFleetWindow::childrenUseTheWindowsDatabase()
+{
+    QFETCH(bool, backup);
+    const qint64 id = f->addSetup();
+    QTemporaryDir dataDir;
+    const QString cli = QStringLiteral(CORVANE_CLI);
+    // The decoy: a copy of the window's database (keys kept), its setup changed.
+    QCOMPARE(QProcess::execute(cli,
+                 { "--data-dir", dataDir.path(), "--database", f->database.location().argument(), "migrate", "--to",
+                     dataDir.filePath("qx40.mdb") }),
+        0);
+    const QString decoyId = QString::number(id);
+    QCOMPARE(
+        QProcess::execute(cli, { "--data-dir", dataDir.path(), "set", "--setup", decoyId, "CustomName=DECOY" }), 0);
+
+    FleetWindow::Context other = context();
+    other.dataDirectory = dataDir.path();
+    other.backupBeforeWrite = backup;
+    FleetWindow window(other);
+    const QString radio = f->dir.filePath("radio.sim");
+    addRow(window, QStringLiteral("sim:") + radio, "one");
+    QVERIFY(run(window));
+    QCOMPARE(state(window, 0), QStringLiteral("passed"));
+
+    QFile written(radio);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(11).mid(3), QByteArray("CORVANE1"));
+    QCOMPARE(f->value("SELECT COUNT(*) FROM RadioLog WHERE Operation = 'fleet' AND SetupId = ?", { id }).toInt(), 1);
+    QCOMPARE(f->value("SELECT COUNT(*) FROM RadioImages WHERE Operation = 'before-write'").toInt(), backup ? 1 : 0);
+
+    SetupDatabase decoy;
+    QString error;
+    QVERIFY2(decoy.open(DatabaseLocation::sqliteFile(dataDir.filePath("qx40.mdb")), error), qPrintable(error));
+    QSqlQuery rows(decoy.connection());
+    QVERIFY(rows.exec("SELECT (SELECT COUNT(*) FROM RadioLog) + (SELECT COUNT(*) FROM RadioImages)"));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toInt(), 0);
+}
+
+// The log window lists the newest command first, at local time, every column wide enough for its
+// text up to a limit (the tip shows all of it), and fits the screen.
+void TestFleetWindow::radioLogReadsNewestFirst()
+{
+    const qint64 id = f->addSetup();
+    RadioLog log(f->database);
+    QString error;
+    const QString longResult = QStringLiteral("RadioWrite: ") + QString(200, QLatin1Char('x'));
+    for (const auto &[time, result, ms] : { std::tuple { "2027-01-04T08:00:00Z", QStringLiteral("ok"), 1500 },
+             std::tuple { "2027-01-04T09:30:05Z", longResult, 250 } }) {
+        RadioLogEntry e;
+        e.time = QDateTime::fromString(QLatin1String(time), Qt::ISODate);
+        e.operation = QStringLiteral("write");
+        e.port = QStringLiteral("sim");
+        e.setupId = id;
+        e.identity = QStringLiteral("CORVANE1 / SN004711 / 12345");
+        e.result = result;
+        e.durationMs = ms;
+        QVERIFY2(log.append(e, error), qPrintable(error));
+    }
+    RadioLogWindow window(f->database, f->dialogs);
+    window.show();
+    auto *grid = window.findChild<QTableWidget *>("grdRadioLog");
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("2027-01-04 10:30:05")); // TZ=CET-1, as CTest runs it
+    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("%1 O'Brien").arg(id));
+    QCOMPARE(grid->item(0, 4)->toolTip(), longResult);
+    QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("0.3 s"));
+    QCOMPARE(grid->item(1, 5)->text(), QStringLiteral("1.5 s"));
+    for (const int column : { 0, 1, 2, 3, 5 }) {
+        const QString text = grid->item(0, column)->text();
+        QVERIFY2(grid->columnWidth(column) >= grid->fontMetrics().horizontalAdvance(text), qPrintable(text));
+    }
+    QVERIFY(grid->columnWidth(4) < grid->fontMetrics().horizontalAdvance(longResult));
+    QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
+}
+
+// The program's question to change the radio on a cable belongs to the Fleet window (centred on
+// it, the focus back on it afterwards), not to the main window behind it.
+void TestFleetWindow::radioChangeIsAskedOverTheWindow()
+{
+    f->addSetup();
+    QWidget mainWindow;
+    mainWindow.show();
+    MessageBoxDialogs boxes(
+        &mainWindow, [](const QString &) {}, [] {});
+    FleetWindow window({ boxes, f->database, f->dir.path(), CORVANE_CLI, { "sim" }, 100 });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (const char *label : { "first", "second" })
+        addRow(window, QStringLiteral("sim:") + f->dir.filePath("cable.sim"), label);
+    QWidget *owner = nullptr;
+    QString asked;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            owner = box->parentWidget();
+            asked = box->text();
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    poll.start(20);
+    QVERIFY(run(window));
+    QVERIFY2(asked.contains(QStringLiteral("put the next radio on the cable")), qPrintable(asked));
+    QCOMPARE(owner, &window);
+}
+
+// The fields have keys, Tab leaves the table, Escape closes the window; it fits the screen.
+void TestFleetWindow::keys()
+{
+    f->addSetup();
+    FleetWindow window(context());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
+    for (const auto &[key, field] : { std::pair { Qt::Key_P, "cboPort" }, std::pair { Qt::Key_E, "cboSetup" },
+             std::pair { Qt::Key_X, "txtExpect" }, std::pair { Qt::Key_L, "txtLabel" } }) {
+        QTest::keyClick(&window, key, Qt::AltModifier);
+        QVERIFY2(window.findChild<QWidget *>(field)->hasFocus(), field);
+    }
+    auto *grid = window.findChild<QTableWidget *>("grdFleet");
+    addRow(window, QStringLiteral("sim"), "one");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(!grid->hasFocus());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestFleetWindow)

@@ -7,6 +7,7 @@
 #include "ImagesFeature.h"
 #include "RadioCommands.h"
 #include "RadioFeature.h"
+#include "RadioImages.h"
 #include "RadioMessages.h"
 #include "RadioSession.h"
 #include "SimulatedRadio.h"
@@ -14,8 +15,11 @@
 #include "frmRadioImages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -95,6 +99,8 @@ private slots:
     void writeToRadioRestoresTheSelectedImage();
     void showAndSave();
     void cancelledWriteOffersTheRestore();
+    void windowStaysOpenAndFollowsTheRadio();
+    void keys();
 };
 
 void ImagesFeatureTest::writeKeepsImagesThatTheWindowLists()
@@ -105,6 +111,7 @@ void ImagesFeatureTest::writeKeepsImagesThatTheWindowLists()
     frmRadioImages *view = b.openImages();
     QVERIFY(view && view->isVisible());
     QCOMPARE(view->windowTitle(), QStringLiteral("Radio Images"));
+    QVERIFY(view->screen()->availableGeometry().contains(view->frameGeometry()));
     QTableWidget *t = b.table(view);
     QCOMPARE(t->rowCount(), 2);
     QCOMPARE(t->item(0, 3)->text(), QStringLiteral("write-readback")); // newest first
@@ -131,13 +138,32 @@ void ImagesFeatureTest::writeToRadioRestoresTheSelectedImage()
         QStringList { QStringLiteral("Corvane: Write %1 into the radio?").arg(image.description()) });
     QVERIFY(b.sim->mainEeprom() != b.before);
 
+    // The user reads the message at the end for a while; the log's duration leaves that out.
+    qint64 reading = 0;
+    b.f.dialogs.whileShown = [&reading](const ScriptedDialogs::Shown &shown) {
+        QElapsedTimer clock;
+        clock.start();
+        if (shown.title == QStringLiteral("Restore"))
+            QThread::msleep(400);
+        reading += clock.elapsed();
+    };
+    QElapsedTimer whole;
+    whole.start();
     b.f.dialogs.answerNext(UserDialogs::Yes);
     b.click(view, "cmdWriteToRadio");
+    const qint64 total = whole.elapsed();
     QVERIFY(b.sim->mainEeprom() == b.before);
     QVERIFY(
         b.f.dialogs.lines().contains(QStringLiteral("Restore: The radio holds %1 again.").arg(image.description())));
-    QCOMPARE(b.f.value(QStringLiteral("SELECT Result FROM RadioLog WHERE Operation = 'restore'")).toString(),
-        QStringLiteral("ok"));
+    QVERIFY(reading >= 400);
+    QVERIFY(b.f.value(QStringLiteral("SELECT DurationMs FROM RadioLog WHERE Operation = 'restore'")).toLongLong()
+        <= total - reading);
+    // The log's row names the image written back, its setup and its radio.
+    QCOMPARE(b.f.value(QStringLiteral("SELECT Result || ' ' || SetupId || ' ' || ImageHash || ' ' || Identity"
+                                      " FROM RadioLog WHERE Operation = 'restore'"))
+                 .toString(),
+        QStringLiteral("ok %1 %2 %3").arg(*image.setupId).arg(image.hash, image.identity.text()));
+    QVERIFY(!image.identity.text().isEmpty());
 }
 
 void ImagesFeatureTest::showAndSave()
@@ -158,12 +184,17 @@ void ImagesFeatureTest::showAndSave()
     QVERIFY(hex->findChild<QPushButton *>("cmdWriteToRadio")->isHidden());
 
     const QString path = b.f.filePath(QStringLiteral("saved.bin"));
-    ImagesFeature::of(*b.w)->setFileChooser([path] { return path; });
+    QString suggested;
+    ImagesFeature::of(*b.w)->setFileChooser([path, &suggested](const QString &name) {
+        suggested = name;
+        return path;
+    });
     b.click(view, "cmdSaveToFile");
     ImageFile::Bytes saved;
     QString error;
     QVERIFY2(ImageFile::read(path, saved, error), qPrintable(error));
     QVERIFY(saved == b.before);
+    QCOMPARE(suggested, QStringLiteral("radio image %1.bin").arg(view->selected()->id));
 }
 
 // Cancel half-way through a write: the partly-written message names the image kept before
@@ -191,6 +222,91 @@ void ImagesFeatureTest::cancelledWriteOffersTheRestore()
     QVERIFY2(
         b.f.dialogs.lines().contains(QStringLiteral("Corvane: ") + offer), qPrintable(b.f.dialogs.lines().join('\n')));
     QVERIFY(b.sim->mainEeprom() == b.before);
+    // The restore the user accepted is in the radio log, after the cut write.
+    QCOMPARE(b.f.value(QStringLiteral("SELECT group_concat(Operation, ' ') FROM (SELECT Operation FROM RadioLog"
+                                      " ORDER BY ID) AS l"))
+                 .toString(),
+        QStringLiteral("write restore"));
+    QCOMPARE(b.f.value(QStringLiteral("SELECT ImageHash FROM RadioLog WHERE Operation = 'restore'")).toString(),
+        b.f.value(QStringLiteral("SELECT Sha256 FROM RadioImages WHERE ID = ?"), { backup }).toString());
+}
+
+// Compare and Write to radio leave the window open; it lists the images again after every radio
+// command, and "Write to radio" follows the port opened or closed after the window.
+void ImagesFeatureTest::windowStaysOpenAndFollowsTheRadio()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.f.child<QPushButton>("cmdWrite")->click();
+    b.f.child<QAction>("mnuPortOpen")->trigger(); // closes the port
+    QVERIFY(!b.radio->fPortIsOpen());
+    frmRadioImages *view = b.openImages();
+    // The window shows the archive as it is now: its images in their order, with their times.
+    const auto listed = [&] {
+        QString error;
+        const auto images = RadioImages(b.w->database()).list(std::nullopt, error);
+        QTableWidget *t = b.table(view);
+        if (!images || t->rowCount() != images->size())
+            return false;
+        for (int row = 0; row < t->rowCount(); ++row) {
+            const RadioImage &image = images->at(row);
+            if (t->item(row, 0)->text() != QString::number(image.id)
+                || t->item(row, 1)->text() != image.time.toUTC().toString("yyyy-MM-dd HH:mm:ss"))
+                return false;
+        }
+        return true;
+    };
+    QPushButton *write = view->findChild<QPushButton *>("cmdWriteToRadio");
+    QVERIFY(b.select(view, QStringLiteral("write-readback")));
+    QVERIFY(!write->isEnabled());
+    b.f.child<QAction>("mnuPortOpen")->trigger();
+    QVERIFY(b.radio->fPortIsOpen());
+    QVERIFY(write->isEnabled());
+
+    b.click(view, "cmdCompare"); // the image is the setup's: no differences to show
+    QVERIFY(view->isVisible());
+
+    QVERIFY(b.select(view, QStringLiteral("before-write")));
+    const qint64 chosen = view->selected()->id;
+    b.f.dialogs.answerNext(UserDialogs::Yes);
+    b.click(view, "cmdWriteToRadio");
+    QVERIFY(view->isVisible());
+    QVERIFY(listed());
+    QCOMPARE(view->selected()->id, chosen); // still the image the user chose
+
+    b.f.child<QPushButton>("cmdTarget")->click(); // the restore left the radio off
+    QTest::qWait(1100); // the write's images get a time of their own
+    b.f.child<QPushButton>("cmdWrite")->click();
+    QVERIFY(view->isVisible());
+    QVERIFY(listed());
+}
+
+// Enter on a row shows it, Tab leaves the table, Escape closes the window and the hex view.
+void ImagesFeatureTest::keys()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.f.child<QPushButton>("cmdWrite")->click();
+    frmRadioImages *view = b.openImages();
+    QApplication::setActiveWindow(view);
+    QTableWidget *table = b.table(view);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(!table->hasFocus());
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
+    frmEepHex *hex = nullptr;
+    for (frmEepHex *candidate : b.w->findChildren<frmEepHex *>())
+        hex = candidate;
+    QVERIFY(hex && hex->isVisible());
+    QCOMPARE(hex->buffer(), view->selected()->bytes);
+    QApplication::setActiveWindow(hex);
+    QTest::keyClick(hex, Qt::Key_Escape);
+    QVERIFY(!hex->isVisible());
+    QVERIFY(view->isVisible());
+    QApplication::setActiveWindow(view);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!view->isVisible());
 }
 
 QTEST_MAIN(ImagesFeatureTest)

@@ -8,6 +8,8 @@
 #include "SetupJson.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -26,13 +28,18 @@ private:
     int setups() { return m_fixture->value("SELECT COUNT(*) FROM List").toInt(); }
     std::unique_ptr<AppFixture> m_fixture;
     QString m_chosen; // the file the scripted chooser answers
+    QString m_suggested; // the file name it was offered
 };
 
 void TestSetupFiles::init()
 {
     m_fixture = std::make_unique<AppFixture>();
-    setSetupFileChooser([this](QWidget *, bool) { return m_chosen; });
-    setChannelFileChooser([this](QWidget *, bool) { return m_chosen; });
+    const auto answer = [this](QWidget *, bool, const QString &suggested) {
+        m_suggested = suggested;
+        return m_chosen;
+    };
+    setSetupFileChooser(answer);
+    setChannelFileChooser(answer);
 }
 
 void TestSetupFiles::cleanup()
@@ -78,9 +85,15 @@ void TestSetupFiles::exportAndImportFromTheMenu()
     m_chosen = m_fixture->filePath("menu.json");
     m_fixture->child<QAction>("mnuFileExportSetup")->trigger();
     QVERIFY(QFileInfo::exists(m_chosen));
+    QCOMPARE(m_suggested, QStringLiteral("Menu.json"));
     m_fixture->child<QAction>("mnuFileImportSetup")->trigger();
     QCOMPARE(setups(), 2);
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM List WHERE LastName = 'Menu'").toInt(), 2);
+    // The new setup is the current one, and the status line names it.
+    const qint64 made = m_fixture->value("SELECT MAX(ID) FROM List").toLongLong();
+    QCOMPARE(m_fixture->window()->state().gCurrentId, made);
+    QCOMPARE(
+        m_fixture->child<QLabel>("panHelpTip")->text(), QStringLiteral("Setup %1 imported from menu.json.").arg(made));
 
     // A file that is no setup changes nothing and says why.
     QFile bad(m_chosen);
@@ -96,20 +109,27 @@ void TestSetupFiles::exportAndImportFromTheMenu()
 
 void TestSetupFiles::undoDelete()
 {
+    m_fixture->addSetup("Another", "setup");
     m_fixture->addSetup("Undo", "delete");
     frmCorvane *window = m_fixture->start();
     QVERIFY(window);
+    window->showSetup(m_fixture->value("SELECT ID FROM List WHERE LastName = 'Undo'").toLongLong());
     window->DeleteRecord();
-    QCOMPARE(setups(), 0);
+    QCOMPARE(setups(), 1);
     m_fixture->child<QAction>("mnuDataBaseUndoDelete")->trigger();
-    QCOMPARE(m_fixture->value("SELECT LastName || ', ' || FirstName FROM List").toString(), "Undo, delete");
+    QCOMPARE(m_fixture->value("SELECT LastName || ', ' || FirstName FROM List WHERE LastName = 'Undo'").toString(),
+        "Undo, delete");
+    const qint64 back = m_fixture->value("SELECT ID FROM List WHERE LastName = 'Undo'").toLongLong();
+    QCOMPARE(window->state().gCurrentId, back);
+    QCOMPARE(window->findChild<QLineEdit *>("tLName")->text(), QStringLiteral("Undo"));
+    QCOMPARE(m_fixture->child<QLabel>("panHelpTip")->text(), QStringLiteral("Setup %1 brought back.").arg(back));
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM DeletedSetups").toInt(), 0);
     m_fixture->child<QAction>("mnuDataBaseUndoDelete")->trigger();
     QCOMPARE(m_fixture->dialogs.shown.last().text, "No setup was brought back: no setup was deleted");
 }
 
-// The channel editor writes its table into a CSV file; reading one closes the editor, replaces
-// the table and opens the editor again on it.
+// The channel editor writes its table into a CSV file; reading one, once the user agreed to
+// replace the table, closes the editor, replaces the table and opens the editor again on it.
 void TestSetupFiles::channelEditorCsv()
 {
     const qint64 id = m_fixture->addSetup("Csv", "editor");
@@ -124,6 +144,7 @@ void TestSetupFiles::channelEditorCsv()
     QVERIFY(button("cmdExportCsv"));
     m_chosen = m_fixture->filePath("channels.csv");
     button("cmdExportCsv")->click();
+    QCOMPARE(m_suggested, QStringLiteral("Csv channels.csv"));
     QFile file(m_chosen);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(
@@ -134,9 +155,25 @@ void TestSetupFiles::channelEditorCsv()
     file.write("Channel;Rx kHz;Tx "
                "kHz;TxInhabit;Dub;Scn;ChExt\r\n0;146025;146025;NONE;0;0;0\r\n1;146050;146050;PILOT;0;0;0\r\n");
     file.close();
+    QWidget *editor = window->findChild<QWidget *>(QStringLiteral("frmChannel"));
+    m_fixture->dialogs.clear();
+    m_fixture->dialogs.answerNext(UserDialogs::No);
+    button("cmdImportCsv")->click();
+    QCOMPARE(m_fixture->dialogs.lines(),
+        QStringList { "Corvane: Replace the 1 channel of this setup with the 2 of channels.csv?" });
+    QCOMPARE(m_fixture->dialogs.shown.last().icon, UserDialogs::Icon::Question);
+    QCOMPARE(m_fixture->count("Channels", id), 1);
+    QCOMPARE(window->findChild<QWidget *>(QStringLiteral("frmChannel")), editor); // left open as it was
+
+    m_fixture->dialogs.answerNext(UserDialogs::Yes);
     button("cmdImportCsv")->click();
     QCOMPARE(m_fixture->count("Channels", id), 2);
     QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("frmChannel")).size(), 1);
+    m_fixture->dialogs.clear();
+    m_fixture->dialogs.answerNext(UserDialogs::No);
+    button("cmdImportCsv")->click();
+    QCOMPARE(m_fixture->dialogs.lines(),
+        QStringList { "Corvane: Replace the 2 channels of this setup with the 2 of channels.csv?" });
 }
 
 QTEST_MAIN(TestSetupFiles)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppFixture.h"
+#include "PdfText.h"
 #include "RadioFeature.h"
 #include "frmWriteToFile.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -21,6 +23,7 @@ private slots:
     void showFileOpensTheReport_data();
     void showFileOpensTheReport();
     void fileThatCannotBeWrittenIsShown();
+    void printAndSaveAsPdf();
 
 private:
     frmWriteToFile *writeReport()
@@ -172,6 +175,49 @@ void TestWriteToFile::fileThatCannotBeWrittenIsShown()
     QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("cmdShowFile"))->isVisible());
     QVERIFY(form->findChild<QPushButton *>(QStringLiteral("cmdOk"))->isVisible());
     QCOMPARE(form->shownLines().last(), QStringLiteral("End"));
+}
+
+// The report as a sheet: Print hands it to the printer the print dialog set up (here one that
+// prints into a PDF file), Save as PDF writes it into the file chosen; both hold the report's
+// lines as the window shows them.
+void TestWriteToFile::printAndSaveAsPdf()
+{
+    frmWriteToFile *form = writeReport();
+    QVERIFY(form);
+    const QStringList report = PdfText::simplified(fileLines(form->fileName()));
+    auto *print = form->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
+    auto *save = form->findChild<QPushButton *>(QStringLiteral("cmdSavePdf"));
+    QCOMPARE(print->text(), QStringLiteral("&Print ..."));
+    QCOMPARE(save->text(), QStringLiteral("Save as P&DF ..."));
+    QVERIFY(print->isVisible() && save->isVisible());
+
+    const QString printed = fixture->filePath(QStringLiteral("printed.pdf"));
+    form->choosePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    };
+    print->click();
+    QCOMPARE(PdfText::lines(printed), report);
+    QCOMPARE(PdfText::pageSize(printed), QStringLiteral("612 x 792 pts (letter)"));
+
+    const QString saved = fixture->filePath(QStringLiteral("sheet.pdf"));
+    QString offered;
+    form->choosePdfFile = [&](const QString &suggested) {
+        offered = suggested;
+        return saved;
+    };
+    save->click();
+    QCOMPARE(offered, QStringLiteral("Alpha.pdf"));
+    QCOMPARE(PdfText::lines(saved), report);
+
+    // Cancelled, nothing is printed or written.
+    QVERIFY(QFile::remove(saved));
+    form->choosePdfFile = [](const QString &) { return QString(); };
+    save->click();
+    QVERIFY(!QFile::exists(saved));
+    QVERIFY(fixture->dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(TestWriteToFile)

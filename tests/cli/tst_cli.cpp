@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatabaseLocation.h"
 #include "ImageFile.h"
+#include "PdfText.h"
 #include "SetupSchema.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
@@ -202,6 +203,7 @@ private slots:
     void reportIntoDataDirectory();
     void reportIntoNamedFile();
     void reportNotWritten();
+    void reportAsSheet();
 
     void setFieldRules_data();
     void setFieldRules();
@@ -998,6 +1000,42 @@ void TestCli::reportNotWritten()
     QCOMPARE(run.errLines().size(), 1);
     QVERIFY2(run.errLines().value(0).startsWith("corvane-cli: the report " + path + " was not written: "),
         run.err.constData());
+}
+
+// A file name ending in .pdf gets the report as a printable sheet, on the paper asked for.
+void TestCli::reportAsSheet()
+{
+    const qint64 id = newSetup("Sheet", "for the wall");
+    const QString text = dir->filePath("report.txt");
+    QCOMPARE(cliData({ "report", "--setup", QString::number(id), "--out", text }).exitCode, 0);
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList report = QString::fromUtf8(file.readAll()).split("\r\n");
+    for (const auto &[paper, size] :
+        { std::pair { "a4", "595 x 842 pts (A4)" }, std::pair { "letter", "612 x 792 pts (letter)" } }) {
+        const QString path = dir->filePath(QStringLiteral("setup sheet %1.PDF").arg(paper));
+        const Run run = cliData({ "report", "--setup", QString::number(id), "--out", path, "--paper", paper });
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(PdfText::pageSize(path), QLatin1String(size));
+        QStringList lines = PdfText::lines(path);
+        QStringList expected = PdfText::simplified(report);
+        QCOMPARE(lines.size(), expected.size());
+        // The time line is the time of each run.
+        QVERIFY(lines.value(3).startsWith("Time: "));
+        lines.removeAt(3);
+        expected.removeAt(3);
+        QCOMPARE(lines, expected);
+        QCOMPARE(lines.value(1), QStringLiteral("Name: Sheet"));
+    }
+    QCOMPARE(cliData({ "report", "--setup", QString::number(id), "--out", dir->filePath("x.pdf"), "--paper", "a5" })
+                 .exitCode,
+        2);
+    const Run nowhere = cliData({ "report", "--setup", QString::number(id), "--out", dir->filePath("no/x.pdf") });
+    QCOMPARE(nowhere.exitCode, 1);
+    QVERIFY2(
+        nowhere.err.contains("corvane-cli: the report " + dir->filePath("no/x.pdf").toUtf8() + " was not written: "),
+        nowhere.err.constData());
 }
 
 void TestCli::setFieldRules_data()

@@ -93,6 +93,7 @@ private slots:
     void planErrors_data();
     void planErrors();
     void singleCommandsAreLogged();
+    void fleetOnAnotherDatabase();
 
 private:
     // corvane-cli with the test's data folder; answer: what is typed whenever a line of standard
@@ -468,6 +469,33 @@ void TestFleet::singleCommandsAreLogged()
     QCOMPARE(run.out.size(), 1); // the header alone
     QCOMPARE(cli({ "log", "--since", "yesterday" }).exitCode, 2);
     QCOMPARE(cli({ "log", "--format", "xml" }).exitCode, 2);
+}
+
+// With --database, every row's child works on that database: it writes that database's setup,
+// logs there and keeps its backups there, and the data directory's qx40.mdb stays untouched.
+void TestFleet::fleetOnAnotherDatabase()
+{
+    const qint64 setup = newSetup("Fire", "FIRE01");
+    QVERIFY(QFile::rename(path("data/qx40.mdb"), path("other.mdb")));
+    const QString plan = writePlan({ QStringLiteral("%1,%2,,one").arg(simPort("r.sim")).arg(setup) });
+    const Run run = cli({ "--database", path("other.mdb"), "fleet", "--plan", plan, "--no-power", "--no-backup" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(resultsByLabel(run.out).value("one"), QStringLiteral("passed"));
+    QCOMPARE(fileBytes("r.sim"), images[setup]);
+
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_fleet_other"));
+    other.setDatabaseName(path("other.mdb"));
+    QVERIFY(other.open());
+    QSqlQuery count(other);
+    QVERIFY(count.exec("SELECT (SELECT COUNT(*) FROM RadioLog WHERE Operation = 'fleet'),"
+                       " (SELECT COUNT(*) FROM RadioImages WHERE Operation = 'before-write')"));
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toInt(), 1);
+    QCOMPARE(count.value(1).toInt(), 0); // --no-backup reached the child
+    count = QSqlQuery();
+    other.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("tst_fleet_other"));
+    QVERIFY(!QFileInfo::exists(path("data/qx40.mdb")));
 }
 
 QTEST_GUILESS_MAIN(TestFleet)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio image archive through corvane-cli on the simulated radio that keeps its EEPROMs in
 // a file: what the commands keep, the listing, restore, pruning, and Ctrl-C during a write.
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,6 +158,18 @@ void TestImageCommands::restoreWritesTheImageBack()
     const Run restored = cli(QStringList { "restore", "--image", before } + radio());
     QVERIFY2(restored.status == 0, qPrintable(restored.err));
     QCOMPARE(radioImage(), image(3));
+    // The log's row names the image written back and the radio it makes.
+    const QJsonArray log = QJsonDocument::fromJson(cli({ "log", "--format", "json" }).out.toUtf8()).array();
+    QJsonObject restore;
+    for (const QJsonValue &row : log) {
+        if (row.toObject().value("operation").toString() == QStringLiteral("restore"))
+            restore = row.toObject();
+    }
+    QCOMPARE(restore.value("result").toString(), QStringLiteral("ok"));
+    QCOMPARE(restore.value("sha256").toString(),
+        QString::fromLatin1(QCryptographicHash::hash(image(3), QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(rows[0].mid(6, 3), (QStringList { "RADIO1", "", "" }));
+    QCOMPARE(restore.value("identity").toString(), QStringLiteral("RADIO1 / - / -"));
     QCOMPARE(cli(QStringList { "restore", "--image", "99" } + radio()).status, 1);
 }
 

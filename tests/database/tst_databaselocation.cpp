@@ -73,6 +73,15 @@ void TestDatabaseLocation::postgresUri()
     QTEST(location.databaseName(), "dbname");
     QTEST(location.connectOptions(), "options");
     QTEST(location.displayName(), "shown");
+
+    // A child process given the location as --database reaches the same database.
+    DatabaseLocation again;
+    QVERIFY2(DatabaseLocation::parse(location.argument(), again, error), qPrintable(error));
+    QCOMPARE(again.host(), location.host());
+    QCOMPARE(again.port(), location.port());
+    QCOMPARE(again.userName(), location.userName());
+    QCOMPARE(again.databaseName(), location.databaseName());
+    QCOMPARE(again.connectOptions(), location.connectOptions());
 }
 
 void TestDatabaseLocation::refused_data()
@@ -121,7 +130,17 @@ void TestDatabaseLocation::sqliteFiles()
         QVERIFY(location.isSqlite());
         QCOMPARE(location.path(), QLatin1String(path));
         QCOMPARE(location.displayName(), QLatin1String(path));
+        DatabaseLocation again;
+        QVERIFY2(DatabaseLocation::parse(location.argument(), again, error), qPrintable(error));
+        QVERIFY(again.isSqlite());
+        QCOMPARE(again.path(), QFileInfo(QLatin1String(path)).absoluteFilePath());
     }
+    // Characters that a URL gives a meaning of its own stay part of the file's name.
+    DatabaseLocation odd = DatabaseLocation::sqliteFile(QStringLiteral("/srv/a b#1?x/qx40.mdb"));
+    DatabaseLocation again;
+    QString error;
+    QVERIFY2(DatabaseLocation::parse(odd.argument(), again, error), qPrintable(error));
+    QCOMPARE(again.path(), odd.path());
 }
 
 void TestDatabaseLocation::choice()

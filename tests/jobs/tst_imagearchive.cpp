@@ -384,7 +384,7 @@ void TestImageArchive::schemaIsAddedToAnOlderFile()
     RadioImages archive(f.database);
     QVERIFY(archive.keep(RadioImage::made(Origin::Read, false, QStringLiteral("sim"), 7, filled(0xFF)), error));
     const RadioImage kept = archive.list(7, error).value().first();
-    QCOMPARE(kept.identity.text(), QStringLiteral(" /  / "));
+    QCOMPARE(kept.identity.text(), QStringLiteral("blank"));
     QVERIFY(archive.list(8, error).value().isEmpty());
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PdfText.h"
 #include "SetupFixture.h"
 #include "SetupRecords.h"
 #include "SetupReport.h"
+#include "SetupSheet.h"
 
 #include <QFile>
 #include <QtTest>
@@ -46,6 +48,8 @@ private slots:
     void fileNameUsesHandleNumber_data();
     void fileNameUsesHandleNumber();
     void fileThatCannotBeWrittenIsReported();
+    void printableSheet_data();
+    void printableSheet();
 
 private:
     QStringList report(qint64 id, bool placeholders = true)
@@ -318,5 +322,34 @@ void TestSetupReport::fileThatCannotBeWrittenIsReported()
     QVERIFY(!QFile::exists(path));
 }
 
-QTEST_GUILESS_MAIN(TestSetupReport)
+void TestSetupReport::printableSheet_data()
+{
+    QTest::addColumn<SetupSheet::Paper>("paper");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("A4") << SetupSheet::Paper::A4 << "595 x 842 pts (A4)";
+    QTest::newRow("Letter") << SetupSheet::Paper::Letter << "612 x 792 pts (letter)";
+}
+
+// The sheet holds the report line by line, none cut or broken, on pages of the paper chosen.
+void TestSetupReport::printableSheet()
+{
+    QFETCH(SetupSheet::Paper, paper);
+    const QStringList lines = report(fullSetup());
+    const QString path = fixture->dir.filePath(QStringLiteral("sheet.pdf"));
+    QString error;
+    QVERIFY2(SetupSheet::writePdf(lines, QStringLiteral("O'Brien"), path, paper, error), qPrintable(error));
+    QTEST(PdfText::pageSize(path), "size");
+    QCOMPARE(PdfText::pages(path), 3);
+    const QStringList text = PdfText::lines(path);
+    QCOMPARE(text, PdfText::simplified(lines));
+    for (const char *shown : { "Name: O'Brien", "Desc: Fleet 'A'", "Radio Type: VHF1 146 To 174",
+             "02* Dup 150,000.00 03 155,000.00 05 ----", "Call Len.: 5 12345" })
+        QVERIFY2(text.contains(QLatin1String(shown)), shown);
+
+    QVERIFY(!SetupSheet::writePdf(
+        lines, QString(), fixture->dir.filePath(QStringLiteral("no/such/sheet.pdf")), paper, error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_MAIN(TestSetupReport)
 #include "tst_setupreport.moc"

@@ -4,12 +4,16 @@
 void ScriptedDialogs::message(const QString &text, const QString &title, Icon icon)
 {
     shown.append({ text, title, icon, false });
+    if (whileShown)
+        whileShown(shown.last());
 }
 
 UserDialogs::Button ScriptedDialogs::question(
     const QString &text, const QString &title, Buttons, Button defaultButton, Icon icon)
 {
     shown.append({ text, title, icon, true });
+    if (whileShown)
+        whileShown(shown.last());
     return answers.isEmpty() ? defaultButton : answers.dequeue();
 }
 

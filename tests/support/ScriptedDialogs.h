@@ -4,8 +4,10 @@
 #include "UserDialogs.h"
 
 #include <QList>
+
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 // A UserDialogs for tests: records every message and question and answers questions from a
 // queue (the default button when the queue is empty).
@@ -31,6 +33,8 @@ public:
     QStringList lines() const;
 
     QList<Shown> shown;
+    // Runs while a message or a question is shown (a user taking time to answer).
+    std::function<void(const Shown &)> whileShown;
     QQueue<Button> answers;
     QStringList statusTexts;
     int errorSounds = 0;
