@@ -20,6 +20,15 @@ const QByteArray Noise = QByteArray("\x1BX\x00\xFF", 4);
 const char *const WriteRefusedText = "The line refused the write";
 const char *const LineClosedText = "The line was closed";
 
+// Why a transfer was cut.
+namespace Cut {
+const char *const Esc = "ESC";
+const char *const WrongAck = "wrong acknowledgement";
+const char *const NoAck = "no acknowledgement in time";
+const char *const NoData = "no data in time";
+const char *const PowerLost = "power lost";
+} // namespace Cut
+
 bool isExtCommand(char cmd) { return cmd == ReadExt || cmd == WriteExt || cmd == EraseExt || cmd == ProbeExt; }
 
 bool isCommand(char cmd)
@@ -55,6 +64,8 @@ SimulatedRadio::SimulatedRadio(const QString &portName, Delivery delivery, QObje
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(TickMs);
     connect(&m_tick, &QTimer::timeout, this, &SimulatedRadio::deliverDue);
+    m_answerWait.setSingleShot(true);
+    connect(&m_answerWait, &QTimer::timeout, this, &SimulatedRadio::answerTimedOut);
 }
 
 SimulatedRadio::~SimulatedRadio() { save(); }
@@ -134,6 +145,7 @@ void SimulatedRadio::close()
     m_refusing = false;
     m_requestToSend = false;
     m_tick.stop();
+    m_answerWait.stop();
     m_input.clear();
     m_toRadio.bytes.clear();
     m_toLine.bytes.clear();
@@ -191,6 +203,8 @@ bool SimulatedRadio::setRequestToSend(bool on)
 
 void SimulatedRadio::switchPower(bool on)
 {
+    if (inTransfer())
+        endTransfer(false, Mode::Idle, Cut::PowerLost);
     m_poweredOn = on;
     m_mode = Mode::Idle;
     m_toLine.bytes.clear();
@@ -213,6 +227,7 @@ void SimulatedRadio::receive(char byte)
     m_received.append(byte);
     if (!m_poweredOn)
         return;
+    m_answerWait.stop();
     switch (m_mode) {
     case Mode::Idle:
         if (byte == Esc)
@@ -223,10 +238,11 @@ void SimulatedRadio::receive(char byte)
             startCommand(byte);
         break;
     case Mode::Reading:
+        // The ESC that ends a transfer is not the one of the next command.
         if (byte == Esc) {
-            endTransfer(false, Mode::AwaitCommand);
+            endTransfer(false, Mode::Idle, Cut::Esc);
         } else if (quint8(byte) != m_expectedAck) {
-            endTransfer(false, Mode::Idle); // out of step: the radio gives up
+            endTransfer(false, Mode::Idle, Cut::WrongAck); // out of step: the radio gives up
         } else if (m_record == RecordCount) {
             endTransfer(true, Mode::Idle);
         } else {
@@ -239,7 +255,7 @@ void SimulatedRadio::receive(char byte)
         break;
     case Mode::Stalled:
         if (byte == Esc)
-            endTransfer(false, Mode::AwaitCommand);
+            endTransfer(false, Mode::Idle, Cut::Esc);
         break;
     }
 }
@@ -271,6 +287,7 @@ void SimulatedRadio::startCommand(char cmd)
     case WriteMain:
     case WriteExt:
         m_mode = Mode::Writing;
+        awaitAnswer();
         break;
     case ReadVersion:
         send(m_versionText);
@@ -313,6 +330,7 @@ void SimulatedRadio::sendRecord()
     if (faultHere(Fault::FlipBit))
         record[FlipAt] = char(record[FlipAt] ^ FlipMask);
     send(record);
+    awaitAnswer();
 }
 
 // Every byte of a write is data, an ESC too; the record ends with its sixteenth byte.
@@ -338,8 +356,10 @@ void SimulatedRadio::takeWriteByte(char byte)
         loseLineSoon();
         return;
     }
-    if (m_recordIn.size() < RecordSize)
+    if (m_recordIn.size() < RecordSize) {
+        awaitAnswer();
         return;
+    }
 
     if (faultHere(Fault::StallInRecord)) {
         m_mode = Mode::Stalled;
@@ -359,6 +379,7 @@ void SimulatedRadio::takeWriteByte(char byte)
         save();
     } else {
         ++m_record;
+        awaitAnswer();
     }
 }
 
@@ -378,10 +399,28 @@ void SimulatedRadio::loseLineSoon()
         Qt::QueuedConnection);
 }
 
-void SimulatedRadio::endTransfer(bool completed, Mode next)
+void SimulatedRadio::endTransfer(bool completed, Mode next, const char *reason)
 {
+    m_answerWait.stop();
     ++(completed ? m_completed : m_aborted);
     m_mode = next;
+    const QString account = completed
+        ? QStringLiteral("%1 completed").arg(QLatin1Char(m_cmd))
+        : QStringLiteral("%1 cut in record %2: %3").arg(QLatin1Char(m_cmd)).arg(m_record).arg(QLatin1String(reason));
+    m_transfers.append(account);
+    emit transferEnded(account);
+}
+
+void SimulatedRadio::awaitAnswer()
+{
+    const qint64 onTheWayMs = m_toLine.bytes.size() * m_byteNs / 1000000;
+    m_answerWait.start(int(AnswerTimeoutMs + onTheWayMs));
+}
+
+void SimulatedRadio::answerTimedOut()
+{
+    if (inDataPhase())
+        endTransfer(false, Mode::Idle, m_mode == Mode::Reading ? Cut::NoAck : Cut::NoData);
 }
 
 void SimulatedRadio::send(const QByteArray &bytes)

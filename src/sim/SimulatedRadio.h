@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 // A QX40/QX50 radio on the far end of a line, as the program sees it: a request-to-send pulse
@@ -14,8 +15,11 @@
 // clear-to-send shows it; it echoes ESC and each
 // command, sends and takes the EEPROM images as 32 records of 16 bytes with checksum
 // acknowledgements, sends its version text, erases, may carry the extended EEPROM, and leaves a
-// transfer on ESC. Its bytes arrive at once (for tests) or paced at the line's baud rate. It can
-// be made to misbehave (setFault), and "sim:FILE" keeps its EEPROM contents in FILE.
+// transfer on ESC. It is as strict as a radio: a command counts only after an ESC, an ESC in a
+// read ends it, and so does an acknowledgement that is wrong or does not come in time (or a
+// write's next byte that does not); what the program had not yet handed over when it cleared the
+// line is lost. Its bytes arrive at once (for tests) or paced at the line's baud rate. It can be
+// made to misbehave (setFault), and "sim:FILE" keeps its EEPROM contents in FILE.
 class SimulatedRadio : public SerialLine {
     Q_OBJECT
 
@@ -45,6 +49,8 @@ public:
     // Sent on power-on; the program reads it as the radio's start-up output.
     static constexpr const char *DefaultPowerOnText = "QX40\r\n";
     static constexpr const char *DefaultVersionText = "Mar 03 1998 14:21:07\n";
+    // How long the radio waits for the program's next byte inside a transfer.
+    static constexpr int AnswerTimeoutMs = 2000;
 
     // "sim" or "sim:FILE".
     static bool isSimName(const QString &portName);
@@ -66,10 +72,12 @@ public:
     void setPowerOnText(const QByteArray &text) { m_powerOnText = text; }
     void setFault(Fault fault, int record = 1, int transfers = EveryTransfer);
 
-    // What the radio saw: every byte that reached it, and how its transfers ended.
+    // What the radio saw: every byte that reached it, and how its transfers ended, one account
+    // each ("1 completed", "2 cut in record 7: no data in time").
     QByteArray received() const { return m_received; }
     int completedTransfers() const { return m_completed; }
     int abortedTransfers() const { return m_aborted; }
+    const QStringList &transfers() const { return m_transfers; }
 
     // The line.
     QString portName() const override { return m_portName; }
@@ -87,6 +95,10 @@ public:
     bool setRequestToSend(bool on) override;
     bool isRequestToSend() const override { return m_requestToSend; }
     bool isClearToSend() const override { return m_open && m_poweredOn; }
+
+signals:
+    // A transfer ended; account as transfers() keeps it.
+    void transferEnded(const QString &account);
 
 private:
     enum class Mode { Idle, AwaitCommand, Reading, Writing, Stalled };
@@ -106,12 +118,18 @@ private:
     void startCommand(char cmd);
     void sendRecord();
     void takeWriteByte(char byte);
-    void endTransfer(bool completed, Mode next);
+    // reason: why a transfer that did not complete was cut.
+    void endTransfer(bool completed, Mode next, const char *reason = nullptr);
+    // The radio waits for the program's next byte of the transfer, until AnswerTimeoutMs after
+    // its own bytes have arrived.
+    void awaitAnswer();
+    void answerTimedOut();
     void switchPower(bool on);
     void boot(); // sends the power-on text
     bool faultActive(Fault fault) const { return m_faultActive && m_fault == fault; }
     bool faultHere(Fault fault) const { return faultActive(fault) && m_faultRecord == m_record; }
     bool inDataPhase() const { return m_mode == Mode::Reading || m_mode == Mode::Writing; }
+    bool inTransfer() const { return inDataPhase() || m_mode == Mode::Stalled; }
     void loseLineSoon();
     EepromImages::Bytes &eepromOf(char cmd);
 
@@ -132,6 +150,7 @@ private:
     Wire m_toLine;
     QElapsedTimer m_clock;
     QTimer m_tick;
+    QTimer m_answerWait;
     bool m_inputAnnounced = false;
     qint64 m_answeringNs = -1; // arrival time of the byte the radio is answering, while it does
 
@@ -161,4 +180,5 @@ private:
     QByteArray m_received;
     int m_completed = 0;
     int m_aborted = 0;
+    QStringList m_transfers;
 };
