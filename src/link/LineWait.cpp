@@ -32,3 +32,12 @@ bool waitUntil(const std::function<bool()> &condition, const QDeadlineTimer &dea
         loop.exec();
     }
 }
+
+bool drainLine(SerialLine &line, const QDeadlineTimer &deadline, const bool &userBreak)
+{
+    if (!waitUntil([&line] { return line.bytesToWrite() == 0 || !line.isOpen(); }, deadline, userBreak, &line))
+        return false;
+    if (line.isOpen())
+        line.waitForSent();
+    return true;
+}

@@ -14,3 +14,6 @@ class SerialLine;
 // Returns whether the condition held; the caller tells a break from a timeout by the flag.
 bool waitUntil(const std::function<bool()> &condition, const QDeadlineTimer &deadline, const bool &userBreak,
     const SerialLine *line = nullptr);
+// Waits the same way until what was written has left the line, and has been sent by the device
+// then (waitForSent()); true when it left in time. A line that closed has nothing left to send.
+bool drainLine(SerialLine &line, const QDeadlineTimer &deadline, const bool &userBreak);

@@ -97,11 +97,11 @@ void RadioOperations::pause(int ms)
     waitUntil([] { return false; }, QDeadlineTimer(ms), noBreak);
 }
 
-// One phase of a pulse: the interval (bounded by the cap), then both buffers are cleared.
+// One phase of a pulse: the interval (bounded by the cap), then the input is cleared.
 void RadioOperations::pulsePhase()
 {
     pause(qMin(m_pulseIntervalMs, m_timings.pulsePhaseCapMs));
-    m_line.clear();
+    m_line.clearInput();
 }
 
 // Request-to-send goes high for one interval, low for one interval and high again; the radio
@@ -132,7 +132,7 @@ bool RadioOperations::fTargetOn()
             [&] { return m_line.bytesAvailable() > 1; }, QDeadlineTimer(m_timings.powerOnOutputMs), noBreak, &m_line);
         pause(m_timings.powerOnSettleMs);
     } else {
-        m_line.clear();
+        m_line.clearInput();
     }
     return on;
 }
@@ -155,7 +155,7 @@ bool RadioOperations::postPowerOnCheck()
     if (m_line.bytesAvailable() == 0)
         return false;
     const QString output = QString::fromLatin1(m_line.read(m_line.bytesAvailable()));
-    m_line.clear();
+    m_line.clearInput();
     if (output.size() <= 3 || !output.toLower().contains(QLatin1String("ba")))
         return false;
     m_dialogs.message(latin(Text::PowerOnFault).arg(output.trimmed()), latin(Text::Corvane), Icon::Warning);

@@ -131,6 +131,8 @@ void RadioProtocol::logRecord(const QString &line)
 
 bool RadioProtocol::sendEsc() { return send(QByteArray(1, Esc)); }
 
+// Before the command, what the last transfer wrote (its last acknowledgement and closing ESC)
+// must reach the radio: only the input is dropped, once the output has drained.
 int RadioProtocol::RadioExecute(char cmd)
 {
     m_state.fUserBreak = false;
@@ -138,7 +140,8 @@ int RadioProtocol::RadioExecute(char cmd)
 
     while (m_line.bytesAvailable() > 0)
         m_line.read(m_line.bytesAvailable());
-    m_line.clear();
+    drainLine(m_line, QDeadlineTimer(m_deadlines.drainMs), m_state.fUserBreak);
+    m_line.clearInput();
 
     m_state.lastCommand = cmd;
     if (!send(QByteArray(1, Esc) + cmd))

@@ -49,7 +49,7 @@ constexpr quint8 ParityNone = 1;
 constexpr quint8 ParityOdd = 2;
 constexpr quint8 ParityEven = 3;
 
-constexpr quint8 PurgeBothBuffers = 3;
+constexpr quint8 PurgeReceiveBuffer = 1; // what the server's port received
 
 constexpr quint8 ModemCtsChanged = 0x01;
 constexpr quint8 ModemCts = 0x10;
@@ -525,11 +525,11 @@ QByteArray Rfc2217Line::read(qint64 maxSize)
 
 qint64 Rfc2217Line::bytesToWrite() const { return m_socket ? m_socket->bytesToWrite() : 0; }
 
-void Rfc2217Line::clear()
+void Rfc2217Line::clearInput()
 {
     m_input.clear();
     if (isOpen())
-        sendComPort(ComPort::PurgeData, bytes({ ComPort::PurgeBothBuffers }));
+        sendComPort(ComPort::PurgeData, bytes({ ComPort::PurgeReceiveBuffer }));
 }
 
 bool Rfc2217Line::setRequestToSend(bool on)

@@ -36,9 +36,15 @@ public:
     virtual qint64 write(const QByteArray &data) = 0;
     virtual qint64 bytesAvailable() const = 0;
     virtual QByteArray read(qint64 maxSize) = 0;
+    // What was written and has not left yet: the program's buffer, and the device's queue where
+    // the device tells it.
     virtual qint64 bytesToWrite() const = 0;
-    // Drops what waits in the input and the output buffers.
-    virtual void clear() = 0;
+    // Returns once what left the device's queue has been sent, where a device keeps bytes that
+    // bytesToWrite() does not count (a serial adapter's own buffer); at once elsewhere.
+    virtual void waitForSent() { }
+    // Drops what was received and not yet read. Nothing drops what was written: the radio must
+    // see every byte of a transfer, its closing ESC too, or it stays inside the transfer.
+    virtual void clearInput() = 0;
 
     virtual bool setRequestToSend(bool on) = 0;
     virtual bool isRequestToSend() const = 0;

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SerialPortLine.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
+
 namespace {
 
 QSerialPort::Parity parityOf(SerialLine::Parity parity)
@@ -105,6 +110,27 @@ qint64 SerialPortLine::write(const QByteArray &data)
     if (written < 0)
         fail();
     return written;
+}
+
+qint64 SerialPortLine::bytesToWrite() const
+{
+    qint64 queued = 0;
+#ifdef Q_OS_UNIX
+    int kernel = 0;
+    if (m_port.isOpen() && ::ioctl(int(m_port.handle()), TIOCOUTQ, &kernel) == 0)
+        queued = kernel;
+#endif
+    return m_port.bytesToWrite() + queued;
+}
+
+void SerialPortLine::waitForSent()
+{
+#ifdef Q_OS_UNIX
+    if (m_port.isOpen())
+        ::tcdrain(int(m_port.handle()));
+#else
+    m_port.flush();
+#endif
 }
 
 bool SerialPortLine::setRequestToSend(bool on)

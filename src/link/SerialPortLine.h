@@ -30,8 +30,11 @@ public:
     qint64 write(const QByteArray &data) override;
     qint64 bytesAvailable() const override { return m_port.bytesAvailable(); }
     QByteArray read(qint64 maxSize) override { return m_port.read(maxSize); }
-    qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
-    void clear() override { m_port.clear(); }
+    // Qt's buffer and the kernel's output queue of the device.
+    qint64 bytesToWrite() const override;
+    // tcdrain(): the bytes the driver handed to the adapter leave it.
+    void waitForSent() override;
+    void clearInput() override { m_port.clear(QSerialPort::Input); }
 
     bool setRequestToSend(bool on) override;
     bool isRequestToSend() const override { return m_requestToSend; }

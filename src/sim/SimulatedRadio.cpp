@@ -178,12 +178,6 @@ QByteArray SimulatedRadio::read(qint64 maxSize)
     return bytes;
 }
 
-void SimulatedRadio::clear()
-{
-    m_input.clear();
-    m_toRadio.bytes.clear();
-}
-
 bool SimulatedRadio::setRequestToSend(bool on)
 {
     if (!m_open) {

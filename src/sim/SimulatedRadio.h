@@ -17,8 +17,7 @@
 // acknowledgements, sends its version text, erases, may carry the extended EEPROM, and leaves a
 // transfer on ESC. It is as strict as a radio: a command counts only after an ESC, an ESC in a
 // read ends it, and so does an acknowledgement that is wrong or does not come in time (or a
-// write's next byte that does not); what the program had not yet handed over when it cleared the
-// line is lost. Its bytes arrive at once (for tests) or paced at the line's baud rate. It can be
+// write's next byte that does not). Its bytes arrive at once (for tests) or paced at the line's baud rate. It can be
 // made to misbehave (setFault), and "sim:FILE" keeps its EEPROM contents in FILE.
 class SimulatedRadio : public SerialLine {
     Q_OBJECT
@@ -90,7 +89,7 @@ public:
     qint64 bytesAvailable() const override { return m_input.size(); }
     QByteArray read(qint64 maxSize) override;
     qint64 bytesToWrite() const override { return m_toRadio.bytes.size(); }
-    void clear() override;
+    void clearInput() override { m_input.clear(); }
 
     bool setRequestToSend(bool on) override;
     bool isRequestToSend() const override { return m_requestToSend; }
