@@ -24,6 +24,7 @@ class TestSerialPortLine : public QObject {
 private slots:
     void dataCrossesBothWays();
     void modemLinesOfPseudoTerminalFailWithText();
+    void clearingInputKeepsWhatWasWritten();
     void missingDeviceFailsWithText_data();
     void missingDeviceFailsWithText();
     void refusedSettingFailsAndLeavesPortClosed();
@@ -70,6 +71,23 @@ void TestSerialPortLine::modemLinesOfPseudoTerminalFailWithText()
     // The line still carries data.
     QCOMPARE(line.write("A"), 1);
     QCOMPARE(pty.receive(1), QByteArray("A"));
+}
+
+// A byte written just before the input is cleared still reaches the far end.
+void TestSerialPortLine::clearingInputKeepsWhatWasWritten()
+{
+    PseudoTerminal pty;
+    SerialPortLine line(pty.device());
+    QVERIFY(line.open(rawSettings()));
+    pty.send("stale");
+    const bool noBreak = false;
+    QVERIFY(waitUntil([&] { return line.bytesAvailable() == 5; }, QDeadlineTimer(10000), noBreak, &line));
+    QCOMPARE(line.write("\x1B"), 1);
+    line.clearInput();
+    QCOMPARE(line.bytesAvailable(), 0);
+    QVERIFY(drainLine(line, QDeadlineTimer(10000), noBreak));
+    QCOMPARE(line.bytesToWrite(), 0);
+    QCOMPARE(pty.receive(1), QByteArray("\x1B"));
 }
 
 void TestSerialPortLine::missingDeviceFailsWithText_data()
