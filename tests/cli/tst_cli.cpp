@@ -1742,12 +1742,10 @@ void TestCli::radioOverPseudoTerminal()
     const QString radioPath = dir->filePath("pty.sim");
     QVERIFY(radioFile(radioPath, holdsSetup ? setup : erased, ext));
 
-    if (arguments.contains("@IMAGE")) { // an image of the setup in the archive, read from another radio
+    if (arguments.contains("@IMAGE")) { // the setup's image in the archive, as a verify read it from another radio
         QVERIFY(radioFile(dir->filePath("other.sim"), setup, ext));
-        QCOMPARE(cliData({ "read-image", "--out", dir->filePath("other.bin"), "--port",
-                             "sim:" + dir->filePath("other.sim"), "--no-power" })
-                     .exitCode,
-            0);
+        const QStringList other { "--port", "sim:" + dir->filePath("other.sim"), "--no-power" };
+        QCOMPARE(cliData(QStringList { "verify", "--setup", QString::number(id) } + other).exitCode, 0);
         arguments.replaceInStrings("@IMAGE", cliData({ "images" }).outLines().value(0).section('\t', 0, 0));
     }
     RadioSimProcess radio;
