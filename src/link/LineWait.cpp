@@ -19,6 +19,7 @@ bool waitUntil(const std::function<bool()> &condition, const QDeadlineTimer &dea
     QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (line) {
         QObject::connect(line, &SerialLine::readyRead, &loop, &QEventLoop::quit);
+        QObject::connect(line, &SerialLine::bytesWritten, &loop, &QEventLoop::quit);
         QObject::connect(line, &SerialLine::clearToSendChanged, &loop, &QEventLoop::quit);
         QObject::connect(line, &SerialLine::errorOccurred, &loop, &QEventLoop::quit);
     }
@@ -38,6 +39,6 @@ bool drainLine(SerialLine &line, const QDeadlineTimer &deadline, const bool &use
     if (!waitUntil([&line] { return line.bytesToWrite() == 0 || !line.isOpen(); }, deadline, userBreak, &line))
         return false;
     if (line.isOpen())
-        line.waitForSent();
+        line.waitForSent(deadline);
     return true;
 }

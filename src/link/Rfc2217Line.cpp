@@ -186,6 +186,7 @@ bool Rfc2217Line::open(const Settings &settings)
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, &Rfc2217Line::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &Rfc2217Line::onReadyRead);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &SerialLine::bytesWritten);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &Rfc2217Line::onSocketError);
     connect(m_socket, &QTcpSocket::disconnected, this, &Rfc2217Line::onSocketError);
     m_phase = Phase::Negotiating;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -36,12 +37,12 @@ public:
     virtual qint64 write(const QByteArray &data) = 0;
     virtual qint64 bytesAvailable() const = 0;
     virtual QByteArray read(qint64 maxSize) = 0;
-    // What was written and has not left yet: the program's buffer, and the device's queue where
-    // the device tells it.
+    // What was written and has not left the program's buffer yet (bytesWritten() when it has).
     virtual qint64 bytesToWrite() const = 0;
-    // Returns once what left the device's queue has been sent, where a device keeps bytes that
-    // bytesToWrite() does not count (a serial adapter's own buffer); at once elsewhere.
-    virtual void waitForSent() { }
+    // Returns once what left the program's buffer has been sent by the device too (its queue in
+    // the kernel, an adapter's own buffer), or when the deadline passes; at once for a line
+    // without such a device.
+    virtual void waitForSent(const QDeadlineTimer &) { }
     // Drops what was received and not yet read. Nothing drops what was written: the radio must
     // see every byte of a transfer, its closing ESC too, or it stays inside the transfer.
     virtual void clearInput() = 0;
@@ -52,6 +53,7 @@ public:
 
 signals:
     void readyRead();
+    void bytesWritten();
     void clearToSendChanged(bool on);
     void errorOccurred(const QString &text);
 };

@@ -4,6 +4,7 @@
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -44,6 +45,7 @@ SerialPortLine::SerialPortLine(const QString &device, QObject *parent) : SerialL
     m_ctsPoll.setInterval(ClearToSendPollMs);
     connect(&m_ctsPoll, &QTimer::timeout, this, &SerialPortLine::pollClearToSend);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::readyRead);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialLine::bytesWritten);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPortLine::onPortError);
 }
 
@@ -112,23 +114,19 @@ qint64 SerialPortLine::write(const QByteArray &data)
     return written;
 }
 
-qint64 SerialPortLine::bytesToWrite() const
-{
-    qint64 queued = 0;
-#ifdef Q_OS_UNIX
-    int kernel = 0;
-    if (m_port.isOpen() && ::ioctl(int(m_port.handle()), TIOCOUTQ, &kernel) == 0)
-        queued = kernel;
-#endif
-    return m_port.bytesToWrite() + queued;
-}
-
-void SerialPortLine::waitForSent()
+void SerialPortLine::waitForSent(const QDeadlineTimer &deadline)
 {
 #ifdef Q_OS_UNIX
-    if (m_port.isOpen())
-        ::tcdrain(int(m_port.handle()));
+    const int fd = int(m_port.handle());
+    int queued = 0;
+    while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+        if (deadline.hasExpired())
+            return;
+        ::usleep(1000);
+    }
+    ::tcdrain(fd);
 #else
+    Q_UNUSED(deadline);
     m_port.flush();
 #endif
 }

@@ -30,10 +30,11 @@ public:
     qint64 write(const QByteArray &data) override;
     qint64 bytesAvailable() const override { return m_port.bytesAvailable(); }
     QByteArray read(qint64 maxSize) override { return m_port.read(maxSize); }
-    // Qt's buffer and the kernel's output queue of the device.
-    qint64 bytesToWrite() const override;
-    // tcdrain(): the bytes the driver handed to the adapter leave it.
-    void waitForSent() override;
+    qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
+    // Until the kernel's output queue of the device is empty (checked every millisecond: it
+    // holds the last few bytes written), then tcdrain() for what the adapter still holds. A
+    // queue that does not empty in time (output stopped by flow control) is left as it is.
+    void waitForSent(const QDeadlineTimer &deadline) override;
     void clearInput() override { m_port.clear(QSerialPort::Input); }
 
     bool setRequestToSend(bool on) override;

@@ -431,8 +431,11 @@ void SimulatedRadio::send(const QByteArray &bytes)
 
 void SimulatedRadio::enqueue(Wire &wire, const QByteArray &bytes)
 {
-    // The radio answers at the moment the byte it answers arrived, not when the tick noticed it.
-    const qint64 sentNs = m_answeringNs >= 0 ? m_answeringNs : m_clock.nsecsElapsed();
+    // The radio answers at the moment the byte it answers arrived, not when the tick noticed it;
+    // the program answers no sooner than the radio's last byte it was given arrived.
+    qint64 sentNs = m_answeringNs >= 0 ? m_answeringNs : m_clock.nsecsElapsed();
+    if (&wire == &m_toRadio)
+        sentNs = qMax(sentNs, m_toLine.lastArrivedNs);
     if (wire.bytes.isEmpty())
         wire.headArrivesNs = qMax(wire.lastArrivedNs, sentNs) + m_byteNs;
     wire.bytes.append(bytes);
@@ -440,19 +443,24 @@ void SimulatedRadio::enqueue(Wire &wire, const QByteArray &bytes)
         m_tick.start();
 }
 
-// Moves every byte whose time has come across the line, in both directions.
+// Moves every byte whose time has come across the line, in both directions: those due before
+// the middle of the next tick go now, so that on average a byte is neither late nor early.
 void SimulatedRadio::deliverDue()
 {
-    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 now = m_clock.nsecsElapsed() + TickMs * 500000;
+    bool taken = false;
     while (!m_toRadio.bytes.isEmpty() && m_toRadio.headArrivesNs <= now) {
         const char byte = m_toRadio.bytes.front();
         m_toRadio.bytes.remove(0, 1);
         m_toRadio.lastArrivedNs = m_toRadio.headArrivesNs;
         m_toRadio.headArrivesNs += m_byteNs;
         m_answeringNs = m_toRadio.lastArrivedNs;
+        taken = true;
         receive(byte);
     }
     m_answeringNs = -1;
+    if (taken && m_toRadio.bytes.isEmpty())
+        emit bytesWritten();
     const qsizetype before = m_input.size();
     while (!m_toLine.bytes.isEmpty() && m_toLine.headArrivesNs <= now) {
         m_input.append(m_toLine.bytes.front());
