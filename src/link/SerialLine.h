@@ -33,6 +33,9 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString errorString() const = 0;
+    // The last open failed because another process holds the port, under this name or another
+    // (a link to the device, another spelling of a file): a line locks what it opened.
+    virtual bool heldElsewhere() const { return false; }
 
     virtual qint64 write(const QByteArray &data) = 0;
     virtual qint64 bytesAvailable() const = 0;

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SerialPortLine.h"
 
+#include "Latin.h"
+#include "PortTexts.h"
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -61,6 +66,7 @@ bool SerialPortLine::open(const Settings &settings)
     if (m_port.isOpen())
         return true;
     m_openError = QSerialPort::NoError;
+    m_heldElsewhere = false;
     if (m_device.isEmpty()) { // QSerialPort refuses it with the text "No error"
         m_errorString = QStringLiteral("no serial device named");
         return false;
@@ -68,6 +74,10 @@ bool SerialPortLine::open(const Settings &settings)
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_openError = m_port.error();
         return fail();
+    }
+    if (!lockDevice()) {
+        m_port.close();
+        return false;
     }
     if (!m_port.setBaudRate(settings.baud) || !m_port.setParity(parityOf(settings.parity))
         || !m_port.setDataBits(QSerialPort::DataBits(settings.dataBits))
@@ -88,6 +98,19 @@ bool SerialPortLine::open(const Settings &settings)
     m_requestToSend = pins.testFlag(QSerialPort::RequestToSendSignal);
     m_ctsPoll.start();
     pollClearToSend();
+    return true;
+}
+
+bool SerialPortLine::lockDevice()
+{
+#ifdef Q_OS_UNIX
+    if (::flock(int(m_port.handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        m_heldElsewhere = true;
+        m_openError = QSerialPort::PermissionError;
+        m_errorString = latin(PortTexts::Locked);
+        return false;
+    }
+#endif
     return true;
 }
 

@@ -26,6 +26,7 @@ public:
     QString errorString() const override { return m_errorString; }
     // Why the last open failed; NoError after one that worked.
     QSerialPort::SerialPortError openError() const { return m_openError; }
+    bool heldElsewhere() const override { return m_heldElsewhere; }
 
     qint64 write(const QByteArray &data) override;
     qint64 bytesAvailable() const override { return m_port.bytesAvailable(); }
@@ -43,6 +44,9 @@ public:
 
 private:
     bool fail();
+    // An exclusive lock of the device itself (flock), whatever name it was opened by; it holds
+    // for root too, whom the terminal's exclusive mode does not stop.
+    bool lockDevice();
     void onPortError(QSerialPort::SerialPortError error);
     void pollClearToSend();
 
@@ -51,6 +55,7 @@ private:
     QTimer m_ctsPoll;
     QString m_errorString;
     QSerialPort::SerialPortError m_openError = QSerialPort::NoError;
+    bool m_heldElsewhere = false;
     bool m_requestToSend = false;
     bool m_clearToSend = false;
 };

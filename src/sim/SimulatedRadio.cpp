@@ -1,10 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimulatedRadio.h"
 
+#include "Latin.h"
+#include "PortTexts.h"
 #include "RadioCommands.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 using namespace RadioCommand;
 
@@ -68,7 +79,11 @@ SimulatedRadio::SimulatedRadio(const QString &portName, Delivery delivery, QObje
     connect(&m_answerWait, &QTimer::timeout, this, &SimulatedRadio::answerTimedOut);
 }
 
-SimulatedRadio::~SimulatedRadio() { save(); }
+SimulatedRadio::~SimulatedRadio()
+{
+    save();
+    unlockFile();
+}
 
 void SimulatedRadio::setPoweredOn(bool on)
 {
@@ -126,21 +141,70 @@ void SimulatedRadio::save()
         m_errorString = file.errorString();
 }
 
+// The lock lives in a file of its own: a save replaces FILE itself.
+bool SimulatedRadio::lockFile()
+{
+    m_heldElsewhere = false;
+#ifdef Q_OS_UNIX
+    if (m_file.isEmpty())
+        return true;
+    const QByteArray lock = QFile::encodeName(simFileIdentity(m_file) + QStringLiteral(".lock"));
+    m_lock = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lock < 0) {
+        m_errorString = QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(lock), qt_error_string(errno));
+        return false;
+    }
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    m_heldElsewhere = errno == EWOULDBLOCK;
+    m_errorString = m_heldElsewhere ? latin(PortTexts::Locked) : qt_error_string(errno);
+    ::close(m_lock);
+    m_lock = -1;
+    return false;
+#else
+    return true;
+#endif
+}
+
+QString SimulatedRadio::simFileIdentity(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath(); // empty while the file does not exist
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 bool SimulatedRadio::open(const Settings &settings)
 {
     if (m_open)
         return true;
-    if (!load())
+    if (!lockFile())
         return false;
+    if (!load()) {
+        unlockFile();
+        return false;
+    }
     m_errorString.clear();
     m_byteNs = qint64(bitsPerCharacter(settings)) * 1000000000 / qMax(1, settings.baud);
     m_open = true;
     return true;
 }
 
+void SimulatedRadio::unlockFile()
+{
+#ifdef Q_OS_UNIX
+    if (m_lock >= 0)
+        ::close(m_lock);
+#endif
+    m_lock = -1;
+}
+
 void SimulatedRadio::close()
 {
     save();
+    unlockFile();
     m_open = false;
     m_refusing = false;
     m_requestToSend = false;

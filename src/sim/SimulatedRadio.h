@@ -53,10 +53,15 @@ public:
 
     // "sim" or "sim:FILE".
     static bool isSimName(const QString &portName);
+    // The one name of a radio's file, however it is spelt (relative, through links, with ".."):
+    // its canonical path, also before the file exists.
+    static QString simFileIdentity(const QString &file);
 
     explicit SimulatedRadio(Delivery delivery = Delivery::AtOnce, QObject *parent = nullptr);
     // portName "sim" keeps the EEPROMs in memory only; "sim:FILE" loads them from FILE on
-    // open() and stores them there again after every write and erase and on close().
+    // open() and stores them there again after every write and erase and on close(). While
+    // open, it holds a lock on FILE (FILE.lock beside it), so that no other process serves the
+    // same radio by any spelling of its name.
     SimulatedRadio(const QString &portName, Delivery delivery, QObject *parent = nullptr);
     ~SimulatedRadio() override;
 
@@ -84,6 +89,7 @@ public:
     void close() override;
     bool isOpen() const override { return m_open; }
     QString errorString() const override { return m_errorString; }
+    bool heldElsewhere() const override { return m_heldElsewhere; }
 
     qint64 write(const QByteArray &data) override;
     qint64 bytesAvailable() const override { return m_input.size(); }
@@ -110,6 +116,8 @@ private:
         qint64 lastArrivedNs = 0;
     };
 
+    bool lockFile();
+    void unlockFile();
     bool load();
     void save();
 
@@ -142,6 +150,8 @@ private:
     Delivery m_delivery;
     bool m_open = false;
     QString m_errorString;
+    int m_lock = -1; // the descriptor that holds FILE's lock
+    bool m_heldElsewhere = false;
     qint64 m_byteNs = 0;
 
     QByteArray m_input;

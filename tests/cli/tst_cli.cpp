@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -1867,6 +1868,21 @@ void TestCli::portFailuresExplainThemselves()
                        "connected to this port and switched on.")
             .arg(pty));
     QCOMPARE(QString::fromLocal8Bit(run.err).count(QStringLiteral("No radio answered")), 1);
+
+    // Another program holds the device (here the test, as corvane-cli locks it): refused under
+    // any of its names, also for root.
+    const int held = open(ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(held >= 0 && flock(held, LOCK_EX | LOCK_NB) == 0);
+    const auto release = qScopeGuard([held] { close(held); });
+    const QString link = dir->filePath("radio");
+    QVERIFY(QFile::link(pty, link));
+    run = cliData({ "version", "--port", link, "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        QStringList({ "corvane-cli: cannot open the port " + link + ": locked by another program",
+            "corvane-cli: " + link
+                + " is in use by another program (a terminal program, a modem manager or another Corvane). Close "
+                  "it and try again." }));
 }
 
 void TestCli::radioCommandChecksTheSetupFirst_data()

@@ -68,6 +68,7 @@ private slots:
     void advice();
     void missingDeviceListsThePorts();
     void portHeldByAnotherIsBusy();
+    void portHeldUnderAnotherNameIsBusy();
     void networkErrorNamesTheAddressOnce();
 };
 
@@ -198,8 +199,8 @@ void TestPortProblems::advice_data()
                                     << "There is no port /dev/ttyUSB0, and this computer has no serial port. Is the "
                                        "USB adapter plugged in?";
     QTest::newRow("busy") << Problem::Busy << deviceFile(true, true, "dialout", true) << none
-                          << "Another program holds /dev/ttyUSB0 (a terminal program, a modem manager or another "
-                             "Corvane). Close it and try again.";
+                          << "/dev/ttyUSB0 is in use by another program (a terminal program, a modem manager or "
+                             "another Corvane). Close it and try again.";
     QTest::newRow("no problem") << Problem::None << deviceFile(true, true, "dialout", true) << none << "";
 }
 
@@ -236,6 +237,26 @@ void TestPortProblems::portHeldByAnotherIsBusy()
     SerialPortLine second(pty.device());
     QVERIFY(!second.open({}));
     QCOMPARE(PortProblems::adviceAfterOpen(second), QString::fromLatin1(PortTexts::Busy).arg(pty.device()));
+    first.close();
+    QVERIFY2(second.open({}), qPrintable(second.errorString()));
+}
+
+// Another name of the device (a link, as under /dev/serial/by-id) is the same port, also for
+// root, whom neither the device file's mode nor the terminal's exclusive mode stops.
+void TestPortProblems::portHeldUnderAnotherNameIsBusy()
+{
+    PseudoTerminal pty;
+    QTemporaryDir dir;
+    const QString link = dir.filePath("radio");
+    QVERIFY(QFile::link(pty.device(), link));
+    SerialPortLine first(pty.device());
+    QVERIFY2(first.open({}), qPrintable(first.errorString()));
+    SerialPortLine second(link);
+    QVERIFY(!second.open({}));
+    QCOMPARE(PortProblems::adviceAfterOpen(second),
+        link
+            + " is in use by another program (a terminal program, a modem manager or another Corvane). Close it and "
+              "try again.");
     first.close();
     QVERIFY2(second.open({}), qPrintable(second.errorString()));
 }

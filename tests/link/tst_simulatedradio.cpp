@@ -39,6 +39,7 @@ private slots:
     void fileKeepsBothEepromsBetweenRuns();
     void fileOfMainEepromOnlyHasNoExtended();
     void fileOfWrongSizeIsRefused();
+    void fileServesOneRadioAtATime();
     void pacedRadioRoundTrip();
     void radioGivesUpACutTransfer_data();
     void radioGivesUpACutTransfer();
@@ -118,6 +119,21 @@ void TestSimulatedRadio::fileOfWrongSizeIsRefused()
     QVERIFY(!radio.open(SerialLine::Settings()));
     QVERIFY(!radio.isOpen());
     QVERIFY(radio.errorString().contains(path));
+}
+
+// Two spellings of one file are one radio: while one line has it open, another is refused.
+void TestSimulatedRadio::fileServesOneRadioAtATime()
+{
+    QTemporaryDir dir;
+    SimulatedRadio first(SimulatedRadio::FilePrefix + dir.filePath("radio.eep"), SimulatedRadio::Delivery::AtOnce);
+    QVERIFY2(first.open(SerialLine::Settings()), qPrintable(first.errorString()));
+    SimulatedRadio second(SimulatedRadio::FilePrefix + dir.path() + "/./radio.eep", SimulatedRadio::Delivery::AtOnce);
+    QVERIFY(!second.open(SerialLine::Settings()));
+    QVERIFY(second.heldElsewhere());
+    QCOMPARE(second.errorString(), QStringLiteral("locked by another program"));
+    first.close();
+    QVERIFY2(second.open(SerialLine::Settings()), qPrintable(second.errorString()));
+    QVERIFY(!second.heldElsewhere());
 }
 
 // Paced bytes take their time on the line, and the transfers still come out right.
