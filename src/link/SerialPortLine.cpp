@@ -4,6 +4,9 @@
 #include "Latin.h"
 #include "PortTexts.h"
 
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <sys/file.h>
@@ -79,6 +82,7 @@ bool SerialPortLine::open(const Settings &settings)
         m_port.close();
         return false;
     }
+    useLowLatency();
     if (!m_port.setBaudRate(settings.baud) || !m_port.setParity(parityOf(settings.parity))
         || !m_port.setDataBits(QSerialPort::DataBits(settings.dataBits))
         || !m_port.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
@@ -112,6 +116,18 @@ bool SerialPortLine::lockDevice()
     }
 #endif
     return true;
+}
+
+void SerialPortLine::useLowLatency()
+{
+#ifdef Q_OS_LINUX
+    const int fd = int(m_port.handle());
+    serial_struct serial {};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY))
+        return;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &serial);
+#endif
 }
 
 void SerialPortLine::close()

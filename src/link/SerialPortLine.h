@@ -47,6 +47,10 @@ private:
     // An exclusive lock of the device itself (flock), whatever name it was opened by; it holds
     // for root too, whom the terminal's exclusive mode does not stop.
     bool lockDevice();
+    // The serial driver's low latency (ASYNC_LOW_LATENCY): a USB adapter passes each byte on at
+    // once instead of holding it up to its latency timer (16 ms on FTDI adapters, about half a
+    // second per transfer). A device that does not take the flag is used as it is.
+    void useLowLatency();
     void onPortError(QSerialPort::SerialPortError error);
     void pollClearToSend();
 

@@ -1805,7 +1805,7 @@ void TestCli::radioFailures()
         QVERIFY2(run.err.startsWith(message.toLocal8Bit()), run.err.constData());
 }
 
-// The same ports in both formats, seven columns a line.
+// The same ports in both formats, eight columns a line.
 void TestCli::ports()
 {
     const Run tsv = cli({ "ports" });
@@ -1819,10 +1819,12 @@ void TestCli::ports()
     QCOMPARE(lines.size(), array.size());
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
-        QCOMPARE(cells.size(), 7);
+        QCOMPARE(cells.size(), 8);
         const QJsonObject port = array[i].toObject();
         QCOMPARE(cells[0], port[QStringLiteral("device")].toString());
         QCOMPARE(cells[3], port[QStringLiteral("vendorId")].toString());
+        const QJsonValue latency = port[QStringLiteral("latencyMs")];
+        QCOMPARE(cells[7], latency.isNull() ? QString() : QString::number(latency.toInt()));
         QCOMPARE(port[QStringLiteral("usb")].toBool(), !cells[3].isEmpty());
     }
     const Run wrong = cli({ "ports", "--format", "csv" });

@@ -61,6 +61,7 @@ private slots:
     void usbAdaptersComeFirst_data();
     void usbAdaptersComeFirst();
     void stableNamesLeadToTheDevice();
+    void latencyOfAnAdapter();
     void deviceFileTellsWhoMayUseIt();
     void classify_data();
     void classify();
@@ -116,6 +117,29 @@ void TestPortProblems::stableNamesLeadToTheDevice()
     QCOMPARE(SerialPorts::stableNamesOf(device, byId), QStringList { a });
     QCOMPARE(SerialPorts::stableNamesOf(dir.filePath(QStringLiteral("ttyUSB9")), byId), QStringList {});
     QCOMPARE(SerialPorts::stableNamesOf(device, dir.filePath(QStringLiteral("no-folder"))), QStringList {});
+}
+
+// The kernel tells an FTDI adapter's latency timer beside the device; other devices have none.
+void TestPortProblems::latencyOfAnAdapter()
+{
+    QTemporaryDir dir;
+    for (const char *name : { "ttyUSB0", "ttyS0" }) {
+        QFile device(dir.filePath(QLatin1String(name)));
+        QVERIFY(device.open(QIODevice::WriteOnly));
+    }
+    const QString tty = dir.filePath(QStringLiteral("sys"));
+    QVERIFY(
+        QDir().mkpath(tty + QStringLiteral("/ttyUSB0/device")) && QDir().mkpath(tty + QStringLiteral("/ttyS0/device")));
+    QFile timer(tty + QStringLiteral("/ttyUSB0/device/latency_timer"));
+    QVERIFY(timer.open(QIODevice::WriteOnly) && timer.write("16\n") == 3);
+    timer.close();
+    const QString stable = dir.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("ttyUSB0")), stable));
+
+    QCOMPARE(SerialPorts::latencyOf(dir.filePath(QStringLiteral("ttyUSB0")), tty), 16);
+    QCOMPARE(SerialPorts::latencyOf(stable, tty), 16);
+    QCOMPARE(SerialPorts::latencyOf(dir.filePath(QStringLiteral("ttyS0")), tty), std::nullopt);
+    QCOMPARE(SerialPorts::latencyOf(dir.filePath(QStringLiteral("ttyUSB9")), tty), std::nullopt);
 }
 
 // The owner, the group and the group's permission come from the device file itself.
