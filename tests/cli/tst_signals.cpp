@@ -117,12 +117,13 @@ void TestSignals::signalEndsARadioCommand_data()
 {
     QTest::addColumn<QStringList>("command"); // SETUP and IMAGE filled in
     QTest::addColumn<QString>("operation"); // in the radio log
-    QTest::addColumn<int>("records"); // in the traffic log when the signal comes
+    QTest::addColumn<int>("records"); // in the traffic log, then a moment (ms), when the signal comes
+    QTest::addColumn<int>("moment");
     QTest::addColumn<bool>("partlyWritten");
     QTest::addColumn<QString>("shown"); // a message of the command's own, when it matters
 
     // The backup read is 32 records; a confirmed read two reads; a write and verify's read-back
-    // begins after the write's 32 records, a pause and the power cycled.
+    // begins after the write's 32 records, a pause of a second and the power cycled.
     const QString backupCut
         = "Corvane: The read of the radio's EEPROM before the write was cancelled, so nothing was written.";
     const struct {
@@ -130,22 +131,23 @@ void TestSignals::signalEndsARadioCommand_data()
         QStringList command;
         const char *operation;
         int records;
+        int moment;
         bool partlyWritten;
         QString shown;
     } commands[] = {
-        { "read, second read", { "--yes", "read", "--setup", "SETUP" }, "read", 40, false, {} },
-        { "write, backup", { "write", "--setup", "SETUP" }, "write", 10, false, backupCut },
-        { "write", { "write", "--setup", "SETUP" }, "write", 37, true, {} },
-        { "write and verify, before the read-back", { "write", "--setup", "SETUP", "--verify" }, "write", 64, false,
-            {} },
-        { "restore", { "restore", "--image", "IMAGE" }, "restore", 37, true, {} },
-        { "fleet row", { "fleet-row", "--setup", "SETUP" }, "fleet", 37, true, {} },
+        { "read, second read", { "--yes", "read", "--setup", "SETUP" }, "read", 40, 0, false, {} },
+        { "write, backup", { "write", "--setup", "SETUP" }, "write", 10, 0, false, backupCut },
+        { "write", { "write", "--setup", "SETUP" }, "write", 37, 0, true, {} },
+        { "write and verify, in the pause after the write", { "write", "--setup", "SETUP", "--verify" }, "write", 64,
+            300, false, {} },
+        { "restore", { "restore", "--image", "IMAGE" }, "restore", 37, 0, true, {} },
+        { "fleet row", { "fleet-row", "--setup", "SETUP" }, "fleet", 37, 0, true, {} },
     };
     for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
         for (const auto &c : commands) {
             QTest::addRow("%s, %s", signalName(signal), c.name)
                 << QStringList { QString::number(signal) } + c.command << QString::fromLatin1(c.operation) << c.records
-                << c.partlyWritten << c.shown;
+                << c.moment << c.partlyWritten << c.shown;
         }
     }
 }
@@ -155,6 +157,7 @@ void TestSignals::signalEndsARadioCommand()
     QFETCH(QStringList, command);
     QFETCH(QString, operation);
     QFETCH(int, records);
+    QFETCH(int, moment);
     QFETCH(bool, partlyWritten);
     QFETCH(QString, shown);
     const int signal = command.takeFirst().toInt();
@@ -171,6 +174,7 @@ void TestSignals::signalEndsARadioCommand()
 
     QProcess process;
     QVERIFY(startUntil(process, command, records));
+    QTest::qWait(moment);
     ::kill(pid_t(process.processId()), signal);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -182,6 +186,7 @@ void TestSignals::signalEndsARadioCommand()
     QVERIFY2(err.endsWith("corvane-cli: " + name + ": the radio is switched off\n"), qPrintable(err));
     QVERIFY2(err.contains(shown), qPrintable(err));
     QVERIFY2(!err.contains("--no-backup"), qPrintable(err));
+    QCOMPARE(err.contains("partly written EEPROM"), partlyWritten);
     if (partlyWritten) {
         const QString before = cli({ "images" }).out.section('\t', 0, 0); // the newest: the backup
         QVERIFY2(err.contains("Write Error !!!"), qPrintable(err));
