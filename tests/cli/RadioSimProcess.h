@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <utility>
+
 // corvane-radio-sim as a process of its own: its first line is where it serves the radio (a TCP
 // port, or with --pty the pseudo-terminal's device), each later line how one transfer ended
 // ("1 completed", "2 cut in record 7: no data in time").
