@@ -2,9 +2,12 @@
 #include "CliDialogs.h"
 
 #include "CliMessages.h"
+#include "InterruptWatch.h"
 
 #include <QStringList>
 
+#include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -67,7 +70,11 @@ QString prompt(UserDialogs::Buttons buttons, UserDialogs::Button defaultButton)
 
 } // namespace
 
-CliDialogs::CliDialogs(Answers answers, std::FILE *out, std::FILE *in) : m_answers(answers), m_out(out), m_in(in) { }
+CliDialogs::CliDialogs(Answers answers, std::FILE *out, std::FILE *in) : m_answers(answers), m_out(out), m_in(in)
+{
+    if (isatty(fileno(m_in)))
+        std::setvbuf(m_in, nullptr, _IONBF, 0);
+}
 
 void CliDialogs::message(const QString &text, const QString &title, Icon) { printLine(text, title); }
 
@@ -131,6 +138,20 @@ void CliDialogs::clearProgress()
     m_progressShown = false;
 }
 
+// A signal that ends the command answers too: poll() is never restarted after one. The
+// terminal's input is unbuffered, so that what poll() sees waiting is all there is.
+bool CliDialogs::readAnswer(char *line, int size)
+{
+    pollfd input { fileno(m_in), POLLIN, 0 };
+    while (InterruptWatch::caught() == 0) {
+        if (::poll(&input, 1, -1) > 0)
+            return std::fgets(line, size, m_in) != nullptr;
+        if (errno != EINTR)
+            return false;
+    }
+    return false;
+}
+
 // Asks until a button is named by its name or first letter; an empty line takes the default
 // button, the end of the input the answer of --no.
 UserDialogs::Button CliDialogs::askOnTerminal(Buttons buttons, Button defaultButton)
@@ -140,7 +161,7 @@ UserDialogs::Button CliDialogs::askOnTerminal(Buttons buttons, Button defaultBut
     for (;;) {
         std::fputs(promptText.constData(), m_out);
         std::fflush(m_out);
-        if (!std::fgets(line, sizeof line, m_in)) {
+        if (!readAnswer(line, sizeof line)) {
             std::fputc('\n', m_out);
             return noAnswer(buttons, defaultButton);
         }

@@ -12,6 +12,9 @@
 // texts are not printed; the progress of a transfer is, on one line updated in place, when the
 // output is a terminal. The error sound is silent.
 //
+// Ctrl-C (or SIGTERM, SIGHUP) while a radio command waits for an answer on the terminal answers
+// as the end of the input does.
+//
 // For buttons other than Yes and No, --yes takes the first of Yes, Ok, Ignore, Retry that the
 // question offers and --no the first of No, Cancel, Abort.
 class CliDialogs : public UserDialogs {
@@ -39,6 +42,8 @@ public:
 private:
     void printLine(const QString &text, const QString &title);
     Button askOnTerminal(Buttons buttons, Button defaultButton);
+    // A line of the terminal; false at the end of its input, or when a signal came first.
+    bool readAnswer(char *line, int size);
 
     Answers m_answers;
     bool m_progressShown = false;

@@ -25,6 +25,16 @@ constexpr const char *NotLogged = "the command was not entered in the radio log:
 constexpr const char *ReportNotWritten = "the report %1 was not written: %2";
 // A question answered No without asking, because standard input is not a terminal.
 constexpr const char *AnsweredNo = "answered No: not a terminal; use --yes";
+// A signal that ends a radio command (%1 its name, SIGINT), and the same signal again while the
+// command ends; without power control there is nothing to switch off. The radio log notes it.
+constexpr const char *Ending = "%1: ending the command and switching the radio off ...";
+constexpr const char *EndingWithoutPower = "%1: ending the command ...";
+constexpr const char *StillEnding = "%1: still switching the radio off, it takes a few seconds more ...";
+constexpr const char *StillEndingWithoutPower = "%1: still ending the command ...";
+constexpr const char *EndedBy = "ended by %1";
+// How the radio was left after a signal.
+constexpr const char *SwitchedOff = "%1: the radio is switched off";
+constexpr const char *StillOn = "%1: the radio did not switch off; switch it off by hand";
 // The progress of a transfer on a terminal (%1 the record, %2 the records of an image).
 constexpr const char *RecordProgress = "Record %1 of %2";
 // migrate (%1 the target as messages name it, %2 why).

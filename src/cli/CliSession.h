@@ -37,9 +37,9 @@ public:
     // The verify list, one line per difference, then their count.
     void printDifferences(const QStringList &differences);
 
-    // A radio command was ended by Ctrl-C.
-    void setInterrupted() { m_interrupted = true; }
-    bool interrupted() const { return m_interrupted; }
+    // A radio command was ended by a signal (SIGINT, SIGTERM, SIGHUP); 0: none.
+    void setSignal(int signal) { m_signal = signal; }
+    int signal() const { return m_signal; }
 
     // Prints "corvane-cli: TEXT" on standard error and returns the failure exit status.
     int fail(const QString &text);
@@ -50,5 +50,5 @@ private:
     QString m_dataDirOption;
     QString m_databaseOption;
     std::unique_ptr<SetupDatabase> m_database;
-    bool m_interrupted = false;
+    int m_signal = 0;
 };

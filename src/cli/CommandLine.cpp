@@ -491,5 +491,5 @@ int runCommandLine(const QStringList &words)
     CliSession session(
         answers, options.value(QStringLiteral("--data-dir")), options.value(QStringLiteral("--database")));
     const int status = command->run(session, parsed.arguments);
-    return session.interrupted() ? ExitInterrupted : status;
+    return session.signal() ? ExitSignal + session.signal() : status;
 }

@@ -9,7 +9,9 @@
 
 class CliSession;
 
-enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitInterrupted = 130 };
+// After a signal that ended a radio command the exit status is ExitSignal plus its number: 130
+// for SIGINT, 143 for SIGTERM, 129 for SIGHUP.
+enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitSignal = 128 };
 
 // The options that several commands take.
 namespace Option {

@@ -249,7 +249,8 @@ constexpr CommandSpec commands[] = {
     { "version", CLI_RADIO_OPTIONS, CliRadio::version, "Prints the radio's software version." },
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt, "Checks whether the radio has an extended EEPROM." },
     { "ports", "[--format tsv|json]", PortCommands::ports,
-        "Lists the machine's serial ports with their description, maker, USB IDs, serial number and stable name." },
+        "Lists the machine's serial ports with their description, maker, USB IDs, serial number, stable name and "
+        "latency timer (ms, where the kernel tells it)." },
     { "fleet", "--plan FILE [--jobs N] [--continuous] [--resume] [--baud N] [--pulse MS] [--no-power] [--no-backup]",
         FleetCommands::fleet,
         "Programs many radios: the rows of different ports at once, those of one port one after the other; each "

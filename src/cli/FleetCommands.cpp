@@ -9,6 +9,7 @@
 #include "FleetRow.h"
 #include "FleetRunner.h"
 #include "RadioRun.h"
+#include "SerialLineFactory.h"
 #include "SetupRecords.h"
 
 #include <QCoreApplication>
@@ -246,6 +247,8 @@ int fleet(CliSession &session, const Arguments &arguments)
     const auto plan = FleetPlan::read(arguments.value(QStringLiteral("--plan")), error);
     if (!plan)
         return session.fail(error);
+    if (const QString twice = plan->portNamedTwice(portIdentity); !twice.isEmpty())
+        return session.fail(twice);
     QString dir;
     SetupDatabase *database = session.database();
     if (!database || !session.dataDirectory(dir))

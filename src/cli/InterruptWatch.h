@@ -3,30 +3,41 @@
 
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
 
+#include <functional>
 #include <memory>
 
-// Ctrl-C (SIGINT) while a radio command runs: the signal handler only writes a byte into a pipe;
-// the event loop, which every wait of the radio link runs, reads it and sets the flag that
-// Cancel sets in the window. The break stays set for the rest of the command, so that every
-// later wait ends too. Only one watch is installed at a time; the previous handler comes back
-// when it goes.
+struct LinkState;
+
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP while a radio command runs: the signal handler only writes
+// the signal's number into a pipe; the event loop, which every wait of the radio link runs,
+// reads it and ends the command as Cancel does in the window (LinkState::cancelled, with
+// fUserBreak), at once. The first signal does that and is told (first); every later one is
+// only answered (again), so that the radio is still switched off. Only one watch is installed
+// at a time; the previous handlers come back when it goes.
 class InterruptWatch : public QObject {
     Q_OBJECT
 
 public:
-    // userBreak: the session's fUserBreak.
-    explicit InterruptWatch(bool &userBreak, QObject *parent = nullptr);
+    explicit InterruptWatch(LinkState &state, QObject *parent = nullptr);
     ~InterruptWatch() override;
 
-    bool interrupted() const { return m_interrupted; }
+    // The first signal that came, counting one that the event loop has not seen yet; 0 while
+    // none did.
+    int received();
+    std::function<void(int signal)> first;
+    std::function<void(int signal)> again;
+
+    // "SIGINT", "SIGTERM", "SIGHUP".
+    static QString signalName(int signal);
+    // The last signal that the installed watch caught, as its handler saw it (also while the
+    // event loop does not run); 0 when none did.
+    static int caught();
 
 private:
     void onSignal();
 
-    bool &m_userBreak;
-    bool m_interrupted = false;
+    LinkState &m_state;
+    int m_signal = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    QTimer m_holdBreak;
 };

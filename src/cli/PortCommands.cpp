@@ -31,7 +31,8 @@ QString cell(const QString &text)
 QString tsvLine(const SerialPortEntry &port)
 {
     return QStringList { port.device, cell(port.description), cell(port.manufacturer), usbId(port.vendorId),
-        usbId(port.productId), cell(port.serialNumber), port.stableNames.join(QLatin1Char(' ')) }
+        usbId(port.productId), cell(port.serialNumber), port.stableNames.join(QLatin1Char(' ')),
+        port.latencyMs ? QString::number(*port.latencyMs) : QString() }
         .join(QLatin1Char('\t'));
 }
 
@@ -46,6 +47,7 @@ QJsonObject jsonObject(const SerialPortEntry &port)
         { QStringLiteral("productId"), idValue(port.productId) },
         { QStringLiteral("serialNumber"), port.serialNumber },
         { QStringLiteral("stableNames"), QJsonArray::fromStringList(port.stableNames) },
+        { QStringLiteral("latencyMs"), port.latencyMs ? QJsonValue(*port.latencyMs) : QJsonValue() },
         { QStringLiteral("usb"), port.isUsb() },
     };
 }

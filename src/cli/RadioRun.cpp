@@ -50,10 +50,25 @@ std::optional<int> RadioRun::checkOptions()
     return ExitUsage;
 }
 
+// What a signal does is said at once; what it ends runs in the event loop.
+void RadioRun::watchSignals()
+{
+    m_interrupt = std::make_unique<InterruptWatch>(m_radio.state());
+    const auto say = [this](const char *withPower, const char *without) {
+        return [this, withPower, without](int signal) {
+            const bool power = m_started && !m_arguments.has(QStringLiteral("--no-power")) && ops().isRadioOn();
+            m_session.fail(text(power ? withPower : without).arg(InterruptWatch::signalName(signal)));
+        };
+    };
+    m_interrupt->first = say(CliMessages::Ending, CliMessages::EndingWithoutPower);
+    m_interrupt->again = say(CliMessages::StillEnding, CliMessages::StillEndingWithoutPower);
+}
+
 std::optional<int> RadioRun::start()
 {
     if (const auto wrong = checkOptions())
         return wrong;
+    watchSignals();
     SetupDatabase *database = m_session.database();
     if (!database)
         return ExitFailure;
@@ -99,7 +114,6 @@ std::optional<int> RadioRun::start()
     }
     m_radio.setPulseInterval(pulse);
     m_started = true;
-    m_interrupt = std::make_unique<InterruptWatch>(m_radio.state().fUserBreak);
 
     if (m_arguments.has(QStringLiteral("--no-power"))) {
         m_radio.setPowerControl(false);
@@ -110,10 +124,11 @@ std::optional<int> RadioRun::start()
     }
     if (m_byHand) {
         // Until someone switches a radio on at this cable.
-        const bool never = false;
-        waitUntil([&line] { return line.isClearToSend(); }, QDeadlineTimer::Forever, never, &line);
+        waitUntil([&line] { return line.isClearToSend(); }, QDeadlineTimer::Forever, m_radio.state().cancelled, &line);
+        if (!line.isClearToSend())
+            return ExitFailure;
     } else if (!ops().ToggleRadio()) {
-        return fail(text(PortTexts::NoRadioSwitchedOn).arg(*port));
+        return m_radio.state().cancelled ? ExitFailure : fail(text(PortTexts::NoRadioSwitchedOn).arg(*port));
     }
     if (ops().postPowerOnCheck())
         return ExitFailure;
@@ -128,41 +143,60 @@ int RadioRun::fail(const QString &text)
 
 int RadioRun::logged(int status, const EepromImages::Bytes *image, bool mainImage)
 {
-    return append(status, [&] { return m_audit.entry(status == ExitSuccess, image, mainImage); });
+    return append(status, [&](bool ok) { return m_audit.entry(ok, image, mainImage); });
 }
 
 int RadioRun::loggedRestore(int status)
 {
-    return append(status, [&] { return m_audit.restoreEntry(status == ExitSuccess, m_archive->lastRestored()); });
+    return append(status, [&](bool ok) { return m_audit.restoreEntry(ok, m_archive->lastRestored()); });
 }
 
-int RadioRun::append(int status, const std::function<RadioLogEntry()> &entry)
+int RadioRun::append(int status, const std::function<RadioLogEntry(bool ok)> &entry)
 {
     finish();
     if (!m_opening)
         return status;
+    const bool ok = status == ExitSuccess && !m_session.signal();
     SetupDatabase *database = m_session.database();
     QString error;
-    if (database && !m_audit.append(*database, entry(), error))
+    if (database && !m_audit.append(*database, entry(ok), error))
         m_session.fail(text(CliMessages::NotLogged).arg(error));
+    takeSignal();
     return status;
 }
 
+void RadioRun::takeSignal()
+{
+    if (!m_interrupt || m_session.signal() || !m_interrupt->received())
+        return;
+    m_session.setSignal(m_interrupt->received());
+    m_trail.note(text(CliMessages::EndedBy).arg(InterruptWatch::signalName(m_session.signal())));
+}
+
 // Says once when no radio answered any command; switches a radio that is on off, lets the
-// output drain and closes the port.
+// output drain and closes the port. After a signal these steps run whole: the radio is sent
+// ESC first (a read in the middle of a record ends there).
 void RadioRun::finish()
 {
     m_session.dialogs().clearProgress();
+    takeSignal();
     if (!m_radio.isOpen())
         return;
-    if (m_interrupt && m_interrupt->interrupted()) {
-        m_session.setInterrupted();
+    LinkState &state = m_radio.state();
+    const bool cancelled = state.cancelled;
+    if (cancelled) {
+        state.cancelled = false;
+        state.fUserBreak = false;
         m_radio.protocol()->sendEsc();
     }
     if (m_started && m_radio.protocol()->radioSilent())
         fail(text(PortTexts::NoRadioAnswered).arg(m_radio.line()->portName()));
     if (m_started && ops().isRadioOn())
         ops().ToggleRadio();
+    if (cancelled && m_started && !m_arguments.has(QStringLiteral("--no-power"))) {
+        const QString signal = InterruptWatch::signalName(m_session.signal());
+        m_session.fail(text(ops().isRadioOn() ? CliMessages::StillOn : CliMessages::SwitchedOff).arg(signal));
+    }
     m_radio.drain(DrainMs);
     m_radio.close();
 }

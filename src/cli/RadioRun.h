@@ -21,8 +21,9 @@ class CliSession;
 // One radio session for one command: the port opened, the radio switched on for the command
 // and off again afterwards, the output drained and the port closed; from the opening of the
 // port on, the command's row is appended to the radio log. Every image read whole goes into
-// the archive (and the backup before every write, unless --no-backup), and Ctrl-C ends the
-// command as Cancel does in the window.
+// the archive (and the backup before every write, unless --no-backup), and Ctrl-C, SIGTERM and
+// SIGHUP end the command as Cancel does in the window: at once, with the radio sent ESC and
+// switched off, the signal noted in the radio log, and the exit status 128 plus its number.
 class RadioRun {
 public:
     // operation: the command's name in the radio log.
@@ -53,10 +54,13 @@ public:
 
 private:
     std::optional<QString> portName();
+    void watchSignals();
+    // Takes a signal that came as the command's: the session's exit status and the log's note.
+    void takeSignal();
     // A failure of the command line's own, printed and kept for the radio log.
     int fail(const QString &text);
     void finish();
-    int append(int status, const std::function<RadioLogEntry()> &entry);
+    int append(int status, const std::function<RadioLogEntry(bool ok)> &entry);
 
     CliSession &m_session;
     const Arguments &m_arguments;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -113,6 +114,25 @@ std::optional<FleetPlan> FleetPlan::read(const QString &file, QString &error)
     }
     plan->path = QFileInfo(file).absoluteFilePath();
     return plan;
+}
+
+QString FleetPlan::portNamedTwice(const std::function<QString(const QString &port)> &identity) const
+{
+    QHash<QString, const FleetPlanRow *> first; // a port's one name to the first row that named it
+    for (const FleetPlanRow &row : rows) {
+        const FleetPlanRow *earlier = first.value(identity(row.port));
+        if (earlier && earlier->port != row.port)
+            return QStringLiteral("%1: line %2 (%3) and line %4 (%5) are the same port under two names; name it "
+                                  "alike, so that its rows run one after the other")
+                .arg(path)
+                .arg(earlier->line)
+                .arg(earlier->port)
+                .arg(row.line)
+                .arg(row.port);
+        if (!earlier)
+            first.insert(identity(row.port), &row);
+    }
+    return {};
 }
 
 QStringList FleetPlan::ports() const

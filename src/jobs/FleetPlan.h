@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One radio of a fleet plan: the port its cable is on, the setup it gets, what it must already
@@ -29,4 +30,8 @@ struct FleetPlan {
 
     // The ports, in the order in which the plan first names them.
     QStringList ports() const;
+    // Rows of one port run one after the other only when they name it alike: two names of one
+    // port (identity gives a port's one name) would run at once on one line. Empty when there
+    // are none; else the error, naming both lines.
+    QString portNamedTwice(const std::function<QString(const QString &port)> &identity) const;
 };

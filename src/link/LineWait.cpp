@@ -19,6 +19,7 @@ bool waitUntil(const std::function<bool()> &condition, const QDeadlineTimer &dea
     QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (line) {
         QObject::connect(line, &SerialLine::readyRead, &loop, &QEventLoop::quit);
+        QObject::connect(line, &SerialLine::bytesWritten, &loop, &QEventLoop::quit);
         QObject::connect(line, &SerialLine::clearToSendChanged, &loop, &QEventLoop::quit);
         QObject::connect(line, &SerialLine::errorOccurred, &loop, &QEventLoop::quit);
     }
@@ -31,4 +32,13 @@ bool waitUntil(const std::function<bool()> &condition, const QDeadlineTimer &dea
         tick.start(int(remaining < 0 ? PollMs : qMin(remaining, PollMs)));
         loop.exec();
     }
+}
+
+bool drainLine(SerialLine &line, const QDeadlineTimer &deadline, const bool &userBreak)
+{
+    if (!waitUntil([&line] { return line.bytesToWrite() == 0 || !line.isOpen(); }, deadline, userBreak, &line))
+        return false;
+    if (line.isOpen())
+        line.waitForSent(deadline);
+    return true;
 }

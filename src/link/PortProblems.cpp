@@ -76,6 +76,8 @@ QString advice(Problem problem, const QString &port, const DeviceFile &file, con
 
 QString adviceAfterOpen(const SerialLine &line)
 {
+    if (line.heldElsewhere())
+        return latin(PortTexts::Busy).arg(line.portName());
     const auto *serial = qobject_cast<const SerialPortLine *>(&line);
     if (!serial)
         return {};

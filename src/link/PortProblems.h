@@ -30,8 +30,9 @@ Problem classify(QSerialPort::SerialPortError error, const DeviceFile &file);
 // The advice for a problem with the port; existingPorts for a port that does not exist.
 QString advice(Problem problem, const QString &port, const DeviceFile &file, const QStringList &existingPorts);
 
-// The advice after a failed open of the line (empty when there is none to give): for a serial
-// device, from its error and its device file; other lines name their problem themselves.
+// The advice after a failed open of the line (empty when there is none to give): for a port
+// that another process holds, and for a serial device from its error and its device file;
+// other lines name their problem themselves.
 QString adviceAfterOpen(const SerialLine &line);
 
 // "PORT: REASON", the line's error text with its port named once (a network line names itself

@@ -18,8 +18,10 @@ constexpr const char *NoSuchPort = "There is no port %1. The serial ports of thi
 constexpr const char *NoPortAtAll
     = "There is no port %1, and this computer has no serial port. Is the USB adapter plugged in?";
 constexpr const char *Busy
-    = "Another program holds %1 (a terminal program, a modem manager or another Corvane). Close it and "
+    = "%1 is in use by another program (a terminal program, a modem manager or another Corvane). Close it and "
       "try again.";
+// The reason of a line whose port another process holds under any of its names.
+constexpr const char *Locked = "locked by another program";
 // A radio that did not switch on when the port that opened pulsed its power line.
 constexpr const char *NoRadioSwitchedOn = "No radio answered on %1: it did not switch on. Check that the radio is "
                                           "connected to this port and has power.";

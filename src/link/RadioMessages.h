@@ -43,5 +43,8 @@ constexpr const char *BackupFailed
     = "The radio's %1 could not be read and kept before the write, so nothing was written. To write "
       "without that backup, give corvane-cli --no-backup, or set fBackupBeforeWrite=0 in section QX40 "
       "of ostrand.ini.";
+// The same when the user's break ended that read.
+constexpr const char *BackupCancelled
+    = "The read of the radio's %1 before the write was cancelled, so nothing was written.";
 
 } // namespace RadioMessages

@@ -3,6 +3,7 @@
 
 #include "Latin.h"
 #include "LineWait.h"
+#include "LinkState.h"
 #include "RadioCommands.h"
 #include "RadioHooks.h"
 #include "RadioMessages.h"
@@ -27,10 +28,10 @@ QByteArray bytesOf(const EepromImages::Bytes &bytes)
 
 } // namespace
 
-RadioOperations::RadioOperations(SerialLine &line, RadioProtocol &protocol, EepromImages &images, UserDialogs &dialogs,
-    Sounds &sounds, const RadioHooks &hooks, QObject *parent)
-    : QObject(parent), m_line(line), m_protocol(protocol), m_images(images), m_dialogs(dialogs), m_sounds(sounds),
-      m_hooks(hooks)
+RadioOperations::RadioOperations(SerialLine &line, LinkState &state, RadioProtocol &protocol, EepromImages &images,
+    UserDialogs &dialogs, Sounds &sounds, const RadioHooks &hooks, QObject *parent)
+    : QObject(parent), m_line(line), m_state(state), m_protocol(protocol), m_images(images), m_dialogs(dialogs),
+      m_sounds(sounds), m_hooks(hooks)
 {
 }
 
@@ -64,7 +65,9 @@ bool RadioOperations::backUp(RadioImage::Origin origin, bool extended, std::opti
     if (m_lastBackup)
         return true;
     m_dialogs.errorSound();
-    m_dialogs.message(latin(Text::BackupFailed).arg(eepromName(extended)), latin(Text::Corvane), Icon::Warning);
+    m_dialogs.message(
+        latin(m_protocol.wasBroken() ? Text::BackupCancelled : Text::BackupFailed).arg(eepromName(extended)),
+        latin(Text::Corvane), Icon::Warning);
     return false;
 }
 
@@ -93,26 +96,30 @@ bool RadioOperations::writeBackedUp(const EepromImages::Bytes &bytes, bool exten
 
 void RadioOperations::pause(int ms)
 {
-    const bool noBreak = false;
-    waitUntil([] { return false; }, QDeadlineTimer(ms), noBreak);
+    waitUntil([] { return false; }, QDeadlineTimer(ms), m_state.cancelled);
 }
 
-// One phase of a pulse: the interval (bounded by the cap), then both buffers are cleared.
+// One phase of a pulse: the interval (bounded by the cap), then the input is cleared.
 void RadioOperations::pulsePhase()
 {
     pause(qMin(m_pulseIntervalMs, m_timings.pulsePhaseCapMs));
-    m_line.clear();
+    m_line.clearInput();
 }
 
 // Request-to-send goes high for one interval, low for one interval and high again; the radio
-// toggles its power and shows the new state on clear-to-send.
+// toggles its power and shows the new state on clear-to-send. A command being ended sends no
+// pulse, and ends one in its first phase before the line falls.
 bool RadioOperations::fTargetOn()
 {
+    if (m_state.cancelled)
+        return m_line.isClearToSend();
     const QString interval = QString::number(m_pulseIntervalMs);
     m_line.setRequestToSend(true);
     emit targetCaptionChanged(QStringLiteral("...") + interval);
     const bool before = m_line.isClearToSend();
     pulsePhase();
+    if (m_state.cancelled)
+        return m_line.isClearToSend();
 
     m_line.setRequestToSend(false);
     emit targetCaptionChanged(QStringLiteral("... ..."));
@@ -120,6 +127,8 @@ bool RadioOperations::fTargetOn()
 
     m_line.setRequestToSend(true);
     emit targetCaptionChanged(QStringLiteral("... ... ...") + interval);
+    // The falling edge went out: the radio's answer to it is awaited even while the command is
+    // being ended, so that its state is known.
     const bool noBreak = false;
     waitUntil(
         [&] { return m_line.isClearToSend() != before; }, QDeadlineTimer(m_timings.clearToSendMs), noBreak, &m_line);
@@ -128,11 +137,11 @@ bool RadioOperations::fTargetOn()
     emit radioOnChanged(on);
     if (on) {
         // The radio's power-on output stays in the input for the post-power-on check.
-        waitUntil(
-            [&] { return m_line.bytesAvailable() > 1; }, QDeadlineTimer(m_timings.powerOnOutputMs), noBreak, &m_line);
+        waitUntil([&] { return m_line.bytesAvailable() > 1; }, QDeadlineTimer(m_timings.powerOnOutputMs),
+            m_state.cancelled, &m_line);
         pause(m_timings.powerOnSettleMs);
     } else {
-        m_line.clear();
+        m_line.clearInput();
     }
     return on;
 }
@@ -155,7 +164,7 @@ bool RadioOperations::postPowerOnCheck()
     if (m_line.bytesAvailable() == 0)
         return false;
     const QString output = QString::fromLatin1(m_line.read(m_line.bytesAvailable()));
-    m_line.clear();
+    m_line.clearInput();
     if (output.size() <= 3 || !output.toLower().contains(QLatin1String("ba")))
         return false;
     m_dialogs.message(latin(Text::PowerOnFault).arg(output.trimmed()), latin(Text::Corvane), Icon::Warning);

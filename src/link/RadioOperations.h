@@ -13,6 +13,7 @@ class RadioProtocol;
 class SerialLine;
 class Sounds;
 class UserDialogs;
+struct LinkState;
 struct RadioHooks;
 
 // The radio commands that need no setup: switching the radio on and off by pulsing
@@ -22,6 +23,8 @@ struct RadioHooks;
 // agree. The commands on a setup put these steps together with the database, a layer above.
 // Every image read whole is handed to the keepImage hook; before every write and erase the
 // radio is read and that image kept, so that the write can be taken back (backupBeforeWrite).
+// While the command is being ended (LinkState::cancelled) every wait ends at once and no pulse
+// begins; a pulse already past its falling edge still ends, so that the radio's state shows.
 class RadioOperations : public QObject {
     Q_OBJECT
 
@@ -38,8 +41,8 @@ public:
     };
 
     // hooks: run around every command; they must outlive the operations.
-    RadioOperations(SerialLine &line, RadioProtocol &protocol, EepromImages &images, UserDialogs &dialogs,
-        Sounds &sounds, const RadioHooks &hooks, QObject *parent = nullptr);
+    RadioOperations(SerialLine &line, LinkState &state, RadioProtocol &protocol, EepromImages &images,
+        UserDialogs &dialogs, Sounds &sounds, const RadioHooks &hooks, QObject *parent = nullptr);
 
     void setTimings(const Timings &timings) { m_timings = timings; }
     const Timings &timings() const { return m_timings; }
@@ -85,11 +88,12 @@ public:
     std::optional<qint64> keepImage(
         RadioImage::Origin origin, bool extended, std::optional<qint64> setupId = std::nullopt);
     // Reads the radio and keeps the image as origin before a write or an erase; false, with
-    // BackupFailed shown, when that failed. True without a read when backups are off.
+    // BackupFailed shown, when that failed (BackupCancelled when a break ended it). True without a
+    // read when backups are off.
     bool backUp(RadioImage::Origin origin, bool extended, std::optional<qint64> setupId = std::nullopt);
     // The image kept by the last backup; none when there was none.
     std::optional<qint64> lastBackup() const { return m_lastBackup; }
-    // Waits ms while the event loop runs.
+    // Waits ms while the event loop runs; less when the command is being ended.
     void pause(int ms);
 
 signals:
@@ -101,6 +105,7 @@ private:
     void pulsePhase();
 
     SerialLine &m_line;
+    LinkState &m_state;
     RadioProtocol &m_protocol;
     EepromImages &m_images;
     UserDialogs &m_dialogs;

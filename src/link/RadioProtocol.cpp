@@ -87,6 +87,13 @@ void RadioProtocol::report(Failure failure, char cmd)
     m_dialogs.message(QString::fromLatin1(f.text), title, f.icon);
 }
 
+void RadioProtocol::brokenBy(char cmd)
+{
+    m_broken = true;
+    m_dialogs.errorSound();
+    report(Failure::UserBreak, cmd);
+}
+
 void RadioProtocol::reportLineFailure()
 {
     if (m_lineFailed)
@@ -110,8 +117,10 @@ RadioProtocol::Wait RadioProtocol::waitForByte(const QDeadlineTimer &deadline)
 {
     const bool ended = waitUntil(
         [this] { return m_line.bytesAvailable() > 0 || !m_line.isOpen(); }, deadline, m_state.fUserBreak, &m_line);
-    if (m_state.fUserBreak)
+    if (m_state.fUserBreak) {
+        m_broken = true;
         return Wait::Break;
+    }
     if (!ended)
         return Wait::Timeout;
     return m_line.bytesAvailable() > 0 ? Wait::Byte : Wait::LineLost;
@@ -131,14 +140,22 @@ void RadioProtocol::logRecord(const QString &line)
 
 bool RadioProtocol::sendEsc() { return send(QByteArray(1, Esc)); }
 
+// Before the command, what the last transfer wrote (its last acknowledgement and closing ESC)
+// must reach the radio: only the input is dropped, once the output has drained.
 int RadioProtocol::RadioExecute(char cmd)
 {
-    m_state.fUserBreak = false;
+    m_state.clearBreak();
     m_lineFailed = false;
+    m_broken = false;
+    if (m_state.cancelled) { // a command being ended sends nothing more
+        brokenBy(cmd);
+        return 0;
+    }
 
     while (m_line.bytesAvailable() > 0)
         m_line.read(m_line.bytesAvailable());
-    m_line.clear();
+    drainLine(m_line, QDeadlineTimer(m_deadlines.drainMs), m_state.fUserBreak);
+    m_line.clearInput();
 
     m_state.lastCommand = cmd;
     if (!send(QByteArray(1, Esc) + cmd))
@@ -151,8 +168,7 @@ int RadioProtocol::RadioExecute(char cmd)
     for (;;) {
         switch (waitForByte(deadline)) {
         case Wait::Break:
-            m_dialogs.errorSound();
-            report(Failure::UserBreak, cmd);
+            brokenBy(cmd);
             return 0;
         case Wait::Timeout:
             m_dialogs.errorSound();
@@ -209,7 +225,7 @@ bool RadioProtocol::RadioReadConfirmed(char cmd)
 bool RadioProtocol::readRecords(char cmd)
 {
     m_dialogs.showStatus(Status::Reading + QStringLiteral("00: "));
-    m_state.fUserBreak = false;
+    m_state.clearBreak();
 
     for (int r = 1; r <= RecordCount; ++r) {
         const QDeadlineTimer deadline(m_deadlines.recordMs);
@@ -266,7 +282,7 @@ bool RadioProtocol::RadioWrite(char cmd, const QByteArray &data)
 bool RadioProtocol::writeRecords(const QByteArray &data)
 {
     m_dialogs.showStatus(Status::Writing + QStringLiteral("00:"));
-    m_state.fUserBreak = false;
+    m_state.clearBreak();
     if (m_log)
         m_log->clearTerm();
 
@@ -315,7 +331,7 @@ QString RadioProtocol::RadioReadVersion()
         m_state.fBusy = false;
         return text;
     }
-    m_state.fUserBreak = false;
+    m_state.clearBreak();
     const QDeadlineTimer deadline(m_deadlines.versionMs);
     Wait wait = Wait::Byte;
     while ((wait = waitForByte(deadline)) == Wait::Byte) {

@@ -48,6 +48,8 @@ public:
     // The records of the last write that went out, whole or in part: after a failed write
     // the radio holds a partly written EEPROM unless this is 0.
     int recordsSent() const { return m_recordsSent; }
+    // True when the last command, or its transfer, ended by the user's break (fUserBreak).
+    bool wasBroken() const { return m_broken; }
     // True when a command waited in vain for its echo and none was ever echoed on this line:
     // no radio answers there.
     bool radioSilent() const { return m_echoTimeouts > 0 && m_echoes == 0; }
@@ -71,6 +73,8 @@ private:
     enum class Wait { Byte, Break, Timeout, LineLost };
 
     void report(Failure failure, char cmd = 0);
+    // The break ended the command cmd before its echo: "User Break".
+    void brokenBy(char cmd);
     // Once per transfer: the port's name and the line's reason.
     void reportLineFailure();
     bool send(const QByteArray &bytes);
@@ -88,6 +92,7 @@ private:
     CommLog *m_log;
     Deadlines m_deadlines;
     bool m_lineFailed = false; // the running transfer met a refused write or a closed line
+    bool m_broken = false;
     int m_recordsSent = 0;
     int m_echoes = 0;
     int m_echoTimeouts = 0;

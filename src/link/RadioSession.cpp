@@ -20,7 +20,7 @@ void RadioSession::attach(std::unique_ptr<SerialLine> line)
     m_line = std::move(line);
     m_protocol = std::make_unique<RadioProtocol>(*m_line, m_state, m_images, m_dialogs, &m_log);
     m_protocol->setDeadlines(m_deadlines);
-    m_ops = std::make_unique<RadioOperations>(*m_line, *m_protocol, m_images, m_dialogs, m_sounds, m_hooks);
+    m_ops = std::make_unique<RadioOperations>(*m_line, m_state, *m_protocol, m_images, m_dialogs, m_sounds, m_hooks);
     m_ops->setTimings(m_timings);
     m_ops->setPulseInterval(m_pulseIntervalMs);
     m_ops->setPowerControl(m_powerControl);

@@ -49,7 +49,7 @@ constexpr quint8 ParityNone = 1;
 constexpr quint8 ParityOdd = 2;
 constexpr quint8 ParityEven = 3;
 
-constexpr quint8 PurgeBothBuffers = 3;
+constexpr quint8 PurgeReceiveBuffer = 1; // what the server's port received
 
 constexpr quint8 ModemCtsChanged = 0x01;
 constexpr quint8 ModemCts = 0x10;
@@ -186,6 +186,7 @@ bool Rfc2217Line::open(const Settings &settings)
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, &Rfc2217Line::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &Rfc2217Line::onReadyRead);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &SerialLine::bytesWritten);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &Rfc2217Line::onSocketError);
     connect(m_socket, &QTcpSocket::disconnected, this, &Rfc2217Line::onSocketError);
     m_phase = Phase::Negotiating;
@@ -525,11 +526,11 @@ QByteArray Rfc2217Line::read(qint64 maxSize)
 
 qint64 Rfc2217Line::bytesToWrite() const { return m_socket ? m_socket->bytesToWrite() : 0; }
 
-void Rfc2217Line::clear()
+void Rfc2217Line::clearInput()
 {
     m_input.clear();
     if (isOpen())
-        sendComPort(ComPort::PurgeData, bytes({ ComPort::PurgeBothBuffers }));
+        sendComPort(ComPort::PurgeData, bytes({ ComPort::PurgeReceiveBuffer }));
 }
 
 bool Rfc2217Line::setRequestToSend(bool on)

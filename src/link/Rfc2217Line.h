@@ -21,10 +21,10 @@ class QTcpSocket;
 // has acknowledged every setting, or fails when the connection is refused, the server refuses
 // the option or a setting, or the deadline passes first. The event loop runs while it waits.
 //
-// Bytes 0xFF of the data are doubled on the wire in both directions. clear() drops the bytes
-// received so far and asks the server to purge both of its buffers; bytes already handed to
-// the socket still travel. isClearToSend() is false until the server has reported the state of
-// CTS. A connection lost after open() closes the line and emits errorOccurred().
+// Bytes 0xFF of the data are doubled on the wire in both directions. clearInput() drops the
+// bytes received so far and asks the server to purge its receive buffer (what its serial port
+// received and did not pass on yet); what was written still travels. isClearToSend() is false until the server has
+// reported the state of CTS. A connection lost after open() closes the line and emits errorOccurred().
 class Rfc2217Line : public SerialLine {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ public:
     qint64 bytesAvailable() const override { return m_input.size(); }
     QByteArray read(qint64 maxSize) override;
     qint64 bytesToWrite() const override;
-    void clear() override;
+    void clearInput() override;
 
     bool setRequestToSend(bool on) override;
     bool isRequestToSend() const override { return m_requestToSend; }

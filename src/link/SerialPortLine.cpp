@@ -1,6 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SerialPortLine.h"
 
+#include "Latin.h"
+#include "PortTexts.h"
+
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QSerialPort::Parity parityOf(SerialLine::Parity parity)
@@ -39,6 +53,7 @@ SerialPortLine::SerialPortLine(const QString &device, QObject *parent) : SerialL
     m_ctsPoll.setInterval(ClearToSendPollMs);
     connect(&m_ctsPoll, &QTimer::timeout, this, &SerialPortLine::pollClearToSend);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::readyRead);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialLine::bytesWritten);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPortLine::onPortError);
 }
 
@@ -54,6 +69,7 @@ bool SerialPortLine::open(const Settings &settings)
     if (m_port.isOpen())
         return true;
     m_openError = QSerialPort::NoError;
+    m_heldElsewhere = false;
     if (m_device.isEmpty()) { // QSerialPort refuses it with the text "No error"
         m_errorString = QStringLiteral("no serial device named");
         return false;
@@ -62,6 +78,11 @@ bool SerialPortLine::open(const Settings &settings)
         m_openError = m_port.error();
         return fail();
     }
+    if (!lockDevice()) {
+        m_port.close();
+        return false;
+    }
+    useLowLatency();
     if (!m_port.setBaudRate(settings.baud) || !m_port.setParity(parityOf(settings.parity))
         || !m_port.setDataBits(QSerialPort::DataBits(settings.dataBits))
         || !m_port.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
@@ -82,6 +103,31 @@ bool SerialPortLine::open(const Settings &settings)
     m_ctsPoll.start();
     pollClearToSend();
     return true;
+}
+
+bool SerialPortLine::lockDevice()
+{
+#ifdef Q_OS_UNIX
+    if (::flock(int(m_port.handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        m_heldElsewhere = true;
+        m_openError = QSerialPort::PermissionError;
+        m_errorString = latin(PortTexts::Locked);
+        return false;
+    }
+#endif
+    return true;
+}
+
+void SerialPortLine::useLowLatency()
+{
+#ifdef Q_OS_LINUX
+    const int fd = int(m_port.handle());
+    serial_struct serial {};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY))
+        return;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &serial);
+#endif
 }
 
 void SerialPortLine::close()
@@ -105,6 +151,23 @@ qint64 SerialPortLine::write(const QByteArray &data)
     if (written < 0)
         fail();
     return written;
+}
+
+void SerialPortLine::waitForSent(const QDeadlineTimer &deadline)
+{
+#ifdef Q_OS_UNIX
+    const int fd = int(m_port.handle());
+    int queued = 0;
+    while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+        if (deadline.hasExpired())
+            return;
+        ::usleep(1000);
+    }
+    ::tcdrain(fd);
+#else
+    Q_UNUSED(deadline);
+    m_port.flush();
+#endif
 }
 
 bool SerialPortLine::setRequestToSend(bool on)

@@ -20,7 +20,7 @@ QString SerialPortEntry::about() const
 
 namespace SerialPorts {
 
-QList<SerialPortEntry> list(const QString &stableNameFolder)
+QList<SerialPortEntry> list(const QString &stableNameFolder, const QString &ttyFolder)
 {
     QList<SerialPortEntry> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
@@ -34,6 +34,7 @@ QList<SerialPortEntry> list(const QString &stableNameFolder)
         if (info.hasProductIdentifier())
             port.productId = info.productIdentifier();
         port.stableNames = stableNamesOf(port.device, stableNameFolder);
+        port.latencyMs = latencyOf(port.device, ttyFolder);
         ports.append(port);
     }
     order(ports);
@@ -62,6 +63,17 @@ QStringList stableNamesOf(const QString &device, const QString &folder)
             names << path;
     }
     return names;
+}
+
+std::optional<int> latencyOf(const QString &device, const QString &ttyFolder)
+{
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    QFile timer(QDir(ttyFolder).filePath(name + QStringLiteral("/device/latency_timer")));
+    if (name.isEmpty() || !timer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool ok = false;
+    const int ms = QString::fromLatin1(timer.readAll()).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(ms) : std::nullopt;
 }
 
 QString defaultPort(const QList<SerialPortEntry> &ports)

@@ -5,6 +5,8 @@
 #include "SerialPortLine.h"
 #include "SimulatedRadio.h"
 
+#include <QFileInfo>
+
 std::unique_ptr<SerialLine> makeSerialLine(const QString &portName)
 {
     if (SimulatedRadio::isSimName(portName))
@@ -12,4 +14,15 @@ std::unique_ptr<SerialLine> makeSerialLine(const QString &portName)
     if (Rfc2217Line::isRfc2217Name(portName))
         return std::make_unique<Rfc2217Line>(portName);
     return std::make_unique<SerialPortLine>(portName);
+}
+
+QString portIdentity(const QString &portName)
+{
+    const QString prefix = QLatin1String(SimulatedRadio::FilePrefix);
+    if (portName.startsWith(prefix))
+        return prefix + SimulatedRadio::simFileIdentity(portName.mid(prefix.size()));
+    if (SimulatedRadio::isSimName(portName) || Rfc2217Line::isRfc2217Name(portName))
+        return portName;
+    const QString device = QFileInfo(portName).canonicalFilePath();
+    return device.isEmpty() ? portName : device;
 }

@@ -1,10 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimulatedRadio.h"
 
+#include "Latin.h"
+#include "PortTexts.h"
 #include "RadioCommands.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 using namespace RadioCommand;
 
@@ -19,6 +30,15 @@ constexpr int TickMs = 1;
 const QByteArray Noise = QByteArray("\x1BX\x00\xFF", 4);
 const char *const WriteRefusedText = "The line refused the write";
 const char *const LineClosedText = "The line was closed";
+
+// Why a transfer was cut.
+namespace Cut {
+const char *const Esc = "ESC";
+const char *const WrongAck = "wrong acknowledgement";
+const char *const NoAck = "no acknowledgement in time";
+const char *const NoData = "no data in time";
+const char *const PowerLost = "power lost";
+} // namespace Cut
 
 bool isExtCommand(char cmd) { return cmd == ReadExt || cmd == WriteExt || cmd == EraseExt || cmd == ProbeExt; }
 
@@ -55,9 +75,15 @@ SimulatedRadio::SimulatedRadio(const QString &portName, Delivery delivery, QObje
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(TickMs);
     connect(&m_tick, &QTimer::timeout, this, &SimulatedRadio::deliverDue);
+    m_answerWait.setSingleShot(true);
+    connect(&m_answerWait, &QTimer::timeout, this, &SimulatedRadio::answerTimedOut);
 }
 
-SimulatedRadio::~SimulatedRadio() { save(); }
+SimulatedRadio::~SimulatedRadio()
+{
+    save();
+    unlockFile();
+}
 
 void SimulatedRadio::setPoweredOn(bool on)
 {
@@ -115,25 +141,75 @@ void SimulatedRadio::save()
         m_errorString = file.errorString();
 }
 
+// The lock lives in a file of its own: a save replaces FILE itself.
+bool SimulatedRadio::lockFile()
+{
+    m_heldElsewhere = false;
+#ifdef Q_OS_UNIX
+    if (m_file.isEmpty())
+        return true;
+    const QByteArray lock = QFile::encodeName(simFileIdentity(m_file) + QStringLiteral(".lock"));
+    m_lock = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lock < 0) {
+        m_errorString = QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(lock), qt_error_string(errno));
+        return false;
+    }
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    m_heldElsewhere = errno == EWOULDBLOCK;
+    m_errorString = m_heldElsewhere ? latin(PortTexts::Locked) : qt_error_string(errno);
+    ::close(m_lock);
+    m_lock = -1;
+    return false;
+#else
+    return true;
+#endif
+}
+
+QString SimulatedRadio::simFileIdentity(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath(); // empty while the file does not exist
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 bool SimulatedRadio::open(const Settings &settings)
 {
     if (m_open)
         return true;
-    if (!load())
+    if (!lockFile())
         return false;
+    if (!load()) {
+        unlockFile();
+        return false;
+    }
     m_errorString.clear();
     m_byteNs = qint64(bitsPerCharacter(settings)) * 1000000000 / qMax(1, settings.baud);
     m_open = true;
     return true;
 }
 
+void SimulatedRadio::unlockFile()
+{
+#ifdef Q_OS_UNIX
+    if (m_lock >= 0)
+        ::close(m_lock);
+#endif
+    m_lock = -1;
+}
+
 void SimulatedRadio::close()
 {
     save();
+    unlockFile();
     m_open = false;
     m_refusing = false;
     m_requestToSend = false;
     m_tick.stop();
+    m_answerWait.stop();
     m_input.clear();
     m_toRadio.bytes.clear();
     m_toLine.bytes.clear();
@@ -166,12 +242,6 @@ QByteArray SimulatedRadio::read(qint64 maxSize)
     return bytes;
 }
 
-void SimulatedRadio::clear()
-{
-    m_input.clear();
-    m_toRadio.bytes.clear();
-}
-
 bool SimulatedRadio::setRequestToSend(bool on)
 {
     if (!m_open) {
@@ -191,6 +261,8 @@ bool SimulatedRadio::setRequestToSend(bool on)
 
 void SimulatedRadio::switchPower(bool on)
 {
+    if (inTransfer())
+        endTransfer(false, Mode::Idle, Cut::PowerLost);
     m_poweredOn = on;
     m_mode = Mode::Idle;
     m_toLine.bytes.clear();
@@ -213,6 +285,7 @@ void SimulatedRadio::receive(char byte)
     m_received.append(byte);
     if (!m_poweredOn)
         return;
+    m_answerWait.stop();
     switch (m_mode) {
     case Mode::Idle:
         if (byte == Esc)
@@ -223,10 +296,11 @@ void SimulatedRadio::receive(char byte)
             startCommand(byte);
         break;
     case Mode::Reading:
+        // The ESC that ends a transfer is not the one of the next command.
         if (byte == Esc) {
-            endTransfer(false, Mode::AwaitCommand);
+            endTransfer(false, Mode::Idle, Cut::Esc);
         } else if (quint8(byte) != m_expectedAck) {
-            endTransfer(false, Mode::Idle); // out of step: the radio gives up
+            endTransfer(false, Mode::Idle, Cut::WrongAck); // out of step: the radio gives up
         } else if (m_record == RecordCount) {
             endTransfer(true, Mode::Idle);
         } else {
@@ -239,7 +313,7 @@ void SimulatedRadio::receive(char byte)
         break;
     case Mode::Stalled:
         if (byte == Esc)
-            endTransfer(false, Mode::AwaitCommand);
+            endTransfer(false, Mode::Idle, Cut::Esc);
         break;
     }
 }
@@ -271,6 +345,7 @@ void SimulatedRadio::startCommand(char cmd)
     case WriteMain:
     case WriteExt:
         m_mode = Mode::Writing;
+        awaitAnswer();
         break;
     case ReadVersion:
         send(m_versionText);
@@ -313,6 +388,7 @@ void SimulatedRadio::sendRecord()
     if (faultHere(Fault::FlipBit))
         record[FlipAt] = char(record[FlipAt] ^ FlipMask);
     send(record);
+    awaitAnswer();
 }
 
 // Every byte of a write is data, an ESC too; the record ends with its sixteenth byte.
@@ -338,8 +414,10 @@ void SimulatedRadio::takeWriteByte(char byte)
         loseLineSoon();
         return;
     }
-    if (m_recordIn.size() < RecordSize)
+    if (m_recordIn.size() < RecordSize) {
+        awaitAnswer();
         return;
+    }
 
     if (faultHere(Fault::StallInRecord)) {
         m_mode = Mode::Stalled;
@@ -359,6 +437,7 @@ void SimulatedRadio::takeWriteByte(char byte)
         save();
     } else {
         ++m_record;
+        awaitAnswer();
     }
 }
 
@@ -378,10 +457,28 @@ void SimulatedRadio::loseLineSoon()
         Qt::QueuedConnection);
 }
 
-void SimulatedRadio::endTransfer(bool completed, Mode next)
+void SimulatedRadio::endTransfer(bool completed, Mode next, const char *reason)
 {
+    m_answerWait.stop();
     ++(completed ? m_completed : m_aborted);
     m_mode = next;
+    const QString account = completed
+        ? QStringLiteral("%1 completed").arg(QLatin1Char(m_cmd))
+        : QStringLiteral("%1 cut in record %2: %3").arg(QLatin1Char(m_cmd)).arg(m_record).arg(QLatin1String(reason));
+    m_transfers.append(account);
+    emit transferEnded(account);
+}
+
+void SimulatedRadio::awaitAnswer()
+{
+    const qint64 onTheWayMs = m_toLine.bytes.size() * m_byteNs / 1000000;
+    m_answerWait.start(int(AnswerTimeoutMs + onTheWayMs));
+}
+
+void SimulatedRadio::answerTimedOut()
+{
+    if (inDataPhase())
+        endTransfer(false, Mode::Idle, m_mode == Mode::Reading ? Cut::NoAck : Cut::NoData);
 }
 
 void SimulatedRadio::send(const QByteArray &bytes)
@@ -398,8 +495,11 @@ void SimulatedRadio::send(const QByteArray &bytes)
 
 void SimulatedRadio::enqueue(Wire &wire, const QByteArray &bytes)
 {
-    // The radio answers at the moment the byte it answers arrived, not when the tick noticed it.
-    const qint64 sentNs = m_answeringNs >= 0 ? m_answeringNs : m_clock.nsecsElapsed();
+    // The radio answers at the moment the byte it answers arrived, not when the tick noticed it;
+    // the program answers no sooner than the radio's last byte it was given arrived.
+    qint64 sentNs = m_answeringNs >= 0 ? m_answeringNs : m_clock.nsecsElapsed();
+    if (&wire == &m_toRadio)
+        sentNs = qMax(sentNs, m_toLine.lastArrivedNs);
     if (wire.bytes.isEmpty())
         wire.headArrivesNs = qMax(wire.lastArrivedNs, sentNs) + m_byteNs;
     wire.bytes.append(bytes);
@@ -407,19 +507,24 @@ void SimulatedRadio::enqueue(Wire &wire, const QByteArray &bytes)
         m_tick.start();
 }
 
-// Moves every byte whose time has come across the line, in both directions.
+// Moves every byte whose time has come across the line, in both directions: those due before
+// the middle of the next tick go now, so that on average a byte is neither late nor early.
 void SimulatedRadio::deliverDue()
 {
-    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 now = m_clock.nsecsElapsed() + TickMs * 500000;
+    bool taken = false;
     while (!m_toRadio.bytes.isEmpty() && m_toRadio.headArrivesNs <= now) {
         const char byte = m_toRadio.bytes.front();
         m_toRadio.bytes.remove(0, 1);
         m_toRadio.lastArrivedNs = m_toRadio.headArrivesNs;
         m_toRadio.headArrivesNs += m_byteNs;
         m_answeringNs = m_toRadio.lastArrivedNs;
+        taken = true;
         receive(byte);
     }
     m_answeringNs = -1;
+    if (taken && m_toRadio.bytes.isEmpty())
+        emit bytesWritten();
     const qsizetype before = m_input.size();
     while (!m_toLine.bytes.isEmpty() && m_toLine.headArrivesNs <= now) {
         m_input.append(m_toLine.bytes.front());

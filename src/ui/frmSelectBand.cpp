@@ -52,7 +52,7 @@ frmSelectBand::frmSelectBand(SerialLine *line, QWidget *parent) : QDialog(parent
 void frmSelectBand::send(char command)
 {
     if (m_line && m_line->isOpen()) {
-        m_line->clear();
+        m_line->clearInput();
         m_line->write(QByteArray(1, command));
     }
     accept();

@@ -36,11 +36,7 @@ public:
     qint64 bytesAvailable() const override { return 0; }
     QByteArray read(qint64) override { return {}; }
     qint64 bytesToWrite() const override { return 0; }
-    void clear() override
-    {
-        ++clears;
-        sent.clear();
-    }
+    void clearInput() override { ++clears; }
     bool setRequestToSend(bool) override { return false; }
     bool isRequestToSend() const override { return false; }
     bool isClearToSend() const override { return false; }
@@ -748,7 +744,6 @@ void TestExtendedEditors::bandChooserSendsItsCharacter()
     QFETCH(QByteArray, sent);
     RecordingLine line;
     line.open({});
-    line.sent = "stale";
     frmSelectBand chooser(&line);
     QCOMPARE(chooser.windowTitle(), QString("Select"));
     chooser.show();

@@ -2,6 +2,7 @@
 #include "DatabaseLocation.h"
 #include "ImageFile.h"
 #include "PdfText.h"
+#include "RadioSimProcess.h"
 #include "SetupSchema.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -230,6 +232,8 @@ private slots:
     void radioImagesEraseVersionAndProbe();
     void radioLog();
     void radioOverRfc2217();
+    void radioOverPseudoTerminal_data();
+    void radioOverPseudoTerminal();
     void radioFailures_data();
     void radioFailures();
     void radioCommandChecksTheSetupFirst_data();
@@ -1732,6 +1736,101 @@ void TestCli::radioOverRfc2217()
     QCOMPARE(db.value("SELECT RadioType FROM List WHERE ID = ?", { target }).toString(), QStringLiteral("VHF1"));
 }
 
+void TestCli::radioOverPseudoTerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @SETUP, @TARGET, @IMAGE, @IN, @OUT, @PLAN and @PORT filled in
+    QTest::addColumn<bool>("holdsSetup"); // the radio holds the setup's image before, else it is erased
+    QTest::addColumn<QString>("after"); // what its main EEPROM holds afterwards: setup, erased
+    QTest::addColumn<QStringList>("transfers"); // as the radio saw them end
+
+    const QStringList port { "--port", "@PORT" };
+    const QString read = "1 completed";
+    const QString write = "2 completed";
+    QTest::newRow("read into a setup") << QStringList { "read", "--setup", "@TARGET" } + port << true << "setup"
+                                       << QStringList { read, read };
+    QTest::newRow("read-image") << QStringList { "read-image", "--out", "@OUT" } + port << true << "setup"
+                                << QStringList { read, read };
+    QTest::newRow("read-image, extended") << QStringList { "read-image", "--ext", "--out", "@OUT" } + port << true
+                                          << "setup" << QStringList { "4 completed", "4 completed" };
+    QTest::newRow("write with backup") << QStringList { "write", "--setup", "@SETUP" } + port << false << "setup"
+                                       << QStringList { read, write };
+    QTest::newRow("write and verify") << QStringList { "write", "--setup", "@SETUP", "--verify" } + port << false
+                                      << "setup" << QStringList { read, write, read };
+    QTest::newRow("write-image") << QStringList { "write-image", "--in", "@IN" } + port << false << "setup"
+                                 << QStringList { read, write };
+    QTest::newRow("erase") << QStringList { "erase" } + port << true << "erased" << QStringList { read };
+    QTest::newRow("restore") << QStringList { "restore", "--image", "@IMAGE" } + port << false << "setup"
+                             << QStringList { read, write, read };
+    QTest::newRow("fleet row") << QStringList { "fleet", "--plan", "@PLAN" } << false << "setup"
+                               << QStringList { read, write, read };
+}
+
+// Every command that runs transfers back to back, on the simulated radio behind a real
+// pseudo-terminal (without power control, which a pseudo-terminal lacks): the kernel's queues
+// lie between the program and the radio, and the radio gives up a transfer that the program
+// cuts short. Each transfer ends whole, and the radio holds what the command wrote.
+void TestCli::radioOverPseudoTerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, holdsSetup);
+    QFETCH(QString, after);
+    QFETCH(QStringList, transfers);
+    const qint64 id = newSetup("Fleet", "Radio 1");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+    }
+    const QString built = dir->filePath("built.bin");
+    QCOMPARE(cliData({ "build", "--setup", QString::number(id), "--out", built }).exitCode, 0);
+    const Bytes setup = readImage(built);
+    const Bytes erased = image({}, 0xFF);
+    const Bytes ext = image({ { 0, 0x21 }, { 511, 0x42 } }, 0x5A);
+    const auto radioFile = [](const QString &path, const Bytes &main, const Bytes &ext) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char *>(main.data()), 512) == 512
+            && file.write(reinterpret_cast<const char *>(ext.data()), 512) == 512;
+    };
+    const QString radioPath = dir->filePath("pty.sim");
+    QVERIFY(radioFile(radioPath, holdsSetup ? setup : erased, ext));
+
+    if (arguments.contains("@IMAGE")) { // the setup's image in the archive, as a verify read it from another radio
+        QVERIFY(radioFile(dir->filePath("other.sim"), setup, ext));
+        const QStringList other { "--port", "sim:" + dir->filePath("other.sim"), "--no-power" };
+        QCOMPARE(cliData(QStringList { "verify", "--setup", QString::number(id) } + other).exitCode, 0);
+        arguments.replaceInStrings("@IMAGE", cliData({ "images" }).outLines().value(0).section('\t', 0, 0));
+    }
+    RadioSimProcess radio;
+    QVERIFY2(radio.start({ "--pty", "--file", radioPath }), qPrintable(radio.errors()));
+    QFile plan(dir->filePath("plan.csv"));
+    QVERIFY(plan.open(QIODevice::WriteOnly));
+    plan.write(QStringLiteral("port,setup\n%1,%2\n").arg(radio.address()).arg(id).toUtf8());
+    plan.close();
+    const QString out = dir->filePath("out.bin");
+    arguments.replaceInStrings("@TARGET", QString::number(newSetup("Target", "empty")));
+    arguments.replaceInStrings("@SETUP", QString::number(id));
+    arguments.replaceInStrings("@PLAN", plan.fileName());
+    arguments.replaceInStrings("@PORT", radio.address());
+    arguments.replaceInStrings("@OUT", out);
+    arguments.replaceInStrings("@IN", built);
+
+    const Run run = cli(QStringList { "--data-dir", dataDir(), "--yes" } + arguments + QStringList { "--no-power" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(radio.transfers(transfers.size()), transfers);
+    QFile held(radioPath);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    const QByteArray bytes = held.readAll();
+    QCOMPARE(
+        bytes.left(512), QByteArray(reinterpret_cast<const char *>((after == "setup" ? setup : erased).data()), 512));
+    QCOMPARE(bytes.mid(512), QByteArray(reinterpret_cast<const char *>(ext.data()), 512));
+    if (arguments.contains(out))
+        QCOMPARE(readImage(out), arguments.contains("--ext") ? ext : setup);
+    if (arguments.first() == "read") {
+        DatabaseFile db(databasePath());
+        QCOMPARE(
+            db.value("SELECT RadioType FROM List WHERE ID = ?", { arguments[2] }).toString(), QStringLiteral("VHF1"));
+    }
+}
+
 void TestCli::radioFailures_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1756,7 +1855,7 @@ void TestCli::radioFailures()
         QVERIFY2(run.err.startsWith(message.toLocal8Bit()), run.err.constData());
 }
 
-// The same ports in both formats, seven columns a line.
+// The same ports in both formats, eight columns a line.
 void TestCli::ports()
 {
     const Run tsv = cli({ "ports" });
@@ -1770,10 +1869,12 @@ void TestCli::ports()
     QCOMPARE(lines.size(), array.size());
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
-        QCOMPARE(cells.size(), 7);
+        QCOMPARE(cells.size(), 8);
         const QJsonObject port = array[i].toObject();
         QCOMPARE(cells[0], port[QStringLiteral("device")].toString());
         QCOMPARE(cells[3], port[QStringLiteral("vendorId")].toString());
+        const QJsonValue latency = port[QStringLiteral("latencyMs")];
+        QCOMPARE(cells[7], latency.isNull() ? QString() : QString::number(latency.toInt()));
         QCOMPARE(port[QStringLiteral("usb")].toBool(), !cells[3].isEmpty());
     }
     const Run wrong = cli({ "ports", "--format", "csv" });
@@ -1819,6 +1920,21 @@ void TestCli::portFailuresExplainThemselves()
                        "connected to this port and switched on.")
             .arg(pty));
     QCOMPARE(QString::fromLocal8Bit(run.err).count(QStringLiteral("No radio answered")), 1);
+
+    // Another program holds the device (here the test, as corvane-cli locks it): refused under
+    // any of its names, also for root.
+    const int held = open(ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(held >= 0 && flock(held, LOCK_EX | LOCK_NB) == 0);
+    const auto release = qScopeGuard([held] { close(held); });
+    const QString link = dir->filePath("radio");
+    QVERIFY(QFile::link(pty, link));
+    run = cliData({ "version", "--port", link, "--no-power" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        QStringList({ "corvane-cli: cannot open the port " + link + ": locked by another program",
+            "corvane-cli: " + link
+                + " is in use by another program (a terminal program, a modem manager or another Corvane). Close "
+                  "it and try again." }));
 }
 
 void TestCli::radioCommandChecksTheSetupFirst_data()

@@ -408,12 +408,18 @@ void TestFleet::secondRadioOfAPort()
 
 void TestFleet::planErrors_data()
 {
-    QTest::addColumn<QString>("plan"); // SETUP: a setup that exists
+    QTest::addColumn<QString>("plan"); // SETUP: a setup that exists, DIR the test's folder, LINK a link to /dev/null
     QTest::addColumn<QString>("error"); // after "corvane-cli: PLAN: "
     QTest::newRow("missing setup") << "port,setup\nsim,SETUP\nsim,99\n"
                                    << "line 3: there is no setup with ID 99";
     QTest::newRow("bad field") << "port,setup\nsim,x\n"
                                << "line 2, column 2: 'x' is no setup ID";
+    const QString twice = "line %1 (%2) and line %3 (%4) are the same port under two names; name it alike, so that "
+                          "its rows run one after the other";
+    QTest::newRow("device and a link to it") << "port,setup\n/dev/null,SETUP\nsim,SETUP\nLINK,SETUP\n"
+                                             << twice.arg(2).arg("/dev/null").arg(4).arg("LINK");
+    QTest::newRow("two spellings of a radio's file") << "port,setup\nsim:DIR/a.sim,SETUP\nsim:DIR/./a.sim,SETUP\n"
+                                                     << twice.arg(2).arg("sim:DIR/a.sim").arg(3).arg("sim:DIR/./a.sim");
 }
 
 // A plan that is wrong stops the run before any radio is touched.
@@ -422,9 +428,12 @@ void TestFleet::planErrors()
     QFETCH(QString, plan);
     QFETCH(QString, error);
     const qint64 setup = newSetup("Fire", "FIRE01");
+    QVERIFY(QFile::link("/dev/null", path("null")));
+    for (QString *text : { &plan, &error })
+        text->replace("SETUP", QString::number(setup)).replace("DIR", dir->path()).replace("LINK", path("null"));
     QFile file(path("plan.csv"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(plan.replace("SETUP", QString::number(setup)).toUtf8());
+    file.write(plan.toUtf8());
     file.close();
     const Run run = cli({ "fleet", "--plan", file.fileName(), "--no-power" });
     QCOMPARE(run.exitCode, 1);

@@ -60,7 +60,7 @@ struct SessionRig {
     bool switchOn()
     {
         const bool on = ops().ToggleRadio();
-        radio.clear();
+        radio.clearInput();
         dialogs.clear();
         return on;
     }

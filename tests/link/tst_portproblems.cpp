@@ -61,6 +61,7 @@ private slots:
     void usbAdaptersComeFirst_data();
     void usbAdaptersComeFirst();
     void stableNamesLeadToTheDevice();
+    void latencyOfAnAdapter();
     void deviceFileTellsWhoMayUseIt();
     void classify_data();
     void classify();
@@ -68,6 +69,7 @@ private slots:
     void advice();
     void missingDeviceListsThePorts();
     void portHeldByAnotherIsBusy();
+    void portHeldUnderAnotherNameIsBusy();
     void networkErrorNamesTheAddressOnce();
 };
 
@@ -115,6 +117,29 @@ void TestPortProblems::stableNamesLeadToTheDevice()
     QCOMPARE(SerialPorts::stableNamesOf(device, byId), QStringList { a });
     QCOMPARE(SerialPorts::stableNamesOf(dir.filePath(QStringLiteral("ttyUSB9")), byId), QStringList {});
     QCOMPARE(SerialPorts::stableNamesOf(device, dir.filePath(QStringLiteral("no-folder"))), QStringList {});
+}
+
+// The kernel tells an FTDI adapter's latency timer beside the device; other devices have none.
+void TestPortProblems::latencyOfAnAdapter()
+{
+    QTemporaryDir dir;
+    for (const char *name : { "ttyUSB0", "ttyS0" }) {
+        QFile device(dir.filePath(QLatin1String(name)));
+        QVERIFY(device.open(QIODevice::WriteOnly));
+    }
+    const QString tty = dir.filePath(QStringLiteral("sys"));
+    QVERIFY(
+        QDir().mkpath(tty + QStringLiteral("/ttyUSB0/device")) && QDir().mkpath(tty + QStringLiteral("/ttyS0/device")));
+    QFile timer(tty + QStringLiteral("/ttyUSB0/device/latency_timer"));
+    QVERIFY(timer.open(QIODevice::WriteOnly) && timer.write("16\n") == 3);
+    timer.close();
+    const QString stable = dir.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("ttyUSB0")), stable));
+
+    QCOMPARE(SerialPorts::latencyOf(dir.filePath(QStringLiteral("ttyUSB0")), tty), 16);
+    QCOMPARE(SerialPorts::latencyOf(stable, tty), 16);
+    QCOMPARE(SerialPorts::latencyOf(dir.filePath(QStringLiteral("ttyS0")), tty), std::nullopt);
+    QCOMPARE(SerialPorts::latencyOf(dir.filePath(QStringLiteral("ttyUSB9")), tty), std::nullopt);
 }
 
 // The owner, the group and the group's permission come from the device file itself.
@@ -198,8 +223,8 @@ void TestPortProblems::advice_data()
                                     << "There is no port /dev/ttyUSB0, and this computer has no serial port. Is the "
                                        "USB adapter plugged in?";
     QTest::newRow("busy") << Problem::Busy << deviceFile(true, true, "dialout", true) << none
-                          << "Another program holds /dev/ttyUSB0 (a terminal program, a modem manager or another "
-                             "Corvane). Close it and try again.";
+                          << "/dev/ttyUSB0 is in use by another program (a terminal program, a modem manager or "
+                             "another Corvane). Close it and try again.";
     QTest::newRow("no problem") << Problem::None << deviceFile(true, true, "dialout", true) << none << "";
 }
 
@@ -236,6 +261,26 @@ void TestPortProblems::portHeldByAnotherIsBusy()
     SerialPortLine second(pty.device());
     QVERIFY(!second.open({}));
     QCOMPARE(PortProblems::adviceAfterOpen(second), QString::fromLatin1(PortTexts::Busy).arg(pty.device()));
+    first.close();
+    QVERIFY2(second.open({}), qPrintable(second.errorString()));
+}
+
+// Another name of the device (a link, as under /dev/serial/by-id) is the same port, also for
+// root, whom neither the device file's mode nor the terminal's exclusive mode stops.
+void TestPortProblems::portHeldUnderAnotherNameIsBusy()
+{
+    PseudoTerminal pty;
+    QTemporaryDir dir;
+    const QString link = dir.filePath("radio");
+    QVERIFY(QFile::link(pty.device(), link));
+    SerialPortLine first(pty.device());
+    QVERIFY2(first.open({}), qPrintable(first.errorString()));
+    SerialPortLine second(link);
+    QVERIFY(!second.open({}));
+    QCOMPARE(PortProblems::adviceAfterOpen(second),
+        link
+            + " is in use by another program (a terminal program, a modem manager or another Corvane). Close it and "
+              "try again.");
     first.close();
     QVERIFY2(second.open({}), qPrintable(second.errorString()));
 }

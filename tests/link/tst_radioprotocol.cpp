@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EchoMatcher.h"
+#include "LineWait.h"
 #include "LinkRig.h"
 #include "RadioCommands.h"
 
@@ -77,6 +78,7 @@ private slots:
     void userBreak();
     void escAbortLeavesRadioReady();
 
+    void backToBackTransfersEndWhole();
     void confirmedRead_data();
     void confirmedRead();
     void lineFailures_data();
@@ -457,6 +459,34 @@ void TestRadioProtocol::escAbortLeavesRadioReady()
     rig.radio.setFault(Fault::None);
     QVERIFY(rig.protocol.RadioRead(ReadMain));
     QCOMPARE(bytesOf(rig.images.EepImage.Data), testImage(10));
+}
+
+// Transfers back to back, as a confirmed read and a write after its backup run them, with the
+// bytes taking their time on the line: the last acknowledgement and the closing ESC of each
+// reach the radio before the next command, so that none is cut.
+void TestRadioProtocol::backToBackTransfersEndWhole()
+{
+    LinkState state;
+    EepromImages images;
+    ScriptedDialogs dialogs;
+    SimulatedRadio radio(SimulatedRadio::Delivery::Paced);
+    SerialLine::Settings settings;
+    settings.baud = 115200;
+    QVERIFY(radio.open(settings));
+    radio.setPoweredOn(true);
+    radio.read(radio.bytesAvailable());
+    RadioProtocol protocol(radio, state, images, dialogs);
+    copyInto(radio.mainEeprom(), testImage(12));
+
+    QVERIFY(protocol.RadioReadConfirmed(ReadMain));
+    QVERIFY(protocol.RadioWrite(WriteMain, testImage(13)));
+    QVERIFY(protocol.RadioReadConfirmed(ReadMain));
+    const bool noBreak = false;
+    QVERIFY(waitUntil([&] { return radio.bytesToWrite() == 0; }, QDeadlineTimer(5000), noBreak));
+    QCOMPARE(
+        radio.transfers(), QStringList({ "1 completed", "1 completed", "2 completed", "1 completed", "1 completed" }));
+    QCOMPARE(bytesOf(images.EepImage.Data), testImage(13));
+    QVERIFY(dialogs.shown.isEmpty());
 }
 
 void TestRadioProtocol::confirmedRead_data()

@@ -287,22 +287,23 @@ private slots:
         line.write("stale");
         QTRY_COMPARE_WITH_TIMEOUT(line.bytesAvailable(), qint64(5), EchoTimeoutMs);
 
-        line.clear();
+        line.clearInput();
         QCOMPARE(line.bytesAvailable(), qint64(0));
         line.write("fresh");
         QTRY_COMPARE_WITH_TIMEOUT(line.bytesAvailable(), qint64(5), EchoTimeoutMs);
         QCOMPARE(line.read(100), QByteArray("fresh"));
     }
 
-    void clearPurgesServerBuffers()
+    // Only the server's receive buffer: what was written must still reach the radio.
+    void clearPurgesServerReceiveBuffer()
     {
         ScriptedPeer peer(ScriptedPeer::agreeing(), true);
         Rfc2217Line line(peer.url());
         QVERIFY2(line.open({}), qPrintable(line.errorString()));
         peer.received.clear();
 
-        line.clear();
-        QTRY_COMPARE(peer.received, bytes({ 255, 250, 44, 12, 3, 255, 240 }));
+        line.clearInput();
+        QTRY_COMPARE(peer.received, bytes({ 255, 250, 44, 12, 1, 255, 240 }));
     }
 
     void reopensAfterClose()

@@ -7,9 +7,15 @@
 #include "ScriptedDialogs.h"
 #include "SerialPortLine.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +30,8 @@ class TestSerialPortLine : public QObject {
 private slots:
     void dataCrossesBothWays();
     void modemLinesOfPseudoTerminalFailWithText();
+    void clearingInputKeepsWhatWasWritten();
+    void serialPortOpensWithLowLatency();
     void missingDeviceFailsWithText_data();
     void missingDeviceFailsWithText();
     void refusedSettingFailsAndLeavesPortClosed();
@@ -70,6 +78,46 @@ void TestSerialPortLine::modemLinesOfPseudoTerminalFailWithText()
     // The line still carries data.
     QCOMPARE(line.write("A"), 1);
     QCOMPARE(pty.receive(1), QByteArray("A"));
+}
+
+// A byte written just before the input is cleared still reaches the far end.
+void TestSerialPortLine::clearingInputKeepsWhatWasWritten()
+{
+    PseudoTerminal pty;
+    SerialPortLine line(pty.device());
+    QVERIFY(line.open(rawSettings()));
+    pty.send("stale");
+    const bool noBreak = false;
+    QVERIFY(waitUntil([&] { return line.bytesAvailable() == 5; }, QDeadlineTimer(10000), noBreak, &line));
+    QCOMPARE(line.write("\x1B"), 1);
+    line.clearInput();
+    QCOMPARE(line.bytesAvailable(), 0);
+    QVERIFY(drainLine(line, QDeadlineTimer(10000), noBreak));
+    QCOMPARE(line.bytesToWrite(), 0);
+    QCOMPARE(pty.receive(1), QByteArray("\x1B"));
+}
+
+// A serial port whose driver takes the low-latency flag gets it (a pseudo-terminal, which has
+// none, opens as it is: every other test here). The flag is put back as it was.
+void TestSerialPortLine::serialPortOpensWithLowLatency()
+{
+    const QString device = QStringLiteral("/dev/ttyS0");
+    const int probe = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    serial_struct before {};
+    if (probe < 0 || ::ioctl(probe, TIOCGSERIAL, &before) != 0) {
+        if (probe >= 0)
+            ::close(probe);
+        QSKIP("no serial port with a driver's flags to use here");
+    }
+    const auto restore = qScopeGuard([&] {
+        ::ioctl(probe, TIOCSSERIAL, &before);
+        ::close(probe);
+    });
+    SerialPortLine line(device);
+    QVERIFY2(line.open(rawSettings()), qPrintable(line.errorString()));
+    serial_struct now {};
+    QCOMPARE(::ioctl(probe, TIOCGSERIAL, &now), 0);
+    QVERIFY(now.flags & ASYNC_LOW_LATENCY);
 }
 
 void TestSerialPortLine::missingDeviceFailsWithText_data()

@@ -39,7 +39,10 @@ private slots:
     void fileKeepsBothEepromsBetweenRuns();
     void fileOfMainEepromOnlyHasNoExtended();
     void fileOfWrongSizeIsRefused();
+    void fileServesOneRadioAtATime();
     void pacedRadioRoundTrip();
+    void radioGivesUpACutTransfer_data();
+    void radioGivesUpACutTransfer();
     void factory_data();
     void factory();
 };
@@ -118,6 +121,21 @@ void TestSimulatedRadio::fileOfWrongSizeIsRefused()
     QVERIFY(radio.errorString().contains(path));
 }
 
+// Two spellings of one file are one radio: while one line has it open, another is refused.
+void TestSimulatedRadio::fileServesOneRadioAtATime()
+{
+    QTemporaryDir dir;
+    SimulatedRadio first(SimulatedRadio::FilePrefix + dir.filePath("radio.eep"), SimulatedRadio::Delivery::AtOnce);
+    QVERIFY2(first.open(SerialLine::Settings()), qPrintable(first.errorString()));
+    SimulatedRadio second(SimulatedRadio::FilePrefix + dir.path() + "/./radio.eep", SimulatedRadio::Delivery::AtOnce);
+    QVERIFY(!second.open(SerialLine::Settings()));
+    QVERIFY(second.heldElsewhere());
+    QCOMPARE(second.errorString(), QStringLiteral("locked by another program"));
+    first.close();
+    QVERIFY2(second.open(SerialLine::Settings()), qPrintable(second.errorString()));
+    QVERIFY(!second.heldElsewhere());
+}
+
 // Paced bytes take their time on the line, and the transfers still come out right.
 void TestSimulatedRadio::pacedRadioRoundTrip()
 {
@@ -137,6 +155,38 @@ void TestSimulatedRadio::pacedRadioRoundTrip()
     QVERIFY(protocol.RadioRead(ReadMain));
     QCOMPARE(bytesOf(images.EepImage.Data), testImage(4));
     QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestSimulatedRadio::radioGivesUpACutTransfer_data()
+{
+    QTest::addColumn<QByteArray>("sent"); // after ESC and the command
+    QTest::addColumn<char>("command");
+    QTest::addColumn<QString>("account");
+    const QByteArray record(16, 0x01);
+    QTest::newRow("ESC in a read") << QByteArray(1, Esc) << ReadMain << "1 cut in record 1: ESC";
+    QTest::newRow("wrong acknowledgement")
+        << QByteArray(1, 0x11) << ReadMain << "1 cut in record 1: wrong acknowledgement";
+    QTest::newRow("no acknowledgement") << QByteArray() << ReadMain << "1 cut in record 1: no acknowledgement in time";
+    QTest::newRow("write that stops") << record + record.left(3) << WriteMain << "2 cut in record 2: no data in time";
+}
+
+// A radio ends a transfer that the program cuts short, and then counts a command only after an
+// ESC of its own: the ESC that ends a read is not the next command's.
+void TestSimulatedRadio::radioGivesUpACutTransfer()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(char, command);
+    QFETCH(QString, account);
+    SimulatedRadio radio;
+    QVERIFY(radio.open(SerialLine::Settings()));
+    radio.setPoweredOn(true);
+    radio.write(QByteArray(1, Esc) + command + sent);
+    QTRY_COMPARE_WITH_TIMEOUT(radio.transfers(), QStringList { account }, 2 * SimulatedRadio::AnswerTimeoutMs);
+    radio.read(radio.bytesAvailable());
+    radio.write(QByteArray(1, ReadVersion));
+    QCOMPARE(radio.bytesAvailable(), 0);
+    radio.write(QByteArray(1, Esc) + ReadVersion);
+    QCOMPARE(radio.read(100), QByteArray(1, Esc) + ReadVersion + SimulatedRadio::DefaultVersionText);
 }
 
 void TestSimulatedRadio::factory_data()

@@ -18,7 +18,7 @@ public:
     qint64 bytesAvailable() const override { return 0; }
     QByteArray read(qint64) override { return {}; }
     qint64 bytesToWrite() const override { return 0; }
-    void clear() override { }
+    void clearInput() override { }
     bool setRequestToSend(bool on) override
     {
         rts.append(on);
