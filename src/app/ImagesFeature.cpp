@@ -20,7 +20,7 @@
 namespace {
 
 namespace Text {
-constexpr const char *MenuItem = "Radio &Images ...";
+constexpr const char *MenuItem = "Radio I&mages ...";
 constexpr const char *WriteQuestion = "Write %1 into the radio?";
 constexpr const char *NotListed = "The radio images cannot be listed: %1";
 constexpr const char *SaveTitle = "Save Radio Image";

@@ -12,7 +12,7 @@
 class frmCorvane;
 class RadioFeature;
 
-// "&Options" / "Radio &Images ...": the window of the images kept from radios, with the hex
+// "&Options" / "Radio I&mages ...": the window of the images kept from radios, with the hex
 // view of one (read-only), its comparison with the current setup in the verify dialog, its
 // write back into the radio (after a Yes/No question naming it) and its saving into a file. The
 // window shows no setup, so it stays open through the radio commands: it lists the images

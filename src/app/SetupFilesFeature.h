@@ -8,9 +8,9 @@
 class frmCorvane;
 class QWidget;
 
-// The whole setup as a file, and a deleted setup brought back: "E&xport Setup ..." and
+// The whole setup as a file, and a deleted setup brought back: "&Export Setup ..." and
 // "&Import Setup ..." of the File menu (JSON files, as corvane-cli export and import-setup write
-// and read them) and "&Undo Delete" of the DataBase menu (the last deleted setup as a new one).
+// and read them) and "Und&o Delete" of the DataBase menu (the last deleted setup as a new one).
 // Each closes the editors first, as every operation that changes a whole setup does.
 void installSetupFilesFeature(frmCorvane &window);
 

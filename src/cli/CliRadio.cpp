@@ -15,12 +15,17 @@ namespace {
 using CliMessages::text;
 
 // The setup a command works on, checked before anything goes to the radio: it exists and, for
-// a write, its image builds. The exit status of a failure otherwise.
+// a write, its image builds (a write that does not build shows the message the write shows).
+// The exit status of a failure otherwise.
 std::optional<int> checkSetup(CliSession &session, const Arguments &arguments, bool build)
 {
     const qint64 id = arguments.number(Option::Setup);
     SetupDatabase *database = session.setupDatabase(id);
-    if (!database || (build && !session.buildImage(*database, id, arguments.has(Option::Ext))))
+    if (!database)
+        return ExitFailure;
+    const bool ext = arguments.has(Option::Ext);
+    const char *failure = RadioJobs::buildFailure(ext, arguments.has(QStringLiteral("--verify")));
+    if (build && !session.buildImage(*database, id, ext, failure))
         return ExitFailure;
     return std::nullopt;
 }

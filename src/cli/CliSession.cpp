@@ -61,11 +61,18 @@ SetupDatabase *CliSession::setupDatabase(qint64 setupId)
     return open;
 }
 
-bool CliSession::buildImage(SetupDatabase &database, qint64 setupId, bool extended)
+bool CliSession::buildImage(SetupDatabase &database, qint64 setupId, bool extended, const char *failure)
 {
     SetupBuild build(database, m_images, m_dialogs, setupId);
-    if (extended ? build.EEPDataExt() : build.EEPromData())
+    const bool built = extended ? build.EEPDataExt() : build.EEPromData();
+    for (const QString &warning : build.warnings())
+        warn(warning);
+    if (built)
         return true;
+    if (failure) {
+        m_dialogs.errorSound();
+        m_dialogs.showError(CliMessages::text(failure));
+    }
     fail(CliMessages::text(CliMessages::NotBuilt).arg(CliMessages::imageKind(extended)).arg(setupId));
     return false;
 }
@@ -90,3 +97,5 @@ int CliSession::fail(const QString &text)
     m_dialogs.printError(QStringLiteral("corvane-cli: ") + text);
     return ExitFailure;
 }
+
+void CliSession::warn(const QString &text) { m_dialogs.printError(QStringLiteral("corvane-cli: warning: ") + text); }

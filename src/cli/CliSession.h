@@ -27,8 +27,9 @@ public:
     SetupDatabase *database();
     // The open database when it holds the setup; prints why and returns null otherwise.
     SetupDatabase *setupDatabase(qint64 setupId);
-    // Builds the main or the extended image of a setup into images(); prints why not.
-    bool buildImage(SetupDatabase &database, qint64 setupId, bool extended);
+    // Builds the main or the extended image of a setup into images() and prints the build's
+    // warnings; prints why not, after the system's message failure when one is given.
+    bool buildImage(SetupDatabase &database, qint64 setupId, bool extended, const char *failure = nullptr);
 
     // Prints a line on standard output.
     void printOut(const QString &line);
@@ -43,6 +44,8 @@ public:
 
     // Prints "corvane-cli: TEXT" on standard error and returns the failure exit status.
     int fail(const QString &text);
+    // Prints "corvane-cli: warning: TEXT" on standard error.
+    void warn(const QString &text);
 
 private:
     CliDialogs m_dialogs;

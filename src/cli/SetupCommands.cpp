@@ -217,11 +217,10 @@ void warnOffRaster(CliSession &session, qint64 setupId)
             const double kHz = row.value(QLatin1String(field)).toDouble();
             if (kHz <= 0 || band.rasterKHz <= 0 || SetupFields::isOnRaster(kHz, band))
                 continue;
-            session.dialogs().printError(
-                QStringLiteral("corvane-cli: warning: Channels.%1: %2; the radio gets %3 kHz")
-                    .arg(valueText(row.value(QStringLiteral("Channel"))),
-                        SetupFields::checkChannelFrequency(QLatin1String(field), kHz, band),
-                        SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
+            session.warn(QStringLiteral("Channels.%1: %2; the radio gets %3 kHz")
+                             .arg(valueText(row.value(QStringLiteral("Channel"))),
+                                 SetupFields::checkChannelFrequency(QLatin1String(field), kHz, band),
+                                 SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
         }
     }
 }

@@ -47,6 +47,9 @@ constexpr const char *FieldNotANumber = "ERROR: %1 is not a number: \"%2\"";
 constexpr const char *FieldNotWhole = "ERROR: %1 is not a whole number: %2";
 constexpr const char *FieldOutOfRange = "ERROR: %1 out of range: %2";
 constexpr const char *FieldUnholdable = "ERROR: %1 has a character that the radio cannot hold: \"%2\"";
+// A value the image's rules reduce, kept as a warning of the build (%3: what the radio gets,
+// with its unit).
+constexpr const char *FieldReduced = "%1 %2 does not fit; the radio gets %3";
 
 // EEPDataExt, SetUpChExt (plain message boxes for the type errors)
 constexpr const char *CheckingExtDatabase = "Checking extended database now...";

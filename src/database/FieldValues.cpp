@@ -34,9 +34,14 @@ FieldValues::FieldValues(const char *table, const QSqlRecord &record) : m_table(
 
 QVariant FieldValues::value(const QString &field) const { return m_record.value(field); }
 
+QString FieldValues::qualified(const QString &field) const
+{
+    return QStringLiteral("%1.%2").arg(QLatin1String(m_table), field);
+}
+
 void FieldValues::refuse(const QString &field, FieldError::Kind kind) const
 {
-    throw FieldError { QStringLiteral("%1.%2").arg(QLatin1String(m_table), field), value(field).toString(), kind };
+    throw FieldError { qualified(field), value(field).toString(), kind };
 }
 
 bool FieldValues::isEmpty(const QString &field) const

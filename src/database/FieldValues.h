@@ -51,6 +51,9 @@ public:
     int flag(const QString &field) const;
     bool isTrue(const QString &field) const { return flag(field) != 0; }
 
+    // "Table.Field", as messages name a field.
+    QString qualified(const QString &field) const;
+
     // Refuses the field's value: throws FieldError naming the field and the value.
     [[noreturn]] void refuse(const QString &field, FieldError::Kind kind) const;
 

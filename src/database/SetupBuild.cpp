@@ -130,16 +130,16 @@ RxSet rxRecord(const FieldValues &row)
 {
     const QString none = latin(SetupDefaults::Telegram);
     RxSet set;
-    set.callLength = row.integer(field("CallLen"), 0, 0, Eep::NibbleMax);
+    set.callLength = row.integer(field("CallLen"), 0);
     set.call = row.trimmed(field("CallTlg"), none);
     set.ack = row.trimmed(field("AckTlg"), none);
     set.speaker = row.isTrue(field("SpeakerStatus"));
     set.callForward = row.isTrue(field("EnaCallForward"));
     set.externAlarm = row.isTrue(field("ExternAlarm"));
-    set.pause = row.integer(field("Pause"), 0, 0, Eep::NibbleMax);
+    set.pause = row.integer(field("Pause"), 0);
     set.checkCallId = row.isTrue(field("CallIdPause"));
-    set.ringLevel = row.integer(field("RingLev"), 0, 0, Eep::NibbleMax);
-    set.ringNumber = row.integer(field("RingNo"), 0, 0, Eep::NibbleMax);
+    set.ringLevel = row.integer(field("RingLev"), 0);
+    set.ringNumber = row.integer(field("RingNo"), 0);
     set.ringHz = row.number(field("RingFreq"), 0);
     set.display = positionsOf(row, [](int k) { return QStringLiteral("RxDsp%1").arg(k); });
     return set;
@@ -241,6 +241,15 @@ void SetupBuild::advance(const char *suffix)
     m_dialogs.showStatus(m_status);
 }
 
+// A value that the image's rules reduce: the radio gets another value than the field holds.
+void SetupBuild::noteReduced(const FieldValues &row, const QString &name, int stored, int gets, const char *unit)
+{
+    if (stored == gets)
+        return;
+    const QString radio = unit ? QStringLiteral("%1 %2").arg(gets).arg(latin(unit)) : QString::number(gets);
+    m_warnings.append(latin(Msg::FieldReduced).arg(row.qualified(name)).arg(stored).arg(radio));
+}
+
 // ---------------------------------------------------------------- main image
 
 bool SetupBuild::EEPromData()
@@ -248,6 +257,7 @@ bool SetupBuild::EEPromData()
     if (unloadEditors)
         unloadEditors();
     m_status = latin(Msg::CheckingDatabase);
+    m_warnings.clear();
     m_dialogs.showStatus(m_status);
     return runGuarded(m_dialogs, "EEPromData", [this] { return buildMain(); });
 }
@@ -346,9 +356,17 @@ bool SetupBuild::buildShortDial()
         const QString first
             = dial->text(QStringLiteral("Dial%1").arg(k), latin(SetupDefaults::Telegram)).left(Eep::TelegramDigits);
         const QString second = dial->text(QStringLiteral("Dial%1lt").arg(k), latin(SetupDefaults::Telegram));
-        int hi = dial->integer(QStringLiteral("Dial%1H").arg(k), 0, 0, Eep::NibbleMax);
-        int lo = dial->integer(QStringLiteral("Dial%1L").arg(k), 0, 0, Eep::NibbleMax);
-        m_setters.SetShortDial(k, hi, lo, first, second);
+        const QString high = QStringLiteral("Dial%1H").arg(k);
+        const QString low = QStringLiteral("Dial%1L").arg(k);
+        const int storedHigh = dial->integer(high, 0);
+        const int storedLow = dial->integer(low, 0);
+        int hi = storedHigh;
+        int lo = storedLow;
+        // The setter reduces both to their low four bits.
+        if (m_setters.SetShortDial(k, hi, lo, first, second)) {
+            noteReduced(*dial, high, storedHigh, hi);
+            noteReduced(*dial, low, storedLow, lo);
+        }
     }
     advance("...");
     return true;
@@ -363,11 +381,11 @@ bool SetupBuild::buildTransmitSets()
     std::array<TxSet, Eep::TxSetCount> sets;
     for (int i = 0; i < Eep::TxSetCount; ++i)
         sets[i] = mainTxSet(*tx, i);
-    sets[Eep::TxModeSet].ptt = SetupReadings::txMode(*tx);
-    if (sets[Eep::TxModeSet].ptt < 0 || sets[Eep::TxModeSet].ptt > Eep::TxModeMax)
-        tx->refuse(field("TXNonePTTHM"), FieldError::Kind::OutOfRange);
+    const int mode = SetupReadings::txMode(*tx);
+    sets[Eep::TxModeSet].ptt = mode;
     m_images.EepStaging[Eep::TxGoToChannel] = quint8(tx->integer(field("TxGoToCh"), SetupDefaults::TxGoToCh, 0, 255));
     m_setters.SetTxSets(sets);
+    noteReduced(*tx, field("TXNonePTTHM"), mode, Codec::decodeTxMode(m_images.EepStaging[Eep::TxMode]));
     return true;
 }
 
@@ -537,9 +555,9 @@ bool SetupBuild::buildScanList(const FieldValues &scan)
         { Scaled { "LockTime", Eep::ScanLockTimeScale }, Scaled { "RssiTime", Eep::ScanRssiTimeScale },
             Scaled { "ToneTime", Eep::ScanToneTimeScale }, Scaled { "RssiLevel", Eep::ScanRssiLevelScale } })
         s.set(f.scale.address, scaledByte(scan, f.field, f.scale));
-    s.set(Eep::ScanAuto,
-        Codec::encodeAutoScan(
-            scan.integer(field("AutoTime"), 0, 0, Eep::ScanAutoTimeMask), scan.isTrue(field("AutoScn"))));
+    const int autoTime = scan.integer(field("AutoTime"), 0);
+    s.set(Eep::ScanAuto, Codec::encodeAutoScan(autoTime, scan.isTrue(field("AutoScn"))));
+    noteReduced(scan, field("AutoTime"), autoTime, Codec::decodeAutoScanTime(m_images.EepStaging[Eep::ScanAuto]), "s");
 
     const QString list = scan.trimmed(field("List"));
     if (!list.isEmpty() && list != QLatin1String(SetupDefaults::ScanList))
@@ -578,8 +596,10 @@ bool SetupBuild::buildCallForward()
     if (const auto txExt = m_records.first(SetupQueries::CallForwardTxExt, { m_setupId })) {
         advance(".");
         m_setters.SetCallForwardTxSet(callForwardTxSet(*txExt));
-        ring = Codec::encodeNibbleWithFlag(txExt->integer(field("RingNo"), 0, 0, Eep::NibbleMax),
-            txExt->isTrue(field("SpeakerStatus")), Eep::CallForwardSpeaker);
+        const int alerts = txExt->integer(field("RingNo"), 0);
+        ring = Codec::encodeNibbleWithFlag(
+            Codec::nibbleOrZero(alerts), txExt->isTrue(field("SpeakerStatus")), Eep::CallForwardSpeaker);
+        noteReduced(*txExt, field("RingNo"), alerts, Codec::lowNibble(ring));
     }
     s.set(Eep::CallForwardRing, ring);
     return true;
@@ -592,6 +612,7 @@ bool SetupBuild::EEPDataExt()
     if (unloadEditors)
         unloadEditors();
     m_status = latin(Msg::CheckingExtDatabase);
+    m_warnings.clear();
     m_dialogs.showStatus(m_status);
     return runGuarded(m_dialogs, "SetUpChExt", [this] {
         if (!m_records.first(SetupQueries::SetupById, { m_setupId })) {
@@ -682,7 +703,13 @@ bool SetupBuild::buildExtChannel(int channel, int header, int &record)
 
 void SetupBuild::buildRxRecord(int address, const FieldValues &row)
 {
-    m_setters.SetRxRecordExt(address, rxRecord(row));
+    const RxSet stored = rxRecord(row);
+    m_setters.SetRxRecordExt(address, stored);
+    const RxSet gets = RxSet::read(ImageView(m_images.EepExtStaging), address);
+    noteReduced(row, field("CallLen"), stored.callLength, gets.callLength);
+    noteReduced(row, field("Pause"), stored.pause, gets.pause);
+    noteReduced(row, field("RingLev"), stored.ringLevel, gets.ringLevel);
+    noteReduced(row, field("RingNo"), stored.ringNumber, gets.ringNumber);
 }
 
 void SetupBuild::buildTxRecord(int address, const FieldValues &row)

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,11 @@ public:
     // Run first by both builds, so that no editor holds values of the setup; empty by default.
     std::function<void()> unloadEditors;
 
+    // The values of the last build that the image's rules reduced, one text each ("Scan.AutoTime
+    // 200 does not fit; the radio gets 72 s"). They do not fail the build: a value the editors
+    // never take comes from a database changed by hand or by an older program.
+    const QStringList &warnings() const { return m_warnings; }
+
 private:
     bool buildMain();
     bool buildGeneral(const FieldValues &list);
@@ -54,6 +60,7 @@ private:
 
     bool stop(const char *message);
     void advance(const char *suffix);
+    void noteReduced(const FieldValues &row, const QString &name, int stored, int gets, const char *unit = nullptr);
 
     RecordAccess m_records;
     EepromImages &m_images;
@@ -62,6 +69,7 @@ private:
     qint64 m_setupId;
 
     QString m_status;
+    QStringList m_warnings;
     int m_version = 0;
     qint64 m_lowerHz = 0;
     qint64 m_upperHz = 0;

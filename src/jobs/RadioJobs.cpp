@@ -39,6 +39,13 @@ constexpr const char *VerifyingExtStatus = "Verifying Extended EEProm now......"
 
 RadioJobs::RadioJobs(RadioSession &session, SetupDatabase &database) : m_session(session), m_database(database) { }
 
+const char *RadioJobs::buildFailure(bool extended, bool verify)
+{
+    if (extended)
+        return verify ? Text::ExtDatabaseError : Text::ExtDataBase;
+    return verify ? Text::DatabaseError : nullptr;
+}
+
 bool RadioJobs::build(bool extended)
 {
     SetupBuild build(m_database, m_session.images(), m_session.dialogs(), m_setupId);
@@ -77,7 +84,7 @@ bool RadioJobs::writeAndVerifyMain()
     m_session.hooks().closeEditors();
     bool verified = false;
     if (!build(false)) {
-        ops.fail(Text::DatabaseError);
+        ops.fail(buildFailure(false, true));
     } else if (!m_session.isOpen()) {
         ops.fail(Text::PortClosed);
     } else if (write(false, Text::WriteError)) {
@@ -173,7 +180,7 @@ bool RadioJobs::writeExt()
     m_session.hooks().begin();
     bool written = false;
     if (!build(true)) {
-        ops.fail(Text::ExtDataBase);
+        ops.fail(buildFailure(true, false));
     } else if (!m_session.isOpen()) {
         ops.fail(Text::PortExt);
     } else if (write(true, Text::ExtWrite)) {
@@ -193,7 +200,7 @@ bool RadioJobs::writeAndVerifyExt()
     m_session.hooks().begin();
     bool verified = false;
     if (!build(true)) {
-        ops.fail(Text::ExtDatabaseError);
+        ops.fail(buildFailure(true, true));
     } else if (!m_session.isOpen()) {
         ops.fail(Text::PortClosed);
     } else if (write(true, Text::WriteError)) {

@@ -45,6 +45,10 @@ public:
     // The differences of the last verify, as the verify list shows them.
     const QStringList &lastDifferences() const { return m_differences; }
 
+    // The message a write (and verify) shows after the build's own when the setup's image does
+    // not build; null for the plain write of the main image, which shows the build's alone.
+    static const char *buildFailure(bool extended, bool verify);
+
 private:
     bool build(bool extended);
     bool verify(bool extended, RadioImage::Origin origin);

@@ -623,8 +623,7 @@ void EepSetters::SetNibblePairExt(int address, int hi, int lo)
 {
     if (address < 0 || address >= Eep::Size)
         return;
-    const auto nibble = [](int v) { return Codec::isNibble(v) ? v : 0; };
-    ImageWriter(m_images.EepExtStaging).setNibbles(address, nibble(hi), nibble(lo));
+    ImageWriter(m_images.EepExtStaging).setNibbles(address, Codec::nibbleOrZero(hi), Codec::nibbleOrZero(lo));
 }
 
 // ---------------------------------------------------------------- whole telegram sets
@@ -720,13 +719,17 @@ void EepSetters::SetRxSets(const std::array<RxSet, Eep::RxSetCount> &sets, bool 
 
 void EepSetters::SetRxRecordExt(int a, const RxSet &set)
 {
+    // A call length outside 1-8 and a pause outside 0-15 are taken as 0, as the ring's nibbles are.
+    RxSet fitted = set;
+    if (fitted.callLength < 1 || fitted.callLength > Eep::TelegramDigits)
+        fitted.callLength = 0;
+    fitted.pause = Codec::nibbleOrZero(set.pause);
     ImageWriter record(m_images.EepExtStaging);
-    const bool callLength = set.callLength >= 1 && set.callLength <= Eep::TelegramDigits;
-    record.set(a + Eep::RxField::CallLength, callLength ? set.callLength : 0);
+    record.set(a + Eep::RxField::CallLength, fitted.callLength);
     SetRxCallExt(a + Eep::RxField::Call, set.call);
     SetRxAckExt(a + Eep::RxField::Ack, set.ack);
     record.set(a + Eep::RxField::Flags, set.flagByte());
-    record.set(a + Eep::RxField::Pause, set.pauseByte());
+    record.set(a + Eep::RxField::Pause, fitted.pauseByte());
     SetNibblePairExt(a + Eep::RxField::Ring, set.ringLevel, set.ringNumber);
     record.setWord(a + Eep::RxField::RingPeriod, Codec::encodeRingPeriod(set.ringHz.value_or(0)));
     record.set(a + Eep::RxField::AckLength, Codec::encodePositions(set.display));

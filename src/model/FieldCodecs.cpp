@@ -45,6 +45,8 @@ int decodeExtFactor(int factor, int nom) { return nom * (factor + 1); }
 
 int lowNibble(int value) { return value & Eep::NibbleMax; }
 
+int nibbleOrZero(int value) { return isNibble(value) ? value : 0; }
+
 int encodeNibbles(int high, int low) { return lowNibble(high) * NibbleValues + lowNibble(low); }
 
 Nibbles decodeNibbles(int byte) { return { byte / NibbleValues, lowNibble(byte) }; }
@@ -87,7 +89,7 @@ Positions decodePositions(int mask)
 
 int clearPosition(int mask, int k) { return mask & ~positionBit(k) & ByteMax; }
 
-int encodeAutoScan(int time, bool start) { return time | (start ? Eep::ScanAutoStart : 0); }
+int encodeAutoScan(int time, bool start) { return (time & Eep::ScanAutoTimeMask) | (start ? Eep::ScanAutoStart : 0); }
 
 int decodeAutoScanTime(int byte) { return byte & Eep::ScanAutoTimeMask; }
 

@@ -33,6 +33,8 @@ struct Nibbles {
 constexpr bool isNibble(int value) { return value >= 0 && value <= Eep::NibbleMax; }
 // A value cut to its low four bits.
 int lowNibble(int value);
+// A value outside 0-15 taken as 0.
+int nibbleOrZero(int value);
 // Two values in one byte, each cut to four bits, the first in the high nibble.
 int encodeNibbles(int high, int low);
 Nibbles decodeNibbles(int byte);
@@ -52,7 +54,8 @@ Positions decodePositions(int mask);
 // Clears position k's bit in a mask.
 int clearPosition(int mask, int k);
 
-// A byte that keeps a seven-bit value with a flag in bit 7 (the auto scan byte).
+// A byte that keeps a seven-bit value with a flag in bit 7 (the auto scan byte); the time is cut
+// to its low seven bits.
 int encodeAutoScan(int time, bool start);
 int decodeAutoScanTime(int byte);
 

@@ -78,6 +78,18 @@ constexpr NumberBox Boxes[] = {
 };
 constexpr int BoxCount = int(std::size(Boxes));
 
+// The digits of a whole number from 0 to a box's largest value: a key that would take the value
+// above it is not taken.
+class UpToValidator : public QIntValidator {
+public:
+    UpToValidator(int maximum, QObject *parent) : QIntValidator(0, maximum, parent) { }
+    State validate(QString &input, int &pos) const override
+    {
+        const State state = QIntValidator::validate(input, pos);
+        return state == Intermediate && input.toInt() > top() ? Invalid : state;
+    }
+};
+
 constexpr int True = -1;
 
 } // namespace
@@ -104,7 +116,7 @@ void frmScanParm::buildControls()
         const NumberBox &b = Boxes[i];
         auto *box = new QLineEdit(times);
         box->setObjectName(latin(b.name));
-        box->setValidator(new QIntValidator(0, b.maximum, box));
+        box->setValidator(new UpToValidator(b.maximum, box));
         box->setMaxLength(QString::number(b.maximum).size());
         box->setMaximumWidth(digitWidth * 7);
         grid->addWidget(new QLabel(latin(b.label), times), i, 0);

@@ -50,6 +50,8 @@ private slots:
     void savedEditReachesTheBuiltImage();
     void scanListHoldsSixteen();
     void scanEditorDefaultsAndExitQuestion();
+    void scanEditorBoxesStopAtTheirRange_data();
+    void scanEditorBoxesStopAtTheirRange();
 
 private:
     // A setup of the VHF1 band at 12.5 kHz with the given channel numbers (stored numbers).
@@ -603,6 +605,46 @@ void ChannelEditorTest::scanEditorDefaultsAndExitQuestion()
     m_fixture->dialogs.clear();
     scan->close();
     QVERIFY(m_fixture->dialogs.lines().isEmpty());
+}
+
+void ChannelEditorTest::scanEditorBoxesStopAtTheirRange_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("auto scan delay 127") << "mskSec"
+                                         << "127"
+                                         << "127";
+    QTest::newRow("auto scan delay 200") << "mskSec"
+                                         << "200"
+                                         << "20";
+    QTest::newRow("auto scan delay 128") << "mskSec"
+                                         << "128"
+                                         << "12";
+    QTest::newRow("lock time 3000") << "msk10msec(0)"
+                                    << "3000"
+                                    << "300";
+    QTest::newRow("RSSI level 256") << "mskRssiLevel"
+                                    << "256"
+                                    << "25";
+}
+
+// A key that would take a box above its range is not taken, so that no value the radio cannot
+// hold reaches the Scan row.
+void ChannelEditorTest::scanEditorBoxesStopAtTheirRange()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    addVhf1Setup({ 0 });
+    QVERIFY(m_fixture->start());
+    frmScanParm *scan = openScanEditor();
+    QVERIFY(scan);
+    QLineEdit *edit = in<QLineEdit>(scan, box);
+    QVERIFY(edit);
+    edit->clear();
+    QTest::keyClicks(edit, keys);
+    QCOMPARE(edit->text(), text);
 }
 
 QTEST_MAIN(ChannelEditorTest)

@@ -33,6 +33,9 @@ private slots:
     void menuItems_data();
     void menuItems();
     void menuBarOrder();
+    void menuKeys_data();
+    void menuKeys();
+    void everyMenuHasKeysChecked();
     void featuresNotYetPresentAreDisabled();
     void helpTips_data();
     void helpTips();
@@ -142,6 +145,8 @@ void MainWindowTest::menuItems_data()
     } items[] = {
         { "mnuFile", "mnuFileOpenLog", "&Open Log ", "", true },
         { "mnuFile", "mnuFileCloseLog", "&Close Log ", "", true },
+        { "mnuFile", "mnuFileExportSetup", "&Export Setup ...", "", true },
+        { "mnuFile", "mnuFileImportSetup", "&Import Setup ...", "", true },
         { "mnuFile", "mnuFileExit", "E&xit", "", true },
         { "mnuPort", "mnuPortOpen", "&Open", "", true },
         { "mnuPort", "mnuPortSettings", "&Settings ...", "", true },
@@ -162,6 +167,7 @@ void MainWindowTest::menuItems_data()
         { "mnuDataBase", "mnuDataBaseUpdate", "&Update", "", true },
         { "mnuDataBase", "mnuDataBaseDelete", "&Delete", "", true },
         { "mnuDataBase", "mnuDataBaseCopy", "&Copy", "", true },
+        { "mnuDataBase", "mnuDataBaseUndoDelete", "Und&o Delete", "", true },
         { "mnuDataBase", "mnuDataBaseAction", "&Action ...", "", true },
         { "mnuDataBaseAction", "mnuActionMisc", "&Gen. Setup", "", true },
         { "mnuDataBaseAction", "mnuActionDial", "Short &Dial", "", true },
@@ -196,6 +202,7 @@ void MainWindowTest::menuItems_data()
         { "mnuOptions", "mnuOptWriteBuffer", "&Write to buffer", "", true },
         { "mnuOptions", "mnuOptReadBuffer", "&Read to buffer", "", true },
         { "mnuOptions", "mnuOptRadioLog", "Radio &Log ...", "", true },
+        { "mnuOptions", "mnuOptRadioImages", "Radio I&mages ...", "", true },
     };
     for (const auto &i : items)
         QTest::newRow(i.name) << QString::fromLatin1(i.menu) << QString::fromLatin1(i.name)
@@ -233,6 +240,115 @@ void MainWindowTest::menuBarOrder()
     QCOMPARE(captions, (QStringList { "&File", "&Port", "&Radio", "&DataBase", "&Options" }));
     for (const char *name : { "mnuFile", "mnuPort", "mnuRadio", "mnuDataBase", "mnuOptions" })
         QVERIFY2(w->findChild<QMenu *>(QLatin1String(name)), name);
+}
+
+namespace {
+
+// Each menu of the main window (the menu bar first) with the items the program has always had,
+// whose keys stay as they are, twice-used ones included; every other item is one added since.
+const struct {
+    const char *menu;
+    QStringList original;
+} MenuKeys[] = {
+    { "", { "&File", "&Port", "&Radio", "&DataBase", "&Options" } },
+    { "mnuFile", { "&Open Log ", "&Close Log ", "E&xit" } },
+    { "mnuPort", { "&Open", "&Settings ..." } },
+    { "mnuRadio",
+        { "&On", "Check for Extended EEProm", "&SW Date and time", "&Erase", "Erase E&xtended EEProm",
+            "&Write to Intern EEProm", "&Write and Verify Intern EEProm", "&Read Intern EEProm",
+            "V&erify Intern EEprom", "Ver&ify Extended EEprom", "W&rite to Extended EEProm", "Rea&d Extended EEProm",
+            "Verify Extended EEProm" } },
+    { "mnuDataBase", { "&New", "&Update", "&Delete", "&Copy", "&Action ..." } },
+    { "mnuDataBaseAction",
+        { "&Gen. Setup", "Short &Dial", "&Register", "&Tx Tlgr", "&Rx Tlgr", "&Channels", "&Scan Param." } },
+    { "mnuOptions",
+        { "Select turn on/off &pulse interval", "Write &intern setup to file", "&Show Buffer", "&Write to buffer",
+            "&Read to buffer" } },
+    { "mnuOptPulsInt",
+        { "&100 msec", "&200 msec", "&300 msec", "&400 msec", "&500 msec", "&600 msec", "&700 msec", "&800 msec",
+            "&900 msec", "950 msec", "1,0 &sec", "1,05 sec", "1,1 sec", "1,2 sec", "1,3 sec", "1,4 sec", "1,5 sec",
+            "???" } },
+};
+
+// The key of a caption: the letter after its single "&", lower-cased; none without one.
+QChar keyOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+QList<QAction *> itemsOf(frmCorvane *w, const QString &menu)
+{
+    const QList<QAction *> all = menu.isEmpty() ? w->menuBar()->actions() : w->findChild<QMenu *>(menu)->actions();
+    QList<QAction *> items;
+    for (QAction *a : all) {
+        if (!a->isSeparator())
+            items.append(a);
+    }
+    return items;
+}
+
+} // namespace
+
+void MainWindowTest::menuKeys_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("original");
+    for (const auto &m : MenuKeys)
+        QTest::newRow(*m.menu ? m.menu : "menu bar") << QString::fromLatin1(m.menu) << m.original;
+}
+
+// Alt and a letter reach every item: an added item takes a key that no other item of its menu
+// uses, and the original items all stand there with their own.
+void MainWindowTest::menuKeys()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, original);
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    QStringList captions;
+    for (QAction *a : itemsOf(w, menu))
+        captions.append(a->text());
+    for (const QString &caption : original)
+        QVERIFY2(captions.contains(caption), qPrintable(caption));
+    for (const QString &caption : captions) {
+        const QChar key = keyOf(caption);
+        if (original.contains(caption) || key.isNull())
+            continue;
+        QStringList sharing;
+        for (const QString &other : captions) {
+            if (other != caption && keyOf(other) == key)
+                sharing.append(other);
+        }
+        QVERIFY2(sharing.isEmpty(), qPrintable(caption + QStringLiteral(" shares its key with ") + sharing.join(", ")));
+    }
+}
+
+// No menu escapes the table above.
+void MainWindowTest::everyMenuHasKeysChecked()
+{
+    frmCorvane *w = m_fixture->start();
+    QVERIFY(w);
+    QStringList checked;
+    for (const auto &m : MenuKeys)
+        checked.append(QString::fromLatin1(m.menu));
+    QList<QMenu *> open;
+    for (QAction *a : w->menuBar()->actions())
+        open.append(a->menu());
+    while (!open.isEmpty()) {
+        QMenu *menu = open.takeFirst();
+        QVERIFY2(checked.contains(menu->objectName()), qPrintable(menu->title()));
+        for (QAction *a : menu->actions()) {
+            if (a->menu())
+                open.append(a->menu());
+        }
+    }
 }
 
 void MainWindowTest::featuresNotYetPresentAreDisabled()

@@ -210,7 +210,8 @@ private slots:
     void setFieldRules_data();
     void setFieldRules();
     void setIsAllOrNothing();
-    void buildWarnsOffRaster();
+    void buildWarnings_data();
+    void buildWarnings();
     void jsonRoundTrip_data();
     void jsonRoundTrip();
     void badSetupFiles_data();
@@ -1157,20 +1158,62 @@ void TestCli::setIsAllOrNothing()
     QCOMPARE(missing.errLines(), QStringList { "corvane-cli: there is no setup with ID 99" });
 }
 
-// The build keeps the radio's integer division but says what the radio will get.
-void TestCli::buildWarnsOffRaster()
+void TestCli::buildWarnings_data()
 {
-    const qint64 id = newSetup("Off", "raster");
+    QTest::addColumn<QStringList>("statements"); // on the complete setup
+    QTest::addColumn<bool>("ext");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<int>("address"); // of the byte that shows what the radio gets; -1: none
+    QTest::addColumn<int>("byte");
+
+    QTest::newRow("channel off the raster") << QStringList { "UPDATE Channels SET Rx = 146030 WHERE id = ?" } << false
+                                            << "corvane-cli: warning: Channels.0: Rx 146030 kHz is not on the 12.5 "
+                                               "kHz raster from 146 MHz; the radio gets 146025 kHz"
+                                            << -1 << 0;
+    QTest::newRow("short-dial type cut to four bits")
+        << QStringList { "UPDATE Dial SET Dial1H = 17, Dial1L = 2 WHERE id = ?" } << false
+        << "corvane-cli: warning: Dial.Dial1H 17 does not fit; the radio gets 1" << 53 << 0x12;
+    QTest::newRow("auto scan time cut to seven bits")
+        << QStringList { "UPDATE Channels SET Scn = -1 WHERE id = ?",
+               "INSERT INTO Scan (id, AutoTime, AutoScn) VALUES (?, 200, -1)" }
+        << false << "corvane-cli: warning: Scan.AutoTime 200 does not fit; the radio gets 72 s" << 508 << 0xC8;
+    QTest::newRow("call-forward ring number outside 0-15")
+        << QStringList { "INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub) VALUES (?, 100, 0, 150000, "
+                         "'NONE', 0)",
+               "INSERT INTO TxExt (id, Ch, Type, RingNo, SpeakerStatus) VALUES (?, 100, 1, 20, -1)" }
+        << false << "corvane-cli: warning: TxExt.RingNo 20 does not fit; the radio gets 0" << 224 << 0x10;
+    // Channel 0's receive record follows the one header, at 21.
+    QTest::newRow("extended ring number outside 0-15")
+        << QStringList { "UPDATE Channels SET ChExt = -1 WHERE id = ?",
+               "INSERT INTO RxExt (id, Ch, Type, UseStandard, RingLev, RingNo) VALUES (?, 0, 1, 0, 3, 20)" }
+        << true << "corvane-cli: warning: RxExt.RingNo 20 does not fit; the radio gets 0" << 31 << 0x30;
+}
+
+// The build keeps the radio's integer division, and the reductions of values that do not fit
+// their bits, but says what the radio will get.
+void TestCli::buildWarnings()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(bool, ext);
+    QFETCH(QString, warning);
+    QFETCH(int, address);
+    QFETCH(int, byte);
+    const qint64 id = newSetup("Odd", "values");
     {
         DatabaseFile db(databasePath());
         QVERIFY(db.completeSetup(id));
-        QVERIFY(db.exec("UPDATE Channels SET Rx = 146030 WHERE id = ?", { id }));
+        for (const QString &statement : statements)
+            QVERIFY(db.exec(statement, { id }));
     }
-    const Run run = cliData({ "build", "--setup", QString::number(id), "--out", dir->filePath("off.bin") });
+    const QString out = dir->filePath("odd.bin");
+    QStringList arguments { "build", "--setup", QString::number(id), "--out", out };
+    if (ext)
+        arguments << "--ext";
+    const Run run = cliData(arguments);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.errLines(),
-        QStringList { "corvane-cli: warning: Channels.0: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz; "
-                      "the radio gets 146025 kHz" });
+    QCOMPARE(run.errLines(), QStringList { warning });
+    if (address >= 0)
+        QCOMPARE(int(readImage(out)[address]), byte);
 }
 
 void TestCli::jsonRoundTrip_data()
@@ -1942,15 +1985,21 @@ void TestCli::radioCommandChecksTheSetupFirst_data()
     QTest::addColumn<QStringList>("arguments"); // SETUP: a new setup that does not build
     QTest::addColumn<QStringList>("messages");
     const QString missing = QStringLiteral("corvane-cli: there is no setup with ID 42");
+    const QString build = QStringLiteral("ERROR: Radio Type/Channel Raster");
+    const QString main = QStringLiteral("corvane-cli: the main image of setup SETUP was not built");
     const QString ext = QStringLiteral("corvane-cli: the extended image of setup SETUP was not built");
     QTest::newRow("write") << QStringList { "write", "--setup", "42" } << QStringList { missing };
     QTest::newRow("read") << QStringList { "read", "--setup", "42", "--ext" } << QStringList { missing };
     QTest::newRow("verify") << QStringList { "verify", "--setup", "42" } << QStringList { missing };
-    QTest::newRow("write of a setup that does not build") << QStringList {
-        "write", "--setup", "SETUP", "--verify"
-    } << QStringList { "ERROR: Radio Type/Channel Raster", "corvane-cli: the main image of setup SETUP was not built" };
+    // After the build's messages, the message the program's command shows.
+    QTest::newRow("write of a setup that does not build")
+        << QStringList { "write", "--setup", "SETUP" } << QStringList { build, main };
+    QTest::newRow("write and verify of a setup that does not build") << QStringList { "write", "--setup", "SETUP",
+        "--verify" } << QStringList { build, "ERROR!: Error in DataBase !!!", main };
     QTest::newRow("extended write of a setup without extended channels")
-        << QStringList { "write", "--setup", "SETUP", "--ext" } << QStringList { ext };
+        << QStringList { "write", "--setup", "SETUP", "--ext" } << QStringList { "ERROR!: Extended DataBase !!!", ext };
+    QTest::newRow("extended write and verify of a setup without extended channels") << QStringList { "write", "--setup",
+        "SETUP", "--ext", "--verify" } << QStringList { "ERROR!: Extended Database Error !!!", ext };
 }
 
 // The setup is checked, and for a write built, before the port is opened: a port that does not

@@ -3,8 +3,11 @@
 
 #include <QtTest>
 
+#include <QDeadlineTimer>
+
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 using Button = UserDialogs::Button;
@@ -37,6 +40,25 @@ struct Terminal {
     }
     void type(const QByteArray &text) { QCOMPARE(write(master, text.constData(), text.size()), text.size()); }
 };
+
+// What the far end of a terminal shows: the kernel hands the text over in pieces, so it is read
+// until `length` bytes have come or five seconds have passed.
+QByteArray readShown(int master, qsizetype length)
+{
+    QByteArray shown;
+    const QDeadlineTimer deadline(5000);
+    while (shown.size() < length && !deadline.hasExpired()) {
+        pollfd ready { master, POLLIN, 0 };
+        if (poll(&ready, 1, int(deadline.remainingTime())) <= 0)
+            break;
+        char buffer[4096];
+        const auto n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        shown.append(buffer, n);
+    }
+    return shown;
+}
 
 // A file standing in for standard error (or for a standard input that is not a terminal).
 struct Capture {
@@ -217,14 +239,10 @@ void TestCliDialogs::progressOnlyOnTerminal()
         dialogs.clearProgress();
     }
     std::fclose(screen);
-    QByteArray shown(4096, '\0');
-    const auto n = read(terminal.master, shown.data(), shown.size());
-    QVERIFY(n > 0);
-    shown.truncate(n);
     // The terminal turns the line break into CR LF.
-    QCOMPARE(shown,
-        QByteArray("\rRecord 1 of 32\x1b[K\rRecord 2 of 32\x1b[K\r\x1b[KERROR!: No Record found!\r\n"
-                   "\rRecord 3 of 32\x1b[K\r\x1b[K"));
+    const QByteArray expected("\rRecord 1 of 32\x1b[K\rRecord 2 of 32\x1b[K\r\x1b[KERROR!: No Record found!\r\n"
+                              "\rRecord 3 of 32\x1b[K\r\x1b[K");
+    QCOMPARE(readShown(terminal.master, expected.size()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCliDialogs)

@@ -172,9 +172,21 @@ EepromImages::Bytes SetupFixture::expectedImage()
     return image;
 }
 
-bool SetupFixture::build(qint64 id) { return SetupBuild(database, images, dialogs, id).EEPromData(); }
+bool SetupFixture::build(qint64 id)
+{
+    SetupBuild build(database, images, dialogs, id);
+    const bool built = build.EEPromData();
+    buildWarnings = build.warnings();
+    return built;
+}
 
-bool SetupFixture::buildExt(qint64 id) { return SetupBuild(database, images, dialogs, id).EEPDataExt(); }
+bool SetupFixture::buildExt(qint64 id)
+{
+    SetupBuild build(database, images, dialogs, id);
+    const bool built = build.EEPDataExt();
+    buildWarnings = build.warnings();
+    return built;
+}
 
 bool SetupFixture::import(qint64 id) { return SetupImport(database, images, dialogs, id).WriteToDataBase(); }
 

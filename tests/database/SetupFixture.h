@@ -48,6 +48,7 @@ public:
     QVariant value(const QString &query, const QVariantList &values = {});
     bool insert(const char *table, const QVariantMap &fields);
 
+    // The builds; buildWarnings holds the warnings of the last one.
     bool build(qint64 id);
     bool buildExt(qint64 id);
     bool import(qint64 id);
@@ -64,4 +65,5 @@ public:
     SetupDatabase database;
     EepromImages images;
     ScriptedDialogs dialogs;
+    QStringList buildWarnings;
 };

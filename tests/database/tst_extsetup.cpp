@@ -21,6 +21,8 @@ private slots:
     void databaseErrorLeavesTheSetupAsItWas();
     void exportWarnings_data();
     void exportWarnings();
+    void reducedFields_data();
+    void reducedFields();
     void tooManyChannels();
     void imageFull();
     void ringPeriodOfBothImages_data();
@@ -253,19 +255,9 @@ void TestExtSetup::exportWarnings_data()
                                       << QStringList { QStringLiteral("TxIdPauseExt: Warning: Call-Id Pause") } << true;
     QTest::newRow("nine tones") << QStringLiteral("UPDATE TxExt SET NoOfTones = 9 WHERE id = ? AND Ch = 1")
                                 << QStringList { QStringLiteral("TxNoOfTonesExt: ERR: No out of range") } << false;
-    // A value that does not fit its bit field is refused rather than stored as 0.
-    const auto refused = [](const char *name, const char *statement, const char *message) {
-        QTest::newRow(name) << QString::fromLatin1(statement) << QStringList { QString::fromLatin1(message) } << false;
-    };
-    refused("receive pause 16", "UPDATE RxExt SET Pause = 16 WHERE id = ? AND Ch = 1",
-        "ERROR: RxExt.Pause out of range: 16");
-    refused("ring level 16", "UPDATE RxExt SET RingLev = 16 WHERE id = ? AND Ch = 1",
-        "ERROR: RxExt.RingLev out of range: 16");
-    refused("ring number -1", "UPDATE RxExt SET RingNo = -1 WHERE id = ? AND Ch = 1",
-        "ERROR: RxExt.RingNo out of range: -1");
-    refused("call length 16", "UPDATE RxExt SET CallLen = 16 WHERE id = ? AND Ch = 1",
-        "ERROR: RxExt.CallLen out of range: 16");
-    refused("PTT mode 4", "UPDATE TxExt SET Ptt = 4 WHERE id = ? AND Ch = 1", "ERROR: TxExt.Ptt out of range: 4");
+    // A PTT mode above 3 has no bits of its own: it is refused rather than taken as another.
+    QTest::newRow("PTT mode 4") << QStringLiteral("UPDATE TxExt SET Ptt = 4 WHERE id = ? AND Ch = 1")
+                                << QStringList { QStringLiteral("ERROR: TxExt.Ptt out of range: 4") } << false;
     QTest::newRow("unreadable ring") << QStringLiteral("UPDATE RxExt SET RingFreq = 'loud' WHERE id = ? AND Ch = 1")
                                      << QStringList { QStringLiteral(
                                             "ERROR: RxExt.RingFreq is not a number: \"loud\"") }
@@ -283,6 +275,42 @@ void TestExtSetup::exportWarnings()
     QVERIFY(f.exec(statement, { id }));
     QCOMPARE(f.buildExt(id), result);
     QCOMPARE(f.dialogs.lines(), messages);
+}
+
+void TestExtSetup::reducedFields_data()
+{
+    QTest::addColumn<QString>("field"); // of channel 1's receive setup of type 1, at 37
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("offset"); // in the record
+    QTest::addColumn<int>("byte"); // what the radio gets there
+
+    QTest::newRow("pause 16") << "Pause" << 16 << 9 << 0x10; // the call-id pause check stays
+    QTest::newRow("ring level 16") << "RingLev" << 16 << 10 << 0x03;
+    QTest::newRow("ring number -1") << "RingNo" << -1 << 10 << 0x90;
+    QTest::newRow("call length 9") << "CallLen" << 9 << 13 << 0x00;
+    QTest::newRow("call length 16") << "CallLen" << 16 << 13 << 0x00;
+}
+
+// A receive record takes a value outside its range as 0, with a warning naming the field.
+void TestExtSetup::reducedFields()
+{
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    QFETCH(int, offset);
+    QFETCH(int, byte);
+    SetupFixture f;
+    const qint64 id = f.addExtendedSetup();
+    QVERIFY(id > 0);
+    QVERIFY(f.buildExt(id));
+    EepromImages::Bytes expected = f.images.EepExtStaging;
+    expected[37 + offset] = quint8(byte);
+    QVERIFY(f.exec(
+        QStringLiteral("UPDATE RxExt SET %1 = ? WHERE id = ? AND Ch = 1 AND Type = 1").arg(field), { value, id }));
+    QVERIFY(f.buildExt(id));
+    QCOMPARE(f.dialogs.lines(), QStringList());
+    QCOMPARE(f.buildWarnings,
+        QStringList { QStringLiteral("RxExt.%1 %2 does not fit; the radio gets 0").arg(field).arg(value) });
+    QCOMPARE(imageDifferences(f.images.EepExtStaging, expected), QString());
 }
 
 void TestExtSetup::tooManyChannels()

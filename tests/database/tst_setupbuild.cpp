@@ -14,6 +14,8 @@ private slots:
     void fatalMessages_data();
     void fatalMessages();
     void setterRejectionFailsAtTheEnd();
+    void reducedValues_data();
+    void reducedValues();
     void softwareVersion_data();
     void softwareVersion();
     void scanList_data();
@@ -101,13 +103,8 @@ void TestSetupBuild::fatalMessages_data()
         "ERROR: List.ChannelRangeMin out of range: 60000");
     row("infinite frequency", "UPDATE Channels SET Rx = 9e999 WHERE id = ? AND Channel = 1",
         "ERROR: Channels.Rx out of range: inf");
-    // A value that does not fit its bit field would spill into its neighbour.
+    // A receive pause above 15 would set the call-id pause check of its byte.
     row("receive pause 20", "UPDATE List SET Rx3Pause = 20 WHERE ID = ?", "ERROR: List.Rx3Pause out of range: 20");
-    row("dial type 16", "UPDATE Dial SET Dial0L = 16 WHERE id = ?", "ERROR: Dial.Dial0L out of range: 16");
-    row("transmit mode 4", "UPDATE Tx SET TXNonePTTHM = 4 WHERE id = ?", "ERROR: Tx.TXNonePTTHM out of range: 4");
-    row("call-forward ring 16", "UPDATE TxExt SET RingNo = 16 WHERE id = ? AND Ch = 100",
-        "ERROR: TxExt.RingNo out of range: 16");
-    row("auto scan time 128", "UPDATE Scan SET AutoTime = 128 WHERE id = ?", "ERROR: Scan.AutoTime out of range: 128");
     row("unreadable scan entry", "UPDATE Scan SET List = '4/seven/' WHERE id = ?",
         "ERROR: Scan.List is not a number: \"seven\"");
     row("unreadable flag", "UPDATE Tx SET Tx1Ext1 = 'maybe' WHERE id = ?",
@@ -137,6 +134,48 @@ void TestSetupBuild::setterRejectionFailsAtTheEnd()
     // The build went on to its end; only the refused byte keeps the fill value.
     EepromImages::Bytes expected = SetupFixture::expectedImage();
     expected[Eep::rxSet(0) + Eep::RxField::Ring] = 0xFF;
+    QCOMPARE(imageDifferences(f.images.EepStaging, expected), QString());
+}
+
+void TestSetupBuild::reducedValues_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("byte"); // what the radio gets there
+
+    QTest::newRow("short-dial type 17") << "UPDATE Dial SET Dial1H = 17 WHERE id = ?"
+                                        << "Dial.Dial1H 17 does not fit; the radio gets 1" << 53 << 0x10;
+    QTest::newRow("short-dial type 16") << "UPDATE Dial SET Dial0L = 16 WHERE id = ?"
+                                        << "Dial.Dial0L 16 does not fit; the radio gets 0" << 44 << 0x10;
+    QTest::newRow("short-dial type -1") << "UPDATE Dial SET Dial0H = -1 WHERE id = ?"
+                                        << "Dial.Dial0H -1 does not fit; the radio gets 15" << 44 << 0xF2;
+    QTest::newRow("auto scan time 200") << "UPDATE Scan SET AutoTime = 200 WHERE id = ?"
+                                        << "Scan.AutoTime 200 does not fit; the radio gets 72 s" << 508 << 0xC8;
+    QTest::newRow("auto scan time 128") << "UPDATE Scan SET AutoTime = 128 WHERE id = ?"
+                                        << "Scan.AutoTime 128 does not fit; the radio gets 0 s" << 508 << 0x80;
+    QTest::newRow("transmit mode 4") << "UPDATE Tx SET TXNonePTTHM = 4 WHERE id = ?"
+                                     << "Tx.TXNonePTTHM 4 does not fit; the radio gets 0" << 174 << 0x0F;
+    QTest::newRow("call-forward ring number 20") << "UPDATE TxExt SET RingNo = 20 WHERE id = ? AND Ch = 100"
+                                                 << "TxExt.RingNo 20 does not fit; the radio gets 0" << 224 << 0x10;
+}
+
+// A value that the image's rules reduce builds as the radio takes it, with a warning and no
+// message box: such a value comes from a database changed by hand or by an older program.
+void TestSetupBuild::reducedValues()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, warning);
+    QFETCH(int, address);
+    QFETCH(int, byte);
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    QVERIFY(f.exec(statement, { id }));
+    QVERIFY(f.build(id));
+    QCOMPARE(f.dialogs.lines(), QStringList());
+    QCOMPARE(f.buildWarnings, QStringList { warning });
+    EepromImages::Bytes expected = SetupFixture::expectedImage();
+    expected[address] = quint8(byte);
     QCOMPARE(imageDifferences(f.images.EepStaging, expected), QString());
 }
 

@@ -42,7 +42,19 @@ struct Bench {
 };
 
 // The radio commands a table of cases can name.
-enum class Command { Read, ReadExt, ReadImage, ReadExtImage, Write, WriteVerify, WriteExt, WriteVerifyExt, WriteImage };
+enum class Command {
+    Read,
+    ReadExt,
+    ReadImage,
+    ReadExtImage,
+    Verify,
+    VerifyExt,
+    Write,
+    WriteVerify,
+    WriteExt,
+    WriteVerifyExt,
+    WriteImage
+};
 
 bool run(Bench &b, Command command)
 {
@@ -55,6 +67,10 @@ bool run(Bench &b, Command command)
         return b.ops().readImage(false);
     case Command::ReadExtImage:
         return b.ops().readImage(true);
+    case Command::Verify:
+        return b.jobs.verifyMain();
+    case Command::VerifyExt:
+        return b.jobs.verifyExt();
     case Command::Write:
         return b.jobs.writeMain();
     case Command::WriteVerify:
@@ -90,6 +106,8 @@ private slots:
     void onlyStoredReadsAreReadTwice();
     void partlyWrittenRadioIsReported_data();
     void partlyWrittenRadioIsReported();
+    void setupThatDoesNotBuild_data();
+    void setupThatDoesNotBuild();
 };
 
 void TestRadioJobs::writeAndVerify()
@@ -313,6 +331,42 @@ void TestRadioJobs::partlyWrittenRadioIsReported()
     QVERIFY(!run(b, command));
     QCOMPARE(b.f.dialogs.lines(), messages);
     QVERIFY(b.f.dialogs.errorSounds >= 1);
+}
+
+void TestRadioJobs::setupThatDoesNotBuild_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString mainBuild = QStringLiteral("ERROR: Radio Type/Channel Raster");
+    QTest::newRow("write") << Command::Write << QStringList { mainBuild };
+    QTest::newRow("write and verify") << Command::WriteVerify
+                                      << QStringList { mainBuild, "ERROR!: Error in DataBase !!!" };
+    QTest::newRow("verify") << Command::Verify << QStringList { mainBuild, "ERROR!: DataBase !!!" };
+    // The setup has no extended channel: its extended image does not build, without a message.
+    QTest::newRow("extended write") << Command::WriteExt << QStringList { "ERROR!: Extended DataBase !!!" };
+    QTest::newRow("extended write and verify")
+        << Command::WriteVerifyExt << QStringList { "ERROR!: Extended Database Error !!!" };
+    QTest::newRow("extended verify") << Command::VerifyExt << QStringList { "ERROR!: Extended DataBase !!!" };
+}
+
+// A write of a setup that does not build writes nothing; after the build's own messages each
+// command shows its own, but the plain write of the main image.
+void TestRadioJobs::setupThatDoesNotBuild()
+{
+    QFETCH(Command, command);
+    QFETCH(QStringList, messages);
+    Bench b;
+    QVERIFY(b.f.exec(QStringLiteral("UPDATE List SET RadioType = NULL WHERE ID = ?"), { b.id }));
+    QVERIFY(b.switchOn());
+    const QByteArray erased(512, char(0xFF));
+
+    QVERIFY(!run(b, command));
+    QCOMPARE(b.f.dialogs.lines(), messages);
+    // The command's own message comes after the error sound.
+    QCOMPARE(b.f.dialogs.errorSounds, command == Command::Write ? 0 : 1);
+    QCOMPARE(bytesOf(b.radio.mainEeprom()), erased);
+    QCOMPARE(bytesOf(b.radio.extEeprom()), erased);
 }
 
 QTEST_GUILESS_MAIN(TestRadioJobs)

@@ -116,6 +116,7 @@ void TestFieldCodecs::nibblesAndFlags()
     QCOMPARE(Codec::clearPosition(0xFF, 7), 0xFE);
 
     QCOMPARE(Codec::encodeAutoScan(0x7F, true), 0xFF);
+    QCOMPARE(Codec::encodeAutoScan(200, false), 72); // cut to seven bits
     QCOMPARE(Codec::decodeAutoScanTime(0xFF), 0x7F);
 }
 
