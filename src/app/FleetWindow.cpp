@@ -35,12 +35,29 @@ constexpr const char *PlanFilter = "Fleet plans (*.csv);;All files (*)";
 constexpr const char *PlanNotRead = "The plan was not opened: %1";
 constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2) and press OK.";
 constexpr const char *NoSetup = "Choose a setup for the row.";
+constexpr const char *RunsNotRead = "The fleet runs cannot be read: %1";
+constexpr const char *RunsHeaders[] = { "Run", "Plan", "Started (UTC)", "Ended (UTC)", "Rows" };
+constexpr const char *NoteHeader = "Note";
 } // namespace Text
+
+QStringList runsHeaders()
+{
+    QStringList headers;
+    for (const char *h : Text::RunsHeaders)
+        headers << latin(h);
+    for (const FleetRunner::State state : FleetRunner::resultStates()) {
+        QString name = FleetRunner::stateName(state);
+        name[0] = name[0].toUpper();
+        headers << name;
+    }
+    return headers << latin(Text::NoteHeader);
+}
 
 } // namespace
 
 FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     : QWidget(parent, Qt::Window), m_context(context), grdFleet(new QTableWidget(0, ColumnCount)),
+      grdRuns(new QTableWidget(0, int(runsHeaders().size()))),
       cboPort(new QComboBox), cboSetup(new QComboBox), txtExpect(new QLineEdit), txtLabel(new QLineEdit),
       chkNoPower(new QCheckBox(latin(Text::NoPower))), chkContinuous(new QCheckBox(latin(Text::Continuous))),
       cmdOpenPlan(new QPushButton(latin(Text::OpenPlan))), cmdAddRow(new QPushButton(latin(Text::AddRow))),
@@ -51,7 +68,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     const std::pair<QWidget *, const char *> names[] = { { grdFleet, "grdFleet" }, { cboPort, "cboPort" },
         { cboSetup, "cboSetup" }, { txtExpect, "txtExpect" }, { txtLabel, "txtLabel" }, { chkNoPower, "chkNoPower" },
         { chkContinuous, "chkContinuous" }, { cmdOpenPlan, "cmdOpenPlan" }, { cmdAddRow, "cmdAddRow" },
-        { cmdStart, "cmdStart" }, { cmdStop, "cmdStop" }, { lblSummary, "lblSummary" } };
+        { cmdStart, "cmdStart" }, { cmdStop, "cmdStop" }, { lblSummary, "lblSummary" }, { grdRuns, "grdRuns" } };
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
 
@@ -59,6 +76,10 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
         { latin(Text::Port), latin(Text::Setup), latin(Text::Expect), latin(Text::Label), latin(Text::State) });
     grdFleet->horizontalHeader()->setStretchLastSection(true);
     grdFleet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRuns->setHorizontalHeaderLabels(runsHeaders());
+    grdRuns->horizontalHeader()->setStretchLastSection(true);
+    grdRuns->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRuns->verticalHeader()->hide();
     cboPort->setEditable(true);
     cboPort->addItems(context.ports);
     if (const auto setups = SetupRecords(context.database, context.dialogs).listSetups()) {
@@ -87,6 +108,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     layout->addLayout(adding);
     layout->addLayout(buttons);
     layout->addWidget(lblSummary);
+    layout->addWidget(grdRuns);
 
     choosePlanFile = [this] {
         return QFileDialog::getOpenFileName(this, latin(Text::Title), m_context.dataDirectory, latin(Text::PlanFilter));
@@ -100,6 +122,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     connect(cmdStart, &QPushButton::clicked, this, &FleetWindow::start);
     connect(cmdStop, &QPushButton::clicked, this, &FleetWindow::stop);
     updateControls();
+    showRuns();
 }
 
 FleetWindow::~FleetWindow() = default;
@@ -113,6 +136,7 @@ bool FleetWindow::openPlan(const QString &file)
         return false;
     }
     m_rows = plan->rows;
+    m_planPath = plan->path;
     grdFleet->setRowCount(0);
     grdFleet->setRowCount(int(m_rows.size()));
     for (int i = 0; i < m_rows.size(); ++i)
@@ -136,6 +160,7 @@ void FleetWindow::addRow()
     if (row.port.isEmpty())
         return;
     m_rows.append(row);
+    m_planPath.clear();
     grdFleet->setRowCount(int(m_rows.size()));
     showRow(int(m_rows.size()) - 1);
     updateControls();
@@ -168,7 +193,17 @@ void FleetWindow::start()
     else if (m_context.pulseMs > 0)
         settings.radioArguments << QStringLiteral("--pulse") << QString::number(m_context.pulseMs);
     settings.continuous = chkContinuous->isChecked();
+    m_record.reset();
     m_runner = std::make_unique<FleetRunner>(m_rows, settings);
+    m_record = std::make_unique<FleetRecord>(*m_runner, m_context.database, m_planPath);
+    m_record->onError = [this](const QString &message) {
+        m_context.dialogs.message(message, latin(Text::Title), UserDialogs::Icon::Warning);
+    };
+    if (!m_record->begin()) {
+        m_record.reset();
+        m_runner.reset();
+        return;
+    }
     connect(m_runner.get(), &FleetRunner::rowChanged, this, &FleetWindow::showRow);
     connect(m_runner.get(), &FleetRunner::radioChangeNeeded, this, &FleetWindow::askForRadio);
     connect(m_runner.get(), &FleetRunner::finished, this, &FleetWindow::finished);
@@ -201,7 +236,30 @@ void FleetWindow::finished()
 {
     lblSummary->setText(m_runner->summary());
     updateControls();
+    showRuns();
     emit runFinished();
+}
+
+void FleetWindow::showRuns()
+{
+    QString error;
+    const auto runs = FleetResults(m_context.database).runs(error);
+    grdRuns->setRowCount(0);
+    if (!runs) {
+        m_context.dialogs.message(latin(Text::RunsNotRead).arg(error), latin(Text::Title), UserDialogs::Icon::Warning);
+        return;
+    }
+    grdRuns->setRowCount(int(runs->size()));
+    for (int r = 0; r < runs->size(); ++r) {
+        const FleetResults::Run &run = runs->at(r);
+        QStringList cells { QString::number(run.id), run.plan, run.started, run.ended, QString::number(run.rows()) };
+        for (const FleetRunner::State state : FleetRunner::resultStates())
+            cells << QString::number(run.results.value(FleetRunner::stateName(state)));
+        cells << run.note;
+        for (int c = 0; c < cells.size(); ++c)
+            grdRuns->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    grdRuns->resizeColumnsToContents();
 }
 
 void FleetWindow::updateControls()

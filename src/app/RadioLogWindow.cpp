@@ -7,6 +7,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@ namespace {
 constexpr const char *Title = "Radio Log";
 constexpr const char *Refresh = "&Refresh";
 constexpr const char *NotRead = "The radio log cannot be read: %1";
+constexpr const char *Size = "%1 rows, about %2 kB of text, since %3 UTC";
+constexpr const char *Empty = "The log is empty.";
 constexpr const char *Headers[] = { "Time (UTC)", "Host", "User", "Port", "Operation", "Setup", "Setup name", "SHA-256",
     "Radio", "Result", "Duration (ms)" };
 
@@ -23,11 +26,12 @@ constexpr const char *Headers[] = { "Time (UTC)", "Host", "User", "Port", "Opera
 
 RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_database(database), m_dialogs(dialogs),
-      grdRadioLog(new QTableWidget(0, int(std::size(Headers))))
+      grdRadioLog(new QTableWidget(0, int(std::size(Headers)))), lblLogSize(new QLabel)
 {
     setObjectName(QStringLiteral("frmRadioLog"));
     setWindowTitle(latin(Title));
     grdRadioLog->setObjectName(QStringLiteral("grdRadioLog"));
+    lblLogSize->setObjectName(QStringLiteral("lblLogSize"));
     QStringList headers;
     for (const char *h : Headers)
         headers << latin(h);
@@ -41,6 +45,7 @@ RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QW
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grdRadioLog);
+    layout->addWidget(lblLogSize);
     layout->addWidget(buttons);
     resize(900, 400);
     refresh();
@@ -49,9 +54,12 @@ RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QW
 void RadioLogWindow::refresh()
 {
     QString error;
-    const auto entries = RadioLog(m_database).entries(std::nullopt, std::nullopt, error);
+    RadioLog log(m_database);
+    const auto entries = log.entries(std::nullopt, std::nullopt, error);
+    const auto size = entries ? log.size(error) : std::nullopt;
     grdRadioLog->setRowCount(0);
-    if (!entries) {
+    lblLogSize->clear();
+    if (!size) {
         m_dialogs.message(latin(NotRead).arg(error), latin(Title), UserDialogs::Icon::Warning);
         return;
     }
@@ -64,4 +72,9 @@ void RadioLogWindow::refresh()
         for (int c = 0; c < cells.size(); ++c)
             grdRadioLog->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    lblLogSize->setText(size->rows == 0 ? latin(Empty)
+                                        : latin(Size)
+                                              .arg(size->rows)
+                                              .arg((size->characters + 512) / 1024)
+                                              .arg(size->oldest.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
 }

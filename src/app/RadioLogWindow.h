@@ -3,12 +3,13 @@
 
 #include <QDialog>
 
+class QLabel;
 class QTableWidget;
 class SetupDatabase;
 class UserDialogs;
 
 // The window "Radio Log": every radio command of the program and of corvane-cli, oldest first,
-// as the table RadioLog keeps them.
+// as the table RadioLog keeps them, and how big the log is (lblLogSize).
 class RadioLogWindow : public QDialog {
     Q_OBJECT
 
@@ -22,4 +23,5 @@ private:
     SetupDatabase &m_database;
     UserDialogs &m_dialogs;
     QTableWidget *grdRadioLog;
+    QLabel *lblLogSize;
 };

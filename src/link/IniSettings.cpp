@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniSettings.h"
+
+#include <algorithm>
 #include "Latin.h"
 
 #include <QDir>
@@ -101,6 +103,8 @@ int IniSettings::serialPortNumber(const QString &portName)
 int IniSettings::readTurnOnOffInterval() const { return readInt(TurnOnOffIntervalKey, DefaultTurnOnOffInterval); }
 
 bool IniSettings::readBackupBeforeWrite() const { return readInt(BackupBeforeWriteKey, 1) != 0; }
+
+int IniSettings::readRadioLogDays() const { return std::max(readInt(RadioLogDaysKey, 0), 0); }
 
 PulseIntervalChoice IniSettings::SetPulseInterval(int n) const
 {
