@@ -57,11 +57,11 @@ QStringList runsHeaders()
 
 FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     : QWidget(parent, Qt::Window), m_context(context), grdFleet(new QTableWidget(0, ColumnCount)),
-      grdRuns(new QTableWidget(0, int(runsHeaders().size()))),
-      cboPort(new QComboBox), cboSetup(new QComboBox), txtExpect(new QLineEdit), txtLabel(new QLineEdit),
-      chkNoPower(new QCheckBox(latin(Text::NoPower))), chkContinuous(new QCheckBox(latin(Text::Continuous))),
-      cmdOpenPlan(new QPushButton(latin(Text::OpenPlan))), cmdAddRow(new QPushButton(latin(Text::AddRow))),
-      cmdStart(new QPushButton(latin(Text::Start))), cmdStop(new QPushButton(latin(Text::Stop))), lblSummary(new QLabel)
+      grdRuns(new QTableWidget(0, int(runsHeaders().size()))), cboPort(new QComboBox), cboSetup(new QComboBox),
+      txtExpect(new QLineEdit), txtLabel(new QLineEdit), chkNoPower(new QCheckBox(latin(Text::NoPower))),
+      chkContinuous(new QCheckBox(latin(Text::Continuous))), cmdOpenPlan(new QPushButton(latin(Text::OpenPlan))),
+      cmdAddRow(new QPushButton(latin(Text::AddRow))), cmdStart(new QPushButton(latin(Text::Start))),
+      cmdStop(new QPushButton(latin(Text::Stop))), lblSummary(new QLabel)
 {
     setObjectName(QStringLiteral("frmFleet"));
     setWindowTitle(latin(Text::Title));

@@ -325,7 +325,8 @@ int fleet(CliSession &session, const Arguments &arguments)
     if (!record.begin())
         return ExitFailure;
     FleetConsole console(runner);
-    record.onError = [&console](const QString &message) { console.printError(QStringLiteral("corvane-cli: ") + message); };
+    record.onError
+        = [&console](const QString &message) { console.printError(QStringLiteral("corvane-cli: ") + message); };
     console.onWriteError = [&record](const QString &note) { record.addNote(note); };
 
     const IgnoredSigpipe ignoredSigpipe;

@@ -37,14 +37,15 @@ std::optional<qint64> FleetResults::beginRun(const QString &plan, const QList<Ro
         const QString started = now();
         const qint64 run = records.insert("FleetRuns",
             { { QStringLiteral("Plan"), plan }, { QStringLiteral("Started"), started },
-                { QStringLiteral("Host"), RadioLog::hostName() }, { QStringLiteral("UserName"), RadioLog::userName() } });
+                { QStringLiteral("Host"), RadioLog::hostName() },
+                { QStringLiteral("UserName"), RadioLog::userName() } });
         for (const Row &row : rows)
             records.insert("FleetResults",
-                { { QStringLiteral("RunId"), run }, { QStringLiteral("Plan"), plan }, { QStringLiteral("Line"), row.line },
-                    { QStringLiteral("Port"), row.port }, { QStringLiteral("Setup"), row.setup },
-                    { QStringLiteral("Expect"), row.expect }, { QStringLiteral("Label"), row.label },
-                    { QStringLiteral("Result"), row.result }, { QStringLiteral("Message"), row.message },
-                    { QStringLiteral("Time"), started } });
+                { { QStringLiteral("RunId"), run }, { QStringLiteral("Plan"), plan },
+                    { QStringLiteral("Line"), row.line }, { QStringLiteral("Port"), row.port },
+                    { QStringLiteral("Setup"), row.setup }, { QStringLiteral("Expect"), row.expect },
+                    { QStringLiteral("Label"), row.label }, { QStringLiteral("Result"), row.result },
+                    { QStringLiteral("Message"), row.message }, { QStringLiteral("Time"), started } });
         transaction.commit();
         return run;
     });
@@ -81,8 +82,8 @@ std::optional<QHash<int, FleetResults::Row>> FleetResults::latest(const QString 
             const int line = r.integer(QStringLiteral("Line"), 0);
             rows.insert(line,
                 { line, r.text(QStringLiteral("Port")), r.text(QStringLiteral("Setup")),
-                    r.text(QStringLiteral("Expect")), r.text(QStringLiteral("Label")),
-                    r.text(QStringLiteral("Result")), r.text(QStringLiteral("Message")) });
+                    r.text(QStringLiteral("Expect")), r.text(QStringLiteral("Label")), r.text(QStringLiteral("Result")),
+                    r.text(QStringLiteral("Message")) });
         }
         return rows;
     });

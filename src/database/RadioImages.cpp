@@ -85,11 +85,11 @@ std::optional<qint64> RadioImages::keep(const RadioImage &image, QString &error)
         Transaction transaction(db);
         if (!runQuery(db, SetupQueries::ImageBytesKept, { hash }).next()) {
             const QByteArray bytes(reinterpret_cast<const char *>(image.bytes.data()), int(image.bytes.size()));
-            records.insert(SetupQueries::ImageBytesTable, { { QStringLiteral("Sha256"), hash }, { QStringLiteral("Image"), bytes } });
+            records.insert(SetupQueries::ImageBytesTable,
+                { { QStringLiteral("Sha256"), hash }, { QStringLiteral("Image"), bytes } });
         }
         const qint64 id = records.insert(SetupQueries::RadioImagesTable,
-            { { QStringLiteral("Time"),
-                  timeText(image.time.isValid() ? image.time : QDateTime::currentDateTimeUtc()) },
+            { { QStringLiteral("Time"), timeText(image.time.isValid() ? image.time : QDateTime::currentDateTimeUtc()) },
                 { QStringLiteral("Operation"), RadioImage::originName(image.origin) },
                 { QStringLiteral("Kind"), RadioImage::kindName(image.extended) },
                 { QStringLiteral("Port"), image.port },

@@ -160,7 +160,7 @@ constexpr const char *EndFleetRun = "UPDATE FleetRuns SET Ended = ?, Note = ? WH
 constexpr const char *RadioImagesTable = "RadioImages";
 constexpr const char *ImageBytesTable = "ImageBytes";
 #define CORVANE_RADIO_IMAGE_FIELDS                                                                                     \
-    "ID, Time, Operation, Kind, Port, SetupId, Sha256, CustomName, SerialNumber, DisplayId, RadioKnown,"            \
+    "ID, Time, Operation, Kind, Port, SetupId, Sha256, CustomName, SerialNumber, DisplayId, RadioKnown,"               \
     " COALESCE(Image, (SELECT b.Image FROM ImageBytes b WHERE b.Sha256 = RadioImages.Sha256 LIMIT 1)) AS Image"
 #define CORVANE_NEWEST_FIRST " ORDER BY Time DESC, ID DESC"
 constexpr const char *RadioImagesNewestFirst

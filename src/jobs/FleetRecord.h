@@ -31,8 +31,7 @@ public:
 
     // The rows of a plan that a run with --resume takes up: those whose last result was not a
     // pass, that changed since (port, setup, expect or label), or that never ran.
-    static QList<FleetPlanRow> rowsToResume(
-        const QList<FleetPlanRow> &rows, const QHash<int, FleetResults::Row> &last);
+    static QList<FleetPlanRow> rowsToResume(const QList<FleetPlanRow> &rows, const QHash<int, FleetResults::Row> &last);
 
 private:
     FleetResults::Row rowOf(int row) const;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniSettings.h"
 
-#include <algorithm>
 #include "Latin.h"
+#include <algorithm>
 
 #include <QDir>
 #include <QSettings>

@@ -36,7 +36,8 @@ private:
 void TestFleetWindow::init() { f = std::make_unique<SetupFixture>(); }
 
 // Two rows put together from the port and the record lists; one radio is the wrong one. The
-// run ends with each row's state and the summary, and the log window lists both rows.
+// run ends with each row's state and the summary, the run is kept and listed with its counts,
+// and the log window lists both rows and says how big the log is.
 void TestFleetWindow::rowsAddedAndRun()
 {
     const qint64 id = f->addSetup();
@@ -71,12 +72,23 @@ void TestFleetWindow::rowsAddedAndRun()
     QCOMPARE(state(window, 1), QStringLiteral("skipped: wrong radio: it holds 'SN000002', not 'SN000007'"));
     QCOMPARE(window.findChild<QLabel *>("lblSummary")->text(), QStringLiteral("2 rows: 1 passed, 0 failed, 1 skipped"));
     QVERIFY(start->isEnabled());
+    auto *runs = window.findChild<QTableWidget *>("grdRuns");
+    QCOMPARE(runs->rowCount(), 1);
+    QStringList counts;
+    for (int c = 4; c < runs->columnCount(); ++c)
+        counts << runs->horizontalHeaderItem(c)->text() + "=" + runs->item(0, c)->text();
+    QCOMPARE(counts,
+        (QStringList { "Rows=2", "Passed=1", "Failed=0", "Skipped=1", "Interrupted=0", "Not run=0", "Running=0",
+            "Note=" }));
+    QVERIFY(!runs->item(0, 3)->text().isEmpty()); // ended
 
     RadioLogWindow log(f->database, f->dialogs);
     auto *grid = log.findChild<QTableWidget *>("grdRadioLog");
     QCOMPARE(grid->rowCount(), 2);
     for (int r = 0; r < 2; ++r)
         QCOMPARE(grid->item(r, 4)->text(), QStringLiteral("fleet"));
+    const QString size = log.findChild<QLabel *>("lblLogSize")->text();
+    QVERIFY2(size.startsWith("2 rows, about ") && size.endsWith(" UTC"), qPrintable(size));
 }
 
 void TestFleetWindow::planOpenedWithAnError()
