@@ -78,8 +78,8 @@ void TestFleetWindow::rowsAddedAndRun()
     for (int c = 4; c < runs->columnCount(); ++c)
         counts << runs->horizontalHeaderItem(c)->text() + "=" + runs->item(0, c)->text();
     QCOMPARE(counts,
-        (QStringList { "Rows=2", "Passed=1", "Failed=0", "Skipped=1", "Interrupted=0", "Not run=0", "Running=0",
-            "Note=" }));
+        (QStringList {
+            "Rows=2", "Passed=1", "Failed=0", "Skipped=1", "Interrupted=0", "Not run=0", "Running=0", "Note=" }));
     QVERIFY(!runs->item(0, 3)->text().isEmpty()); // ended
 
     RadioLogWindow log(f->database, f->dialogs);
