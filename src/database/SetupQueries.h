@@ -132,9 +132,10 @@ constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID
 
 // The radio log, oldest first: every row, or those of one setup (a NULL matches all), from a
 // time on (ISO 8601 texts in UTC sort as times do; a NULL matches all). Each value is bound
-// twice.
+// twice; the casts tell PostgreSQL the type of a NULL that is only compared with NULL.
 constexpr SetupQuery RadioLogRows { "RadioLog",
-    "SELECT * FROM RadioLog WHERE (? IS NULL OR SetupId = ?) AND (? IS NULL OR Time >= ?) ORDER BY ID" };
+    "SELECT * FROM RadioLog WHERE (CAST(? AS BIGINT) IS NULL OR SetupId = ?)"
+    " AND (CAST(? AS TEXT) IS NULL OR Time >= ?) ORDER BY ID" };
 constexpr SetupQuery SetupName { "List", "SELECT LastName FROM List WHERE ID = ?" };
 // The rows from before a time go; the log's rows, the characters of their texts, its oldest time.
 constexpr const char *DeleteRadioLogBefore = "DELETE FROM RadioLog WHERE Time < ?";
