@@ -536,13 +536,13 @@ void TestFleet::signalEndsTheRunWithEveryRowKept()
     const QString plan = writePlan({ QStringLiteral("%1,%2,,first").arg(simPort("a.sim")).arg(setup),
         QStringLiteral("%1,%2,,second").arg(simPort("b.sim")).arg(setup),
         QStringLiteral("%1,%2,,third").arg(simPort("a.sim")).arg(setup) });
-    const QStringList options { "--no-power", "--continuous", "--baud", "2400" };
+    const QStringList options { "--no-power", "--continuous" };
     QCOMPARE(cli(QStringList { "fleet", "--plan", plan } + options).exitCode, 0);
     QFile::remove(path("a.sim"));
     QFile::remove(path("b.sim"));
 
     QProcess fleet;
-    start(fleet, QStringList { "fleet", "--plan", plan } + options, group);
+    start(fleet, QStringList { "fleet", "--plan", plan, "--baud", "2400" } + options, group); // slower
     QVERIFY(fleet.waitForStarted());
     QDeadlineTimer running(20000);
     while (newestRun().values().count("running") < 2 && !running.hasExpired())
