@@ -251,19 +251,6 @@ int listRuns(CliSession &session, const Arguments &arguments)
     return ExitSuccess;
 }
 
-// SIGPIPE ignored while it lives: a write to a pipe that nobody reads fails and is noted, and the
-// radios of the run are not left half written.
-class IgnoredSigpipe {
-public:
-    IgnoredSigpipe() : m_previous(std::signal(SIGPIPE, SIG_IGN)) { }
-    ~IgnoredSigpipe() { std::signal(SIGPIPE, m_previous); }
-    IgnoredSigpipe(const IgnoredSigpipe &) = delete;
-    IgnoredSigpipe &operator=(const IgnoredSigpipe &) = delete;
-
-private:
-    void (*m_previous)(int);
-};
-
 // The radio options that every fleet-row child gets as the fleet command got them.
 QStringList radioArguments(const Arguments &arguments)
 {
@@ -329,7 +316,10 @@ int fleet(CliSession &session, const Arguments &arguments)
         = [&console](const QString &message) { console.printError(QStringLiteral("corvane-cli: ") + message); };
     console.onWriteError = [&record](const QString &note) { record.addNote(note); };
 
-    const IgnoredSigpipe ignoredSigpipe;
+    // A write to a pipe that nobody reads any more fails and is noted (FleetConsole), to the end
+    // of the process: the radios of the run are not left half written. The children get the
+    // default back from QProcess.
+    std::signal(SIGPIPE, SIG_IGN);
     StopSignals stopSignals;
     int stoppedBy = 0;
     QObject::connect(&stopSignals, &StopSignals::received, &runner, [&](int signal) {

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniSettings.h"
-
 #include "Latin.h"
-#include <algorithm>
 
 #include <QDir>
 #include <QSettings>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
