@@ -234,6 +234,7 @@ void FleetWindow::askForRadio(const QString &port, int nextRow)
 
 void FleetWindow::finished()
 {
+    m_record->end();
     lblSummary->setText(m_runner->summary());
     updateControls();
     showRuns();

@@ -335,6 +335,7 @@ int fleet(CliSession &session, const Arguments &arguments)
     if (runner.isRunning())
         loop.exec();
     console.printSummary();
+    record.end();
     if (stoppedBy != 0)
         return StopSignals::exitStatus(stoppedBy);
     return runner.allPassed() ? ExitSuccess : ExitFailure;

@@ -43,7 +43,6 @@ bool FleetRecord::begin()
     }
     connect(&m_runner, &FleetRunner::rowStarted, this, &FleetRecord::store);
     connect(&m_runner, &FleetRunner::rowFinished, this, &FleetRecord::store);
-    connect(&m_runner, &FleetRunner::finished, this, &FleetRecord::end);
     return true;
 }
 
@@ -62,6 +61,8 @@ void FleetRecord::store(int row)
 
 void FleetRecord::end()
 {
+    if (!m_run)
+        return;
     QString message;
     if (!m_results.endRun(*m_run, m_notes.join(QStringLiteral("; ")), message))
         error(latin(Text::EndNotKept).arg(message));

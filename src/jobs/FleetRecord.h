@@ -15,8 +15,8 @@ class SetupDatabase;
 
 // A fleet run as the database keeps it, for the fleet command and the window alike: begun with
 // every row of the runner not run yet, each row kept as it starts ("running") and as it ends, and
-// the run ended with its notes. A row that the run never finishes therefore never keeps the
-// result of an earlier run. A failure to keep something goes to onError; the run goes on.
+// the run ended with its notes once the runner has finished and its summary is out. A row that the run never finishes
+// therefore never keeps the result of an earlier run. A failure to keep something goes to onError; the run goes on.
 class FleetRecord : public QObject {
 public:
     FleetRecord(FleetRunner &runner, SetupDatabase &database, const QString &planPath);
@@ -27,6 +27,7 @@ public:
     bool begin();
     // Something that happened to the run, kept with its end ("interrupted by SIGINT").
     void addNote(const QString &note);
+    void end();
     std::optional<qint64> runId() const { return m_run; }
 
     // The rows of a plan that a run with --resume takes up: those whose last result was not a
@@ -36,7 +37,6 @@ public:
 private:
     FleetResults::Row rowOf(int row) const;
     void store(int row);
-    void end();
     void error(const QString &message) const;
 
     FleetRunner &m_runner;

@@ -600,9 +600,9 @@ void TestFleet::closedOutputEndsNothing()
     QVERIFY(shell.waitForFinished(120000));
     QCOMPARE(lines(shell.readAllStandardOutput()).size(), 1);
     QCOMPARE(fileBytes("status.txt"), QByteArray("0\n"));
+    const QString noted = QStringLiteral("standard output could not be written (Broken pipe); the run goes on");
     const QStringList err = lines(fileBytes("err.txt"));
-    QVERIFY2(err.contains("corvane-cli: standard output could not be written (Broken pipe); the run goes on"),
-        qPrintable(err.join('\n')));
+    QVERIFY2(err.contains("corvane-cli: " + noted), qPrintable(err.join('\n')));
     const QHash<QString, QString> kept = newestRun();
     QCOMPARE(kept.size(), 3);
     for (const QString &result : kept)
@@ -611,8 +611,7 @@ void TestFleet::closedOutputEndsNothing()
     QCOMPARE(fileBytes("b.sim"), images[setup]);
     QSqlQuery note = query("SELECT Note FROM FleetRuns");
     QVERIFY(note.next());
-    QCOMPARE(note.value(0).toString(),
-        QStringLiteral("standard output could not be written (Broken pipe); the run goes on"));
+    QCOMPARE(note.value(0).toString(), noted);
 }
 
 // The single radio commands append their rows too, and log lists them by setup and time.
