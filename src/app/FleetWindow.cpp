@@ -44,6 +44,9 @@ constexpr const char *PlanFilter = "Fleet plans (*.csv);;All files (*)";
 constexpr const char *PlanNotRead = "The plan was not opened: %1";
 constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2) and press OK.";
 constexpr const char *NoSetup = "Choose a setup for the row.";
+constexpr const char *RunsNotRead = "The fleet runs cannot be read: %1";
+constexpr const char *RunsHeaders[] = { "Run", "Plan", "Started (UTC)", "Ended (UTC)", "Rows" };
+constexpr const char *NoteHeader = "Note";
 } // namespace Text
 
 constexpr int WidestColumn = 32; // characters
@@ -62,21 +65,35 @@ QString setupText(const SetupSummary &s)
     return QStringLiteral("%1 %2").arg(s.id).arg(name).trimmed();
 }
 
+QStringList runsHeaders()
+{
+    QStringList headers;
+    for (const char *h : Text::RunsHeaders)
+        headers << latin(h);
+    for (const FleetRunner::State state : FleetRunner::resultStates()) {
+        QString name = FleetRunner::stateName(state);
+        name[0] = name[0].toUpper();
+        headers << name;
+    }
+    return headers << latin(Text::NoteHeader);
+}
+
 } // namespace
 
 FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     : QWidget(parent, Qt::Window), m_context(context), grdFleet(new QTableWidget(0, ColumnCount)),
-      cboPort(new QComboBox), cboSetup(new QComboBox), txtExpect(new QLineEdit), txtLabel(new QLineEdit),
-      chkNoPower(new QCheckBox(latin(Text::NoPower))), chkContinuous(new QCheckBox(latin(Text::Continuous))),
-      cmdOpenPlan(new QPushButton(latin(Text::OpenPlan))), cmdAddRow(new QPushButton(latin(Text::AddRow))),
-      cmdStart(new QPushButton(latin(Text::Start))), cmdStop(new QPushButton(latin(Text::Stop))), lblSummary(new QLabel)
+      grdRuns(new QTableWidget(0, int(runsHeaders().size()))), cboPort(new QComboBox), cboSetup(new QComboBox),
+      txtExpect(new QLineEdit), txtLabel(new QLineEdit), chkNoPower(new QCheckBox(latin(Text::NoPower))),
+      chkContinuous(new QCheckBox(latin(Text::Continuous))), cmdOpenPlan(new QPushButton(latin(Text::OpenPlan))),
+      cmdAddRow(new QPushButton(latin(Text::AddRow))), cmdStart(new QPushButton(latin(Text::Start))),
+      cmdStop(new QPushButton(latin(Text::Stop))), lblSummary(new QLabel)
 {
     setObjectName(QStringLiteral("frmFleet"));
     setWindowTitle(latin(Text::Title));
     const std::pair<QWidget *, const char *> names[] = { { grdFleet, "grdFleet" }, { cboPort, "cboPort" },
         { cboSetup, "cboSetup" }, { txtExpect, "txtExpect" }, { txtLabel, "txtLabel" }, { chkNoPower, "chkNoPower" },
         { chkContinuous, "chkContinuous" }, { cmdOpenPlan, "cmdOpenPlan" }, { cmdAddRow, "cmdAddRow" },
-        { cmdStart, "cmdStart" }, { cmdStop, "cmdStop" }, { lblSummary, "lblSummary" } };
+        { cmdStart, "cmdStart" }, { cmdStop, "cmdStop" }, { lblSummary, "lblSummary" }, { grdRuns, "grdRuns" } };
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
 
@@ -86,6 +103,10 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     grdFleet->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdFleet->setTabKeyNavigation(false);
     grdFleet->verticalHeader()->hide();
+    grdRuns->setHorizontalHeaderLabels(runsHeaders());
+    grdRuns->horizontalHeader()->setStretchLastSection(true);
+    grdRuns->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRuns->verticalHeader()->hide();
     cboPort->setEditable(true);
     cboPort->addItems(context.ports);
     if (const auto setups = SetupRecords(context.database, context.dialogs).listSetups()) {
@@ -116,6 +137,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     layout->addLayout(adding);
     layout->addLayout(buttons);
     layout->addWidget(lblSummary);
+    layout->addWidget(grdRuns);
 
     choosePlanFile = [this] {
         return QFileDialog::getOpenFileName(this, latin(Text::Title), m_context.dataDirectory, latin(Text::PlanFilter));
@@ -131,6 +153,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
     closeOnEscape(this);
     fitOnScreen(this, QSize(1000, 480));
     updateControls();
+    showRuns();
 }
 
 FleetWindow::~FleetWindow() = default;
@@ -147,8 +170,10 @@ bool FleetWindow::openPlan(const QString &file)
     }
     m_rows = plan->rows;
     // The states of an earlier run belong to other rows.
+    m_record.reset();
     m_runner.reset();
     lblSummary->clear();
+    m_planPath = plan->path;
     grdFleet->setRowCount(0);
     grdFleet->setRowCount(int(m_rows.size()));
     for (int i = 0; i < m_rows.size(); ++i)
@@ -172,6 +197,7 @@ void FleetWindow::addRow()
     if (row.port.isEmpty())
         return;
     m_rows.append(row);
+    m_planPath.clear();
     grdFleet->setRowCount(int(m_rows.size()));
     showRow(int(m_rows.size()) - 1);
     updateControls();
@@ -220,7 +246,17 @@ void FleetWindow::start()
     else if (m_context.pulseMs > 0)
         settings.radioArguments << QStringLiteral("--pulse") << QString::number(m_context.pulseMs);
     settings.continuous = chkContinuous->isChecked();
+    m_record.reset();
     m_runner = std::make_unique<FleetRunner>(m_rows, settings);
+    m_record = std::make_unique<FleetRecord>(*m_runner, m_context.database, m_planPath);
+    m_record->onError = [this](const QString &message) {
+        m_context.dialogs.message(message, latin(Text::Title), UserDialogs::Icon::Warning);
+    };
+    if (!m_record->begin()) {
+        m_record.reset();
+        m_runner.reset();
+        return;
+    }
     connect(m_runner.get(), &FleetRunner::rowChanged, this, &FleetWindow::showRow);
     connect(m_runner.get(), &FleetRunner::radioChangeNeeded, this, &FleetWindow::askForRadio);
     connect(m_runner.get(), &FleetRunner::finished, this, &FleetWindow::finished);
@@ -251,9 +287,33 @@ void FleetWindow::askForRadio(const QString &port, int nextRow)
 
 void FleetWindow::finished()
 {
+    m_record->end();
     lblSummary->setText(m_runner->summary());
     updateControls();
+    showRuns();
     emit runFinished();
+}
+
+void FleetWindow::showRuns()
+{
+    QString error;
+    const auto runs = FleetResults(m_context.database).runs(error);
+    grdRuns->setRowCount(0);
+    if (!runs) {
+        m_context.dialogs.message(latin(Text::RunsNotRead).arg(error), latin(Text::Title), UserDialogs::Icon::Warning);
+        return;
+    }
+    grdRuns->setRowCount(int(runs->size()));
+    for (int r = 0; r < runs->size(); ++r) {
+        const FleetResults::Run &run = runs->at(r);
+        QStringList cells { QString::number(run.id), run.plan, run.started, run.ended, QString::number(run.rows()) };
+        for (const FleetRunner::State state : FleetRunner::resultStates())
+            cells << QString::number(run.results.value(FleetRunner::stateName(state)));
+        cells << run.note;
+        for (int c = 0; c < cells.size(); ++c)
+            grdRuns->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    grdRuns->resizeColumnsToContents();
 }
 
 void FleetWindow::updateControls()

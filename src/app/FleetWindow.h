@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FleetPlan.h"
+#include "FleetRecord.h"
 #include "FleetRunner.h"
 
 #include <QHash>
@@ -23,7 +24,9 @@ class UserDialogs;
 // row by row (a port from the port list, a setup from the record list), run with Start and
 // ended with Stop. Each row shows its state as it goes (waiting, backing up, writing n of 32,
 // verifying, passed, failed with the message), and the summary shows when the run ends. The
-// rows run in corvane-cli child processes, as the fleet command runs them.
+// rows run in corvane-cli child processes, as the fleet command runs them; each run is kept in
+// the database as the fleet command keeps it (under the plan file's path while the rows are
+// those of the file), and grdRuns lists the runs, newest first, with the counts of their rows.
 class FleetWindow : public QWidget {
     Q_OBJECT
 
@@ -61,12 +64,16 @@ private:
     void askForRadio(const QString &port, int nextRow);
     void finished();
     void updateControls();
+    void showRuns();
 
     Context m_context;
     QHash<qint64, QString> m_setupNames; // "ID name, description" by ID
     QList<FleetPlanRow> m_rows;
+    QString m_planPath; // the plan file the rows are, empty once a row was added
     std::unique_ptr<FleetRunner> m_runner;
+    std::unique_ptr<FleetRecord> m_record;
     QTableWidget *grdFleet;
+    QTableWidget *grdRuns;
     QComboBox *cboPort;
     QComboBox *cboSetup;
     QLineEdit *txtExpect;

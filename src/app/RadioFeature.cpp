@@ -470,6 +470,7 @@ bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool o
     const std::function<bool()> &command, const EepromImages::Bytes *written)
 {
     RadioAudit audit(*m_session, m_trail, QLatin1String(operation), onSetup ? m_window.state().gCurrentId : 0);
+    audit.setKeptDays(IniSettings(m_iniPath).readRadioLogDays());
     audit.begin();
     const bool ok = command();
     QString error;

@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -47,15 +48,19 @@ QStringList cellsOf(const RadioLogEntry &e)
     cells[Hash] = e.imageHash;
     return cells;
 }
+constexpr const char *Size = "%1 rows, about %2 kB of text, since %3";
+constexpr const char *Empty = "The log is empty.";
 
 } // namespace
 
 RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_database(database), m_dialogs(dialogs), grdRadioLog(new QTableWidget(0, ColumnCount))
+    : QDialog(parent), m_database(database), m_dialogs(dialogs), grdRadioLog(new QTableWidget(0, ColumnCount)),
+      lblLogSize(new QLabel)
 {
     setObjectName(QStringLiteral("frmRadioLog"));
     setWindowTitle(latin(Title));
     grdRadioLog->setObjectName(QStringLiteral("grdRadioLog"));
+    lblLogSize->setObjectName(QStringLiteral("lblLogSize"));
     QStringList headers;
     for (const char *h : Headers)
         headers << latin(h);
@@ -72,6 +77,7 @@ RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QW
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grdRadioLog);
+    layout->addWidget(lblLogSize);
     layout->addWidget(buttons);
     refresh();
     fitOnScreen(this, QSize(1000, 450));
@@ -81,9 +87,12 @@ RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QW
 void RadioLogWindow::refresh()
 {
     QString error;
-    auto entries = RadioLog(m_database).entries(std::nullopt, std::nullopt, error);
+    RadioLog log(m_database);
+    auto entries = log.entries(std::nullopt, std::nullopt, error);
+    const auto size = entries ? log.size(error) : std::nullopt;
     grdRadioLog->setRowCount(0);
-    if (!entries) {
+    lblLogSize->clear();
+    if (!size) {
         m_dialogs.message(latin(NotRead).arg(error), latin(Title), UserDialogs::Icon::Warning);
         return;
     }
@@ -104,4 +113,9 @@ void RadioLogWindow::refresh()
     for (int c = 0; c < ColumnCount; ++c)
         grdRadioLog->setColumnWidth(c, std::min(grdRadioLog->columnWidth(c), widest));
     grdRadioLog->scrollToTop();
+    lblLogSize->setText(size->rows == 0 ? latin(Empty)
+                                        : latin(Size)
+                                              .arg(size->rows)
+                                              .arg((size->characters + 512) / 1024)
+                                              .arg(size->oldest.toLocalTime().toString(latin(TimeFormat))));
 }

@@ -251,14 +251,20 @@ constexpr CommandSpec commands[] = {
     { "ports", "[--format tsv|json]", PortCommands::ports,
         "Lists the machine's serial ports with their description, maker, USB IDs, serial number, stable name and "
         "latency timer (ms, where the kernel tells it)." },
-    { "fleet", "--plan FILE [--jobs N] [--continuous] [--resume] [--baud N] [--pulse MS] [--no-power] [--no-backup]",
+    { "fleet",
+        "(--plan FILE | --runs) [--jobs N] [--continuous] [--resume] [--baud N] [--pulse MS] [--no-power] "
+        "[--no-backup] [--format tsv|csv|json]",
         FleetCommands::fleet,
         "Programs many radios: the rows of different ports at once, those of one port one after the other; each "
         "radio read, checked, written, switched off and on, read back and compared.",
         "--plan: the plan, a CSV file with the columns port, setup and, optionally, expect and label\n"
+        "--runs: lists the fleet runs, newest first: ID, plan, start and end (UTC), how many rows passed, failed, "
+        "were skipped, interrupted, not run or never ended, and what else happened to the run\n"
         "--jobs: at most this many ports at once; default: all\n"
         "--continuous: the next radio of a port as soon as one is switched on at its cable, without asking\n"
-        "--resume: only the rows that did not pass in the last run of the plan" },
+        "--resume: only the rows whose last run did not pass (failed, skipped, interrupted, not run) and those that "
+        "changed since\n"
+        "--format: the list of --runs as tab-separated lines (tsv), comma-separated lines (csv) or JSON" },
     { "fleet-row", "--setup ID [--expect TEXT] [--wait-for-radio] " CLI_RADIO_OPTIONS, FleetCommands::fleetRow,
         "One row of a fleet plan on one radio, as fleet runs it in a process of its own; prints its state and result.",
         "--expect: the serial number or custom name the radio must hold\n"
@@ -268,6 +274,10 @@ constexpr CommandSpec commands[] = {
         "radio and result.",
         "--setup: only the rows of this setup\n--since: only the rows from this time on (2026-12-01 or "
         "2026-12-01T08:00:00, UTC)" },
+    { "log prune", "--before DATE", pruneRadioLog,
+        "Removes the rows of the radio log from before DATE and prints how many went (iRadioLogDays in ostrand.ini "
+        "keeps the log to that many days at every radio command).",
+        "--before: 2026-12-01 or 2026-12-01T08:00:00, UTC" },
     { "images", "[--setup ID] [--format tsv|csv|json]", ImageCommands::list,
         "Lists the images kept from radios, newest first: ID, time, kind, operation, port, setup, the radio's "
         "custom name, serial number and display identity, and the first 12 digits of the SHA-256.",

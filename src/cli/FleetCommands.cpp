@@ -5,18 +5,23 @@
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "FleetPlan.h"
-#include "FleetResults.h"
+#include "FleetRecord.h"
 #include "FleetRow.h"
 #include "FleetRunner.h"
 #include "RadioRun.h"
 #include "SerialLineFactory.h"
 #include "SetupRecords.h"
+#include "StopSignals.h"
+#include "TableWriter.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -27,8 +32,10 @@ using State = FleetRunner::State;
 namespace Text {
 constexpr const char *PlanSetupMissing = "%1: line %2: there is no setup with ID %3";
 constexpr const char *ResultsNotRead = "the results of the last run were not read: %1";
-constexpr const char *ResultNotStored = "the result of line %1 was not stored: %2";
+constexpr const char *RunsNotRead = "the fleet runs cannot be read: %1";
 constexpr const char *NothingToResume = "every row of the plan passed in its last run";
+constexpr const char *InterruptedBy = "interrupted by %1";
+constexpr const char *NotWritten = "standard output could not be written (%1); the run goes on";
 constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2, line %3) and press Enter";
 } // namespace Text
 
@@ -56,11 +63,11 @@ QString resultOf(const FleetRunner::RowStatus &status)
 
 // What the fleet command shows while a plan runs: a line for every row that ends, a status
 // line per port on a terminal, the prompts to change a radio and the answers from standard
-// input, and the summary; each row's result is kept for --resume.
+// input, and the summary. Output that cannot be written (a pipe closed by its reader) ends
+// nothing: it is said once on standard error, handed to onWriteError, and the run goes on.
 class FleetConsole : public QObject {
 public:
-    FleetConsole(FleetRunner &runner, CliSession &session, FleetResults &results)
-        : m_runner(runner), m_session(session), m_results(results), m_live(isatty(fileno(stdout)))
+    FleetConsole(FleetRunner &runner) : m_runner(runner), m_live(isatty(fileno(stdout)))
     {
         for (const FleetPlanRow &row : runner.rows()) {
             if (!m_ports.contains(row.port))
@@ -72,6 +79,10 @@ public:
     }
 
     void printSummary();
+    // Prints a line on standard error, above the status lines.
+    void printError(const QString &line) { print(stderr, line); }
+
+    std::function<void(const QString &note)> onWriteError;
 
 private:
     void rowFinished(int row);
@@ -82,10 +93,12 @@ private:
     void clearStatus();
     void drawStatus();
 
+    // Notes a failed write to stdout once.
+    void checkWritten(std::FILE *stream);
+
     FleetRunner &m_runner;
-    CliSession &m_session;
-    FleetResults &m_results;
     bool m_live;
+    bool m_writeFailed = false;
     QStringList m_ports;
     int m_drawn = 0; // status lines on the screen
     QStringList m_waiting; // ports waiting for Enter, oldest first
@@ -100,11 +113,6 @@ void FleetConsole::rowFinished(int index)
     print(stdout,
         QStringList { row.port, labelOf(row), QString::number(row.setupId), resultOf(status), seconds(status.ms) }.join(
             Tab));
-    QString error;
-    const FleetResults::Row stored { row.port, QString::number(row.setupId), row.expect, row.label,
-        FleetRunner::stateName(status.state), status.message };
-    if (!m_results.store(row.line, stored, error))
-        print(stderr, QStringLiteral("corvane-cli: ") + text(Text::ResultNotStored).arg(row.line).arg(error));
 }
 
 void FleetConsole::askForRadio(const QString &port, int nextRow)
@@ -148,7 +156,20 @@ void FleetConsole::print(std::FILE *stream, const QString &line)
     std::fputs(line.toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
+    checkWritten(stream);
     drawStatus();
+}
+
+void FleetConsole::checkWritten(std::FILE *stream)
+{
+    if (stream != stdout || !std::ferror(stdout) || m_writeFailed)
+        return;
+    m_writeFailed = true;
+    m_live = false;
+    const QString note = text(Text::NotWritten).arg(QString::fromLocal8Bit(std::strerror(errno)));
+    print(stderr, QStringLiteral("corvane-cli: ") + note);
+    if (onWriteError)
+        onWriteError(note);
 }
 
 void FleetConsole::clearStatus()
@@ -178,6 +199,7 @@ void FleetConsole::drawStatus()
         ++m_drawn;
     }
     std::fflush(stdout);
+    checkWritten(stdout);
 }
 
 void FleetConsole::printSummary()
@@ -196,29 +218,38 @@ void FleetConsole::printSummary()
         for (int c = 0; c < cells.size(); ++c)
             widths[c] = std::max(widths[c], cells[c].size());
     }
-    m_session.printOut(QString());
+    print(stdout, QString());
     for (const QStringList &cells : std::as_const(table)) {
         QString line;
         for (int c = 0; c < cells.size(); ++c)
             line += c + 1 < cells.size() ? cells[c].leftJustified(widths[c] + 2) : cells[c];
-        m_session.printOut(line);
+        print(stdout, line);
     }
-    m_session.printOut(m_runner.summary());
+    print(stdout, m_runner.summary());
 }
 
-// The rows that did not pass in the last run of the plan (or that changed since).
-QList<FleetPlanRow> rowsToResume(const FleetPlan &plan, const QHash<int, FleetResults::Row> &last)
+// fleet --runs [--format tsv|csv|json]: every run, newest first, with the counts of its rows.
+int listRuns(CliSession &session, const Arguments &arguments)
 {
-    QList<FleetPlanRow> rows;
-    for (const FleetPlanRow &row : plan.rows) {
-        const auto found = last.constFind(row.line);
-        const bool passed = found != last.constEnd() && found->result == QLatin1String(FleetChild::Passed)
-            && found->port == row.port && found->setup == QString::number(row.setupId) && found->expect == row.expect
-            && found->label == row.label;
-        if (!passed)
-            rows.append(row);
+    SetupDatabase *database = session.database();
+    if (!database)
+        return ExitFailure;
+    QString error;
+    const auto runs = FleetResults(*database).runs(error);
+    if (!runs)
+        return session.fail(text(Text::RunsNotRead).arg(error));
+    Table table { { "ID", "Plan", "Started", "Ended", "Rows", "Passed", "Failed", "Skipped", "Interrupted", "NotRun",
+                      "Running", "Note" },
+        {} };
+    for (const FleetResults::Run &run : *runs) {
+        QVariantList row { run.id, run.plan, run.started, run.ended, run.rows() };
+        for (const State state : FleetRunner::resultStates())
+            row.append(run.results.value(FleetRunner::stateName(state)));
+        row.append(run.note);
+        table.rows.append(row);
     }
-    return rows;
+    session.printText(TableWriter::text(table, arguments));
+    return ExitSuccess;
 }
 
 // The radio options that every fleet-row child gets as the fleet command got them (the backup
@@ -241,6 +272,8 @@ namespace FleetCommands {
 
 int fleet(CliSession &session, const Arguments &arguments)
 {
+    if (arguments.has(QStringLiteral("--runs")))
+        return listRuns(session, arguments);
     if (const auto wrong = RadioRun(session, arguments, FleetChild::Command).checkOptions())
         return *wrong;
     QString error;
@@ -257,13 +290,12 @@ int fleet(CliSession &session, const Arguments &arguments)
         if (!SetupRecords(*database, session.dialogs()).setupExists(row.setupId))
             return session.fail(text(Text::PlanSetupMissing).arg(plan->path).arg(row.line).arg(row.setupId));
     }
-    FleetResults results(*database, plan->path);
     QList<FleetPlanRow> rows = plan->rows;
     if (arguments.has(QStringLiteral("--resume"))) {
-        const auto last = results.load(error);
+        const auto last = FleetResults(*database).latest(plan->path, error);
         if (!last)
             return session.fail(text(Text::ResultsNotRead).arg(error));
-        rows = rowsToResume(*plan, *last);
+        rows = FleetRecord::rowsToResume(plan->rows, *last);
         if (rows.isEmpty()) {
             session.printOut(text(Text::NothingToResume));
             return ExitSuccess;
@@ -279,13 +311,37 @@ int fleet(CliSession &session, const Arguments &arguments)
     settings.jobs = arguments.has(QStringLiteral("--jobs")) ? int(arguments.number(QStringLiteral("--jobs"))) : 0;
     settings.continuous = arguments.has(QStringLiteral("--continuous"));
     FleetRunner runner(rows, settings);
-    FleetConsole console(runner, session, results);
+    FleetRecord record(runner, *database, plan->path);
+    record.onError = [&session](const QString &message) { session.fail(message); };
+    if (!record.begin())
+        return ExitFailure;
+    FleetConsole console(runner);
+    record.onError
+        = [&console](const QString &message) { console.printError(QStringLiteral("corvane-cli: ") + message); };
+    console.onWriteError = [&record](const QString &note) { record.addNote(note); };
+
+    // A write to a pipe that nobody reads any more fails and is noted (FleetConsole), to the end
+    // of the process: the radios of the run are not left half written. The children get the
+    // default back from QProcess.
+    std::signal(SIGPIPE, SIG_IGN);
+    StopSignals stopSignals;
+    int stoppedBy = 0;
+    QObject::connect(&stopSignals, &StopSignals::received, &runner, [&](int signal) {
+        if (stoppedBy == 0) {
+            stoppedBy = signal;
+            record.addNote(text(Text::InterruptedBy).arg(StopSignals::name(signal)));
+        }
+        runner.interrupt(signal);
+    });
     QEventLoop loop;
     QObject::connect(&runner, &FleetRunner::finished, &loop, &QEventLoop::quit);
     runner.start();
     if (runner.isRunning())
         loop.exec();
     console.printSummary();
+    record.end();
+    if (stoppedBy != 0)
+        return StopSignals::exitStatus(stoppedBy);
     return runner.allPassed() ? ExitSuccess : ExitFailure;
 }
 

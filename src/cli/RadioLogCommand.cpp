@@ -25,18 +25,25 @@ std::optional<QDateTime> parseDate(const QString &text)
     return time;
 }
 
+// The date of an option, printing why not when it is none.
+std::optional<QDateTime> dateOption(const Arguments &arguments, const QString &option)
+{
+    const auto date = parseDate(arguments.value(option));
+    if (!date)
+        std::fprintf(stderr, "corvane-cli: %s needs a date (YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS), not '%s'\n",
+            qPrintable(option), qPrintable(arguments.value(option)));
+    return date;
+}
+
 } // namespace
 
 int listRadioLog(CliSession &session, const Arguments &arguments)
 {
     std::optional<QDateTime> since;
     if (arguments.has(QStringLiteral("--since"))) {
-        since = parseDate(arguments.value(QStringLiteral("--since")));
-        if (!since) {
-            std::fprintf(stderr, "corvane-cli: --since needs a date (YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS), not '%s'\n",
-                qPrintable(arguments.value(QStringLiteral("--since"))));
+        since = dateOption(arguments, QStringLiteral("--since"));
+        if (!since)
             return ExitUsage;
-        }
     }
     std::optional<qint64> setup;
     if (arguments.has(Option::Setup))
@@ -57,5 +64,21 @@ int listRadioLog(CliSession &session, const Arguments &arguments)
             e.setupId > 0 ? QVariant(e.setupId) : QVariant(), e.setupName, e.imageHash, e.identity, e.result,
             e.durationMs });
     session.printText(TableWriter::text(table, arguments));
+    return ExitSuccess;
+}
+
+int pruneRadioLog(CliSession &session, const Arguments &arguments)
+{
+    const auto before = dateOption(arguments, QStringLiteral("--before"));
+    if (!before)
+        return ExitUsage;
+    SetupDatabase *database = session.database();
+    if (!database)
+        return ExitFailure;
+    QString error;
+    const auto removed = RadioLog(*database).prune(*before, error);
+    if (!removed)
+        return session.fail(QStringLiteral("the radio log was not pruned: %1").arg(error));
+    session.printOut(QString::number(*removed));
     return ExitSuccess;
 }

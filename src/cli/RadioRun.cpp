@@ -81,6 +81,7 @@ std::optional<int> RadioRun::start()
         const IniSettings ini(IniSettings::pathIn(dir));
         m_radio.sounds().setFlags(ini.ReadIniFlags());
         m_radio.setBackupBeforeWrite(ini.readBackupBeforeWrite() && !m_arguments.has(QStringLiteral("--no-backup")));
+        m_audit.setKeptDays(ini.readRadioLogDays());
         if (!m_arguments.has(QStringLiteral("--pulse")))
             pulse = ini.SetPulseInterval(ini.readTurnOnOffInterval()).iTurnOnOffInterval;
     }

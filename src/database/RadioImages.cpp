@@ -5,6 +5,7 @@
 #include "SetupDatabase.h"
 #include "SetupQueries.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -12,9 +13,20 @@ namespace {
 
 QVariant nullable(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
 
-std::optional<QString> textOrNone(const QVariant &value)
+// An extended image names its radio when the radio's main image was known as it was read; a
+// main image always does (PostgreSQL keeps an empty name as NULL).
+bool namesRadio(const QSqlRecord &r)
 {
-    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+    return r.value(QStringLiteral("Kind")).toString() != RadioImage::kindName(true)
+        || r.value(QStringLiteral("RadioKnown")).toInt() != 0;
+}
+
+RadioIdentity identityOf(const QSqlRecord &r)
+{
+    if (!namesRadio(r))
+        return {};
+    const auto part = [&](const char *field) { return r.value(QLatin1String(field)).toString(); };
+    return { part("CustomName"), part("SerialNumber"), part("DisplayId") };
 }
 
 RadioImage imageOf(const QSqlQuery &query)
@@ -32,13 +44,19 @@ RadioImage imageOf(const QSqlQuery &query)
     const QByteArray bytes = r.value(QStringLiteral("Image")).toByteArray();
     std::copy_n(bytes.constData(), qMin<qsizetype>(bytes.size(), image.bytes.size()), image.bytes.begin());
     image.hash = r.value(QStringLiteral("Sha256")).toString();
-    // A main image always names its radio; PostgreSQL keeps an empty name as NULL.
-    const auto part = [&](const char *field) {
-        const std::optional<QString> text = textOrNone(r.value(QLatin1String(field)));
-        return text || image.extended ? text : std::optional<QString>(QString());
-    };
-    image.identity = { part("CustomName"), part("SerialNumber"), part("DisplayId") };
+    image.identity = identityOf(r);
     return image;
+}
+
+// The radio an image belongs to, for prune: its kind and identity, or the image alone when its
+// radio is unknown (an extended image read with no main image of its radio).
+QString radioKey(const QSqlRecord &r)
+{
+    const RadioIdentity who = identityOf(r);
+    const QString kind = r.value(QStringLiteral("Kind")).toString();
+    if (!who.known())
+        return kind + QStringLiteral("\nimage ") + r.value(QStringLiteral("ID")).toString();
+    return QStringList { kind, *who.customName, *who.serialNumber, *who.displayId }.join(QLatin1Char('\n'));
 }
 
 template<typename Result> std::optional<Result> guarded(QString &error, const std::function<Result()> &routine)
@@ -61,30 +79,25 @@ std::optional<qint64> RadioImages::keep(const RadioImage &image, QString &error)
 {
     return guarded<qint64>(error, [&] {
         const QSqlDatabase db = m_database.connection();
-        const QString time = timeText(image.time.isValid() ? image.time : QDateTime::currentDateTimeUtc());
+        const RecordAccess records(db);
+        const QString hash = RadioImage::sha256(image.bytes);
         const RadioIdentity &who = image.identity;
         Transaction transaction(db);
-        QSqlQuery newest = runQuery(db, SetupQueries::NewestImageOfRadio,
-            { RadioImage::kindName(image.extended), nullable(who.customName), nullable(who.serialNumber),
-                nullable(who.displayId) });
-        if (newest.next() && newest.value(1).toString() == image.hash) {
-            const qint64 id = newest.value(0).toLongLong();
-            newest.finish();
-            runQuery(db, SetupQueries::RefreshImageTime, { time, id });
-            transaction.commit();
-            return id;
+        if (!runQuery(db, SetupQueries::ImageBytesKept, { hash }).next()) {
+            const QByteArray bytes(reinterpret_cast<const char *>(image.bytes.data()), int(image.bytes.size()));
+            records.insert(SetupQueries::ImageBytesTable,
+                { { QStringLiteral("Sha256"), hash }, { QStringLiteral("Image"), bytes } });
         }
-        newest.finish();
-        const QByteArray bytes(reinterpret_cast<const char *>(image.bytes.data()), int(image.bytes.size()));
-        const qint64 id = RecordAccess(db).insert(SetupQueries::RadioImagesTable,
-            { { QStringLiteral("Time"), time }, { QStringLiteral("Operation"), RadioImage::originName(image.origin) },
+        const qint64 id = records.insert(SetupQueries::RadioImagesTable,
+            { { QStringLiteral("Time"), timeText(image.time.isValid() ? image.time : QDateTime::currentDateTimeUtc()) },
+                { QStringLiteral("Operation"), RadioImage::originName(image.origin) },
                 { QStringLiteral("Kind"), RadioImage::kindName(image.extended) },
                 { QStringLiteral("Port"), image.port },
                 { QStringLiteral("SetupId"), image.setupId ? QVariant(*image.setupId) : QVariant() },
-                { QStringLiteral("Image"), bytes }, { QStringLiteral("Sha256"), RadioImage::sha256(image.bytes) },
-                { QStringLiteral("CustomName"), nullable(who.customName) },
+                { QStringLiteral("Sha256"), hash }, { QStringLiteral("CustomName"), nullable(who.customName) },
                 { QStringLiteral("SerialNumber"), nullable(who.serialNumber) },
-                { QStringLiteral("DisplayId"), nullable(who.displayId) } });
+                { QStringLiteral("DisplayId"), nullable(who.displayId) },
+                { QStringLiteral("RadioKnown"), who.known() ? -1 : 0 } });
         transaction.commit();
         return id;
     });
@@ -117,8 +130,19 @@ std::optional<int> RadioImages::prune(int keep, QString &error)
     return guarded<int>(error, [&] {
         const QSqlDatabase db = m_database.connection();
         Transaction transaction(db);
-        const int removed = runQuery(db, SetupQueries::PruneRadioImages, { keep }).numRowsAffected();
+        const int limit = std::max(keep, 1); // the only image of a radio always stays
+        QHash<QString, int> kept; // images of each radio so far, newest first
+        QList<qint64> removed;
+        QSqlQuery images = runQuery(db, SetupQueries::RadiosOfImages);
+        while (images.next()) {
+            if (++kept[radioKey(images.record())] > limit)
+                removed.append(images.value(0).toLongLong());
+        }
+        images.finish();
+        for (const qint64 id : std::as_const(removed))
+            runQuery(db, SetupQueries::DeleteRadioImage, { id });
+        runQuery(db, SetupQueries::DeleteUnusedImageBytes);
         transaction.commit();
-        return removed;
+        return int(removed.size());
     });
 }

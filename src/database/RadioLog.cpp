@@ -31,10 +31,11 @@ template<typename Body> bool guarded(QString &error, Body body)
 
 } // namespace
 
-bool RadioLog::append(RadioLogEntry entry, QString &error)
+bool RadioLog::append(RadioLogEntry entry, QString &error, int keptDays)
 {
     return guarded(error, [&] {
         const RecordAccess records(m_database.connection());
+        Transaction transaction(records.database());
         if (entry.setupId > 0 && entry.setupName.isEmpty()) {
             if (const auto row = records.first(SetupQueries::SetupName, { entry.setupId }))
                 entry.setupName = row->text(QStringLiteral("LastName"));
@@ -47,7 +48,37 @@ bool RadioLog::append(RadioLogEntry entry, QString &error)
                 { QStringLiteral("SetupName"), entry.setupName }, { QStringLiteral("ImageHash"), entry.imageHash },
                 { QStringLiteral("Identity"), entry.identity }, { QStringLiteral("Result"), entry.result },
                 { QStringLiteral("DurationMs"), entry.durationMs } });
+        if (keptDays > 0)
+            records.exec(SetupQueries::DeleteRadioLogBefore, { isoTime(entry.time.addDays(-keptDays)) });
+        transaction.commit();
     });
+}
+
+std::optional<int> RadioLog::prune(const QDateTime &before, QString &error)
+{
+    int removed = 0;
+    const bool ok = guarded(error, [&] {
+        const RecordAccess records(m_database.connection());
+        Transaction transaction(records.database());
+        removed = records.exec(SetupQueries::DeleteRadioLogBefore, { isoTime(before) });
+        transaction.commit();
+    });
+    return ok ? std::optional<int>(removed) : std::nullopt;
+}
+
+std::optional<RadioLog::Size> RadioLog::size(QString &error)
+{
+    Size size;
+    const bool ok = guarded(error, [&] {
+        const auto row = RecordAccess(m_database.connection()).first(SetupQueries::RadioLogSize, {});
+        if (!row)
+            return;
+        size.rows = row->integer(QStringLiteral("Number"), 0);
+        size.characters = qint64(row->number(QStringLiteral("Characters"), 0));
+        if (size.rows > 0)
+            size.oldest = QDateTime::fromString(row->text(QStringLiteral("Oldest")), Qt::ISODate);
+    });
+    return ok ? std::optional<Size>(size) : std::nullopt;
 }
 
 std::optional<QList<RadioLogEntry>> RadioLog::entries(

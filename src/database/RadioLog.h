@@ -24,16 +24,28 @@ struct RadioLogEntry {
     qint64 durationMs = 0;
 };
 
-// The table RadioLog: every radio command of the program and of corvane-cli appends a row.
+// The table RadioLog: every radio command of the program and of corvane-cli appends a row. It
+// keeps its rows for ever unless told otherwise: by prune, or by the days given with each row.
 class RadioLog {
 public:
     static constexpr const char *Ok = "ok";
 
+    // How big the log is: its rows, the characters of their texts, the time of the oldest.
+    struct Size {
+        qint64 rows = 0;
+        qint64 characters = 0;
+        QDateTime oldest; // invalid when the log is empty
+    };
+
     explicit RadioLog(SetupDatabase &database) : m_database(database) { }
 
-    // Appends the entry; its setup name is looked up when it has a setup. False, with the
-    // driver's reason in error, when the row could not be stored.
-    bool append(RadioLogEntry entry, QString &error);
+    // Appends the entry; its setup name is looked up when it has a setup. With keptDays above 0,
+    // the rows older than that many days go in the same transaction. False, with the driver's
+    // reason in error, when the row could not be stored.
+    bool append(RadioLogEntry entry, QString &error, int keptDays = 0);
+    // Removes the rows from before the time; their number.
+    std::optional<int> prune(const QDateTime &before, QString &error);
+    std::optional<Size> size(QString &error);
     // The rows, oldest first: all, or those of one setup, or from a time on.
     std::optional<QList<RadioLogEntry>> entries(
         std::optional<qint64> setupId, std::optional<QDateTime> since, QString &error);

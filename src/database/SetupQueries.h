@@ -137,33 +137,46 @@ constexpr SetupQuery RadioLogRows { "RadioLog",
     "SELECT * FROM RadioLog WHERE (CAST(? AS BIGINT) IS NULL OR SetupId = ?)"
     " AND (CAST(? AS TEXT) IS NULL OR Time >= ?) ORDER BY ID" };
 constexpr SetupQuery SetupName { "List", "SELECT LastName FROM List WHERE ID = ?" };
+// The rows from before a time go; the log's rows, the characters of their texts, its oldest time.
+constexpr const char *DeleteRadioLogBefore = "DELETE FROM RadioLog WHERE Time < ?";
+constexpr SetupQuery RadioLogSize { "RadioLog",
+    "SELECT COUNT(*) AS Number, MIN(Time) AS Oldest, SUM(COALESCE(LENGTH(Time), 0) + COALESCE(LENGTH(Host), 0)"
+    " + COALESCE(LENGTH(UserName), 0) + COALESCE(LENGTH(Port), 0) + COALESCE(LENGTH(Operation), 0)"
+    " + COALESCE(LENGTH(SetupName), 0) + COALESCE(LENGTH(ImageHash), 0) + COALESCE(LENGTH(Identity), 0)"
+    " + COALESCE(LENGTH(Result), 0)) AS Characters FROM RadioLog" };
 
-// The last result of each row of a fleet plan.
-constexpr SetupQuery FleetResultsOfPlan { "FleetResults", "SELECT * FROM FleetResults WHERE Plan = ? ORDER BY Line" };
-constexpr const char *DeleteFleetResult = "DELETE FROM FleetResults WHERE Plan = ? AND Line = ?";
+// The fleet runs, newest first, and how many rows of each ended with each result; the results of
+// a plan's rows, oldest run first (the rows of no run are the oldest); a row's result, a run's end.
+constexpr SetupQuery FleetRunsNewestFirst { "FleetRuns", "SELECT * FROM FleetRuns ORDER BY ID DESC" };
+constexpr SetupQuery FleetResultCounts { "FleetResults",
+    "SELECT RunId, Result, COUNT(*) AS Number FROM FleetResults WHERE RunId IS NOT NULL GROUP BY RunId, Result" };
+constexpr SetupQuery FleetResultsOfPlan { "FleetResults",
+    "SELECT * FROM FleetResults WHERE Plan = ? ORDER BY COALESCE(RunId, 0), ID" };
+constexpr const char *UpdateFleetResult
+    = "UPDATE FleetResults SET Result = ?, Message = ?, Time = ? WHERE RunId = ? AND Line = ?";
+constexpr const char *EndFleetRun = "UPDATE FleetRuns SET Ended = ?, Note = ? WHERE ID = ?";
 
-// The radio image archive. Images are ordered newest first (their time, then their key); a
-// radio is told by the identity its main image names (NULL for an extended image), compared
-// with IS so that NULL matches NULL.
+// The radio image archive: a row per reading, newest first (its time, then its key); its bytes
+// are kept once per SHA-256 in ImageBytes (a row of an older file holds them itself).
 constexpr const char *RadioImagesTable = "RadioImages";
+constexpr const char *ImageBytesTable = "ImageBytes";
 #define CORVANE_RADIO_IMAGE_FIELDS                                                                                     \
-    "ID, Time, Operation, Kind, Port, SetupId, Image, Sha256, CustomName, SerialNumber, DisplayId"
+    "ID, Time, Operation, Kind, Port, SetupId, Sha256, CustomName, SerialNumber, DisplayId, RadioKnown,"               \
+    " COALESCE(Image, (SELECT b.Image FROM ImageBytes b WHERE b.Sha256 = RadioImages.Sha256 LIMIT 1)) AS Image"
 #define CORVANE_NEWEST_FIRST " ORDER BY Time DESC, ID DESC"
 constexpr const char *RadioImagesNewestFirst
     = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages" CORVANE_NEWEST_FIRST;
 constexpr const char *RadioImagesOfSetup
     = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages WHERE SetupId = ?" CORVANE_NEWEST_FIRST;
 constexpr const char *RadioImageById = "SELECT " CORVANE_RADIO_IMAGE_FIELDS " FROM RadioImages WHERE ID = ?";
-constexpr const char *NewestImageOfRadio
-    = "SELECT ID, Sha256 FROM RadioImages"
-      " WHERE Kind = ? AND CustomName IS ? AND SerialNumber IS ? AND DisplayId IS ?" CORVANE_NEWEST_FIRST " LIMIT 1";
-constexpr const char *RefreshImageTime = "UPDATE RadioImages SET Time = ? WHERE ID = ?";
-// Keeps the N newest images of each radio.
-constexpr const char *PruneRadioImages
-    = "DELETE FROM RadioImages WHERE ID IN (SELECT ID FROM (SELECT ID, ROW_NUMBER() OVER"
-      " (PARTITION BY CustomName, SerialNumber, DisplayId" CORVANE_NEWEST_FIRST
-      ") AS Newness FROM RadioImages) AS Ranked"
-      " WHERE Newness > ?)";
+constexpr const char *ImageBytesKept = "SELECT ID FROM ImageBytes WHERE Sha256 = ?";
+// What prune looks at: the radio of every image, newest first.
+constexpr const char *RadiosOfImages = "SELECT ID, Kind, CustomName, SerialNumber, DisplayId, RadioKnown"
+                                       " FROM RadioImages" CORVANE_NEWEST_FIRST;
+constexpr const char *DeleteRadioImage = "DELETE FROM RadioImages WHERE ID = ?";
+// The bytes that no reading names any more.
+constexpr const char *DeleteUnusedImageBytes = "DELETE FROM ImageBytes WHERE Sha256 NOT IN"
+                                               " (SELECT Sha256 FROM RadioImages WHERE Sha256 IS NOT NULL)";
 #undef CORVANE_NEWEST_FIRST
 #undef CORVANE_RADIO_IMAGE_FIELDS
 

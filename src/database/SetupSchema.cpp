@@ -113,23 +113,38 @@ QList<Table> makeTables()
                     << named({ "SetupId" }, Whole) << named({ "SetupName", "ImageHash", "Identity", "Result" }, Text)
                     << named({ "DurationMs" }, Whole);
 
-    // The last result of each row of a fleet plan, by the plan's absolute path and its line.
+    // The runs of fleet plans: the plan's absolute path (empty for a plan put together in the
+    // window), when the run began and ended (UTC), who ran it, and what else happened to it (the
+    // signal that ended it, output that could not be written).
+    Table fleetRuns { "FleetRuns", {} };
+    fleetRuns.fields << named({ "ID" }, Key) << named({ "Plan", "Started", "Ended", "Host", "UserName", "Note" }, Text);
+
+    // The result of each row of a fleet run, by the run and the row's line in the plan. A row
+    // of a run made before the runs were kept has no run.
     Table fleetResults { "FleetResults", {} };
     fleetResults.fields << named({ "ID" }, Key) << named({ "Plan" }, Text) << named({ "Line" }, Whole)
-                        << named({ "Port", "Setup", "Expect", "Label", "Result", "Message", "Time" }, Text);
+                        << named({ "Port", "Setup", "Expect", "Label", "Result", "Message", "Time" }, Text)
+                        << named({ "RunId" }, Whole);
 
-    // The images read from radios (a table of its own, not part of any setup).
+    // The images read from radios (a table of its own, not part of any setup): a row per
+    // reading, whose bytes are kept once for all readings of the same bytes in ImageBytes (a row
+    // of an older file holds them in Image). RadioKnown: the identity names the radio (a main
+    // image always does, an extended one when the radio's main image was known).
     Table radioImages { "RadioImages", {} };
     radioImages.fields << named({ "ID" }, Key) << named({ "Time", "Operation", "Kind", "Port" }, Text)
                        << named({ "SetupId" }, Whole) << named({ "Image" }, Blob)
-                       << named({ "Sha256", "CustomName", "SerialNumber", "DisplayId" }, Text);
+                       << named({ "Sha256", "CustomName", "SerialNumber", "DisplayId" }, Text)
+                       << named({ "RadioKnown" }, Flag);
+    Table imageBytes { "ImageBytes", {}, "Sha256" };
+    imageBytes.fields << named({ "ID" }, Key) << named({ "Sha256" }, Text) << named({ "Image" }, Blob);
 
     // The setups that Delete removed, each as the JSON of its export, to bring one back.
     Table deleted { "DeletedSetups", {} };
     deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
                    << named({ "Name" }, Text) << named({ "Json" }, Text);
 
-    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, deleted, radioLog, fleetResults };
+    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, imageBytes, deleted, radioLog, fleetRuns,
+        fleetResults };
 }
 
 QString column(Engine engine, const Field &field)
@@ -163,11 +178,22 @@ QString addField(Engine engine, const Table &table, const Field &field)
         .arg(SqlDialect::tableName(engine, QLatin1String(table.name)), column(engine, field));
 }
 
+namespace {
+
+// The field a table is looked up by: its own, else the setup's id of a table that is not List.
+QString indexedField(const Table &table)
+{
+    if (table.indexed)
+        return QLatin1String(table.indexed);
+    return table.fields.first().kind == Key ? QString() : QStringLiteral("id");
+}
+
+} // namespace
+
 QString idIndexName(const Table &table)
 {
-    if (table.fields.first().kind == Key)
-        return QString();
-    return QStringLiteral("%1_id").arg(QLatin1String(table.name));
+    const QString field = indexedField(table);
+    return field.isEmpty() ? QString() : QStringLiteral("%1_%2").arg(QLatin1String(table.name), field);
 }
 
 QString rowKeyOf(Engine engine, const char *table)
@@ -185,8 +211,9 @@ QString createIdIndex(Engine engine, const Table &table)
     const QString index = idIndexName(table);
     if (index.isEmpty())
         return QString();
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (id)")
-        .arg(SqlDialect::tableName(engine, index), SqlDialect::tableName(engine, QLatin1String(table.name)));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(SqlDialect::tableName(engine, index), SqlDialect::tableName(engine, QLatin1String(table.name)),
+            indexedField(table));
 }
 
 } // namespace SetupSchema

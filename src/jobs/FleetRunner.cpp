@@ -5,17 +5,23 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
 namespace Text {
-constexpr const char *NotRun = "not run: no radio was changed on the cable";
+constexpr const char *NoRadioChanged = "no radio was changed on the cable";
 constexpr const char *Stopped = "stopped";
+constexpr const char *RunStopped = "the run was stopped";
+constexpr const char *RunInterrupted = "the run was interrupted";
 constexpr const char *NoResult = "corvane-cli ended with status %1";
 constexpr const char *Crashed = "corvane-cli crashed";
+constexpr const char *EndedBySignal = "corvane-cli ended by signal %1";
 constexpr const char *Summary = "%1: %2 passed, %3 failed, %4 skipped"; // %1: Row or Rows
 constexpr const char *Row = "1 row";
 constexpr const char *Rows = "%1 rows";
+constexpr const char *InterruptedCount = ", %1 interrupted";
+constexpr const char *NotRunCount = ", %1 not run";
 } // namespace Text
 
 } // namespace
@@ -55,6 +61,10 @@ QString FleetRunner::stateName(State state)
         return latin(FleetChild::Failed);
     case State::Skipped:
         return latin(FleetChild::Skipped);
+    case State::Interrupted:
+        return QStringLiteral("interrupted");
+    case State::NotRun:
+        return QStringLiteral("not run");
     }
     return {};
 }
@@ -72,15 +82,20 @@ bool FleetRunner::allPassed() const
 
 QString FleetRunner::summary() const
 {
-    int counts[int(State::Skipped) + 1] = {};
+    int counts[int(State::NotRun) + 1] = {};
     for (const RowStatus &s : m_status)
         ++counts[int(s.state)];
     const QString rows = m_status.size() == 1 ? latin(Text::Row) : latin(Text::Rows).arg(m_status.size());
-    return latin(Text::Summary)
-        .arg(rows)
-        .arg(counts[int(State::Passed)])
-        .arg(counts[int(State::Failed)])
-        .arg(counts[int(State::Skipped)]);
+    QString summary = latin(Text::Summary)
+                          .arg(rows)
+                          .arg(counts[int(State::Passed)])
+                          .arg(counts[int(State::Failed)])
+                          .arg(counts[int(State::Skipped)]);
+    if (const int interrupted = counts[int(State::Interrupted)])
+        summary += latin(Text::InterruptedCount).arg(interrupted);
+    if (const int notRun = counts[int(State::NotRun)])
+        summary += latin(Text::NotRunCount).arg(notRun);
+    return summary;
 }
 
 void FleetRunner::start()
@@ -125,6 +140,7 @@ void FleetRunner::runNext(const QString &name)
         arguments << QStringLiteral("--no-backup");
     port.started = true;
     port.lastError.clear();
+    port.cut = false;
 
     auto *child = new QProcess(this);
     port.child = child;
@@ -147,6 +163,7 @@ void FleetRunner::runNext(const QString &name)
     });
     m_status[port.row] = { State::Running, QString(), QString(), 0 };
     port.clock.start();
+    emit rowStarted(port.row);
     emit rowChanged(port.row);
     child->start(m_settings.program, arguments);
 }
@@ -185,13 +202,16 @@ void FleetRunner::childEnded(const QString &name, int exitCode, bool crashed)
     port.row = -1;
     RowStatus &status = m_status[row];
     status.ms = port.clock.elapsed();
+    const bool cut = port.cut && status.state != State::Passed && status.state != State::Skipped;
     if (status.state == State::Running) {
         QString message = port.lastError;
-        if (message.isEmpty())
-            message = crashed ? latin(Text::Crashed) : latin(Text::NoResult).arg(exitCode);
-        finishRow(row, State::Failed, message);
+        if (message.isEmpty() && crashed)
+            message = cut ? latin(Text::EndedBySignal).arg(exitCode) : latin(Text::Crashed);
+        else if (message.isEmpty())
+            message = latin(Text::NoResult).arg(exitCode);
+        finishRow(row, cut ? State::Interrupted : State::Failed, message);
     } else {
-        finishRow(row, status.state, status.message);
+        finishRow(row, cut ? State::Interrupted : status.state, status.message);
     }
     if (!m_running)
         return;
@@ -220,11 +240,11 @@ void FleetRunner::proceed(const QString &name)
         runNext(name);
 }
 
-void FleetRunner::failLeft(const QString &name, const QString &message)
+void FleetRunner::endLeft(const QString &name, State state, const QString &message)
 {
     Port &port = m_ports[name];
     while (!port.queue.isEmpty())
-        finishRow(port.queue.takeFirst(), State::Failed, message);
+        finishRow(port.queue.takeFirst(), state, message);
 }
 
 void FleetRunner::giveUp(const QString &name)
@@ -232,7 +252,7 @@ void FleetRunner::giveUp(const QString &name)
     Port &port = m_ports[name];
     if (port.child)
         return;
-    failLeft(name, latin(Text::NotRun));
+    endLeft(name, State::NotRun, latin(Text::NoRadioChanged));
     portDone(name);
 }
 
@@ -257,13 +277,31 @@ void FleetRunner::stop()
             port.child->deleteLater();
             port.child = nullptr;
             m_status[port.row].ms = port.clock.elapsed();
-            finishRow(port.row, State::Failed, latin(Text::Stopped));
+            finishRow(port.row, State::Interrupted, latin(Text::Stopped));
             port.row = -1;
         }
-        failLeft(name, latin(Text::NotRun));
+        endLeft(name, State::NotRun, latin(Text::RunStopped));
         port.active = false;
     }
     emit finished();
+}
+
+void FleetRunner::interrupt(int signal)
+{
+    if (!m_running)
+        return;
+    for (const QString &name : std::as_const(m_portOrder)) {
+        Port &port = m_ports[name];
+        endLeft(name, State::NotRun, latin(Text::RunInterrupted));
+        if (port.child) {
+            port.cut = true;
+            if (const qint64 pid = port.child->processId(); pid > 0)
+                ::kill(pid_t(pid), signal);
+        } else {
+            port.active = false;
+        }
+    }
+    checkFinished();
 }
 
 void FleetRunner::checkFinished()

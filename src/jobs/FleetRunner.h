@@ -25,7 +25,8 @@ class FleetRunner : public QObject {
     Q_OBJECT
 
 public:
-    enum class State { Waiting, Running, Passed, Failed, Skipped };
+    // Interrupted: the row ran when the run was stopped or interrupted; NotRun: it never began.
+    enum class State { Waiting, Running, Passed, Failed, Skipped, Interrupted, NotRun };
 
     struct RowStatus {
         State state = State::Waiting;
@@ -55,20 +56,33 @@ public:
     bool isRunning() const { return m_running; }
     // Every row passed.
     bool allPassed() const;
-    // "8 rows: 7 passed, 1 failed, 0 skipped", "1 row: ..."
+    // "8 rows: 7 passed, 1 failed, 0 skipped", "1 row: ...", and the rows interrupted and not
+    // run when there are any ("8 rows: 5 passed, 0 failed, 0 skipped, 2 interrupted, 1 not run")
     QString summary() const;
 
     void start();
     // The radio on the cable of port was changed: its next row begins.
     void proceed(const QString &port);
-    // No more radios come to port: its rows left fail as not run.
+    // No more radios come to port: its rows left are not run.
     void giveUp(const QString &port);
-    // Ends every child; the rows that run or wait fail as stopped or not run.
+    // Ends every child; the rows that run are interrupted, those that wait not run.
     void stop();
+    // The run was interrupted by a signal (SIGINT, SIGTERM, SIGHUP): the rows that run get the
+    // same signal, so that each ends its radio as the command does on its own, and the rows that
+    // wait are not run; finished() follows once every child has ended. A row that ended without
+    // passing or being skipped is interrupted.
+    void interrupt(int signal);
 
     static QString stateName(State state);
+    // The states a row's result is kept in, in the order the lists of runs count them: a row of
+    // a run cut off with no end of its own stays Running.
+    static QList<State> resultStates()
+    {
+        return { State::Passed, State::Failed, State::Skipped, State::Interrupted, State::NotRun, State::Running };
+    }
 
 signals:
+    void rowStarted(int row);
     void rowChanged(int row);
     void rowFinished(int row);
     void radioChangeNeeded(const QString &port, int nextRow);
@@ -83,6 +97,7 @@ private:
         bool active = false;
         QElapsedTimer clock;
         QString lastError; // the child's last line on standard error
+        bool cut = false; // the run was interrupted while the row ran
     };
 
     void activatePorts();
@@ -91,7 +106,8 @@ private:
     void childEnded(const QString &port, int exitCode, bool crashed);
     void finishRow(int row, State state, const QString &message);
     void portDone(const QString &port);
-    void failLeft(const QString &port, const QString &message);
+    // The rows left of the port end in state with the message.
+    void endLeft(const QString &port, State state, const QString &message);
     void checkFinished();
 
     QList<FleetPlanRow> m_rows;

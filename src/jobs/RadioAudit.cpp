@@ -51,7 +51,7 @@ RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool 
 
 bool RadioAudit::append(SetupDatabase &database, const RadioLogEntry &entry, QString &error) const
 {
-    return RadioLog(database).append(entry, error);
+    return RadioLog(database).append(entry, error, m_keptDays);
 }
 
 const EepromImages::Bytes *RadioAudit::written(bool extended) const

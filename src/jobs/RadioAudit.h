@@ -23,12 +23,15 @@ public:
     RadioAudit(RadioSession &session, MessageTrail &trail, const QString &operation, qint64 setupId = 0);
 
     void setSetup(qint64 setupId) { m_setupId = setupId; }
+    // How many days the log keeps its rows (iRadioLogDays); 0: for ever.
+    void setKeptDays(int days) { m_keptDays = days; }
     // Starts the clock and forgets the messages shown before.
     void begin();
     // The row of the command begun last: image is the image written or read (null: none), whose
     // identity counts when it is a main image.
     RadioLogEntry entry(bool ok, const EepromImages::Bytes *image, bool mainImage) const;
-    // Appends that row; false with the reason in error when it could not be stored.
+    // Appends that row, and lets the rows older than the days kept go; false with the reason in
+    // error when it could not be stored.
     bool append(SetupDatabase &database, const RadioLogEntry &entry, QString &error) const;
 
     // The images of the session: the one built for a write, the one read (null unless all
@@ -48,5 +51,6 @@ private:
     MessageTrail &m_trail;
     QString m_operation;
     qint64 m_setupId;
+    int m_keptDays = 0;
     QElapsedTimer m_clock;
 };

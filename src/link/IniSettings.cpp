@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -101,6 +102,8 @@ int IniSettings::serialPortNumber(const QString &portName)
 int IniSettings::readTurnOnOffInterval() const { return readInt(TurnOnOffIntervalKey, DefaultTurnOnOffInterval); }
 
 bool IniSettings::readBackupBeforeWrite() const { return readInt(BackupBeforeWriteKey, 1) != 0; }
+
+int IniSettings::readRadioLogDays() const { return std::max(readInt(RadioLogDaysKey, 0), 0); }
 
 PulseIntervalChoice IniSettings::SetPulseInterval(int n) const
 {

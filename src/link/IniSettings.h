@@ -70,6 +70,8 @@ public:
     static constexpr const char *TurnOnOffIntervalKey = "iTurnOnOffInterval";
     // Non-zero (the default): every write and erase first reads the radio and keeps its image.
     static constexpr const char *BackupBeforeWriteKey = "fBackupBeforeWrite";
+    // How many days the radio log keeps its rows; 0 (the default) or less: for ever.
+    static constexpr const char *RadioLogDaysKey = "iRadioLogDays";
     static constexpr int DefaultPortNo = 2;
     static constexpr int DefaultTurnOnOffInterval = 1000;
     static constexpr int MinTurnOnOffInterval = 99;
@@ -104,6 +106,8 @@ public:
     int readTurnOnOffInterval() const;
     // fBackupBeforeWrite, on when missing.
     bool readBackupBeforeWrite() const;
+    // iRadioLogDays; 0 (for ever) when missing or not above 0.
+    int readRadioLogDays() const;
 
     // An interval below 99 or above 9999 becomes 1000. A listed interval (PulseMenuItems) gets
     // the check mark and is written back as decimal text; any other checks the hidden item and

@@ -49,8 +49,13 @@ std::optional<qint64> RadioOperations::keepImage(
 {
     if (!m_hooks.keepImage)
         return std::nullopt;
-    return m_hooks.keepImage(RadioImage::made(
-        origin, extended, m_line.portName(), setupId, extended ? m_images.EepExtImage : m_images.EepImage.Data));
+    RadioImage image = RadioImage::made(
+        origin, extended, m_line.portName(), setupId, extended ? m_images.EepExtImage : m_images.EepImage.Data);
+    if (extended)
+        image.identity = m_radio;
+    else
+        m_radio = image.identity;
+    return m_hooks.keepImage(image);
 }
 
 bool RadioOperations::backUp(RadioImage::Origin origin, bool extended, std::optional<qint64> setupId)
@@ -79,8 +84,11 @@ bool RadioOperations::transfer(
 
 bool RadioOperations::writeBackedUp(const EepromImages::Bytes &bytes, bool extended, const char *failure)
 {
-    if (m_protocol.RadioWrite(extended ? RadioCommand::WriteExt : RadioCommand::WriteMain, bytesOf(bytes)))
+    if (m_protocol.RadioWrite(extended ? RadioCommand::WriteExt : RadioCommand::WriteMain, bytesOf(bytes))) {
+        if (!extended)
+            m_radio = RadioIdentity::of(bytes, false);
         return true;
+    }
     fail(failure);
     if (m_protocol.recordsSent() == 0)
         return false;

@@ -84,7 +84,9 @@ public:
     // The write of transfer() after its backUp(): the partly-written message names the image
     // that backUp() kept.
     bool writeBackedUp(const EepromImages::Bytes &bytes, bool extended, const char *failure);
-    // Hands the image last read (EepImage or EepExtImage) to the keepImage hook.
+    // Hands the image last read (EepImage or EepExtImage) to the keepImage hook. An extended
+    // image carries the identity of the radio's main image when this line read or wrote one
+    // (radio()); otherwise its radio is unknown.
     std::optional<qint64> keepImage(
         RadioImage::Origin origin, bool extended, std::optional<qint64> setupId = std::nullopt);
     // Reads the radio and keeps the image as origin before a write or an erase; false, with
@@ -95,6 +97,12 @@ public:
     std::optional<qint64> lastBackup() const { return m_lastBackup; }
     // Waits ms while the event loop runs; less when the command is being ended.
     void pause(int ms);
+
+    // The identity of the main image last read from or written into the radio on this line;
+    // unknown before the first, and again after forgetRadio() (the port was closed: another radio
+    // may come).
+    const RadioIdentity &radio() const { return m_radio; }
+    void forgetRadio() { m_radio = {}; }
 
 signals:
     // The caption of the radio button while a pulse runs and after it ("Radio On   ").
@@ -116,4 +124,5 @@ private:
     bool m_powerControl = true;
     bool m_backupBeforeWrite = true;
     std::optional<qint64> m_lastBackup;
+    RadioIdentity m_radio;
 };

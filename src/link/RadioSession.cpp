@@ -77,4 +77,6 @@ void RadioSession::close()
 {
     if (m_line)
         m_line->close();
+    if (m_ops)
+        m_ops->forgetRadio();
 }

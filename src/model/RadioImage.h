@@ -11,7 +11,8 @@
 
 // The radio an image came from, as the main image names it: its custom name, serial number and
 // display identity, each without the fill and the blanks around it. An extended image names no
-// radio: its identity is unknown (empty optional fields).
+// radio by its bytes: it carries the identity of its radio's main image when that is known, and
+// is unknown (empty optional fields) otherwise.
 struct RadioIdentity {
     std::optional<QString> customName;
     std::optional<QString> serialNumber;

@@ -81,7 +81,8 @@ QString TestFleetWindow::writePlan(const QString &name, int rows, qint64 setupId
 }
 
 // Two rows put together from the port and the record lists; one radio is the wrong one. The
-// run ends with each row's state and the summary, and the log window lists both rows.
+// run ends with each row's state and the summary, the run is kept and listed with its counts,
+// and the log window lists both rows and says how big the log is.
 void TestFleetWindow::rowsAddedAndRun()
 {
     const qint64 id = f->addSetup();
@@ -117,6 +118,15 @@ void TestFleetWindow::rowsAddedAndRun()
     QCOMPARE(state(window, 1), QStringLiteral("skipped: wrong radio: it holds 'SN000002', not 'SN000007'"));
     QCOMPARE(window.findChild<QLabel *>("lblSummary")->text(), QStringLiteral("2 rows: 1 passed, 0 failed, 1 skipped"));
     QVERIFY(start->isEnabled());
+    auto *runs = window.findChild<QTableWidget *>("grdRuns");
+    QCOMPARE(runs->rowCount(), 1);
+    QStringList counts;
+    for (int c = 4; c < runs->columnCount(); ++c)
+        counts << runs->horizontalHeaderItem(c)->text() + "=" + runs->item(0, c)->text();
+    QCOMPARE(counts,
+        (QStringList {
+            "Rows=2", "Passed=1", "Failed=0", "Skipped=1", "Interrupted=0", "Not run=0", "Running=0", "Note=" }));
+    QVERIFY(!runs->item(0, 3)->text().isEmpty()); // ended
 
     RadioLogWindow log(f->database, f->dialogs);
     auto *grid = log.findChild<QTableWidget *>("grdRadioLog");
@@ -129,6 +139,8 @@ void TestFleetWindow::rowsAddedAndRun()
     // The skipped radio by what it holds; the written one by its setup's names.
     radios.sort();
     QCOMPARE(radios, (QStringList { "- / SN000002 / -", "CORVANE1 / SN004711 / 12345" }));
+    const QString size = log.findChild<QLabel *>("lblLogSize")->text();
+    QVERIFY2(size.startsWith("2 rows, about "), qPrintable(size));
 }
 
 void TestFleetWindow::planOpenedWithAnError()

@@ -101,6 +101,7 @@ private slots:
     void cancelledWriteOffersTheRestore();
     void windowStaysOpenAndFollowsTheRadio();
     void keys();
+    void everyReadingIsListedWithItsRadio();
 };
 
 void ImagesFeatureTest::writeKeepsImagesThatTheWindowLists()
@@ -307,6 +308,30 @@ void ImagesFeatureTest::keys()
     QApplication::setActiveWindow(view);
     QTest::keyClick(view, Qt::Key_Escape);
     QVERIFY(!view->isVisible());
+}
+
+// Readings of the same bytes are rows of their own, each with its time and command; an extended
+// image read after the main image was written carries that radio's identity.
+void ImagesFeatureTest::everyReadingIsListedWithItsRadio()
+{
+    Bench b;
+    QVERIFY(b.start());
+    b.f.child<QPushButton>("cmdWrite")->click();
+    b.f.child<QAction>("mnuOptReadBuffer")->trigger();
+    b.f.child<QAction>("mnuOptReadBuffer")->trigger();
+    b.f.dialogs.answerNext(UserDialogs::No); // not saved into the setup
+    b.f.child<QAction>("mnuReadExt")->trigger();
+    QTableWidget *t = b.table(b.openImages());
+    QStringList rows;
+    for (int row = 0; row < t->rowCount(); ++row)
+        rows << t->item(row, 2)->text() + " " + t->item(row, 3)->text();
+    QCOMPARE(rows,
+        (QStringList {
+            "extended read", "main read-image", "main read-image", "main write-readback", "main before-write" }));
+    for (const int column : { 6, 7, 8 }) // the radio's custom name, serial number and display
+        QCOMPARE(t->item(0, column)->text(), t->item(3, column)->text());
+    QVERIFY(!t->item(0, 7)->text().isEmpty());
+    QCOMPARE(b.f.value(QStringLiteral("SELECT COUNT(*) FROM ImageBytes")).toInt(), 3);
 }
 
 QTEST_MAIN(ImagesFeatureTest)

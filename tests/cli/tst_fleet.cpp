@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 using Bytes = ImageFile::Bytes;
@@ -92,13 +95,24 @@ private slots:
     void secondRadioOfAPort();
     void planErrors_data();
     void planErrors();
+    void resumeTakesUpWhatChanged_data();
+    void resumeTakesUpWhatChanged();
+    void signalEndsTheRunWithEveryRowKept_data();
+    void signalEndsTheRunWithEveryRowKept();
+    void closedOutputEndsNothing();
     void singleCommandsAreLogged();
     void fleetOnAnotherDatabase();
+    void logIsKeptWithinBounds();
 
 private:
     // corvane-cli with the test's data folder; answer: what is typed whenever a line of standard
     // error asks to change a radio (called with that line), before a newline is sent.
     Run cli(const QStringList &arguments, const std::function<void(const QString &)> &answer = {});
+    // The same in two steps: started (in a process group of its own when asked), then waited for.
+    void start(QProcess &process, const QStringList &arguments, bool ownGroup = false);
+    Run finish(QProcess &process, const std::function<void(const QString &)> &answer = {});
+    // The rows of the newest fleet run: label -> "RESULT: MESSAGE" (or the result alone).
+    QHash<QString, QString> newestRun();
     // A setup that builds; its main image goes to NAME.bin, and its SHA-256 is returned.
     qint64 newSetup(const QString &name, const QString &displayId);
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -124,10 +138,22 @@ void TestFleet::init()
 Run TestFleet::cli(const QStringList &arguments, const std::function<void(const QString &)> &answer)
 {
     QProcess process;
+    start(process, arguments);
+    return finish(process, answer);
+}
+
+void TestFleet::start(QProcess &process, const QStringList &arguments, bool ownGroup)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("CORVANE_DATA_DIR"));
     process.setProcessEnvironment(environment);
+    if (ownGroup)
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(QStringLiteral(CORVANE_CLI), QStringList { "--data-dir", path("data") } + arguments);
+}
+
+Run TestFleet::finish(QProcess &process, const std::function<void(const QString &)> &answer)
+{
     Run run;
     if (!process.waitForStarted())
         return run;
@@ -158,6 +184,19 @@ Run TestFleet::cli(const QStringList &arguments, const std::function<void(const 
     run.out = lines(process.readAllStandardOutput());
     run.err = lines(err);
     return run;
+}
+
+QHash<QString, QString> TestFleet::newestRun()
+{
+    QHash<QString, QString> rows;
+    QSqlQuery q
+        = query("SELECT Label, Result, Message FROM FleetResults WHERE RunId = (SELECT MAX(ID) FROM FleetRuns)");
+    while (q.next()) {
+        const QString message = q.value(2).toString();
+        rows.insert(q.value(0).toString(), q.value(1).toString() + (message.isEmpty() ? "" : ": " + message));
+    }
+    QSqlDatabase::database(QStringLiteral("tst_fleet")).close();
+    return rows;
 }
 
 QSqlQuery TestFleet::query(const QString &statement, const QVariantList &values)
@@ -288,8 +327,9 @@ void TestFleet::eightRadiosOnFourPorts()
         const QString &label = it.key();
         const QString port = simPort(QStringLiteral("port%1.sim").arg(label.mid(1, 1)));
         const QByteArray serial = earlier[label].mid(11, 8);
-        QSqlQuery kept = query("SELECT Image, Port, SetupId, Sha256 FROM RadioImages WHERE Operation = 'before-write'"
-                               " AND Kind = 'main' AND SerialNumber = ?",
+        QSqlQuery kept = query("SELECT b.Image, r.Port, r.SetupId, r.Sha256 FROM RadioImages r"
+                               " JOIN ImageBytes b ON b.Sha256 = r.Sha256 WHERE r.Operation = 'before-write'"
+                               " AND r.Kind = 'main' AND r.SerialNumber = ?",
             { QString::fromLatin1(serial) });
         QVERIFY2(kept.next(), qPrintable(label));
         QCOMPARE(kept.value(0).toByteArray(), earlier[label]);
@@ -298,13 +338,16 @@ void TestFleet::eightRadiosOnFourPorts()
         QCOMPARE(kept.value(3).toString(), sha256(earlier[label]));
         QVERIFY2(!kept.next(), qPrintable(label)); // one backup a radio
     }
-    QSqlQuery readBack = query("SELECT Image FROM RadioImages WHERE Operation = 'write-readback'");
-    int readBacks = 0;
+    // Every read-back is a row of its own; the radios of one setup read back the same bytes,
+    // which are kept once.
+    QSqlQuery readBack = query("SELECT b.Image, COUNT(*) FROM RadioImages r JOIN ImageBytes b ON b.Sha256 = r.Sha256"
+                               " WHERE r.Operation = 'write-readback' GROUP BY b.Image");
+    QList<int> readBacks;
     while (readBack.next()) {
-        ++readBacks;
+        readBacks.append(readBack.value(1).toInt());
         QVERIFY(readBack.value(0).toByteArray() == images[fire] || readBack.value(0).toByteArray() == images[taxi]);
     }
-    QCOMPARE(readBacks, 2); // the radios of one setup read back the same image: kept once
+    QCOMPARE(readBacks, (QList<int> { 4, 4 }));
 }
 
 void TestFleet::faultyRadioFailsAlone_data()
@@ -383,8 +426,7 @@ void TestFleet::secondRadioOfAPort_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("second"); // the second row's result
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("no answer to the prompt")
-        << QStringList {} << "failed: not run: no radio was changed on the cable" << 1;
+    QTest::newRow("no answer to the prompt") << QStringList {} << "not run: no radio was changed on the cable" << 1;
     QTest::newRow("continuous") << QStringList { "--continuous" } << "passed" << 0;
 }
 
@@ -441,6 +483,146 @@ void TestFleet::planErrors()
     QSqlQuery count = query("SELECT COUNT(*) FROM RadioLog");
     QVERIFY(count.next());
     QCOMPARE(count.value(0).toInt(), 0);
+}
+
+void TestFleet::resumeTakesUpWhatChanged_data()
+{
+    QTest::addColumn<QString>("changed"); // the second row after a run in which every row passed
+    QTest::addColumn<QStringList>("rerun"); // the labels that --resume runs
+    QTest::newRow("nothing") << "b.sim,FIRE,,second" << QStringList {};
+    QTest::newRow("its label") << "b.sim,FIRE,,Engine 7" << QStringList { "Engine 7" };
+    QTest::newRow("its setup") << "b.sim,TAXI,,second" << QStringList { "second" };
+    QTest::newRow("its port") << "c.sim,FIRE,,second" << QStringList { "second" };
+}
+
+// After a run in which every row passed, --resume runs only the rows that changed since.
+void TestFleet::resumeTakesUpWhatChanged()
+{
+    QFETCH(QString, changed);
+    QFETCH(QStringList, rerun);
+    const qint64 fire = newSetup("Fire", "FIRE01");
+    const qint64 taxi = newSetup("Taxi", "TAXI01");
+    const auto plan = [&](const QString &second) {
+        QString row = QStringLiteral("sim:") + path(second);
+        row.replace("FIRE", QString::number(fire)).replace("TAXI", QString::number(taxi));
+        return writePlan({ QStringLiteral("%1,%2,,first").arg(simPort("a.sim")).arg(fire), row });
+    };
+    Run run = cli({ "fleet", "--plan", plan("b.sim,FIRE,,second"), "--no-power" });
+    QCOMPARE(run.exitCode, 0);
+    run = cli({ "fleet", "--plan", plan(changed), "--no-power", "--resume" });
+    QCOMPARE(run.exitCode, 0);
+    if (rerun.isEmpty()) {
+        QCOMPARE(run.out, QStringList { "every row of the plan passed in its last run" });
+        return;
+    }
+    const QHash<QString, QString> results = resultsByLabel(run.out);
+    QCOMPARE(results.keys(), rerun);
+    QCOMPARE(results.value(rerun.first()), QStringLiteral("passed"));
+    QCOMPARE(newestRun().keys(), rerun);
+}
+
+void TestFleet::signalEndsTheRunWithEveryRowKept_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("group"); // sent to the process group, as a script or a terminal does
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("note"); // what the run keeps of its end
+    QTest::newRow("SIGINT") << int(SIGINT) << false << 130 << "interrupted by SIGINT";
+    QTest::newRow("SIGINT to the group") << int(SIGINT) << true << 130 << "interrupted by SIGINT";
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false << 143 << "interrupted by SIGTERM";
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false << 129 << "interrupted by SIGHUP";
+}
+
+// A plan ran to the end once; with new radios on the cables it runs again and a signal comes
+// while two radios are read. The run ends with a line for each row and the summary: the rows
+// that ran are interrupted and the one that waited is not run, none keeps the pass of the run
+// before, and --resume runs all of them again.
+void TestFleet::signalEndsTheRunWithEveryRowKept()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, group);
+    QFETCH(int, exitCode);
+    QFETCH(QString, note);
+    const qint64 setup = newSetup("Fire", "FIRE01");
+    const QString plan = writePlan({ QStringLiteral("%1,%2,,first").arg(simPort("a.sim")).arg(setup),
+        QStringLiteral("%1,%2,,second").arg(simPort("b.sim")).arg(setup),
+        QStringLiteral("%1,%2,,third").arg(simPort("a.sim")).arg(setup) });
+    const QStringList options { "--no-power", "--continuous" };
+    QCOMPARE(cli(QStringList { "fleet", "--plan", plan } + options).exitCode, 0);
+    QFile::remove(path("a.sim"));
+    QFile::remove(path("b.sim"));
+
+    QProcess fleet;
+    start(fleet, QStringList { "fleet", "--plan", plan, "--baud", "2400" } + options, group); // slower
+    QVERIFY(fleet.waitForStarted());
+    QDeadlineTimer running(20000);
+    while (newestRun().values().count("running") < 2 && !running.hasExpired())
+        QTest::qWait(50);
+    QVERIFY(!running.hasExpired());
+    QTest::qWait(500);
+    ::kill(pid_t(group ? -fleet.processId() : fleet.processId()), signal);
+    const Run run = finish(fleet);
+
+    QCOMPARE(run.exitCode, exitCode);
+    const QHash<QString, QString> results = resultsByLabel(run.out);
+    QVERIFY2(results.value("first").startsWith("interrupted: "), qPrintable(results.value("first")));
+    QVERIFY2(results.value("second").startsWith("interrupted: "), qPrintable(results.value("second")));
+    QCOMPARE(results.value("third"), QStringLiteral("not run: the run was interrupted"));
+    QCOMPARE(run.out.last(), QStringLiteral("3 rows: 0 passed, 0 failed, 0 skipped, 2 interrupted, 1 not run"));
+    const QHash<QString, QString> kept = newestRun();
+    QCOMPARE(kept.value("first"), results.value("first"));
+    QCOMPARE(kept.value("third"), results.value("third"));
+
+    const Run runs = cli({ "fleet", "--runs", "--format", "json" });
+    QCOMPARE(runs.exitCode, 0);
+    const QJsonArray listed = QJsonDocument::fromJson(runs.out.join('\n').toUtf8()).array();
+    QCOMPARE(listed.size(), 2);
+    const QJsonObject cut = listed[0].toObject();
+    QCOMPARE(cut.value("Plan").toString(), plan);
+    QCOMPARE(cut.value("Rows").toInt(), 3);
+    QCOMPARE(cut.value("Interrupted").toInt(), 2);
+    QCOMPARE(cut.value("NotRun").toInt(), 1);
+    QCOMPARE(cut.value("Passed").toInt(), 0);
+    QVERIFY(!cut.value("Ended").toString().isEmpty());
+    QCOMPARE(cut.value("Note").toString(), note);
+    QCOMPARE(listed[1].toObject().value("Passed").toInt(), 3);
+
+    const Run resumed = cli(QStringList { "fleet", "--plan", plan, "--resume" } + options);
+    QCOMPARE(resumed.exitCode, 0);
+    QCOMPARE(resultsByLabel(resumed.out).size(), 3);
+    QCOMPARE(fileBytes("a.sim"), images[setup]);
+    QCOMPARE(fileBytes("b.sim"), images[setup]);
+}
+
+// The reader of the output goes away after the first line ("| head -1"): the run goes on to
+// the end, every row is kept, and the closed output is noted.
+void TestFleet::closedOutputEndsNothing()
+{
+    const qint64 setup = newSetup("Fire", "FIRE01");
+    const QString plan = writePlan({ QStringLiteral("%1,%2,,first").arg(simPort("a.sim")).arg(setup),
+        QStringLiteral("%1,%2,,second").arg(simPort("b.sim")).arg(setup),
+        QStringLiteral("%1,%2,,third").arg(simPort("a.sim")).arg(setup) });
+    QProcess shell;
+    shell.start("/bin/sh",
+        { "-c",
+            "{ \"$0\" --data-dir \"$1\" fleet --plan \"$2\" --no-power --continuous --baud 4800 </dev/null "
+            "2>\"$3\"; echo $? >\"$4\"; } | head -1",
+            CORVANE_CLI, path("data"), plan, path("err.txt"), path("status.txt") });
+    QVERIFY(shell.waitForFinished(120000));
+    QCOMPARE(lines(shell.readAllStandardOutput()).size(), 1);
+    QCOMPARE(fileBytes("status.txt"), QByteArray("0\n"));
+    const QString noted = QStringLiteral("standard output could not be written (Broken pipe); the run goes on");
+    const QStringList err = lines(fileBytes("err.txt"));
+    QVERIFY2(err.contains("corvane-cli: " + noted), qPrintable(err.join('\n')));
+    const QHash<QString, QString> kept = newestRun();
+    QCOMPARE(kept.size(), 3);
+    for (const QString &result : kept)
+        QCOMPARE(result, QStringLiteral("passed"));
+    QCOMPARE(fileBytes("a.sim"), images[setup]);
+    QCOMPARE(fileBytes("b.sim"), images[setup]);
+    QSqlQuery note = query("SELECT Note FROM FleetRuns");
+    QVERIFY(note.next());
+    QCOMPARE(note.value(0).toString(), noted);
 }
 
 // The single radio commands append their rows too, and log lists them by setup and time.
@@ -505,6 +687,37 @@ void TestFleet::fleetOnAnotherDatabase()
     other.close();
     QSqlDatabase::removeDatabase(QStringLiteral("tst_fleet_other"));
     QVERIFY(!QFileInfo::exists(path("data/qx40.mdb")));
+}
+
+// The log keeps its rows for ever unless told: log prune removes those before a date, and
+// iRadioLogDays keeps the rows of the last days at every radio command.
+void TestFleet::logIsKeptWithinBounds()
+{
+    QVERIFY(cli({ "list" }).exitCode == 0); // makes the database
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString &time : { QStringLiteral("2026-01-01T00:00:00Z"), QStringLiteral("2026-06-01T00:00:00Z"),
+             now.addDays(-40).toString(Qt::ISODate), now.addDays(-10).toString(Qt::ISODate) })
+        query("INSERT INTO RadioLog (Time, Operation, Result) VALUES (?, 'version', 'ok')", { time });
+    QSqlDatabase::database(QStringLiteral("tst_fleet")).close();
+
+    Run run = cli({ "log", "prune", "--before", "2026-03-01" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringList { "1" });
+    QCOMPARE(cli({ "log" }).out.size(), 3);
+    run = cli({ "log", "prune", "--before", "soon" });
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(
+        run.err, QStringList { "corvane-cli: --before needs a date (YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS), not 'soon'" });
+
+    QFile ini(path("data/ostrand.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[QX40]\niRadioLogDays=30\n");
+    ini.close();
+    QCOMPARE(cli({ "version", "--port", "/nonexistent/ttyQX", "--no-power" }).exitCode, 1);
+    run = cli({ "log", "--format", "csv" });
+    QCOMPARE(run.out.size(), 3); // the header, the row of 10 days ago and the new one
+    QVERIFY(run.out[1].startsWith(now.addDays(-10).toString(Qt::ISODate)));
+    QVERIFY2(run.out[2].contains("/nonexistent/ttyQX"), qPrintable(run.out[2]));
 }
 
 QTEST_GUILESS_MAIN(TestFleet)

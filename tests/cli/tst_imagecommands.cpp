@@ -204,6 +204,16 @@ void TestImageCommands::pruneKeepsTheNewestPerRadio()
     QCOMPARE(left[0][0], all[0][0]); // radio 0's only image
     QCOMPARE(left[1][0], all[1][0]); // radio 1's newest
     QCOMPARE(cli({ "images", "prune", "--keep", "0" }).status, 2);
+
+    // Each command is a session of its own, which reads no main image before an extended read:
+    // every extended image is an unknown radio of its own, and prune keeps each of them.
+    for (const char *file : { "radio.sim", "other.sim", "radio.sim" })
+        QCOMPARE(cli({ "read-image", "--ext", "--out", path("ext.bin"), "--port", QStringLiteral("sim:") + path(file),
+                         "--no-power" })
+                     .status,
+            0);
+    QCOMPARE(cli({ "images", "prune", "--keep", "1" }).out, QStringLiteral("0\n"));
+    QCOMPARE(listed().size(), 5);
 }
 
 // Ctrl-C while the records go out: the write ends as Cancel ends it, the partly written radio

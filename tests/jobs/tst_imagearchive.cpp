@@ -110,9 +110,13 @@ private slots:
     void backupCanBeSwitchedOff();
     void cutWriteNamesTheBackupAndRestoreTakesItBack();
     void restoreReportsARadioThatDoesNotHoldTheImage();
-    void duplicatesRefreshTheNewestImage();
+    void everyReadingIsARowOfItsOwn();
+    void extendedImagesBelongToTheirRadio_data();
+    void extendedImagesBelongToTheirRadio();
+    void twoRadiosKeepTheirExtendedImages();
     void pruneKeepsTheNewestOfEachRadio();
     void schemaIsAddedToAnOlderFile();
+    void olderRowsKeepTheirBytesAndTheirRadios();
 };
 
 void TestImageArchive::eachReadKeepsWhatItRead_data()
@@ -311,30 +315,121 @@ void TestImageArchive::restoreReportsARadioThatDoesNotHoldTheImage()
     QVERIFY(b.f.dialogs.lines().contains(QStringLiteral("ERROR!: There is no radio image %1.").arg(id + 100)));
 }
 
-void TestImageArchive::duplicatesRefreshTheNewestImage()
+// Each reading is a row of its own, with its time, command, port and setup, so that the archive
+// tells what happened when; readings of the same bytes (the same radio read again, or another
+// radio programmed from the same setup) share one copy of them.
+void TestImageArchive::everyReadingIsARowOfItsOwn()
 {
     Bench b;
     QVERIFY(b.jobs.verifyMain());
-    const RadioImage first = b.images().first();
     QTest::qWait(5);
-    QVERIFY(b.jobs.verifyMain());
-    QVERIFY(b.ops().readImage(false)); // the same bytes, another command: still the same image
-    QList<RadioImage> kept = b.images();
-    QCOMPARE(kept.size(), 1);
-    QCOMPARE(kept.first().id, first.id);
-    QVERIFY(kept.first().time > first.time);
+    QVERIFY(b.ops().readImage(false));
+    RadioImage other
+        = RadioImage::made(Origin::Verify, false, QStringLiteral("sim:/dev/other"), std::nullopt, b.radio.mainEeprom());
+    other.time = QDateTime::currentDateTimeUtc().addSecs(1);
+    QString error;
+    QVERIFY2(RadioImages(b.f.database).keep(other, error), qPrintable(error));
 
-    // Other bytes are a new image; the same bytes again after them a new one too, since the
-    // newest image of the radio differs.
+    const QList<RadioImage> kept = b.images();
+    QCOMPARE(kept.size(), 3);
+    QCOMPARE(kept[0].port, QStringLiteral("sim:/dev/other"));
+    QCOMPARE(kept[1].origin, Origin::ReadImage);
+    QCOMPARE(kept[2].origin, Origin::Verify);
+    QCOMPARE(kept[2].setupId.value_or(0), b.id);
+    QVERIFY(kept[1].time > kept[2].time);
+    for (const RadioImage &image : kept)
+        QVERIFY(image.bytes == b.radio.mainEeprom());
+    QCOMPARE(b.f.value(QStringLiteral("SELECT COUNT(*) FROM ImageBytes")).toInt(), 1);
+
+    // Other bytes are stored beside them.
     b.radio.mainEeprom()[200] ^= 0xFF;
-    QVERIFY(!b.jobs.verifyMain());
-    b.radio.mainEeprom()[200] ^= 0xFF;
-    QVERIFY(b.jobs.verifyMain());
-    QCOMPARE(b.images().size(), 3);
-    // The extended image of the same bytes is of another kind.
-    b.radio.extEeprom() = b.radio.mainEeprom();
-    QVERIFY(b.ops().readImage(true));
+    QVERIFY(b.ops().readImage(false));
     QCOMPARE(b.images().size(), 4);
+    QCOMPARE(b.f.value(QStringLiteral("SELECT COUNT(*) FROM ImageBytes")).toInt(), 2);
+}
+
+enum class Before { Nothing, ReadMain, WriteMain, ReadMainAndReopen };
+Q_DECLARE_METATYPE(Before)
+
+void TestImageArchive::extendedImagesBelongToTheirRadio_data()
+{
+    QTest::addColumn<Before>("before"); // what the session did before the extended read
+    QTest::addColumn<QString>("radio"); // the identity the extended image carries
+    QTest::newRow("no main image") << Before::Nothing << "?";
+    QTest::newRow("main image read") << Before::ReadMain << "RADIO A / SN000001 / 1";
+    QTest::newRow("main image written") << Before::WriteMain << "CORVANE1 / SN004711 / 12345";
+    QTest::newRow("port closed since") << Before::ReadMainAndReopen << "?";
+}
+
+// An extended image carries the identity of its radio's main image when the same session read
+// or wrote it; otherwise it is an unknown radio of its own.
+void TestImageArchive::extendedImagesBelongToTheirRadio()
+{
+    QFETCH(Before, before);
+    QFETCH(QString, radio);
+    Bench b;
+    b.radio.mainEeprom() = filled(0xFF);
+    const QByteArray name = "RADIO A SN000001"; // the custom name, then the serial number
+    for (int i = 0; i < name.size(); ++i)
+        b.radio.mainEeprom()[Eep::CustomName + i] = quint8(name[i]);
+    b.radio.mainEeprom()[Eep::DisplayId] = '1';
+    switch (before) {
+    case Before::Nothing:
+        break;
+    case Before::ReadMain:
+    case Before::ReadMainAndReopen:
+        QVERIFY(b.ops().readImage(false));
+        QCOMPARE(b.images().first().identity.text(), QStringLiteral("RADIO A / SN000001 / 1"));
+        break;
+    case Before::WriteMain:
+        QVERIFY(b.jobs.writeMain());
+        QVERIFY(b.rig.switchOn());
+        break;
+    }
+    if (before == Before::ReadMainAndReopen) {
+        b.rig.session.close();
+        SerialLine::Settings settings;
+        settings.baud = 9600;
+        QVERIFY(b.radio.open(settings));
+    }
+    QVERIFY(b.ops().readImage(true));
+    const RadioImage kept = b.images().first();
+    QVERIFY(kept.extended);
+    QCOMPARE(kept.identity.text(), radio);
+}
+
+// Two radios, each read whole once and then their extended EEPROMs many times in turn (both
+// erased, so their extended images hold the same bytes): pruning to one image a radio keeps the
+// newest extended image of each, not of one of them alone.
+void TestImageArchive::twoRadiosKeepTheirExtendedImages()
+{
+    SetupFixture f;
+    SessionRig first(f.dialogs);
+    SessionRig second(f.dialogs);
+    ImageArchive firstArchive(first.session, f.database);
+    ImageArchive secondArchive(second.session, f.database);
+    first.radio.mainEeprom()[Eep::SerialNumber] = '1';
+    second.radio.mainEeprom()[Eep::SerialNumber] = '2';
+    QList<SessionRig *> rigs { &first, &second };
+    for (SessionRig *rig : rigs) {
+        QVERIFY(rig->switchOn());
+        QVERIFY(rig->ops().readImage(false));
+    }
+    for (int round = 0; round < 15; ++round) {
+        for (SessionRig *rig : rigs)
+            QVERIFY(rig->ops().readImage(true));
+    }
+    QString error;
+    RadioImages archive(f.database);
+    QCOMPARE(archive.list(std::nullopt, error).value().size(), 32);
+    QCOMPARE(archive.prune(1, error).value_or(-1), 28);
+    QStringList left;
+    const QList<RadioImage> kept = archive.list(std::nullopt, error).value();
+    for (const RadioImage &image : kept)
+        left << RadioImage::kindName(image.extended) + QStringLiteral(" ") + image.identity.text();
+    left.sort();
+    QCOMPARE(left, (QStringList { "extended - / 1 / -", "extended - / 2 / -", "main - / 1 / -", "main - / 2 / -" }));
+    QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM ImageBytes")).toInt(), 3);
 }
 
 void TestImageArchive::pruneKeepsTheNewestOfEachRadio()
@@ -342,24 +437,29 @@ void TestImageArchive::pruneKeepsTheNewestOfEachRadio()
     SetupFixture f;
     RadioImages archive(f.database);
     const QDateTime start = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
-    // Radio A gets five images, radio B two, and three extended images (no identity).
+    // Radio A gets five main and three extended images, radio B two main images, and two
+    // extended images come from radios that are not known.
     auto add = [&](const QString &name, bool extended, int minute) {
         EepromImages::Bytes bytes = filled(0xFF);
         for (int i = 0; i < name.size(); ++i)
             bytes[Eep::CustomName + i] = quint8(name.at(i).unicode());
         bytes[300] = quint8(minute);
         RadioImage image = RadioImage::made(Origin::Read, extended, QStringLiteral("sim"), std::nullopt, bytes);
+        if (extended && !name.isEmpty())
+            image.identity = RadioIdentity::of(bytes, false);
         image.time = start.addSecs(60 * minute);
         QString error;
         return archive.keep(image, error).value_or(0);
     };
-    QList<qint64> a, bRadio, ext;
+    QList<qint64> a, aExt, bRadio, unknown;
     for (const int minute : { 1, 5, 3, 9, 7 })
         a.append(add(QStringLiteral("RADIO A"), false, minute));
+    for (const int minute : { 11, 13, 12 })
+        aExt.append(add(QStringLiteral("RADIO A"), true, minute));
     for (const int minute : { 2, 4 })
         bRadio.append(add(QStringLiteral("RADIO B"), false, minute));
-    for (const int minute : { 6, 8, 10 })
-        ext.append(add(QString(), true, minute));
+    for (const int minute : { 6, 8 })
+        unknown.append(add(QString(), true, minute));
 
     QString error;
     QCOMPARE(archive.prune(2, error).value_or(-1), 4);
@@ -367,9 +467,15 @@ void TestImageArchive::pruneKeepsTheNewestOfEachRadio()
     const QList<RadioImage> kept = archive.list(std::nullopt, error).value();
     for (const RadioImage &image : kept)
         left.append(image.id);
-    // Newest first: ext 10, A 9, ext 8, A 7, B 4, B 2.
-    QCOMPARE(left, (QList<qint64> { ext[2], a[3], ext[1], a[4], bRadio[1], bRadio[0] }));
+    // Newest first: A ext 13, A ext 12, A 9, unknown 8, A 7, unknown 6, B 4, B 2.
+    QCOMPARE(left, (QList<qint64> { aExt[1], aExt[2], a[3], unknown[1], a[4], unknown[0], bRadio[1], bRadio[0] }));
     QCOMPARE(archive.prune(2, error).value_or(-1), 0);
+    // Only the bytes of the images left stay.
+    QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM ImageBytes")).toInt(), 8);
+
+    // The only image of a radio stays whatever is asked.
+    QCOMPARE(archive.prune(0, error).value_or(-1), 3);
+    QCOMPARE(archive.list(std::nullopt, error).value().size(), 5);
 }
 
 // A database made before the archive gets its table when it opens.
@@ -386,6 +492,48 @@ void TestImageArchive::schemaIsAddedToAnOlderFile()
     const RadioImage kept = archive.list(7, error).value().first();
     QCOMPARE(kept.identity.text(), QStringLiteral("blank"));
     QVERIFY(archive.list(8, error).value().isEmpty());
+}
+
+// Rows of a file from before: their bytes in the row itself, extended images without any
+// identity. They are read as before, each such extended image is a radio of its own, and the
+// images kept from now on share their bytes.
+void TestImageArchive::olderRowsKeepTheirBytesAndTheirRadios()
+{
+    SetupFixture f;
+    const DatabaseLocation location = f.database.location();
+    QVERIFY(f.exec(QStringLiteral("DROP TABLE RadioImages")));
+    QVERIFY(f.exec(QStringLiteral("DROP TABLE ImageBytes")));
+    const auto engine = TestDatabase::isPostgres() ? SqlDialect::Engine::PostgreSQL : SqlDialect::Engine::SQLite;
+    QVERIFY(f.exec(QStringLiteral("CREATE TABLE RadioImages (ID %1, Time TEXT, Operation TEXT, Kind TEXT, Port TEXT, "
+                                  "SetupId INTEGER, Image %2, Sha256 TEXT, CustomName TEXT, SerialNumber TEXT, "
+                                  "DisplayId TEXT)")
+                       .arg(SqlDialect::columnType(engine, SqlDialect::FieldKind::Key),
+                           SqlDialect::columnType(engine, SqlDialect::FieldKind::Blob))));
+    const EepromImages::Bytes bytes = filled(0x5A);
+    const QByteArray stored(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+    for (int i = 1; i <= 4; ++i) {
+        const bool extended = i > 2;
+        QVERIFY(f.insert("RadioImages",
+            { { "Time", QStringLiteral("2026-01-01T12:0%1:00.000Z").arg(i) }, { "Operation", "read" },
+                { "Kind", extended ? "extended" : "main" }, { "Port", "sim" }, { "Image", stored },
+                { "Sha256", RadioImage::sha256(bytes) }, { "CustomName", extended ? QVariant() : QVariant("OLD") },
+                { "SerialNumber", extended ? QVariant() : QVariant("") },
+                { "DisplayId", extended ? QVariant() : QVariant("") } }));
+    }
+    f.database.close();
+    QString error;
+    QVERIFY2(f.database.open(location, error), qPrintable(error));
+    RadioImages archive(f.database);
+    const QList<RadioImage> old = archive.list(std::nullopt, error).value();
+    QCOMPARE(old.size(), 4);
+    for (const RadioImage &image : old) {
+        QVERIFY(image.bytes == bytes);
+        QCOMPARE(image.identity.known(), !image.extended);
+    }
+    QVERIFY(archive.keep(RadioImage::made(Origin::Read, false, QStringLiteral("sim"), std::nullopt, bytes), error));
+    QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM ImageBytes")).toInt(), 1);
+    QCOMPARE(archive.prune(1, error).value_or(-1), 1); // the older main image of radio OLD
+    QCOMPARE(archive.list(std::nullopt, error).value().size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestImageArchive)
