@@ -104,7 +104,8 @@ void importChannelCsv(frmCorvane &window, QWidget *editor)
     QFile file(path);
     QString error = file.errorString();
     if (!file.open(QIODevice::ReadOnly)
-        || !ChannelCsv::read(window.database(), window.state().gCurrentId, QString::fromUtf8(file.readAll()), error))
+        || !ChannelCsv::read(
+            window.database(), window.state().gCurrentId, QString::fromUtf8(file.readAll()), QString(), error))
         window.dialogs().message(QString::fromLatin1(CsvNotRead).arg(path, error), QString(), UserDialogs::Icon::Stop);
     openChannelEditor(window);
 }

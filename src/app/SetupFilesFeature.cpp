@@ -64,13 +64,9 @@ void importSetup(frmCorvane &window)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject())
-        return fail(
-            window, NotImported, QStringLiteral("%1: not a setup file (%2)").arg(path, parseError.errorString()));
     QString error;
-    if (!SetupJson::write(window.database(), document.object(), 0, error))
+    const auto setup = SetupJson::parse(file.readAll(), error);
+    if (!setup || !SetupJson::write(window.database(), *setup, 0, error))
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, error));
     window.RefreshRecordList();
 }

@@ -58,9 +58,9 @@ QString showText(const QJsonObject &setup)
         const QString table = heading.section(QLatin1Char('.'), 0, 0);
         for (auto it = row.begin(); it != row.end(); ++it) {
             QString line = QStringLiteral("  ") + it.key().leftJustified(18) + valueText(it.value());
-            const auto rule = SetupFields::ruleOf(table, it.key());
-            if (rule && *rule->unit && !it.value().isNull())
-                line += QLatin1Char(' ') + QLatin1String(rule->unit);
+            const SetupColumns::Column *column = SetupFields::fieldOf(table, it.key());
+            if (column && *column->unit && !it.value().isNull())
+                line += QLatin1Char(' ') + QLatin1String(column->unit);
             while (line.endsWith(QLatin1Char(' ')))
                 line.chop(1);
             out += line + QLatin1Char('\n');
@@ -128,21 +128,15 @@ int importSetup(CliSession &session, const Arguments &arguments)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return session.fail(QStringLiteral("%1: not JSON at byte %2: %3")
-                                .arg(path)
-                                .arg(parseError.offset)
-                                .arg(parseError.errorString()));
-    if (!document.isObject())
-        return session.fail(QStringLiteral("%1: $: an object is needed").arg(path));
+    QString error;
+    const auto setup = SetupJson::parse(file.readAll(), error);
+    if (!setup)
+        return session.fail(QStringLiteral("%1: %2").arg(path, error));
     const qint64 into = arguments.has(Option::Setup) ? arguments.number(Option::Setup) : 0;
     SetupDatabase *database = into ? session.setupDatabase(into) : session.database();
     if (!database)
         return ExitFailure;
-    QString error;
-    const auto id = SetupJson::write(*database, document.object(), into, error);
+    const auto id = SetupJson::write(*database, *setup, into, error);
     if (!id)
         return session.fail(QStringLiteral("%1: %2; nothing was imported").arg(path, error));
     if (!into)
@@ -171,8 +165,8 @@ int channels(CliSession &session, const Arguments &arguments)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (!ChannelCsv::read(*database, id, QString::fromUtf8(file.readAll()), error))
-        return session.fail(QStringLiteral("%1: %2; the channels of setup %3 are unchanged").arg(path, error).arg(id));
+    if (!ChannelCsv::read(*database, id, QString::fromUtf8(file.readAll()), path, error))
+        return session.fail(QStringLiteral("%1; the channels of setup %2 are unchanged").arg(error).arg(id));
     return ExitSuccess;
 }
 

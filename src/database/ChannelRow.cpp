@@ -5,6 +5,8 @@
 #include "FrequencyText.h"
 #include "Latin.h"
 #include "RecordAccess.h"
+#include "SetupColumnNames.h"
+#include "SetupDefaults.h"
 #include "SetupQueries.h"
 
 #include <QSet>
@@ -116,6 +118,29 @@ const ChannelRow *ChannelRow::find(const QList<ChannelRow> &rows, int channel)
         if (row.channel == channel)
             return &row;
     return nullptr;
+}
+
+void ChannelRow::write(
+    const RecordAccess &records, qint64 setupId, int channel, const QVariantMap &fields, const SetupFields::Band &band)
+{
+    namespace C = Col::Channels;
+    QVariantMap row = fields;
+    for (const auto &[frequency, subBand] : { std::pair { C::Rx, C::RxBn }, std::pair { C::Tx, C::TxBn } }) {
+        const QVariant kHz = row.value(QLatin1String(frequency));
+        if (row.contains(QLatin1String(frequency)))
+            row.insert(QLatin1String(subBand), kHz.isNull() ? 0 : SetupFields::subBand(kHz.toDouble(), band));
+    }
+    if (records.first(SetupQueries::ChannelByNumber, { setupId, channel })) {
+        if (!row.isEmpty())
+            records.update(C::Table, row, SetupQueries::WhereChannel, { setupId, channel });
+        return;
+    }
+    QVariantMap added { { QLatin1String(Col::Owner), setupId }, { QLatin1String(C::Channel), channel },
+        { QLatin1String(C::Dub), 0 }, { QLatin1String(C::TxInhabit), latin(SetupDefaults::TxInhabit) },
+        { QLatin1String(C::RxBn), 0 }, { QLatin1String(C::TxBn), 0 }, { QLatin1String(C::Scn), 0 },
+        { QLatin1String(C::ChExt), 0 } };
+    added.insert(row);
+    records.insert(C::Table, added);
 }
 
 QString ChannelRow::listLine(int number, const ChannelRow *row)

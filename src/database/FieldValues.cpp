@@ -32,34 +32,34 @@ std::optional<double> parseNumber(const QString &text)
 
 FieldValues::FieldValues(const char *table, const QSqlRecord &record) : m_table(table), m_record(record) { }
 
-QVariant FieldValues::value(const QString &field) const { return m_record.value(field); }
+QVariant FieldValues::stored(const QString &field) const { return m_record.value(field); }
 
 void FieldValues::refuse(const QString &field, FieldError::Kind kind) const
 {
-    throw FieldError { QStringLiteral("%1.%2").arg(QLatin1String(m_table), field), value(field).toString(), kind };
+    throw FieldError { QStringLiteral("%1.%2").arg(QLatin1String(m_table), field), stored(field).toString(), kind };
 }
 
 bool FieldValues::isEmpty(const QString &field) const
 {
-    const QVariant v = value(field);
+    const QVariant v = stored(field);
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
 QString FieldValues::text(const QString &field, const QString &fallback) const
 {
-    return isEmpty(field) ? fallback : value(field).toString();
+    return isEmpty(field) ? fallback : stored(field).toString();
 }
 
 QString FieldValues::trimmed(const QString &field, const QString &fallback) const
 {
-    return isEmpty(field) ? fallback : value(field).toString().trimmed();
+    return isEmpty(field) ? fallback : stored(field).toString().trimmed();
 }
 
 std::optional<double> FieldValues::number(const QString &field) const
 {
     if (isEmpty(field))
         return std::nullopt;
-    const QVariant v = value(field);
+    const QVariant v = stored(field);
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -111,7 +111,7 @@ int FieldValues::flag(const QString &field) const
 {
     if (isEmpty(field))
         return 0;
-    const QString t = value(field).toString().trimmed().toLower();
+    const QString t = stored(field).toString().trimmed().toLower();
     if (t == QLatin1String("true") || t == QLatin1String("yes"))
         return -1;
     if (t == QLatin1String("false") || t == QLatin1String("no"))

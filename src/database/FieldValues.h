@@ -54,9 +54,10 @@ public:
     // Refuses the field's value: throws FieldError naming the field and the value.
     [[noreturn]] void refuse(const QString &field, FieldError::Kind kind) const;
 
-private:
-    QVariant value(const QString &field) const;
+    // The value as the database returned it.
+    QVariant stored(const QString &field) const;
 
+private:
     const char *m_table;
     QSqlRecord m_record;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExtToneEditor.h"
 
+#include "SetupColumns.h"
+
 #include "Latin.h"
 #include "RecordNavigator.h"
 #include "UserDialogs.h"
@@ -170,8 +172,9 @@ void ExtToneEditor::shapeBox(QLineEdit *box, int characters, bool) const
         box->setMaximumWidth(width);
 }
 
-void ExtToneEditor::bind(QLineEdit *box, const char *field, int maxLength)
+void ExtToneEditor::bind(QLineEdit *box, const char *field)
 {
+    const int maxLength = SetupColumns::find(latin(m_kind.table), latin(field))->editorPlaces;
     box->setMaxLength(maxLength);
     shapeBox(box, maxLength, false);
     m_bound.bind(box, latin(field));

@@ -1002,9 +1002,12 @@ void TestCli::setFieldRules_data()
         << "Rx1RingLevel=16" << list.arg("Rx1RingLevel") << ""
         << "Rx1RingLevel=16: Rx1RingLevel '16' is not a whole number from 0 to 15";
     QTest::newRow("nominal tone length above 255") << "CCIRNom=300" << list.arg("CCIRNom") << ""
-                                                   << "CCIRNom=300: CCIRNom '300' is not a whole number from 0 to 255";
-    QTest::newRow("digits beyond the mask") << "CCIRMax=1300" << list.arg("CCIRMax") << ""
-                                            << "CCIRMax=1300: CCIRMax '1300' is not a whole number of at most 3 digits";
+                                                   << "CCIRNom=300: CCIRNom '300' is not a whole number from 1 to 255";
+    // The register editor's mask has three digits; the radio keeps 10 ms steps up to 2550 ms.
+    QTest::newRow("beyond the editor's mask, as a radio holds it") << "CCIRMax=1300" << list.arg("CCIRMax") << "1300"
+                                                                   << "";
+    QTest::newRow("more than a radio holds") << "CCIRMax=2560" << list.arg("CCIRMax") << ""
+                                             << "CCIRMax=2560: CCIRMax '2560' is not a whole number from 0 to 2559";
     QTest::newRow("raster of the list") << "ChannelRaster=25" << list.arg("ChannelRaster") << "25"
                                         << "";
     QTest::newRow("raster outside the list") << "ChannelRaster=15" << list.arg("ChannelRaster") << ""
@@ -1012,10 +1015,10 @@ void TestCli::setFieldRules_data()
     QTest::newRow("hex digits in upper case") << "CheckSum=a1" << list.arg("CheckSum") << "A1"
                                               << "";
     QTest::newRow("no hex digit") << "CheckSum=G1" << list.arg("CheckSum") << ""
-                                  << "CheckSum=G1: CheckSum 'G1' is not at most 2 tone digits 0-9 and A-F";
+                                  << "CheckSum=G1: CheckSum 'G1' is not one or two hexadecimal digits 0-9 and A-F";
     QTest::newRow("text too long") << "LastName=" + QString(21, 'x') << list.arg("LastName") << ""
                                    << "LastName=" + QString(21, 'x') + ": LastName '" + QString(21, 'x')
-            + "' is not a text of at most 20 characters";
+            + "' is not a name of 1 to 20 characters without control characters";
     QTest::newRow("tone system") << "ToneSystem=ZVEI" << list.arg("ToneSystem") << "ZVEI"
                                  << "";
     QTest::newRow("flag as yes") << "Channels.0.Dub=yes" << channel0.arg("Dub") << "-1"
@@ -1025,20 +1028,24 @@ void TestCli::setFieldRules_data()
         << "";
     QTest::newRow("channel off the raster") << "Channels.0.Rx=146030" << channel0.arg("Rx") << ""
                                             << "Channels.0: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
-    QTest::newRow("channel on the lower edge")
-        << "Channels.0.Rx=146000" << channel0.arg("Rx") << ""
-        << "Channels.0: Rx 146000 kHz is not inside the band from 146 to 174 MHz";
-    QTest::newRow("channel on the upper edge")
-        << "Channels.0.Tx=174000" << channel0.arg("Tx") << ""
-        << "Channels.0: Tx 174000 kHz is not inside the band from 146 to 174 MHz";
+    // The editor keeps channels inside the band edges; a radio holds 4096 raster steps from
+    // the lower edge on, the edge itself too.
+    QTest::newRow("channel on the lower edge") << "Channels.0.Rx=146000" << channel0.arg("Rx") << "146000"
+                                               << "";
+    QTest::newRow("channel on the last raster step") << "Channels.0.Tx=197187.5" << channel0.arg("Tx") << "197187.5"
+                                                     << "";
+    QTest::newRow("channel below the lower edge")
+        << "Channels.0.Rx=145987.5" << channel0.arg("Rx") << ""
+        << "Channels.0: Rx 145987.5 kHz is below the lower band edge of 146 MHz";
+    QTest::newRow("channel beyond the last raster step")
+        << "Channels.0.Tx=197200" << channel0.arg("Tx") << ""
+        << "Channels.0: Tx 197200 kHz is above 197187.5 kHz, the last of the 4096 raster steps from 146 MHz that a "
+           "radio holds";
     QTest::newRow("raster that leaves a channel off it")
         << "ChannelRaster=20" << list.arg("ChannelRaster") << ""
         << "Channels.0: Rx 146025 kHz is not on the 20 kHz raster from 146 MHz";
-    QTest::newRow("new channel added as New adds it")
-        << "Channels.5.Rx=146050"
-        << "SELECT Rx || '/' || Tx || '/' || TxInhabit FROM Channels WHERE id = ? AND Channel = 5"
-        << "146050/0/NONE"
-        << "";
+    QTest::newRow("new channel without its Tx") << "Channels.5.Rx=146050" << list.arg("ID") << ""
+                                                << "Channels.5: Tx is missing beside Rx 146050 kHz";
     QTest::newRow("new tone setup") << "TxExt.3.1.Ptt=2"
                                     << "SELECT Ptt FROM TxExt WHERE id = ? AND Ch = 3 AND Type = 1"
                                     << "2"
@@ -1096,9 +1103,15 @@ void TestCli::setIsAllOrNothing()
     DatabaseFile db(databasePath());
     QCOMPARE(db.setupRows(id), before);
     const Run taken = cliData({ "set", "--setup", QString::number(id), "RadioType=VHF1", "ChannelRangeMin=146",
-        "ChannelRangeMax=174", "ChannelRaster=12.5", "Channels.0.Rx=146025" });
+        "ChannelRangeMax=174", "ChannelRaster=12.5", "Channels.0.Rx=146025", "Channels.0.Tx=146025" });
     QVERIFY2(taken.exitCode == 0, taken.err.constData());
     QCOMPARE(db.value("SELECT Rx FROM Channels WHERE id = ?", { id }).toString(), "146025");
+    // A channel that set adds is added as New adds it, with both frequencies.
+    const Run added
+        = cliData({ "set", "--setup", QString::number(id), "Channels.5.Rx=146050", "Channels.5.Tx=146062.5" });
+    QVERIFY2(added.exitCode == 0, added.err.constData());
+    QCOMPARE(db.rows("SELECT Rx, Tx, TxInhabit, Dub, Scn, ChExt FROM Channels WHERE id = ? AND Channel = 5", { id }),
+        QStringList { "Rx=146050 Tx=146062.5 TxInhabit=NONE Dub=0 Scn=0 ChExt=0" });
     const Run missing = cliData({ "set", "--setup", "99", "Rx1RingNo=1" });
     QCOMPARE(missing.errLines(), QStringList { "corvane-cli: there is no setup with ID 99" });
 }
@@ -1185,20 +1198,20 @@ void TestCli::badSetupFiles_data()
     QTest::addColumn<QString>("pointer"); // where the good file is spoilt
     QTest::addColumn<QJsonValue>("value"); // undefined: removed
     QTest::addColumn<QString>("fault");
-    QTest::newRow("wrong version") << "version" << QJsonValue(2)
-                                   << "$.version: this program reads version 1 of its setup files, not 2";
+    QTest::newRow("wrong version") << "Version" << QJsonValue(2)
+                                   << "$.Version: this program reads version 1 of its setup files, not 2";
     QTest::newRow("unknown table") << "Extra" << QJsonValue(1) << "$.Extra: no table of a setup";
     QTest::newRow("unknown field") << "List.Colour" << QJsonValue("red") << "$.List.Colour: no field of List";
     QTest::newRow("wrong type") << "List.CCIRNom" << QJsonValue("100") << "$.List.CCIRNom: a number is needed";
     QTest::newRow("text for a number") << "List.LastName" << QJsonValue(7) << "$.List.LastName: a text is needed";
     QTest::newRow("value breaks its rule") << "Channels.0.TxInhabit" << QJsonValue("SOMETIMES")
                                            << "$.Channels[0].TxInhabit: TxInhabit 'SOMETIMES' is not one of NONE, "
-                                              "PILOT, CARRIER";
+                                              "PILOT, CARRIER, CARR";
     QTest::newRow("channel off the raster")
         << "Channels.0.Tx" << QJsonValue(146030)
         << "$.Channels[0].Tx: Tx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
     QTest::newRow("a row too many") << "Channels.1" << QJsonValue()
-                                    << "$.Channels[1]: a row too many: Channel 0 is given twice";
+                                    << "$.Channels[1].Channel: a row too many: Channel 0 is given twice";
 }
 
 // A bad file changes nothing, and its first fault is named by its path.
@@ -1316,15 +1329,18 @@ void TestCli::badChannelFiles_data()
                                      << "line 3, column 7: 6 fields where the header has 7";
     QTest::newRow("line break inside quotes counts")
         << header + "0,146025,146025,\"NO\r\nNE\",0,0,0\r\n1,146030,146025,NONE,0,0,0\r\n"
-        << "line 2, column 4: TxInhabit 'NO\r\nNE' is not one of NONE, PILOT, CARRIER";
+        << "line 2, column 4: TxInhabit 'NO\\r\\nNE' is not one of NONE, PILOT, CARRIER, CARR";
     QTest::newRow("fault after a quoted line break")
         << header + "0,\"146025\",146025,NONE,0,0,\"0\"\r\n1,146030,146025,NONE,0,0,0\r\n"
         << "line 3, column 2: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
-    QTest::newRow("channel twice") << header + good + good << "line 3, column 1: channel 0 is given twice";
+    QTest::newRow("channel twice") << header + good + good
+                                   << "line 3, column 1: a row too many: Channel 0 is given twice";
     QTest::newRow("quote not closed") << header + "0,\"146025,146025,NONE,0,0,0\r\n"
                                       << "line 2: a quote is not closed";
-    QTest::newRow("outside the band") << header + "0,174000,146025,NONE,0,0,0\r\n"
-                                      << "line 2, column 2: Rx 174000 kHz is not inside the band from 146 to 174 MHz";
+    QTest::newRow("beyond the channels a radio holds")
+        << header + "0,200000,146025,NONE,0,0,0\r\n"
+        << "line 2, column 2: Rx 200000 kHz is above 197187.5 kHz, the last of the 4096 raster steps from 146 MHz "
+           "that a radio holds";
 }
 
 // A bad file changes nothing and names the line and the column of its first fault.
@@ -1346,10 +1362,9 @@ void TestCli::badChannelFiles()
     f.close();
     const Run run = cliData({ "channels", "--setup", QString::number(id), "--in", path });
     QCOMPARE(run.exitCode, 1);
-    QString expected
-        = QStringLiteral("corvane-cli: %1: %2; the channels of setup %3 are unchanged").arg(path, fault).arg(id);
-    expected.replace("\r\n", " ");
-    QCOMPARE(run.errLines(), QStringList { expected });
+    QCOMPARE(run.errLines(),
+        QStringList {
+            QStringLiteral("corvane-cli: %1: %2; the channels of setup %3 are unchanged").arg(path, fault).arg(id) });
     DatabaseFile db(databasePath());
     QCOMPARE(db.setupRows(id), before);
 }
