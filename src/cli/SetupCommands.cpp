@@ -131,7 +131,7 @@ int importSetup(CliSession &session, const Arguments &arguments)
     QString error;
     const auto setup = SetupJson::parse(file.readAll(), error);
     if (!setup)
-        return session.fail(QStringLiteral("%1: %2").arg(path, error));
+        return session.fail(QStringLiteral("%1: %2; nothing was imported").arg(path, error));
     const qint64 into = arguments.has(Option::Setup) ? arguments.number(Option::Setup) : 0;
     SetupDatabase *database = into ? session.setupDatabase(into) : session.database();
     if (!database)

@@ -26,7 +26,7 @@ enum class Kind {
     ImageText, // at most size characters with a byte each (Latin-1), as the image's text fields
     HexByte, // one or two hexadecimal digits
     Telegram, // at most size tone digits: 0-9, A-E, and F, X or - for a free digit
-    DialNumber, // at most size dial digits: 0-9, A-E, and F or - for none
+    DialNumber, // at most size dial digits: 0-9, A-E, and F, - or a blank for none
     Whole, // a whole number from min to max
     Flag, // -1 (yes) or 0 (no)
     Choice, // one of choices

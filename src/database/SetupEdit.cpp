@@ -38,11 +38,13 @@ Refusal noField(const QString &assignment)
 }
 
 // A key of a row as the rule of its column takes it.
-std::optional<int> keyOf(const QString &text, const char *table, const char *column)
+int keyOf(const QString &assignment, const QString &text, const char *table, const char *column)
 {
-    const auto value = SetupFields::normalized(SetupFields::fieldOf(table, column)->rule, text);
+    const SetupColumns::Rule &rule = SetupFields::fieldOf(table, column)->rule;
+    const auto value = SetupFields::normalized(rule, text);
     if (!value || value->isNull())
-        return std::nullopt;
+        throw Refusal { QStringLiteral("%1: %2").arg(
+            SetupFields::shown(assignment), SetupFields::refusal(QLatin1String(column), text, rule)) };
     return value->toInt();
 }
 
@@ -60,12 +62,10 @@ Target targetOf(const QString &assignment)
     if (!fits || !column)
         throw noField(assignment);
     if (parts.size() == 3)
-        target.keys = { keyOf(parts[1], C::Table, C::Channel).value_or(-1) };
+        target.keys = { keyOf(assignment, parts[1], C::Table, C::Channel) };
     if (parts.size() == 4)
-        target.keys = { keyOf(parts[1], Col::RxExt::Table, Col::ToneSetup::Ch).value_or(-1),
-            keyOf(parts[2], Col::RxExt::Table, Col::ToneSetup::Type).value_or(-1) };
-    if (target.keys.contains(-1))
-        throw noField(assignment);
+        target.keys = { keyOf(assignment, parts[1], Col::RxExt::Table, Col::ToneSetup::Ch),
+            keyOf(assignment, parts[2], Col::RxExt::Table, Col::ToneSetup::Type) };
     const QString text = assignment.mid(equals + 1);
     const auto value = SetupFields::normalized(column->rule, text);
     if (!value)

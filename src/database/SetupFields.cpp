@@ -101,7 +101,7 @@ QString describe(const Rule &rule)
     case Kind::Telegram:
         return QStringLiteral("at most %1 tone digits 0-9 and A-F, X or - for a free digit").arg(rule.size);
     case Kind::DialNumber:
-        return QStringLiteral("at most %1 dial digits 0-9 and A-F, - for none").arg(rule.size);
+        return QStringLiteral("at most %1 dial digits 0-9 and A-F, - or a blank for none").arg(rule.size);
     case Kind::Whole:
         return QStringLiteral("a whole number from %1 to %2").arg(rule.min).arg(rule.max);
     case Kind::Flag:
@@ -146,7 +146,7 @@ std::optional<QVariant> normalized(const Rule &rule, const QString &text)
     case Kind::Telegram:
         return digitsOf(text, rule.size, "0123456789ABCDEFX-");
     case Kind::DialNumber:
-        return digitsOf(text, rule.size, "0123456789ABCDEF-");
+        return digitsOf(text, rule.size, "0123456789ABCDEF- ");
     case Kind::Whole: {
         const auto n = wholeNumber(text);
         if (!n || *n < rule.min || *n > rule.max)

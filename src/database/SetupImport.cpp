@@ -270,7 +270,7 @@ bool SetupImport::importChannels()
     const QVariantMap common { { Col::Owner, m_setupId }, { C::ChExt, 0 }, { C::Scn, 0 } };
     if (d[Eep::CallForward] != Eep::Fill) {
         QVariantMap row = common;
-        row[C::Channel] = 100;
+        row[C::Channel] = ChannelRow::CallForwardChannel;
         row[C::TxBn] = d.nibbles(Eep::CallForwardSubBand).high;
         row[C::RxBn] = 0;
         row[C::Tx] = channelKHz(Eep::CallForwardIndex);
@@ -279,10 +279,16 @@ bool SetupImport::importChannels()
         add(row);
     }
     const int entries = n + 1;
+    QSet<int> numbers;
     for (int k = 0; k < n; ++k) {
         const int c = d[Eep::ChannelTable + k];
         if (c < 1 || c > 99)
             break;
+        // A setup has one row for a channel: an entry of a number listed before is left out,
+        // as the channel list shows only the first.
+        if (numbers.contains(c))
+            continue;
+        numbers.insert(c);
         const Codec::Nibbles subBand = d.nibbles(Eep::ChannelTable + entries + k);
         const int rx = Eep::ChannelTable + 2 * entries + 2 * k;
         const int tx = Eep::ChannelTable + 4 * entries + 2 * k;

@@ -102,8 +102,11 @@ QVariant fieldValue(const QString &where, const char *table, const QString &fiel
     const SetupColumns::Column *column = SetupFields::fieldOf(QLatin1String(table), field);
     if (!column)
         throw Fault { QStringLiteral("%1: no field of %2").arg(SetupFields::shown(where), QLatin1String(table)) };
-    if (value.isNull())
+    if (value.isNull()) {
+        if (column->rule.kind == SetupFields::Kind::Name)
+            throw Fault { QStringLiteral("%1: a name is needed").arg(where) };
         return QVariant();
+    }
     QString text;
     if (value.isString() && !column->isNumber()) {
         text = value.toString();
@@ -140,7 +143,12 @@ QList<Row> rowsOf(const TablePart &part, const QJsonValue &value)
     if (!part.list) {
         if (value.isNull() && qstrcmp(part.name, Col::List::Table) != 0)
             return {};
-        return { rowOf(where, part.name, value) };
+        const Row row = rowOf(where, part.name, value);
+        for (const SetupColumns::Column *c : fieldsOf(part.name)) {
+            if (c->rule.kind == SetupFields::Kind::Name && !row.fields.contains(QLatin1String(c->name)))
+                throw Fault { QStringLiteral("%1: a name is needed").arg(path(where, QLatin1String(c->name))) };
+        }
+        return { row };
     }
     if (!value.isArray())
         throw Fault { QStringLiteral("%1: an array is needed").arg(where) };

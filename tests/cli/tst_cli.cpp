@@ -206,11 +206,14 @@ private slots:
     void setFieldRules_data();
     void setFieldRules();
     void setIsAllOrNothing();
+    void refusalsKeepASetupBuilding_data();
+    void refusalsKeepASetupBuilding();
     void buildWarnsOffRaster();
     void jsonRoundTrip_data();
     void jsonRoundTrip();
     void badSetupFiles_data();
     void badSetupFiles();
+    void keyGivenTwice();
 
     void channelsAsSpreadsheetsWriteThem_data();
     void channelsAsSpreadsheetsWriteThem();
@@ -1112,8 +1115,120 @@ void TestCli::setIsAllOrNothing()
     QVERIFY2(added.exitCode == 0, added.err.constData());
     QCOMPARE(db.rows("SELECT Rx, Tx, TxInhabit, Dub, Scn, ChExt FROM Channels WHERE id = ? AND Channel = 5", { id }),
         QStringList { "Rx=146050 Tx=146062.5 TxInhabit=NONE Dub=0 Scn=0 ChExt=0" });
+    // A radio type brings the edges of its band, unless the same call gives them.
+    const qint64 other = newSetup("Band", "edges");
+    const Run uhf = cliData({ "set", "--setup", QString::number(other), "RadioType=UHFL" });
+    QVERIFY2(uhf.exitCode == 0, uhf.err.constData());
+    QCOMPARE(db.value("SELECT ChannelRangeMin || '-' || ChannelRangeMax FROM List WHERE ID = ?", { other }).toString(),
+        "380-428");
     const Run missing = cliData({ "set", "--setup", "99", "Rx1RingNo=1" });
     QCOMPARE(missing.errLines(), QStringList { "corvane-cli: there is no setup with ID 99" });
+}
+
+void TestCli::refusalsKeepASetupBuilding_data()
+{
+    QTest::addColumn<QStringList>("prepare"); // statements on the complete setup (? is its ID)
+    QTest::addColumn<QStringList>("command"); // %1 is the setup's ID, FILE the file below
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("refusal"); // the lines on standard error (%1, FILE as above)
+    const QString unchanged = QStringLiteral("; setup %1 is unchanged");
+    const QString notStored = QStringLiteral("\ncorvane-cli: the setup was not stored");
+    const auto set = [](const QString &assignment) { return QStringList { "set", "--setup", "%1", assignment }; };
+    QStringList channels;
+    for (int c = 1; c <= 36; ++c)
+        channels << QStringLiteral("INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub) VALUES (?, %1, 146050, "
+                                   "146050, 'NONE', 0)")
+                        .arg(c);
+    QTest::newRow("a volume that is no number") << QStringList() << set("EarVolume=xx") << QByteArray()
+                                                << "EarVolume=xx: EarVolume 'xx' is not a whole number from 0 to 99" + unchanged;
+    QTest::newRow("a short-dial type beyond a nibble")
+        << QStringList() << set("Dial.Dial0H=16") << QByteArray()
+        << "Dial.Dial0H=16: Dial0H '16' is not a whole number from 0 to 15" + unchanged;
+    QTest::newRow("a nominal tone length of 0")
+        << QStringList() << set("CCIRNom=0") << QByteArray()
+        << "CCIRNom=0: CCIRNom '0' is not a whole number from 1 to 255" + unchanged;
+    QTest::newRow("a custom name without bytes")
+        << QStringList() << set(QStringLiteral("CustomName=\u65e5\u672c")) << QByteArray()
+        << QStringLiteral("CustomName=\u65e5\u672c: CustomName '\u65e5\u672c' is not a text of at most 8 Latin-1 characters")
+            + unchanged;
+    QTest::newRow("a scan list without channel numbers")
+        << QStringList() << set("Scan.List=abc") << QByteArray()
+        << "Scan.List=abc: List 'abc' is not at most 16 channel numbers from 0 to 255, each followed by /" + unchanged;
+    QTest::newRow("more channels than the image holds")
+        << channels << QStringList { "set", "--setup", "%1", "Channels.40.Rx=146500", "Channels.40.Tx=146500" }
+        << QByteArray() << "Channels.40: 38 channels: the image holds at most 37" + unchanged;
+    QTest::newRow("a channel number given twice")
+        << QStringList { "INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub) VALUES (?, 1, 146050, 146050, "
+                         "'NONE', 0)" }
+        << set("Channels.0.Channel=1") << QByteArray()
+        << "Channels.1: a row too many: Channel 1 is given twice" + unchanged;
+    QTest::newRow("a tone setup of type 4") << QStringList() << set("RxExt.0.4.CallLen=1") << QByteArray()
+                                            << "RxExt.0.4.CallLen=1: Type '4' is not a whole number from 1 to 3" + unchanged;
+    QTest::newRow("a control character in a name")
+        << QStringList() << set("LastName=A\tB") << QByteArray()
+        << "LastName=A\\tB: LastName 'A\\tB' is not a name of 1 to 20 characters without control characters" + unchanged;
+    QTest::newRow("a field name with a line break")
+        << QStringList() << set("Channels.0.Rx\n=999999.5") << QByteArray()
+        << "Channels.0.Rx\\n=999999.5: no field of a setup (FIELD=VALUE, see set --help)" + unchanged;
+    QTest::newRow("a radio type whose band leaves the channels")
+        << QStringList() << set("RadioType=UHF") << QByteArray()
+        << "Channels.0: Rx 146025 kHz is below the lower band edge of 422 MHz" + unchanged;
+    QTest::newRow("a receive frequency without its transmit frequency")
+        << QStringList() << set("Channels.99.Rx=146050") << QByteArray()
+        << "Channels.99: Tx is missing beside Rx 146050 kHz" + unchanged;
+    QTest::newRow("a value is quoted to its 60th character")
+        << QStringList() << set("CustomName=" + QString(100000, 'x')) << QByteArray()
+        << "CustomName=" + QString(49, 'x') + "...: CustomName '" + QString(60, 'x')
+            + "...' is not a text of at most 8 Latin-1 characters" + unchanged;
+    QTest::newRow("a name longer than its field")
+        << QStringList() << QStringList { "new", "--name", QString(26, 'x'), "--desc", "long" } << QByteArray()
+        << "LastName '" + QString(26, 'x') + "' is not a name of 1 to 20 characters without control characters" + notStored;
+    QTest::newRow("a description of a hundred thousand characters")
+        << QStringList() << QStringList { "new", "--name", "long", "--desc", QString(100000, 'y') } << QByteArray()
+        << "FirstName '" + QString(60, 'y') + "...' is not a name of 1 to 20 characters without control characters"
+            + notStored;
+    QTest::newRow("a channel file without a channel")
+        << QStringList() << QStringList { "channels", "--setup", "%1", "--in", "FILE" }
+        << QByteArray("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n")
+        << QStringLiteral("no channel in FILE; the channels of setup %1 are unchanged");
+}
+
+// What the editors refuse, and what would make the build fail, is refused by set, new and
+// channels --in too, naming the field, and nothing is stored.
+void TestCli::refusalsKeepASetupBuilding()
+{
+    QFETCH(QStringList, prepare);
+    QFETCH(QStringList, command);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, refusal);
+    const qint64 id = newSetup("Refusals", "built");
+    const QString path = dir->filePath("file.csv");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+        for (const QString &statement : prepare)
+            QVERIFY(db.exec(statement, { id }));
+    }
+    const Run built = cliData({ "build", "--setup", QString::number(id), "--out", dir->filePath("before.bin") });
+    QVERIFY2(built.exitCode == 0, built.err.constData());
+    QStringList before;
+    {
+        DatabaseFile db(databasePath());
+        before = db.setupRows(id);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    command.replaceInStrings("%1", QString::number(id)).replaceInStrings("FILE", path);
+    const Run run = cliData(command);
+    QCOMPARE(run.exitCode, 1);
+    if (command.first() != QLatin1String("new"))
+        refusal.prepend("corvane-cli: ");
+    QCOMPARE(run.errLines(), refusal.arg(id).replace("FILE", path).split('\n'));
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.setupRows(id), before);
+    QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
 }
 
 // The build keeps the radio's integer division but says what the radio will get.
@@ -1210,6 +1325,17 @@ void TestCli::badSetupFiles_data()
     QTest::newRow("channel off the raster")
         << "Channels.0.Tx" << QJsonValue(146030)
         << "$.Channels[0].Tx: Tx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
+    const QJsonValue removed(QJsonValue::Undefined);
+    QTest::newRow("no channel table") << "Channels" << removed
+                                      << "$.Channels: the table is missing ([] when the setup has no row)";
+    QTest::newRow("no transmit telegrams") << "Tx" << removed
+                                           << "$.Tx: the table is missing (null when the setup has no row)";
+    QTest::newRow("no short-dial numbers") << "Dial" << removed
+                                           << "$.Dial: the table is missing (null when the setup has no row)";
+    QTest::newRow("a name holding NUL")
+        << "List.LastName" << QJsonValue(QString("A") + QChar(0) + "B")
+        << "$.List.LastName: LastName 'A\\x00B' is not a name of 1 to 20 characters without control characters";
+    QTest::newRow("no description") << "List.FirstName" << QJsonValue() << "$.List.FirstName: a name is needed";
     QTest::newRow("a row too many") << "Channels.1" << QJsonValue()
                                     << "$.Channels[1].Channel: a row too many: Channel 0 is given twice";
 }
@@ -1266,6 +1392,29 @@ void TestCli::badSetupFiles()
         QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
         QCOMPARE(db.setupRows(id), before);
     }
+}
+
+// JSON keeps the last of two equal keys of an object; a setup file that holds one is refused.
+void TestCli::keyGivenTwice()
+{
+    const qint64 id = newSetup("Twice", "keys");
+    const QString file = dir->filePath("setup.json");
+    QCOMPARE(cliData({ "export", "--setup", QString::number(id), "--out", file }).exitCode, 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    QVERIFY(text.contains("\"LastName\": \"Twice\""));
+    text.replace("\"LastName\": \"Twice\"", "\"LastName\": \"Twice\", \"LastName\": \"Once\"");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    const Run run = cliData({ "import-setup", "--in", file, "--new" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        QStringList { "corvane-cli: " + file + ": $.List.LastName: the key is given twice; nothing was imported" });
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
 }
 
 void TestCli::channelsAsSpreadsheetsWriteThem_data()
