@@ -9,10 +9,10 @@
 #include "SetupJson.h"
 #include "SetupRecords.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QScopeGuard>
 
 #include <cstdio>
 #include <cstdlib>
@@ -180,7 +180,8 @@ void ImportHarness::checkTextForms(bool ext, const EepromImages::Bytes &input)
         // A file is refused what the build refuses: the imported setup must not build either.
         if (built(m_setup).first().startsWith(QLatin1String("no image")))
             return;
-        broken(qPrintable(QStringLiteral("the JSON of an imported setup that builds is refused: ") + error), input, ext);
+        broken(
+            qPrintable(QStringLiteral("the JSON of an imported setup that builds is refused: ") + error), input, ext);
     }
     const auto removeCopy = qScopeGuard([&] {
         QSqlQuery query(m_database.connection());

@@ -612,8 +612,9 @@ void frmChannel::NewChannel()
         m_dialogs.message(latin(T::NewRecordError), QString(), Icon::Stop);
         return;
     }
-    const bool added = guarded(T::NewRoutine,
-        [this, number] { ChannelRow::write(RecordAccess(m_database.connection()), m_setupId, number - 1, {}, band()); });
+    const bool added = guarded(T::NewRoutine, [this, number] {
+        ChannelRow::write(RecordAccess(m_database.connection()), m_setupId, number - 1, {}, band());
+    });
     if (!added) {
         m_dialogs.message(latin(T::NewRecordError), QString(), Icon::Stop);
         return;

@@ -595,7 +595,13 @@ void TestCli::listFormats()
 {
     QFETCH(QString, format);
     QFETCH(QByteArray, expected);
-    const qint64 id = newSetup("Tab\there", "Line\nbreak, \"quoted\"");
+    // new refuses control characters in a name; a database changed by hand may hold them.
+    const qint64 id = newSetup("Plain", "names");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.exec("UPDATE List SET LastName = ?, FirstName = ? WHERE ID = ?",
+            { "Tab\there", "Line\nbreak, \"quoted\"", id }));
+    }
     QStringList arguments { "list" };
     if (!format.isEmpty())
         arguments << "--format" << format;
@@ -606,7 +612,12 @@ void TestCli::listFormats()
 
 void TestCli::listAsJson()
 {
-    const qint64 id = newSetup("Tab\there", "Line\nbreak");
+    const qint64 id = newSetup("Plain", "names");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(
+            db.exec("UPDATE List SET LastName = ?, FirstName = ? WHERE ID = ?", { "Tab\there", "Line\nbreak", id }));
+    }
     const Run run = cliData({ "list", "--format=json" });
     QCOMPARE(run.exitCode, 0);
     const QJsonArray rows = QJsonDocument::fromJson(run.out).array();
@@ -1059,8 +1070,8 @@ void TestCli::setFieldRules_data()
                                                << "";
     QTest::newRow("unknown field") << "Nonsense=1" << list.arg("ID") << ""
                                    << "Nonsense=1: no field of a setup (FIELD=VALUE, see set --help)";
-    QTest::newRow("key of no field") << "Channels.x.Rx=1" << list.arg("ID") << ""
-                                     << "Channels.x.Rx=1: no field of a setup (FIELD=VALUE, see set --help)";
+    QTest::newRow("key of no channel") << "Channels.x.Rx=1" << list.arg("ID") << ""
+                                       << "Channels.x.Rx=1: Channel 'x' is not a whole number from 0 to 100";
 }
 
 // Each field rule once, through set: a value it takes is stored as the database keeps it; a
@@ -1139,8 +1150,9 @@ void TestCli::refusalsKeepASetupBuilding_data()
         channels << QStringLiteral("INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub) VALUES (?, %1, 146050, "
                                    "146050, 'NONE', 0)")
                         .arg(c);
-    QTest::newRow("a volume that is no number") << QStringList() << set("EarVolume=xx") << QByteArray()
-                                                << "EarVolume=xx: EarVolume 'xx' is not a whole number from 0 to 99" + unchanged;
+    QTest::newRow("a volume that is no number")
+        << QStringList() << set("EarVolume=xx") << QByteArray()
+        << "EarVolume=xx: EarVolume 'xx' is not a whole number from 0 to 99" + unchanged;
     QTest::newRow("a short-dial type beyond a nibble")
         << QStringList() << set("Dial.Dial0H=16") << QByteArray()
         << "Dial.Dial0H=16: Dial0H '16' is not a whole number from 0 to 15" + unchanged;
@@ -1149,7 +1161,8 @@ void TestCli::refusalsKeepASetupBuilding_data()
         << "CCIRNom=0: CCIRNom '0' is not a whole number from 1 to 255" + unchanged;
     QTest::newRow("a custom name without bytes")
         << QStringList() << set(QStringLiteral("CustomName=\u65e5\u672c")) << QByteArray()
-        << QStringLiteral("CustomName=\u65e5\u672c: CustomName '\u65e5\u672c' is not a text of at most 8 Latin-1 characters")
+        << QStringLiteral(
+               "CustomName=\u65e5\u672c: CustomName '\u65e5\u672c' is not a text of at most 8 Latin-1 characters")
             + unchanged;
     QTest::newRow("a scan list without channel numbers")
         << QStringList() << set("Scan.List=abc") << QByteArray()
@@ -1162,11 +1175,13 @@ void TestCli::refusalsKeepASetupBuilding_data()
                          "'NONE', 0)" }
         << set("Channels.0.Channel=1") << QByteArray()
         << "Channels.1: a row too many: Channel 1 is given twice" + unchanged;
-    QTest::newRow("a tone setup of type 4") << QStringList() << set("RxExt.0.4.CallLen=1") << QByteArray()
-                                            << "RxExt.0.4.CallLen=1: Type '4' is not a whole number from 1 to 3" + unchanged;
+    QTest::newRow("a tone setup of type 4")
+        << QStringList() << set("RxExt.0.4.CallLen=1") << QByteArray()
+        << "RxExt.0.4.CallLen=1: Type '4' is not a whole number from 1 to 3" + unchanged;
     QTest::newRow("a control character in a name")
         << QStringList() << set("LastName=A\tB") << QByteArray()
-        << "LastName=A\\tB: LastName 'A\\tB' is not a name of 1 to 20 characters without control characters" + unchanged;
+        << "LastName=A\\tB: LastName 'A\\tB' is not a name of 1 to 20 characters without control characters"
+            + unchanged;
     QTest::newRow("a field name with a line break")
         << QStringList() << set("Channels.0.Rx\n=999999.5") << QByteArray()
         << "Channels.0.Rx\\n=999999.5: no field of a setup (FIELD=VALUE, see set --help)" + unchanged;
@@ -1182,7 +1197,8 @@ void TestCli::refusalsKeepASetupBuilding_data()
             + "...' is not a text of at most 8 Latin-1 characters" + unchanged;
     QTest::newRow("a name longer than its field")
         << QStringList() << QStringList { "new", "--name", QString(26, 'x'), "--desc", "long" } << QByteArray()
-        << "LastName '" + QString(26, 'x') + "' is not a name of 1 to 20 characters without control characters" + notStored;
+        << "LastName '" + QString(26, 'x') + "' is not a name of 1 to 20 characters without control characters"
+            + notStored;
     QTest::newRow("a description of a hundred thousand characters")
         << QStringList() << QStringList { "new", "--name", "long", "--desc", QString(100000, 'y') } << QByteArray()
         << "FirstName '" + QString(60, 'y') + "...' is not a name of 1 to 20 characters without control characters"
@@ -1328,10 +1344,10 @@ void TestCli::badSetupFiles_data()
     const QJsonValue removed(QJsonValue::Undefined);
     QTest::newRow("no channel table") << "Channels" << removed
                                       << "$.Channels: the table is missing ([] when the setup has no row)";
-    QTest::newRow("no transmit telegrams") << "Tx" << removed
-                                           << "$.Tx: the table is missing (null when the setup has no row)";
-    QTest::newRow("no short-dial numbers") << "Dial" << removed
-                                           << "$.Dial: the table is missing (null when the setup has no row)";
+    QTest::newRow("no transmit telegrams")
+        << "Tx" << removed << "$.Tx: the table is missing (null when the setup has no row)";
+    QTest::newRow("no short-dial numbers")
+        << "Dial" << removed << "$.Dial: the table is missing (null when the setup has no row)";
     QTest::newRow("a name holding NUL")
         << "List.LastName" << QJsonValue(QString("A") + QChar(0) + "B")
         << "$.List.LastName: LastName 'A\\x00B' is not a name of 1 to 20 characters without control characters";

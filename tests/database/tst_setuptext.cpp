@@ -35,10 +35,10 @@ QStringList images(SetupFixture &f, qint64 id)
     for (const bool ext : { false, true }) {
         f.dialogs.clear();
         if (ext ? f.buildExt(id) : f.build(id))
-            built << QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(
-                                                        (ext ? f.images.EepExtStaging : f.images.EepStaging).data()),
-                EepromImages::EepSize)
-                                             .toHex());
+            built << QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char *>((ext ? f.images.EepExtStaging : f.images.EepStaging).data()),
+                    EepromImages::EepSize)
+                    .toHex());
         else
             built << QStringLiteral("no image: ") + f.dialogs.lines().join(QLatin1Char('|'));
     }
