@@ -2,6 +2,7 @@
 #include "ChannelEditorsFeature.h"
 
 #include "ChannelCsv.h"
+#include "NamedFile.h"
 #include "WindowSupport.h"
 #include "frmChannel.h"
 #include "frmCorvane.h"
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -87,10 +87,9 @@ void exportChannelCsv(frmCorvane &window, QWidget *editor)
         return;
     QString error;
     const auto text = ChannelCsv::write(window.database(), window.state().gCurrentId, error);
-    QSaveFile file(path);
-    if (!text || !file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0 || !file.commit())
-        window.dialogs().message(QString::fromLatin1(CsvNotWritten).arg(path, text ? file.errorString() : error),
-            QString(), UserDialogs::Icon::Stop);
+    if (!text || !NamedFile::write(path, text->toUtf8(), error))
+        window.dialogs().message(
+            QString::fromLatin1(CsvNotWritten).arg(path, error), QString(), UserDialogs::Icon::Stop);
 }
 
 // The channel rows change as a whole: the editors close first (the channel editor ends its

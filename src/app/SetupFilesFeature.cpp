@@ -2,6 +2,7 @@
 #include "SetupFilesFeature.h"
 
 #include "DeletedSetups.h"
+#include "NamedFile.h"
 #include "SetupJson.h"
 #include "frmCorvane.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -47,12 +47,10 @@ void exportSetup(frmCorvane &window)
         return;
     QString error;
     const auto setup = SetupJson::read(window.database(), id, error);
-    QSaveFile file(path);
     if (!setup)
         return fail(window, NotExported, error);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(*setup).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit())
-        fail(window, NotExported, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (!NamedFile::write(path, QJsonDocument(*setup).toJson(QJsonDocument::Indented), error))
+        fail(window, NotExported, QStringLiteral("%1: %2").arg(path, error));
 }
 
 void importSetup(frmCorvane &window)

@@ -5,15 +5,14 @@
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "DeletedSetups.h"
+#include "NamedFile.h"
 #include "SetupEdit.h"
 #include "SetupFields.h"
 #include "SetupJson.h"
 #include "TableWriter.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -69,6 +68,31 @@ QString showText(const QJsonObject &setup)
     return out;
 }
 
+// The text files of the setups (JSON, CSV) are a few kilobytes; a bigger one is no such file.
+constexpr qint64 TextFileLimit = 16 << 20;
+
+int writeFile(CliSession &session, const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (!NamedFile::write(path, bytes, error))
+        return session.fail(QStringLiteral("%1: %2").arg(path, error));
+    return ExitSuccess;
+}
+
+bool readFile(CliSession &session, const QString &path, QByteArray &bytes)
+{
+    QString error;
+    if (!NamedFile::read(path, TextFileLimit, bytes, error)) {
+        session.fail(QStringLiteral("%1: %2").arg(path, error));
+        return false;
+    }
+    if (bytes.size() > TextFileLimit) {
+        session.fail(QStringLiteral("%1: larger than %2 MB, no setup file").arg(path).arg(TextFileLimit >> 20));
+        return false;
+    }
+    return true;
+}
+
 std::optional<QJsonObject> readSetup(CliSession &session, qint64 id)
 {
     SetupDatabase *database = session.setupDatabase(id);
@@ -114,22 +138,17 @@ int exportSetup(CliSession &session, const Arguments &arguments)
     const auto setup = readSetup(session, arguments.number(Option::Setup));
     if (!setup)
         return ExitFailure;
-    const QString path = arguments.value(OutOption);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(*setup).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit())
-        return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return ExitSuccess;
+    return writeFile(session, arguments.value(OutOption), QJsonDocument(*setup).toJson(QJsonDocument::Indented));
 }
 
 int importSetup(CliSession &session, const Arguments &arguments)
 {
     const QString path = arguments.value(InOption);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QByteArray text;
     QString error;
-    const auto setup = SetupJson::parse(file.readAll(), error);
+    if (!readFile(session, path, text))
+        return ExitFailure;
+    const auto setup = SetupJson::parse(text, error);
     if (!setup)
         return session.fail(QStringLiteral("%1: %2; nothing was imported").arg(path, error));
     const qint64 into = arguments.has(Option::Setup) ? arguments.number(Option::Setup) : 0;
@@ -152,20 +171,16 @@ int channels(CliSession &session, const Arguments &arguments)
         return ExitFailure;
     QString error;
     if (arguments.has(OutOption)) {
-        const QString path = arguments.value(OutOption);
         const auto text = ChannelCsv::write(*database, id, error);
         if (!text)
             return session.fail(error);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0 || !file.commit())
-            return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return ExitSuccess;
+        return writeFile(session, arguments.value(OutOption), text->toUtf8());
     }
     const QString path = arguments.value(InOption);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (!ChannelCsv::read(*database, id, QString::fromUtf8(file.readAll()), path, error))
+    QByteArray text;
+    if (!readFile(session, path, text))
+        return ExitFailure;
+    if (!ChannelCsv::read(*database, id, QString::fromUtf8(text), path, error))
         return session.fail(QStringLiteral("%1; the channels of setup %2 are unchanged").arg(error).arg(id));
     return ExitSuccess;
 }

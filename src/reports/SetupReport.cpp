@@ -5,6 +5,7 @@
 #include "ChannelRow.h"
 #include "FrequencyText.h"
 #include "Latin.h"
+#include "NamedFile.h"
 #include "RecordAccess.h"
 #include "SetupColumnNames.h"
 #include "SetupDatabase.h"
@@ -16,7 +17,6 @@
 #include "TelegramSets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QSqlRecord>
 
@@ -414,21 +414,11 @@ bool SetupReport::write(const QString &path, bool placeholderMode, const LineSin
         error = e.text;
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = file.errorString();
-        return false;
-    }
-    // A line that cannot be written does not stop the report; the failure is told at the end.
-    bool written = true;
+    QByteArray text;
     for (const QString &line : report) {
-        written = file.write(line.toUtf8() + "\r\n") >= 0 && written;
+        text += line.toUtf8() + "\r\n";
         if (echo)
             echo(line);
     }
-    written = file.flush() && written;
-    if (!written)
-        error = file.errorString();
-    file.close();
-    return written;
+    return NamedFile::write(path, text, error);
 }

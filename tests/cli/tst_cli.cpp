@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +215,7 @@ private slots:
     void badSetupFiles_data();
     void badSetupFiles();
     void keyGivenTwice();
+    void filesAsUsersPipeThem();
 
     void channelsAsSpreadsheetsWriteThem_data();
     void channelsAsSpreadsheetsWriteThem();
@@ -1431,6 +1433,54 @@ void TestCli::keyGivenTwice()
         QStringList { "corvane-cli: " + file + ": $.List.LastName: the key is given twice; nothing was imported" });
     DatabaseFile db(databasePath());
     QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
+}
+
+// "-" is standard output for --out and standard input for --in; a FIFO is written into, as a
+// shell's redirection writes it, and stays a FIFO.
+void TestCli::filesAsUsersPipeThem()
+{
+    const qint64 id = newSetup("Pipes", "and FIFOs");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeEditableSetup(id));
+    }
+    const QString setup = QString::number(id);
+    const QString image = dir->filePath("image.bin");
+    QCOMPARE(cliData({ "build", "--setup", setup, "--out", image }).exitCode, 0);
+    QFile imageFile(image);
+    QVERIFY(imageFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = imageFile.readAll();
+    QCOMPARE(bytes.size(), 512);
+    QCOMPARE(cliData({ "build", "--setup", setup, "--out", "-" }).out, bytes);
+    const Run imported = cliData({ "import", "--setup", setup, "--in", "-" }, bytes);
+    QVERIFY2(imported.exitCode == 0, imported.err.constData());
+    QCOMPARE(cliData({ "import", "--setup", setup, "--in", "-" }, bytes.left(100)).errLines(),
+        QStringList { "corvane-cli: -: not a 512-byte image (100 bytes)" });
+
+    const Run json = cliData({ "export", "--setup", setup, "--out", "-" });
+    QCOMPARE(json.exitCode, 0);
+    const Run copied = cliData({ "import-setup", "--in", "-", "--new" }, json.out);
+    QVERIFY2(copied.exitCode == 0, copied.err.constData());
+    QCOMPARE(cliData({ "export", "--setup", copied.outLines().value(0), "--out", "-" }).out, json.out);
+
+    const Run csv = cliData({ "channels", "--setup", setup, "--out", "-" });
+    QVERIFY(csv.out.startsWith("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n0,146025,146025,"));
+    QCOMPARE(cliData({ "channels", "--setup", setup, "--in", "-" }, csv.out).exitCode, 0);
+    const Run report = cliData({ "report", "--setup", setup, "--out", "-" });
+    QCOMPARE(report.exitCode, 0);
+    QVERIFY(report.out.contains("Name:\tPipes\r\n"));
+
+    // A FIFO gets the whole file through the reader at its other end.
+    const QString fifo = dir->filePath("fifo");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), { fifo });
+    QVERIFY(reader.waitForStarted());
+    QCOMPARE(cliData({ "export", "--setup", setup, "--out", fifo }).exitCode, 0);
+    QVERIFY(reader.waitForFinished());
+    QCOMPARE(reader.readAllStandardOutput(), json.out);
+    QVERIFY(!QFileInfo(fifo).isFile());
+    QVERIFY(QFileInfo(fifo).exists());
 }
 
 void TestCli::channelsAsSpreadsheetsWriteThem_data()
