@@ -2,6 +2,7 @@
 #include "FieldValues.h"
 
 #include "DatabaseMessages.h"
+#include "SetupFields.h"
 
 #include <QLocale>
 
@@ -13,7 +14,7 @@ QString FieldError::message() const
         : kind == Kind::NotWhole                  ? DatabaseMessages::FieldNotWhole
         : kind == Kind::Unholdable                ? DatabaseMessages::FieldUnholdable
                                                   : DatabaseMessages::FieldNotANumber;
-    return QString::fromLatin1(format).arg(field, value);
+    return QString::fromLatin1(format).arg(field, SetupFields::shown(value));
 }
 
 std::optional<double> parseNumber(const QString &text)

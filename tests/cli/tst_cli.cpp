@@ -1952,9 +1952,9 @@ void TestCli::ports()
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
         QCOMPARE(cells.size(), 7);
         const QJsonObject port = array[i].toObject();
-        QCOMPARE(cells[0], port[QStringLiteral("device")].toString());
-        QCOMPARE(cells[3], port[QStringLiteral("vendorId")].toString());
-        QCOMPARE(port[QStringLiteral("usb")].toBool(), !cells[3].isEmpty());
+        QCOMPARE(cells[0], port[QStringLiteral("Device")].toString());
+        QCOMPARE(cells[3], port[QStringLiteral("VendorId")].toString());
+        QCOMPARE(port[QStringLiteral("Usb")].toBool(), !cells[3].isEmpty());
     }
     const Run wrong = cli({ "ports", "--format", "csv" });
     QCOMPARE(wrong.exitCode, 2);
