@@ -12,6 +12,7 @@
 #include "ProgramCaption.h"
 #include "RadioLogCommand.h"
 #include "RecordManager.h"
+#include "SetupColumnNames.h"
 #include "SetupCommands.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
@@ -34,7 +35,8 @@ int listSetups(CliSession &session, const Arguments &arguments)
     const auto setups = SetupRecords(*database, session.dialogs()).listSetups();
     if (!setups)
         return session.fail(text(CliMessages::NotListed));
-    Table table { { "ID", "LastName", "FirstName", "RadioType", "ToneSystem" }, {} };
+    namespace L = Col::List;
+    Table table { { L::ID, L::LastName, L::FirstName, L::RadioType, L::ToneSystem }, {} };
     for (const SetupSummary &s : *setups)
         table.rows.append({ s.id, s.lastName, s.firstName, s.radioType, s.toneSystem });
     session.printText(TableWriter::text(table, arguments));

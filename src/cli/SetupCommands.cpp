@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "DeletedSetups.h"
 #include "NamedFile.h"
+#include "RecordAccess.h"
 #include "SetupEdit.h"
 #include "SetupFields.h"
 #include "SetupJson.h"
@@ -24,18 +25,20 @@ const QString InOption = QStringLiteral("--in");
 QList<QPair<QString, QJsonObject>> headedRows(const QJsonObject &setup)
 {
     QList<QPair<QString, QJsonObject>> rows;
-    for (const char *table : { "List", "Tx", "Dial", "Scan" }) {
+    for (const char *table : { Col::List::Table, Col::Tx::Table, Col::Dial::Table, Col::Scan::Table }) {
         if (setup.value(QLatin1String(table)).isObject())
             rows.append({ QLatin1String(table), setup.value(QLatin1String(table)).toObject() });
     }
-    for (const char *table : { "Channels", "RxExt", "TxExt" }) {
-        const bool channels = qstrcmp(table, "Channels") == 0;
+    for (const char *table : { Col::Channels::Table, Col::RxExt::Table, Col::TxExt::Table }) {
+        const bool channels = qstrcmp(table, Col::Channels::Table) == 0;
         for (const QJsonValue &value : setup.value(QLatin1String(table)).toArray()) {
             const QJsonObject row = value.toObject();
             QString heading = QLatin1String(table) + QLatin1Char('.')
-                + row.value(channels ? "Channel" : "Ch").toVariant().toString();
+                + row.value(QLatin1String(channels ? Col::Channels::Channel : Col::ToneSetup::Ch))
+                      .toVariant()
+                      .toString();
             if (!channels)
-                heading += QLatin1Char('.') + row.value("Type").toVariant().toString();
+                heading += QLatin1Char('.') + row.value(QLatin1String(Col::ToneSetup::Type)).toVariant().toString();
             rows.append({ heading, row });
         }
     }
@@ -216,22 +219,30 @@ int undelete(CliSession &session, const Arguments &arguments)
 
 void warnOffRaster(CliSession &session, qint64 setupId)
 {
-    const auto setup = readSetup(session, setupId);
-    if (!setup)
+    namespace C = Col::Channels;
+    SetupDatabase *database = session.setupDatabase(setupId);
+    if (!database)
         return;
-    const SetupFields::Band band = SetupFields::bandOf(setup->value(QStringLiteral("List")).toObject().toVariantMap());
-    for (const QJsonValue &value : setup->value(QStringLiteral("Channels")).toArray()) {
-        const QJsonObject row = value.toObject();
-        for (const char *field : { "Rx", "Tx" }) {
-            const double kHz = row.value(QLatin1String(field)).toDouble();
-            if (kHz <= 0 || band.rasterKHz <= 0 || SetupFields::isOnRaster(kHz, band))
-                continue;
-            session.dialogs().printError(
-                QStringLiteral("corvane-cli: warning: Channels.%1: %2; the radio gets %3 kHz")
-                    .arg(valueText(row.value(QStringLiteral("Channel"))),
-                        SetupFields::checkChannelFrequency(QLatin1String(field), kHz, band),
-                        SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
+    try {
+        const RecordAccess records(database->connection());
+        const auto list = records.first(SetupQueries::BandOfSetup, { setupId });
+        if (!list)
+            return;
+        const SetupFields::Band band = SetupFields::bandOf(*list);
+        for (const FieldValues &row : records.select(SetupQueries::ChannelFrequencies, { setupId })) {
+            for (const char *field : { C::Rx, C::Tx }) {
+                const double kHz = parseNumber(row.text(field)).value_or(0);
+                if (kHz <= 0 || band.rasterKHz <= 0 || SetupFields::isOnRaster(kHz, band))
+                    continue;
+                session.dialogs().printError(
+                    QStringLiteral("corvane-cli: warning: Channels.%1: %2; the radio gets %3 kHz")
+                        .arg(row.trimmed(C::Channel),
+                            SetupFields::checkChannelFrequency(QLatin1String(field), kHz, band),
+                            SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
+            }
         }
+    } catch (const DatabaseError &) {
+        // The build that ran before said what it could not read.
     }
 }
 

@@ -162,9 +162,7 @@ bool read(SetupDatabase &database, qint64 setupId, const QString &text, const QS
         const RecordAccess access(database.connection());
         Transaction transaction(access.database());
         checkRows(access, setupId, rows, *records, order);
-        const auto list = access.first(SetupQueries::SetupById, { setupId });
-        const SetupFields::Band band { list->number(Col::List::ChannelRangeMin, 0),
-            list->number(Col::List::ChannelRangeMax, 0), list->number(Col::List::ChannelRaster, 0) };
+        const SetupFields::Band band = SetupFields::bandOf(*access.first(SetupQueries::SetupById, { setupId }));
         access.exec(SetupQueries::DeleteChannelsOfSetup, { setupId });
         for (const QVariantMap &row : rows)
             ChannelRow::write(access, setupId, row.value(C::Channel).toInt(), row, band);

@@ -49,9 +49,9 @@ struct ChannelRow {
 
     // Stores fields of a channel as the channel editor's Save stores them: with the sub-bands of
     // its frequencies in band (RxBn, TxBn). A channel the setup has no row for is added as New
-    // adds it (simplex, "NONE", neither scanned nor extended) and given the fields. Throws
-    // DatabaseError.
-    static void write(const RecordAccess &records, qint64 setupId, int channel, const QVariantMap &fields,
+    // adds it (simplex, "NONE", neither scanned nor extended) and given the fields; true then.
+    // Throws DatabaseError.
+    static bool write(const RecordAccess &records, qint64 setupId, int channel, const QVariantMap &fields,
         const SetupFields::Band &band);
 
     // The line of the channel list for number (1-100) and its row, or a number without a row:

@@ -31,9 +31,29 @@ std::optional<double> parseNumber(const QString &text)
     return value;
 }
 
-FieldValues::FieldValues(const char *table, const QSqlRecord &record) : m_table(table), m_record(record) { }
+FieldValues::FieldIndex FieldValues::indexOf(const QSqlRecord &record)
+{
+    auto index = std::make_shared<QHash<QString, int>>();
+    for (int i = 0; i < record.count(); ++i) {
+        index->insert(record.fieldName(i), i);
+        index->insert(record.fieldName(i).toLower(), i);
+    }
+    return index;
+}
 
-QVariant FieldValues::stored(const QString &field) const { return m_record.value(field); }
+FieldValues::FieldValues(const char *table, const QSqlRecord &record, FieldIndex index)
+    : m_table(table), m_record(record), m_index(index ? std::move(index) : indexOf(record))
+{
+}
+
+// A field is found by its name in any case, as the database engines name fields in their own.
+QVariant FieldValues::stored(const QString &field) const
+{
+    auto at = m_index->constFind(field);
+    if (at == m_index->cend())
+        at = m_index->constFind(field.toLower());
+    return at == m_index->cend() ? QVariant() : m_record.value(*at);
+}
 
 void FieldValues::refuse(const QString &field, FieldError::Kind kind) const
 {

@@ -138,13 +138,6 @@ void store(const RecordAccess &records, const Target &target, qint64 setupId)
     records.update(target.table.toLatin1().constData(), { { target.field, target.value } }, where.where, where.values);
 }
 
-SetupFields::Band bandOf(const RecordAccess &records, qint64 setupId)
-{
-    const auto list = records.first(SetupQueries::SetupById, { setupId });
-    return { list->number(L::ChannelRangeMin, 0), list->number(L::ChannelRangeMax, 0),
-        list->number(L::ChannelRaster, 0) };
-}
-
 // What the call touched, for the checks of the whole setup.
 SetupChecks::Scope scopeOf(const QList<Target> &targets, const SetupChecks::Rows &rows, const QSet<int> &added)
 {
@@ -208,26 +201,25 @@ bool SetupEdit::apply(const QStringList &assignments, QString &error)
                 store(records, t, m_setupId);
                 continue;
             }
-            if (!records.first(SetupQueries::ChannelByNumber, { m_setupId, t.keys[0] }))
+            if (ChannelRow::write(records, m_setupId, t.keys[0], { { t.field, t.value } }, {}))
                 added.insert(t.keys[0]);
-            ChannelRow::write(records, m_setupId, t.keys[0], { { t.field, t.value } }, {});
             channels.insert(t.field == QLatin1String(C::Channel) ? t.value.toInt() : t.keys[0]);
-        }
-        // The sub-bands follow the frequencies in the band the call leaves.
-        const bool bandChanged = std::any_of(targets.begin(), targets.end(),
-            [](const Target &t) { return t.table == QLatin1String(L::Table) && BandFields.contains(t.field); });
-        const SetupFields::Band band = bandOf(records, m_setupId);
-        for (const FieldValues &row : records.select(SetupQueries::ChannelsInOrder, { m_setupId })) {
-            const int channel = row.integer(C::Channel, -1);
-            if (bandChanged || channels.contains(channel))
-                ChannelRow::write(
-                    records, m_setupId, channel, { { C::Rx, row.stored(C::Rx) }, { C::Tx, row.stored(C::Tx) } }, band);
         }
 
         const SetupChecks::Rows rows = SetupChecks::read(records, m_setupId);
         if (const auto fault = SetupChecks::check(rows, scopeOf(targets, rows, added))) {
             error = faultText(*fault, rows);
             return false;
+        }
+        // The sub-bands follow the frequencies in the band the call leaves.
+        const bool bandChanged = std::any_of(targets.begin(), targets.end(),
+            [](const Target &t) { return t.table == QLatin1String(L::Table) && BandFields.contains(t.field); });
+        const SetupFields::Band band = SetupFields::bandOf(rows.list);
+        for (const QVariantMap &row : rows.channels) {
+            const int channel = row.value(C::Channel).toInt();
+            if (bandChanged || channels.contains(channel))
+                ChannelRow::write(
+                    records, m_setupId, channel, { { C::Rx, row.value(C::Rx) }, { C::Tx, row.value(C::Tx) } }, band);
         }
         records.exec(SetupQueries::CountChange, { m_setupId });
         transaction.commit();

@@ -226,6 +226,15 @@ Band bandOf(const QVariantMap &list)
         list.value(L::ChannelRaster).toDouble() };
 }
 
+Band bandOf(const FieldValues &list)
+{
+    namespace L = Col::List;
+    QVariantMap values;
+    for (const char *field : { L::ChannelRangeMin, L::ChannelRangeMax, L::ChannelRaster })
+        values.insert(field, parseNumber(list.stored(field).toString()).value_or(0));
+    return bandOf(values);
+}
+
 QString checkChannelFrequency(const QString &field, double kHz, const Band &band)
 {
     const QString value = QStringLiteral("%1 %2 kHz").arg(field, frequencyText(kHz));

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class FieldValues;
+
 // The rules of the fields of a setup as show, set and the setup files apply them: the rule of
 // each column (SetupColumns), as a phrase, the value as the database stores it, and the words
 // of a refusal; and the checks of a channel frequency against the setup's band and raster.
@@ -50,7 +52,9 @@ bool isOnRaster(double kHz, const Band &band);
 int subBand(double kHz, const Band &band);
 // "146025" or "146012.5": a channel frequency in kHz as the texts name it.
 QString frequencyText(double kHz);
-// The band of a List row given as field names and values.
+// The band of a List row given as field names and values, or as the database holds it (a value
+// that is no number is 0).
 Band bandOf(const QVariantMap &list);
+Band bandOf(const FieldValues &list);
 
 } // namespace SetupFields

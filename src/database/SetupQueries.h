@@ -31,6 +31,12 @@ constexpr const char *SummariesOfIds = "SELECT ID, LastName, FirstName, RadioTyp
 constexpr const char *BeginRead = "BEGIN";
 constexpr const char *EndRead = "COMMIT";
 constexpr SetupQuery SetupById { "List", "SELECT * FROM List WHERE ID = ?" };
+// Whether a setup exists, and its band and channel frequencies alone (the warnings of a build).
+constexpr SetupQuery SetupExists { "List", "SELECT ID FROM List WHERE ID = ?" };
+constexpr SetupQuery BandOfSetup { "List",
+    "SELECT ChannelRangeMin, ChannelRangeMax, ChannelRaster FROM List WHERE ID = ?" };
+constexpr SetupQuery ChannelFrequencies { "Channels",
+    "SELECT Channel, Rx, Tx FROM Channels WHERE id = ? ORDER BY CAST(Channel AS INTEGER), rowid" };
 
 constexpr SetupQuery TxOfSetup { "Tx", "SELECT * FROM Tx WHERE id = ?" };
 constexpr SetupQuery DialOfSetup { "Dial", "SELECT * FROM Dial WHERE id = ?" };

@@ -27,7 +27,7 @@ bool SetupRecords::setupExists(qint64 id)
 {
     bool exists = false;
     runGuarded(m_dialogs, DatabaseMessages::ListTitle, [&] {
-        exists = RecordAccess(m_database.connection()).first(SetupQueries::SetupById, { id }).has_value();
+        exists = RecordAccess(m_database.connection()).first(SetupQueries::SetupExists, { id }).has_value();
         return true;
     });
     return exists;

@@ -20,10 +20,7 @@ bool isWrittenInPlace(const QString &path)
     return info.exists() && !info.isFile();
 }
 
-bool writeAll(QIODevice &device, const QByteArray &bytes)
-{
-    return device.write(bytes) == bytes.size();
-}
+bool writeAll(QIODevice &device, const QByteArray &bytes) { return device.write(bytes) == bytes.size(); }
 
 } // namespace
 

@@ -415,10 +415,14 @@ bool SetupReport::write(const QString &path, bool placeholderMode, const LineSin
         return false;
     }
     QByteArray text;
-    for (const QString &line : report) {
+    for (const QString &line : report)
         text += line.toUtf8() + "\r\n";
+    if (!NamedFile::write(path, text, error))
+        return false;
+    // The lines written, as the window shows them.
+    for (const QString &line : report) {
         if (echo)
             echo(line);
     }
-    return NamedFile::write(path, text, error);
+    return true;
 }

@@ -48,8 +48,8 @@ bool isRepeat(QChar c) { return c == QLatin1Char('E') || c == QLatin1Char('e'); 
 } // namespace
 
 frmRx1::frmRx1(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int softwareVersion, QWidget *parent)
-    : TelegramEditorWindow(
-        database, dialogs, setupId, { SetupQueries::SetupById, "ID", SetupQueries::WhereSetupKey }, "dataRx1", parent),
+    : TelegramEditorWindow(database, dialogs, setupId,
+        { SetupQueries::SetupById, Col::List::ID, SetupQueries::WhereSetupKey }, "dataRx1", parent),
       m_softwareVersion(softwareVersion)
 {
     setObjectName(QStringLiteral("frmRx1"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmScanParm.h"
 
+#include "SetupColumnNames.h"
+
 #include "FieldValues.h"
 #include "Latin.h"
 #include "RecordAccess.h"
@@ -180,8 +182,8 @@ bool frmScanParm::load()
     try {
         const RecordAccess access(m_database.connection());
         if (!access.first(SetupQueries::ScanOfSetup, { m_setupId })) {
-            QVariantMap row { { QStringLiteral("id"), m_setupId }, { QStringLiteral("AutoScn"), 0 },
-                { QStringLiteral("ChNo"), 0 }, { QStringLiteral("List"), latin(S::DefaultList) } };
+            QVariantMap row { { Col::Owner, m_setupId }, { Col::Scan::AutoScn, 0 }, { Col::Scan::ChNo, 0 },
+                { Col::Scan::List, latin(S::DefaultList) } };
             for (const NumberBox &b : Boxes)
                 row.insert(latin(b.field), b.fallback);
             access.insert("Scan", row);
@@ -207,9 +209,9 @@ void frmScanParm::showRow()
     Data1->setCaption(latin(S::NavigatorCaption));
     for (const NumberBox &b : Boxes)
         findChild<QLineEdit *>(latin(b.name))->setText(row ? row->trimmed(latin(b.field)) : QString());
-    Check3D1->setChecked(row && row->isTrue(QStringLiteral("AutoScn")));
+    Check3D1->setChecked(row && row->isTrue(Col::Scan::AutoScn));
     cboScanList->clear();
-    const QString list = row ? row->trimmed(QStringLiteral("List")) : QString();
+    const QString list = row ? row->trimmed(Col::Scan::List) : QString();
     for (const QString &token : list.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QString entry = token.trimmed();
         if (!entry.isEmpty() && entry != QLatin1String(S::DefaultToken))
@@ -291,9 +293,9 @@ bool frmScanParm::save()
     if (!valid())
         return false;
     const QStringList entries = scanList();
-    QVariantMap fields { { QStringLiteral("AutoScn"), Check3D1->isChecked() ? True : 0 },
-        { QStringLiteral("ChNo"), int(entries.size()) },
-        { QStringLiteral("List"),
+    QVariantMap fields { { Col::Scan::AutoScn, Check3D1->isChecked() ? True : 0 },
+        { Col::Scan::ChNo, int(entries.size()) },
+        { Col::Scan::List,
             entries.isEmpty() ? latin(S::DefaultList) : entries.join(QLatin1Char('/')) + QLatin1Char('/') } };
     for (const NumberBox &b : Boxes) {
         const QString text = findChild<QLineEdit *>(latin(b.name))->text();

@@ -214,7 +214,7 @@ void frmTxExt::afterLoad()
     fraPTT->hide();
     // The call-forward record has no return identity.
     const FieldValues *row = currentRow();
-    if (row && row->isFilled(QStringLiteral("ReturId")) && storeNow({ { QStringLiteral("ReturId"), QString() } }))
+    if (row && row->isFilled(Col::TxExt::ReturId) && storeNow({ { Col::TxExt::ReturId, QString() } }))
         refreshTypes();
     txtTx1ReturId->setEnabled(false);
     txtTx1ReturId->hide();
@@ -229,7 +229,7 @@ void frmTxExt::rowShown(const FieldValues &row)
         txtTx1Transmit->setMaxLength(qMax(tones, int(txtTx1Transmit->text().size())));
     int ptt = -1;
     try {
-        ptt = row.integer(QStringLiteral("Ptt"), -1);
+        ptt = row.integer(Col::TxExt::Ptt, -1);
     } catch (const FieldError &) {
     }
     optPTT[pttOptionOfMode(ptt)]->setChecked(true);
@@ -318,6 +318,6 @@ void frmTxExt::stepSeparator(int step)
 
 void frmTxExt::pttClicked(int option)
 {
-    storeNow({ { QStringLiteral("Ptt"), PttOptions[option].mode } });
+    storeNow({ { Col::TxExt::Ptt, PttOptions[option].mode } });
     setChanged(true);
 }
