@@ -117,7 +117,7 @@ void ExtToneEditor::buildCommon()
 
     Check3D2 = new QCheckBox(latin(T::UseStandard));
     Check3D2->setObjectName(QStringLiteral("Check3D2"));
-    bind(Check3D2, "UseStandard");
+    bind(Check3D2, Col::ToneSetup::UseStandard);
     connect(Check3D2, &QCheckBox::toggled, this, &ExtToneEditor::useStandardToggled);
     Label16 = new QLabel;
     Label16->setObjectName(QStringLiteral("Label16"));

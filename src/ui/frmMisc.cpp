@@ -112,8 +112,8 @@ void frmMisc::reportMissingRow() { m_dialogs.message(QLatin1String(NoMisclTable)
 
 void frmMisc::rowShown(const FieldValues &row)
 {
-    const QString name = row.text(QStringLiteral("LastName"));
-    const QString description = row.text(QStringLiteral("FirstName"));
+    const QString name = row.text(L::LastName);
+    const QString description = row.text(L::FirstName);
     if (name.isEmpty() || description.isEmpty()) {
         m_dialogs.errorSound();
         m_navigator->setCaption(QLatin1String(ErrorInRecord));

@@ -242,8 +242,8 @@ void frmRegister::reportMissingRow() { m_dialogs.showError(QLatin1String(NoRegis
 
 void frmRegister::rowShown(const FieldValues &row)
 {
-    const QString name = row.text(QStringLiteral("LastName"));
-    const QString description = row.text(QStringLiteral("FirstName"));
+    const QString name = row.text(L::LastName);
+    const QString description = row.text(L::FirstName);
     m_navigator->setCaption(
         name.isEmpty() && description.isEmpty() ? QString() : name + QStringLiteral(", ") + description);
     const QString stored = txtRadioType->text().trimmed().toUpper();

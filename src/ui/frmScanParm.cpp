@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmScanParm.h"
 
-#include "SetupColumnNames.h"
+#include "SetupColumns.h"
 
 #include "FieldValues.h"
 #include "Latin.h"
@@ -59,7 +59,6 @@ struct NumberBox {
     const char *name;
     const char *pattern; // of the help panel
     const char *field;
-    int maximum;
     int fallback;
     const char *label;
     const char *unit;
@@ -67,15 +66,15 @@ struct NumberBox {
 };
 
 constexpr NumberBox Boxes[] = {
-    { "msk10msec(0)", "^msk10msec\\(0\\)$", "LockTime", 2559, SetupDefaults::ScanLockTime, "Wait for Rx Lock", "msec",
-        "Wait for Rx Lock (range 0 to 2560)." },
-    { "msk10msec(1)", "^msk10msec\\(1\\)$", "RssiTime", 2559, SetupDefaults::ScanRssiTime, "Wait for Rssi", "msec",
+    { "msk10msec(0)", "^msk10msec\\(0\\)$", Col::Scan::LockTime, SetupDefaults::ScanLockTime, "Wait for Rx Lock",
+        "msec", "Wait for Rx Lock (range 0 to 2560)." },
+    { "msk10msec(1)", "^msk10msec\\(1\\)$", Col::Scan::RssiTime, SetupDefaults::ScanRssiTime, "Wait for Rssi", "msec",
         "Wait for Rssi (range 0 to 2560)." },
-    { "msk10msec(2)", "^msk10msec\\(2\\)$", "ToneTime", 2559, SetupDefaults::ScanToneTime, "Wait for tone sequence",
+    { "msk10msec(2)", "^msk10msec\\(2\\)$", Col::Scan::ToneTime, SetupDefaults::ScanToneTime, "Wait for tone sequence",
         "msec", "Wait for tone sequence (range 0 to 2560)." },
-    { "mskRssiLevel", "^mskRssiLevel$", "RssiLevel", 255, SetupDefaults::ScanRssiLevel, "RSSI level", "",
+    { "mskRssiLevel", "^mskRssiLevel$", Col::Scan::RssiLevel, SetupDefaults::ScanRssiLevel, "RSSI level", "",
         "Acceptable RSSI level (range 0 to 256)." },
-    { "mskSec", "^mskSec$", "AutoTime", 127, SetupDefaults::ScanAutoTime, "Auto scanning delay", "sec",
+    { "mskSec", "^mskSec$", Col::Scan::AutoTime, SetupDefaults::ScanAutoTime, "Auto scanning delay", "sec",
         "Auto scanning delay (range 0 to 127)." },
 };
 constexpr int BoxCount = int(std::size(Boxes));
@@ -106,8 +105,10 @@ void frmScanParm::buildControls()
         const NumberBox &b = Boxes[i];
         auto *box = new QLineEdit(times);
         box->setObjectName(latin(b.name));
-        box->setValidator(new QIntValidator(0, b.maximum, box));
-        box->setMaxLength(QString::number(b.maximum).size());
+        // A box takes what the field's rule takes.
+        const int maximum = SetupColumns::find(Col::Scan::Table, b.field)->rule.max;
+        box->setValidator(new QIntValidator(0, maximum, box));
+        box->setMaxLength(QString::number(maximum).size());
         box->setMaximumWidth(digitWidth * 7);
         grid->addWidget(new QLabel(latin(b.label), times), i, 0);
         grid->addWidget(box, i, 1);

@@ -24,6 +24,7 @@ private slots:
     void setupsComeBackWhole();
     void valuesARadioHolds_data();
     void valuesARadioHolds();
+    void filesOfTheFirstVersionAreRead();
 };
 
 namespace {
@@ -212,6 +213,25 @@ void TestSetupText::valuesARadioHolds()
     const auto copy = SetupJson::write(f.database, json, 0, error);
     QVERIFY2(copy, qPrintable(error));
     QCOMPARE(valueAt(exported(f, *copy), field), value);
+}
+
+// Files and deleted setups written before the keys took the style of the field names spell
+// the format and the version in lower case.
+void TestSetupText::filesOfTheFirstVersionAreRead()
+{
+    SetupFixture f;
+    const qint64 id = addSetup(f);
+    QJsonObject json = exported(f, id);
+    QCOMPARE(json.value(QStringLiteral("Format")), QJsonValue("corvane-setup"));
+    QCOMPARE(json.value(QStringLiteral("Version")), QJsonValue(1));
+    json.remove(QStringLiteral("Format"));
+    json.remove(QStringLiteral("Version"));
+    json.insert(QStringLiteral("format"), QStringLiteral("corvane-setup"));
+    json.insert(QStringLiteral("version"), 1);
+    QString error;
+    const auto copy = SetupJson::write(f.database, json, 0, error);
+    QVERIFY2(copy, qPrintable(error));
+    QCOMPARE(images(f, *copy), images(f, id));
 }
 
 QTEST_GUILESS_MAIN(TestSetupText)
