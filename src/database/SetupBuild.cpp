@@ -7,6 +7,7 @@
 #include "Latin.h"
 #include "SetupColumnNames.h"
 #include "SetupDefaults.h"
+#include "SetupFields.h"
 #include "SetupReadings.h"
 #include "Synthesizer.h"
 #include "TelegramRows.h"
@@ -167,12 +168,7 @@ const QString ScanListField = QStringLiteral("%1.%2").arg(Col::Scan::Table, Col:
 QList<int> scanListOf(const QString &text)
 {
     QList<int> list;
-    for (QString token : text.split(QLatin1Char('/'))) {
-        token = token.trimmed();
-        if (token.size() >= 2 && token.startsWith(QLatin1Char('"')) && token.endsWith(QLatin1Char('"')))
-            token = token.mid(1, token.size() - 2).trimmed();
-        if (token.isEmpty())
-            continue;
+    for (const QString &token : SetupFields::scanListEntries(text)) {
         const auto n = parseNumber(token);
         if (!n)
             throw FieldError { ScanListField, token, FieldError::Kind::NotANumber };

@@ -194,10 +194,7 @@ private:
         const QString list = r.scan.value(QLatin1String(Col::Scan::List)).toString().trimmed();
         if (flagged == 0 || list.isEmpty() || list == QLatin1String(SetupDefaults::ScanList))
             return flagged;
-        int count = 0;
-        for (const QString &token : list.split(QLatin1Char('/')))
-            count += token.trimmed().isEmpty() ? 0 : 1;
-        return count;
+        return int(SetupFields::scanListEntries(list).size());
     }
 
     void toneSetupKeys()

@@ -59,27 +59,32 @@ std::optional<QVariant> flagValue(const QString &text)
     return std::nullopt;
 }
 
-// The channel numbers of a scan list as the build reads them: split at "/", each trimmed, one
-// in double quotes without them.
 bool isScanList(const QString &text, const Rule &rule)
 {
     if (text == QLatin1String(SetupDefaults::ScanList))
         return true;
-    int count = 0;
+    const QStringList entries = scanListEntries(text);
+    const auto inRange = [&](const QString &entry) {
+        const auto n = wholeNumber(entry);
+        return n && *n >= rule.min && *n <= rule.max;
+    };
+    return entries.size() <= rule.size && std::all_of(entries.begin(), entries.end(), inRange) && !hasControl(text);
+}
+
+} // namespace
+
+QStringList scanListEntries(const QString &text)
+{
+    QStringList entries;
     for (QString token : text.split(QLatin1Char('/'))) {
         token = token.trimmed();
         if (token.size() >= 2 && token.startsWith(QLatin1Char('"')) && token.endsWith(QLatin1Char('"')))
             token = token.mid(1, token.size() - 2).trimmed();
-        if (token.isEmpty())
-            continue;
-        const auto n = wholeNumber(token);
-        if (!n || *n < rule.min || *n > rule.max || ++count > rule.size)
-            return false;
+        if (!token.isEmpty())
+            entries.append(token);
     }
-    return !hasControl(text);
+    return entries;
 }
-
-} // namespace
 
 const SetupColumns::Column *fieldOf(const QString &table, const QString &field)
 {

@@ -4,6 +4,7 @@
 #include "SetupColumns.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -33,6 +34,10 @@ QString refusal(const QString &field, const QString &text, const Rule &rule);
 // A text as a message shows it: at most its first 60 characters, with control characters
 // written as escapes ("\n", "\x00").
 QString shown(const QString &text);
+
+// The channel numbers of a scan list (Scan.List) as the build reads them: split at "/", each
+// trimmed, one in double quotes without them, the empty ones left out.
+QStringList scanListEntries(const QString &text);
 
 // The band and raster a channel frequency is checked against.
 struct Band {
