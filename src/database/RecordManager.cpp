@@ -129,7 +129,7 @@ std::optional<RecordManager::StoredNames> RecordManager::storedNames(qint64 id)
         const auto row = RecordAccess(m_database.connection()).first(SetupQueries::StoredNamesOf, { id });
         if (row)
             return StoredNames { row->text(Col::List::LastName), row->text(Col::List::FirstName),
-                row->text(QStringLiteral("ChangeCount")).toLongLong() };
+                row->text(Col::List::ChangeCount).toLongLong() };
     } catch (const DatabaseError &) {
     }
     return std::nullopt;
