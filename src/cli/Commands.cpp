@@ -199,10 +199,11 @@ constexpr CommandSpec commands[] = {
         "Prints every field of the setup, grouped by table, with units.",
         "--format: text, one line a field under its table's heading, or the JSON of export" },
     { "set", "--setup ID FIELD=VALUE...", SetupCommands::set,
-        "Changes fields of the setup with the editors' checks, all in one transaction or nothing.",
+        "Changes fields of the setup, each by the rule of its field (what a radio holds there), all in one "
+        "transaction or nothing; nothing that keeps a setup that builds from building.",
         "FIELD=VALUE: a List field by its name (ChannelRaster=12.5), a field of the Tx, Dial or Scan row as "
-        "Tx.TXNonePTTHM=1, a channel's as Channels.0.Rx=146025 (channel 0; a missing channel is added), a tone "
-        "setup's as TxExt.3.1.Ptt=2 (channel 3, type 1)" },
+        "Tx.TXNonePTTHM=1, a channel's as Channels.0.Rx=146025 (channel 0; a missing channel is added and needs "
+        "its Rx and Tx), a tone setup's as TxExt.3.1.Ptt=2 (channel 3, type 1)" },
     { "export", "--setup ID --out FILE.json", SetupCommands::exportSetup,
         "Writes the whole setup into a JSON file that diffs well.", "--out: the JSON file, - for standard output" },
     { "import-setup", "--in FILE.json [--setup ID | --new]", SetupCommands::importSetup,
