@@ -53,9 +53,9 @@ QStringList setupAssignments()
 {
     QStringList assignments { "RadioType=VHF1", "ChannelRaster=12.5", "ChannelRangeMin=146", "ChannelRangeMax=174",
         "ToneSystem=CCIR", "CCIRNom=100", "CCIRExt=1000", "CCIRMin=70", "CCIRMax=130", "ZVEINom=70", "ZVEIExt=700",
-        "ZVEIMin=50", "ZVEIMax=90", "TxOn=300", "TxOff=60", "RegCallSeqMax=8", "RegTimelagMin=100",
-        "RegTimelagMax=800", "RegTimelagDec=500", "RegTimelagEnc=250", "CustomName=FIRE-BR1", "Rx1CallLen=5",
-        "Rx1CallTlgr=21401", "Tx.Tx1Transmit=21402", "Tx.Tx1NoOftones=5", "Dial.Dial0=21402" };
+        "ZVEIMin=50", "ZVEIMax=90", "TxOn=300", "TxOff=60", "RegCallSeqMax=8", "RegTimelagMin=100", "RegTimelagMax=800",
+        "RegTimelagDec=500", "RegTimelagEnc=250", "CustomName=FIRE-BR1", "Rx1CallLen=5", "Rx1CallTlgr=21401",
+        "Tx.Tx1Transmit=21402", "Tx.Tx1NoOftones=5", "Dial.Dial0=21402" };
     for (int c = 0; c < ChannelCount; ++c) {
         const QString kHz = QString::number(165200 + 12.5 * c, 'f', 1);
         assignments << QStringLiteral("Channels.%1.Rx=%2").arg(c).arg(kHz)
