@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImportHarness.h"
 
+#include "ChannelCsv.h"
 #include "DigitCodec.h"
 #include "EepDifferences.h"
 #include "SetupBuild.h"
 #include "SetupImport.h"
+#include "SetupJson.h"
 #include "SetupRecords.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -143,7 +146,64 @@ void ImportHarness::runImage(const EepromImages::Bytes &bytes, bool ext)
         return;
     }
     ++m_imported;
+    checkTextForms(ext, bytes);
     checkRebuild(ext, bytes);
+}
+
+// The setup as its main and extended images, or what the builds said when they failed.
+QStringList ImportHarness::built(qint64 id)
+{
+    QStringList images;
+    for (const bool ext : { false, true }) {
+        m_dialogs.clear();
+        SetupBuild build(m_database, m_images, m_dialogs, id);
+        if (ext ? build.EEPDataExt() : build.EEPromData())
+            images << hexLines(ext ? m_images.EepExtStaging : m_images.EepStaging);
+        else
+            images << QStringLiteral("no image: ") + m_dialogs.lines().join(QLatin1Char('|'));
+    }
+    return images;
+}
+
+// An imported setup comes back whole from its text forms: its JSON makes a new setup that
+// exports to the same JSON and builds to the same images (or fails to build as it does), and
+// its channel table as CSV, read back into that copy, gives the same images again. Only a
+// setup that does not build may have a JSON that is refused, as the build refuses it.
+void ImportHarness::checkTextForms(bool ext, const EepromImages::Bytes &input)
+{
+    QString error;
+    const auto json = SetupJson::read(m_database, m_setup, error);
+    if (!json)
+        broken(qPrintable(QStringLiteral("the imported setup has no JSON: ") + error), input, ext);
+    const auto copy = SetupJson::write(m_database, *json, 0, error);
+    if (!copy) {
+        // A file is refused what the build refuses: the imported setup must not build either.
+        if (built(m_setup).first().startsWith(QLatin1String("no image")))
+            return;
+        broken(
+            qPrintable(QStringLiteral("the JSON of an imported setup that builds is refused: ") + error), input, ext);
+    }
+    const auto removeCopy = qScopeGuard([&] {
+        QSqlQuery query(m_database.connection());
+        query.exec(QStringLiteral("DELETE FROM List WHERE ID = %1").arg(*copy));
+        for (const char *table : setupTables)
+            query.exec(QStringLiteral("DELETE FROM %1 WHERE id = %2").arg(QLatin1String(table)).arg(*copy));
+    });
+    if (SetupJson::read(m_database, *copy, error) != json)
+        broken("the setup made from the JSON of an imported setup has another JSON", input, ext);
+    const auto csv = ChannelCsv::write(m_database, m_setup, error);
+    const QStringList images = built(m_setup);
+    if (built(*copy) != images)
+        broken("the setup made from the JSON of an imported setup builds to another image", input, ext);
+    if (!csv)
+        broken(qPrintable(QStringLiteral("the channels of an imported setup have no CSV: ") + error), input, ext);
+    // A file without a channel row is refused, as a file that holds no channel table.
+    const bool noChannel = !csv->contains(QLatin1Char('\n')) || csv->indexOf(QLatin1Char('\n')) == csv->size() - 1;
+    if (ChannelCsv::read(m_database, *copy, *csv, QString(), error) == noChannel)
+        broken(qPrintable(QStringLiteral("the channels of an imported setup as CSV: ") + error), input, ext);
+    if (built(*copy) != images)
+        broken("the channels of an imported setup, as CSV, build to another image", input, ext);
+    ++m_textForms;
 }
 
 // A setup that an import filled builds to an image that, imported and built once more, gives

@@ -13,8 +13,9 @@
 // Imports arbitrary main and extended images into one setup of a scratch database and checks
 // what an import promises: it never crashes, and afterwards the setup is either fully imported
 // (the import reported success, and a setup built from it builds back to the same image) or
-// exactly as it was before (every row of every table compared). A broken promise is printed
-// with the image and aborts the process.
+// exactly as it was before (every row of every table compared). An imported setup comes back
+// whole from its JSON and its channel CSV. A broken promise is printed with the image and
+// aborts the process.
 class ImportHarness {
 public:
     ImportHarness();
@@ -33,11 +34,14 @@ public:
     int imported() const { return m_imported; }
     int refused() const { return m_refused; }
     int rebuilt() const { return m_rebuilt; }
+    int textForms() const { return m_textForms; }
 
 private:
     bool prepareSetup();
     QStringList setupRows(qint64 id) const;
     void checkRebuild(bool ext, const EepromImages::Bytes &input);
+    QStringList built(qint64 id);
+    void checkTextForms(bool ext, const EepromImages::Bytes &input);
     [[noreturn]] void broken(const char *what, const EepromImages::Bytes &bytes, bool ext) const;
 
     QTemporaryDir m_dir;
@@ -51,4 +55,5 @@ private:
     int m_imported = 0;
     int m_refused = 0;
     int m_rebuilt = 0; // imports whose setup built and went through the round trip
+    int m_textForms = 0; // imports whose setup came back whole from JSON and CSV
 };

@@ -92,7 +92,8 @@ int main(int argc, char *argv[])
             = random() % 8 == 0 ? randomImage(random) : mutated(random() % 4 ? built : erased, random, ext);
         harness.runImage(bytes, ext);
     }
-    std::printf("%d images: %d imported (%d built back to the same image), %d refused\n", runs, harness.imported(),
-        harness.rebuilt(), harness.refused());
+    std::printf("%d images: %d imported (%d built back to the same image, %d back whole from JSON and CSV), %d "
+                "refused\n",
+        runs, harness.imported(), harness.rebuilt(), harness.textForms(), harness.refused());
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "ChannelCsv.h"
 #include "CsvText.h"
+#include "NamedFile.h"
 #include "RecordAccess.h"
 #include "SaveFileDialog.h"
 #include "SetupQueries.h"
@@ -20,7 +21,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -98,10 +98,9 @@ void exportChannelCsv(frmCorvane &window, QWidget *editor)
         return;
     QString error;
     const auto text = ChannelCsv::write(window.database(), window.state().gCurrentId, error);
-    QSaveFile file(path);
-    if (!text || !file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0 || !file.commit())
-        window.dialogs().message(QString::fromLatin1(CsvNotWritten).arg(path, text ? file.errorString() : error),
-            QString(), UserDialogs::Icon::Stop);
+    if (!text || !NamedFile::write(path, text->toUtf8(), error))
+        window.dialogs().message(
+            QString::fromLatin1(CsvNotWritten).arg(path, error), QString(), UserDialogs::Icon::Stop);
 }
 
 // The file replaces the whole table, which the editor cannot undo: the user is asked first, with
@@ -146,7 +145,7 @@ void importChannelCsv(frmCorvane &window, QWidget *editor)
         return notRead();
     }
     window.UnloadEditors();
-    if (!ChannelCsv::read(window.database(), window.state().gCurrentId, text, error))
+    if (!ChannelCsv::read(window.database(), window.state().gCurrentId, text, QString(), error))
         notRead();
     openChannelEditor(window);
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DemoSetups.h"
 
-#include "BandTable.h"
+#include "ChannelRow.h"
+#include "Latin.h"
 #include "RecordAccess.h"
 #include "SetupDatabase.h"
+#include "SetupDefaults.h"
 #include "SetupQueries.h"
 #include "SetupRecords.h"
 #include "UserDialogs.h"
@@ -11,6 +13,10 @@
 #include <QVariantMap>
 
 namespace {
+
+namespace L = Col::List;
+namespace T = Col::Tx;
+namespace D = Col::Dial;
 
 constexpr int True = -1;
 
@@ -35,25 +41,25 @@ struct DemoSetup {
 QVariantMap withTiming(QVariantMap fields)
 {
     const QVariantMap timing {
-        { "SWVersion", "10" },
-        { "SWRev", "02" },
-        { "CheckSum", "00" },
-        { "EnableFact", "00" },
-        { "RegCallSeqMax", "8" },
-        { "RegTimelagMin", "100" },
-        { "RegTimelagMax", "800" },
-        { "RegTimelagDec", "500" },
-        { "RegTimelagEnc", "250" },
-        { "CCIRNom", "100" },
-        { "CCIRExt", "1000" },
-        { "CCIRMin", "70" },
-        { "CCIRMax", "130" },
-        { "ZVEINom", "70" },
-        { "ZVEIExt", "700" },
-        { "ZVEIMin", "50" },
-        { "ZVEIMax", "90" },
-        { "TxOn", "300" },
-        { "TxOff", "60" },
+        { L::SWVersion, "10" },
+        { L::SWRev, "02" },
+        { L::CheckSum, "00" },
+        { L::EnableFact, "00" },
+        { L::RegCallSeqMax, "8" },
+        { L::RegTimelagMin, "100" },
+        { L::RegTimelagMax, "800" },
+        { L::RegTimelagDec, "500" },
+        { L::RegTimelagEnc, "250" },
+        { L::CCIRNom, "100" },
+        { L::CCIRExt, "1000" },
+        { L::CCIRMin, "70" },
+        { L::CCIRMax, "130" },
+        { L::ZVEINom, "70" },
+        { L::ZVEIExt, "700" },
+        { L::ZVEIMin, "50" },
+        { L::ZVEIMax, "90" },
+        { L::TxOn, "300" },
+        { L::TxOff, "60" },
     };
     for (auto it = timing.cbegin(); it != timing.cend(); ++it)
         fields.insert(it.key(), it.value());
@@ -64,41 +70,45 @@ QList<DemoSetup> demoSetups()
 {
     return {
         { "Fire Brigade", "VHF1 CCIR 12.5 kHz",
-            withTiming({ { "ToneSystem", "CCIR" }, { "RadioType", "VHF1" }, { "ChannelRaster", "12.5" },
-                { "ChannelRangeMin", "146" }, { "ChannelRangeMax", "174" }, { "CustomName", "FIRE-BR1" },
-                { "SerialNumber", "10432871" }, { "DisplayId", "FB 01" }, { "EarVolume", "8" }, { "LsVolume", "10" },
-                { "LastChannel", "1" }, { "RegCallSeqMin", "5" }, { "Rx1CallLen", "5" }, { "Rx1CallTlgr", "21401" },
-                { "Rx1AckLen", "5" }, { "Rx1AckTlgr", "21401" }, { "Rx1RingLevel", "12" }, { "Rx1RingNo", "3" },
-                { "Rx1RingFreq", "1000" }, { "Rx1Pause", "2" }, { "Rx1SpeakerStatus", True }, { "Rx1Dsp4", True },
-                { "Rx1Dsp5", True }, { "Rx2CallLen", "5" }, { "Rx2CallTlgr", "214EE" }, { "Rx2RingLevel", "12" },
-                { "Rx2RingNo", "5" }, { "Rx2RingFreq", "1500" }, { "Rx2ExternAlarm", True } }),
-            { { "Tx1Transmit", "21402" }, { "Tx1NoOftones", "5" }, { "Tx1ReturId", "21401" }, { "Tx1Sep", "No Tone" },
-                { "Tx2Transmit", "214EE" }, { "Tx2NoOfTones", "5" }, { "Tx2Sep", "No Tone" }, { "TXNonePTTHM", 0 } },
-            { { "Dial0", "21402" }, { "Dial1", "21403" }, { "Dial2", "21499" } },
+            withTiming({ { L::ToneSystem, "CCIR" }, { L::RadioType, "VHF1" }, { L::ChannelRaster, "12.5" },
+                { L::ChannelRangeMin, "146" }, { L::ChannelRangeMax, "174" }, { L::CustomName, "FIRE-BR1" },
+                { L::SerialNumber, "10432871" }, { L::DisplayId, "FB 01" }, { L::EarVolume, "8" },
+                { L::LsVolume, "10" }, { L::LastChannel, "1" }, { L::RegCallSeqMin, "5" }, { L::RxCallLen[0], "5" },
+                { L::RxCallTlgr[0], "21401" }, { L::RxAckLen[0], "5" }, { L::RxAckTlgr[0], "21401" },
+                { L::RxRingLevel[0], "12" }, { L::RxRingNo[0], "3" }, { L::RxRingFreq[0], "1000" },
+                { L::RxPause[0], "2" }, { L::RxSpeakerStatus[0], True }, { L::RxDsp[0][3], True },
+                { L::RxDsp[0][4], True }, { L::RxCallLen[1], "5" }, { L::RxCallTlgr[1], "214EE" },
+                { L::RxRingLevel[1], "12" }, { L::RxRingNo[1], "5" }, { L::RxRingFreq[1], "1500" },
+                { L::RxExternAlarm[1], True } }),
+            { { T::Transmit[0], "21402" }, { T::NoOfTones[0], "5" }, { T::ReturId[0], "21401" },
+                { T::Sep[0], "No Tone" }, { T::Transmit[1], "214EE" }, { T::NoOfTones[1], "5" },
+                { T::Sep[1], "No Tone" }, { T::TXNonePTTHM, 0 } },
+            { { D::First[0], "21402" }, { D::First[1], "21403" }, { D::First[2], "21499" } },
             { { 0, 165200.0, 165200.0, "NONE", true }, { 1, 165212.5, 165212.5, "NONE", true },
                 { 2, 169812.5, 165212.5, "NONE", false }, { 3, 170387.5, 170387.5, "PILOT", false } } },
         { "Harbour Service", "UHF ZVEI repeater",
-            withTiming({ { "ToneSystem", "ZVEI" }, { "RadioType", "UHF" }, { "ChannelRaster", "25" },
-                { "ChannelRangeMin", "422" }, { "ChannelRangeMax", "470" }, { "CustomName", "HARBOUR " },
-                { "SerialNumber", "20117345" }, { "DisplayId", "HS 12" }, { "EarVolume", "6" }, { "LsVolume", "12" },
-                { "LastChannel", "1" }, { "RegCallSeqMin", "5" }, { "Rx1CallLen", "5" }, { "Rx1CallTlgr", "50731" },
-                { "Rx1AckLen", "5" }, { "Rx1AckTlgr", "50731" }, { "Rx1RingLevel", "10" }, { "Rx1RingNo", "4" },
-                { "Rx1RingFreq", "1200" }, { "Rx1SpeakerStatus", True } }),
-            { { "Tx1Transmit", "50700" }, { "Tx1NoOftones", "5" }, { "Tx1ReturId", "50731" }, { "Tx1Sep", "No Tone" },
-                { "TXNonePTTHM", 0 } },
-            { { "Dial0", "50700" }, { "Dial1", "50701" } },
+            withTiming({ { L::ToneSystem, "ZVEI" }, { L::RadioType, "UHF" }, { L::ChannelRaster, "25" },
+                { L::ChannelRangeMin, "422" }, { L::ChannelRangeMax, "470" }, { L::CustomName, "HARBOUR " },
+                { L::SerialNumber, "20117345" }, { L::DisplayId, "HS 12" }, { L::EarVolume, "6" },
+                { L::LsVolume, "12" }, { L::LastChannel, "1" }, { L::RegCallSeqMin, "5" }, { L::RxCallLen[0], "5" },
+                { L::RxCallTlgr[0], "50731" }, { L::RxAckLen[0], "5" }, { L::RxAckTlgr[0], "50731" },
+                { L::RxRingLevel[0], "10" }, { L::RxRingNo[0], "4" }, { L::RxRingFreq[0], "1200" },
+                { L::RxSpeakerStatus[0], True } }),
+            { { T::Transmit[0], "50700" }, { T::NoOfTones[0], "5" }, { T::ReturId[0], "50731" },
+                { T::Sep[0], "No Tone" }, { T::TXNonePTTHM, 0 } },
+            { { D::First[0], "50700" }, { D::First[1], "50701" } },
             { { 0, 439125.0, 431525.0, "NONE", false }, { 1, 439150.0, 431550.0, "NONE", false },
                 { 2, 433000.0, 433000.0, "CARRIER", false } } },
         { "Taxi Nord", "4 m band 20 kHz",
-            withTiming({ { "ToneSystem", "CCIR" }, { "RadioType", "VHF" }, { "ChannelRaster", "20" },
-                { "ChannelRangeMin", "68" }, { "ChannelRangeMax", "88" }, { "CustomName", "TAXINORD" },
-                { "SerialNumber", "30020019" }, { "DisplayId", "TX 07" }, { "EarVolume", "8" }, { "LsVolume", "8" },
-                { "LastChannel", "1" }, { "RegCallSeqMin", "4" }, { "Rx1CallLen", "4" }, { "Rx1CallTlgr", "3107" },
-                { "Rx1AckLen", "4" }, { "Rx1AckTlgr", "3107" }, { "Rx1RingLevel", "8" }, { "Rx1RingNo", "2" },
-                { "Rx1RingFreq", "800" } }),
-            { { "Tx1Transmit", "3100" }, { "Tx1NoOftones", "4" }, { "Tx1ReturId", "3107" }, { "Tx1Sep", "No Tone" },
-                { "TXNonePTTHM", 0 } },
-            { { "Dial0", "3100" } },
+            withTiming({ { L::ToneSystem, "CCIR" }, { L::RadioType, "VHF" }, { L::ChannelRaster, "20" },
+                { L::ChannelRangeMin, "68" }, { L::ChannelRangeMax, "88" }, { L::CustomName, "TAXINORD" },
+                { L::SerialNumber, "30020019" }, { L::DisplayId, "TX 07" }, { L::EarVolume, "8" }, { L::LsVolume, "8" },
+                { L::LastChannel, "1" }, { L::RegCallSeqMin, "4" }, { L::RxCallLen[0], "4" },
+                { L::RxCallTlgr[0], "3107" }, { L::RxAckLen[0], "4" }, { L::RxAckTlgr[0], "3107" },
+                { L::RxRingLevel[0], "8" }, { L::RxRingNo[0], "2" }, { L::RxRingFreq[0], "800" } }),
+            { { T::Transmit[0], "3100" }, { T::NoOfTones[0], "4" }, { T::ReturId[0], "3107" }, { T::Sep[0], "No Tone" },
+                { T::TXNonePTTHM, 0 } },
+            { { D::First[0], "3100" } },
             { { 0, 84020.0, 74240.0, "NONE", false }, { 1, 84040.0, 74260.0, "NONE", false },
                 { 2, 85000.0, 85000.0, "NONE", false } } },
     };
@@ -106,22 +116,26 @@ QList<DemoSetup> demoSetups()
 
 void store(const RecordAccess &records, qint64 id, const DemoSetup &setup)
 {
-    records.update("List", setup.list, SetupQueries::WhereSetupKey, { id });
-    records.update("Tx", setup.tx, SetupQueries::WhereSetup, { id });
-    records.update("Dial", setup.dial, SetupQueries::WhereSetup, { id });
+    namespace C = Col::Channels;
+    namespace S = Col::Scan;
+    records.update(L::Table, setup.list, SetupQueries::WhereSetupKey, { id });
+    records.update(T::Table, setup.tx, SetupQueries::WhereSetup, { id });
+    records.update(D::Table, setup.dial, SetupQueries::WhereSetup, { id });
     records.exec(SetupQueries::DeleteChannelsOfSetup, { id });
-    const int band = BandTable::byName(setup.list.value(QStringLiteral("RadioType")).toString())->code;
+    const SetupFields::Band band = SetupFields::bandOf(setup.list);
     int scanned = 0;
     for (const DemoChannel &c : setup.channels) {
-        records.insert("Channels",
-            { { "id", id }, { "Channel", c.channel }, { "Rx", c.rxKHz }, { "Tx", c.txKHz },
-                { "TxInhabit", QLatin1String(c.txInhabit) }, { "Dub", c.rxKHz != c.txKHz ? True : 0 }, { "RxBn", band },
-                { "TxBn", band }, { "ChExt", 0 }, { "Scn", c.scan ? True : 0 } });
+        ChannelRow::write(records, id, c.channel,
+            { { C::Rx, c.rxKHz }, { C::Tx, c.txKHz }, { C::TxInhabit, QLatin1String(c.txInhabit) },
+                { C::Dub, c.rxKHz != c.txKHz ? True : 0 }, { C::Scn, c.scan ? True : 0 } },
+            band);
         scanned += c.scan ? 1 : 0;
     }
-    records.insert("Scan",
-        { { "id", id }, { "ChNo", scanned }, { "List", "Default/" }, { "LockTime", 20 }, { "RssiTime", 20 },
-            { "ToneTime", 250 }, { "RssiLevel", 100 }, { "AutoTime", 30 }, { "AutoScn", 0 } });
+    records.insert(S::Table,
+        { { Col::Owner, id }, { S::ChNo, scanned }, { S::List, latin(SetupDefaults::ScanList) },
+            { S::LockTime, SetupDefaults::ScanLockTime }, { S::RssiTime, SetupDefaults::ScanRssiTime },
+            { S::ToneTime, SetupDefaults::ScanToneTime }, { S::RssiLevel, SetupDefaults::ScanRssiLevel },
+            { S::AutoTime, SetupDefaults::ScanAutoTime }, { S::AutoScn, 0 } });
 }
 
 } // namespace

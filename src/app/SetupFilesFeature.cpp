@@ -2,6 +2,7 @@
 #include "SetupFilesFeature.h"
 
 #include "DeletedSetups.h"
+#include "NamedFile.h"
 #include "SaveFileDialog.h"
 #include "SetupJson.h"
 #include "frmCorvane.h"
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -58,12 +58,10 @@ void exportSetup(frmCorvane &window)
         return;
     QString error;
     const auto setup = SetupJson::read(window.database(), id, error);
-    QSaveFile file(path);
     if (!setup)
         return fail(window, NotExported, error);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(*setup).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit())
-        fail(window, NotExported, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (!NamedFile::write(path, QJsonDocument(*setup).toJson(QJsonDocument::Indented), error))
+        fail(window, NotExported, QStringLiteral("%1: %2").arg(path, error));
 }
 
 void importSetup(frmCorvane &window)
@@ -75,13 +73,9 @@ void importSetup(frmCorvane &window)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject())
-        return fail(
-            window, NotImported, QStringLiteral("%1: not a setup file (%2)").arg(path, parseError.errorString()));
     QString error;
-    const auto id = SetupJson::write(window.database(), document.object(), 0, error);
+    const auto setup = SetupJson::parse(file.readAll(), error);
+    const auto id = setup ? SetupJson::write(window.database(), *setup, 0, error) : std::nullopt;
     if (!id)
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, error));
     window.showSetup(*id);

@@ -43,8 +43,8 @@ constexpr OptionSentence commonSentences[] = {
     { "--help", "shows this help" },
     { "--setup", "the setup's ID, as list prints it" },
     { "--ext", "the extended EEPROM or its image instead of the main one" },
-    { "--out", "the file to write" },
-    { "--in", "the file to read" },
+    { "--out", "the file to write, - for standard output" },
+    { "--in", "the file to read, - for standard input" },
     { "--port",
         "the serial device (/dev/ttyUSB0, COM2), sim or sim:FILE for the simulated radio, or rfc2217://HOST:PORT; "
         "default: the port of ostrand.ini" },

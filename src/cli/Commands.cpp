@@ -13,6 +13,7 @@
 #include "RadioLogCommand.h"
 #include "RecordAccess.h"
 #include "RecordManager.h"
+#include "SetupColumnNames.h"
 #include "SetupCommands.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
@@ -36,7 +37,8 @@ int listSetups(CliSession &session, const Arguments &arguments)
     const auto setups = SetupRecords(*database, session.dialogs()).listSetups();
     if (!setups)
         return session.fail(text(CliMessages::NotListed));
-    Table table { { "ID", "LastName", "FirstName", "RadioType", "ToneSystem" }, {} };
+    namespace L = Col::List;
+    Table table { { L::ID, L::LastName, L::FirstName, L::RadioType, L::ToneSystem }, {} };
     for (const SetupSummary &s : *setups)
         table.rows.append({ s.id, s.lastName, s.firstName, s.radioType, s.toneSystem });
     session.printText(TableWriter::text(table, arguments));
@@ -198,36 +200,40 @@ constexpr CommandSpec commands[] = {
     { "delete", "--setup ID", deleteSetup, "Deletes the setup with its rows in every table." },
     { "build", "--setup ID --out FILE [--ext]", buildImage,
         "Builds the setup's main (or extended) image and writes its 512 bytes.",
-        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+        "--out: the image file, - for standard output; a name ending in .hex is written as Intel HEX" },
     { "import", "--setup ID --in FILE [--ext]", importImage,
         "Imports a 512-byte main (or extended) image into the setup.",
-        "--in: the image file; a name ending in .hex is read as Intel HEX" },
+        "--in: the image file, - for standard input; a name ending in .hex is read as Intel HEX" },
     { "compare", "RADIO DATABASE [--ext]", compareImages,
         "Lists the differences of two image files as the verify dialog does, then their count; exit 0 when there is "
         "none.",
         "RADIO: the image read from the radio\nDATABASE: the image built from the database" },
     { "report", "--setup ID [--out FILE] [--paper a4|letter]", writeReport, "Writes the setup report.",
-        "--out: the report file; default File1.TXT in the data directory, whose path is printed; a name ending in "
-        ".pdf gets the report as a printable sheet\n"
+        "--out: the report file, - for standard output; default File1.TXT in the data directory, whose path is "
+        "printed; a name ending in .pdf gets the report as a printable sheet\n"
         "--paper: the sheet's paper; default letter where the locale measures in inches, else a4" },
     { "show", "--setup ID [--format text|json]", SetupCommands::show,
         "Prints every field of the setup, grouped by table, with units.",
         "--format: text, one line a field under its table's heading, or the JSON of export" },
     { "set", "--setup ID FIELD=VALUE...", SetupCommands::set,
-        "Changes fields of the setup with the editors' checks, all in one transaction or nothing.",
+        "Changes fields of the setup, each by the rule of its field (what a radio holds there), all in one "
+        "transaction or nothing; nothing that keeps a setup that builds from building.",
         "FIELD=VALUE: a List field by its name (ChannelRaster=12.5), a field of the Tx, Dial or Scan row as "
-        "Tx.TXNonePTTHM=1, a channel's as Channels.0.Rx=146025 (channel 0; a missing channel is added), a tone "
-        "setup's as TxExt.3.1.Ptt=2 (channel 3, type 1)" },
+        "Tx.TXNonePTTHM=1, a channel's as Channels.0.Rx=146025 (channel 0; a missing channel is added and needs "
+        "its Rx and Tx), a tone setup's as TxExt.3.1.Ptt=2 (channel 3, type 1)" },
     { "export", "--setup ID --out FILE.json", SetupCommands::exportSetup,
-        "Writes the whole setup into a JSON file that diffs well.", "--out: the JSON file" },
+        "Writes the whole setup into a JSON file that diffs well.", "--out: the JSON file, - for standard output" },
     { "import-setup", "--in FILE.json [--setup ID | --new]", SetupCommands::importSetup,
         "Reads a JSON file of export, checking every field, into a setup: all or nothing.",
-        "--in: the JSON file\n--setup: the setup whose rows the file replaces\n--new: into a new setup, whose ID is "
+        "--in: the JSON file, - for standard input\n--setup: the setup whose rows the file replaces\n--new: into a new "
+        "setup, whose ID is "
         "printed (also without either)" },
     { "channels", "--setup ID (--out FILE.csv | --in FILE.csv)", SetupCommands::channels,
         "Writes the setup's channel table into a CSV file, or replaces it by one (comma or semicolon separated, as "
         "spreadsheets write them), all or nothing.",
-        "--out: the CSV file to write\n--in: the CSV file to read; its first fault is named by line and column" },
+        "--out: the CSV file to write, - for standard output\n--in: the CSV file to read, - for standard input; its "
+        "first "
+        "fault is named by line and column" },
     { "deleted", "[--format tsv|csv|json]", SetupCommands::deleted,
         "Lists the setups that delete kept, the last first: Nr, Time, ID, Name." },
     { "undelete", "--id N", SetupCommands::undelete, "Brings a deleted setup back as a new setup and prints its ID.",
@@ -241,10 +247,10 @@ constexpr CommandSpec commands[] = {
         "Reads the radio and compares it with the setup." },
     { "read-image", "--out FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::readImage,
         "Reads the radio's main (or extended) EEPROM into an image file.",
-        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+        "--out: the image file, - for standard output; a name ending in .hex is written as Intel HEX" },
     { "write-image", "--in FILE [--ext] " CLI_RADIO_OPTIONS, CliRadio::writeImage,
         "Writes an image file into the radio's main (or extended) EEPROM.",
-        "--in: the image file; a name ending in .hex is read as Intel HEX" },
+        "--in: the image file, - for standard input; a name ending in .hex is read as Intel HEX" },
     { "erase", "[--ext] " CLI_RADIO_OPTIONS, CliRadio::erase, "Erases the radio's main (or extended) EEPROM." },
     { "version", CLI_RADIO_OPTIONS, CliRadio::version, "Prints the radio's software version." },
     { "probe-ext", CLI_RADIO_OPTIONS, CliRadio::probeExt, "Checks whether the radio has an extended EEPROM." },
@@ -285,7 +291,7 @@ constexpr CommandSpec commands[] = {
     { "images prune", "--keep N", ImageCommands::prune,
         "Keeps the N newest images of each radio and removes the others; prints how many went." },
     { "image-out", "--image ID --out FILE", ImageCommands::out, "Writes a kept image into a file.",
-        "--out: the image file; a name ending in .hex is written as Intel HEX" },
+        "--out: the image file, - for standard output; a name ending in .hex is written as Intel HEX" },
     { "image-compare", "--image ID [--setup ID] [--image ID2]", ImageCommands::compare,
         "Lists the differences of a kept image from the setup's image of its kind, or from a second kept image, "
         "as compare does.",

@@ -40,15 +40,15 @@ QJsonObject jsonObject(const SerialPortEntry &port)
 {
     auto idValue = [](const std::optional<quint16> &id) { return id ? QJsonValue(usbId(id)) : QJsonValue(); };
     return {
-        { QStringLiteral("device"), port.device },
-        { QStringLiteral("description"), port.description },
-        { QStringLiteral("manufacturer"), port.manufacturer },
-        { QStringLiteral("vendorId"), idValue(port.vendorId) },
-        { QStringLiteral("productId"), idValue(port.productId) },
-        { QStringLiteral("serialNumber"), port.serialNumber },
-        { QStringLiteral("stableNames"), QJsonArray::fromStringList(port.stableNames) },
-        { QStringLiteral("latencyMs"), port.latencyMs ? QJsonValue(*port.latencyMs) : QJsonValue() },
-        { QStringLiteral("usb"), port.isUsb() },
+        { QStringLiteral("Device"), port.device },
+        { QStringLiteral("Description"), port.description },
+        { QStringLiteral("Manufacturer"), port.manufacturer },
+        { QStringLiteral("VendorId"), idValue(port.vendorId) },
+        { QStringLiteral("ProductId"), idValue(port.productId) },
+        { QStringLiteral("SerialNumber"), port.serialNumber },
+        { QStringLiteral("StableNames"), QJsonArray::fromStringList(port.stableNames) },
+        { QStringLiteral("LatencyMs"), port.latencyMs ? QJsonValue(*port.latencyMs) : QJsonValue() },
+        { QStringLiteral("Usb"), port.isUsb() },
     };
 }
 

@@ -56,8 +56,8 @@ int listRadioLog(CliSession &session, const Arguments &arguments)
     if (!entries)
         return session.fail(QStringLiteral("the radio log cannot be read: %1").arg(error));
 
-    Table table { { "time", "host", "user", "port", "operation", "setup", "setup_name", "sha256", "identity", "result",
-                      "duration_ms" },
+    Table table { { "Time", "Host", "User", "Port", "Operation", "Setup", "SetupName", "Sha256", "Identity", "Result",
+                      "DurationMs" },
         {} };
     for (const RadioLogEntry &e : *entries)
         table.rows.append({ e.time.toString(Qt::ISODate), e.host, e.user, e.port, e.operation,

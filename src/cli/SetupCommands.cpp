@@ -5,15 +5,15 @@
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "DeletedSetups.h"
+#include "NamedFile.h"
+#include "RecordAccess.h"
 #include "SetupEdit.h"
 #include "SetupFields.h"
 #include "SetupJson.h"
 #include "TableWriter.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -25,18 +25,20 @@ const QString InOption = QStringLiteral("--in");
 QList<QPair<QString, QJsonObject>> headedRows(const QJsonObject &setup)
 {
     QList<QPair<QString, QJsonObject>> rows;
-    for (const char *table : { "List", "Tx", "Dial", "Scan" }) {
+    for (const char *table : { Col::List::Table, Col::Tx::Table, Col::Dial::Table, Col::Scan::Table }) {
         if (setup.value(QLatin1String(table)).isObject())
             rows.append({ QLatin1String(table), setup.value(QLatin1String(table)).toObject() });
     }
-    for (const char *table : { "Channels", "RxExt", "TxExt" }) {
-        const bool channels = qstrcmp(table, "Channels") == 0;
+    for (const char *table : { Col::Channels::Table, Col::RxExt::Table, Col::TxExt::Table }) {
+        const bool channels = qstrcmp(table, Col::Channels::Table) == 0;
         for (const QJsonValue &value : setup.value(QLatin1String(table)).toArray()) {
             const QJsonObject row = value.toObject();
             QString heading = QLatin1String(table) + QLatin1Char('.')
-                + row.value(channels ? "Channel" : "Ch").toVariant().toString();
+                + row.value(QLatin1String(channels ? Col::Channels::Channel : Col::ToneSetup::Ch))
+                      .toVariant()
+                      .toString();
             if (!channels)
-                heading += QLatin1Char('.') + row.value("Type").toVariant().toString();
+                heading += QLatin1Char('.') + row.value(QLatin1String(Col::ToneSetup::Type)).toVariant().toString();
             rows.append({ heading, row });
         }
     }
@@ -58,15 +60,40 @@ QString showText(const QJsonObject &setup)
         const QString table = heading.section(QLatin1Char('.'), 0, 0);
         for (auto it = row.begin(); it != row.end(); ++it) {
             QString line = QStringLiteral("  ") + it.key().leftJustified(18) + valueText(it.value());
-            const auto rule = SetupFields::ruleOf(table, it.key());
-            if (rule && *rule->unit && !it.value().isNull())
-                line += QLatin1Char(' ') + QLatin1String(rule->unit);
+            const SetupColumns::Column *column = SetupFields::fieldOf(table, it.key());
+            if (column && *column->unit && !it.value().isNull())
+                line += QLatin1Char(' ') + QLatin1String(column->unit);
             while (line.endsWith(QLatin1Char(' ')))
                 line.chop(1);
             out += line + QLatin1Char('\n');
         }
     }
     return out;
+}
+
+// The text files of the setups (JSON, CSV) are a few kilobytes; a bigger one is no such file.
+constexpr qint64 TextFileLimit = 16 << 20;
+
+int writeFile(CliSession &session, const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (!NamedFile::write(path, bytes, error))
+        return session.fail(QStringLiteral("%1: %2").arg(path, error));
+    return ExitSuccess;
+}
+
+bool readFile(CliSession &session, const QString &path, QByteArray &bytes)
+{
+    QString error;
+    if (!NamedFile::read(path, TextFileLimit, bytes, error)) {
+        session.fail(QStringLiteral("%1: %2").arg(path, error));
+        return false;
+    }
+    if (bytes.size() > TextFileLimit) {
+        session.fail(QStringLiteral("%1: larger than %2 MB, no setup file").arg(path).arg(TextFileLimit >> 20));
+        return false;
+    }
+    return true;
 }
 
 std::optional<QJsonObject> readSetup(CliSession &session, qint64 id)
@@ -114,35 +141,24 @@ int exportSetup(CliSession &session, const Arguments &arguments)
     const auto setup = readSetup(session, arguments.number(Option::Setup));
     if (!setup)
         return ExitFailure;
-    const QString path = arguments.value(OutOption);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(*setup).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit())
-        return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return ExitSuccess;
+    return writeFile(session, arguments.value(OutOption), QJsonDocument(*setup).toJson(QJsonDocument::Indented));
 }
 
 int importSetup(CliSession &session, const Arguments &arguments)
 {
     const QString path = arguments.value(InOption);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return session.fail(QStringLiteral("%1: not JSON at byte %2: %3")
-                                .arg(path)
-                                .arg(parseError.offset)
-                                .arg(parseError.errorString()));
-    if (!document.isObject())
-        return session.fail(QStringLiteral("%1: $: an object is needed").arg(path));
+    QByteArray text;
+    QString error;
+    if (!readFile(session, path, text))
+        return ExitFailure;
+    const auto setup = SetupJson::parse(text, error);
+    if (!setup)
+        return session.fail(QStringLiteral("%1: %2; nothing was imported").arg(path, error));
     const qint64 into = arguments.has(Option::Setup) ? arguments.number(Option::Setup) : 0;
     SetupDatabase *database = into ? session.setupDatabase(into) : session.database();
     if (!database)
         return ExitFailure;
-    QString error;
-    const auto id = SetupJson::write(*database, document.object(), into, error);
+    const auto id = SetupJson::write(*database, *setup, into, error);
     if (!id)
         return session.fail(QStringLiteral("%1: %2; nothing was imported").arg(path, error));
     if (!into)
@@ -158,21 +174,17 @@ int channels(CliSession &session, const Arguments &arguments)
         return ExitFailure;
     QString error;
     if (arguments.has(OutOption)) {
-        const QString path = arguments.value(OutOption);
         const auto text = ChannelCsv::write(*database, id, error);
         if (!text)
             return session.fail(error);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0 || !file.commit())
-            return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return ExitSuccess;
+        return writeFile(session, arguments.value(OutOption), text->toUtf8());
     }
     const QString path = arguments.value(InOption);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return session.fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (!ChannelCsv::read(*database, id, QString::fromUtf8(file.readAll()), error))
-        return session.fail(QStringLiteral("%1: %2; the channels of setup %3 are unchanged").arg(path, error).arg(id));
+    QByteArray text;
+    if (!readFile(session, path, text))
+        return ExitFailure;
+    if (!ChannelCsv::read(*database, id, QString::fromUtf8(text), path, error))
+        return session.fail(QStringLiteral("%1; the channels of setup %2 are unchanged").arg(error).arg(id));
     return ExitSuccess;
 }
 
@@ -207,21 +219,29 @@ int undelete(CliSession &session, const Arguments &arguments)
 
 void warnOffRaster(CliSession &session, qint64 setupId)
 {
-    const auto setup = readSetup(session, setupId);
-    if (!setup)
+    namespace C = Col::Channels;
+    SetupDatabase *database = session.setupDatabase(setupId);
+    if (!database)
         return;
-    const SetupFields::Band band = SetupFields::bandOf(setup->value(QStringLiteral("List")).toObject().toVariantMap());
-    for (const QJsonValue &value : setup->value(QStringLiteral("Channels")).toArray()) {
-        const QJsonObject row = value.toObject();
-        for (const char *field : { "Rx", "Tx" }) {
-            const double kHz = row.value(QLatin1String(field)).toDouble();
-            if (kHz <= 0 || band.rasterKHz <= 0 || SetupFields::isOnRaster(kHz, band))
-                continue;
-            session.warn(QStringLiteral("Channels.%1: %2; the radio gets %3 kHz")
-                             .arg(valueText(row.value(QStringLiteral("Channel"))),
-                                 SetupFields::checkChannelFrequency(QLatin1String(field), kHz, band),
-                                 SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
+    try {
+        const RecordAccess records(database->connection());
+        const auto list = records.first(SetupQueries::BandOfSetup, { setupId });
+        if (!list)
+            return;
+        const SetupFields::Band band = SetupFields::bandOf(*list);
+        for (const FieldValues &row : records.select(SetupQueries::ChannelFrequencies, { setupId })) {
+            for (const char *field : { C::Rx, C::Tx }) {
+                const double kHz = parseNumber(row.text(field)).value_or(0);
+                if (kHz <= 0 || band.rasterKHz <= 0 || SetupFields::isOnRaster(kHz, band))
+                    continue;
+                session.warn(QStringLiteral("Channels.%1: %2; the radio gets %3 kHz")
+                                 .arg(row.trimmed(C::Channel),
+                                     SetupFields::checkChannelFrequency(QLatin1String(field), kHz, band),
+                                     SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
+            }
         }
+    } catch (const DatabaseError &) {
+        // The build that ran before said what it could not read.
     }
 }
 

@@ -5,6 +5,8 @@
 #include "FrequencyText.h"
 #include "Latin.h"
 #include "RecordAccess.h"
+#include "SetupColumnNames.h"
+#include "SetupDefaults.h"
 #include "SetupQueries.h"
 
 #include <QSet>
@@ -22,13 +24,14 @@ constexpr const char *ScanOn = " On";
 constexpr const char *ScanOff = " ----";
 } // namespace Line
 
-QString field(const char *name) { return QString::fromLatin1(name); }
+namespace C = Col::Channels;
+
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 std::optional<double> numberAsStored(const FieldValues &values, const char *name)
 {
     try {
-        return values.number(field(name));
+        return values.number(name);
     } catch (const FieldError &) {
         return std::nullopt;
     }
@@ -37,7 +40,7 @@ std::optional<double> numberAsStored(const FieldValues &values, const char *name
 bool flagAsStored(const FieldValues &values, const char *name)
 {
     try {
-        return values.isTrue(field(name));
+        return values.isTrue(name);
     } catch (const FieldError &) {
         return false;
     }
@@ -47,8 +50,8 @@ bool flagAsStored(const FieldValues &values, const char *name)
 void readFrequencyAsStored(const FieldValues &values, const char *name, std::optional<double> &kHz, QString &asStored)
 {
     kHz = numberAsStored(values, name);
-    if (!kHz && values.isFilled(field(name)))
-        asStored = values.text(field(name));
+    if (!kHz && values.isFilled(name))
+        asStored = values.text(name);
 }
 
 QString listedFrequency(const std::optional<double> &kHz, const QString &asStored)
@@ -62,27 +65,27 @@ ChannelRow ChannelRow::read(const FieldValues &v, Reading reading)
 {
     ChannelRow row;
     if (reading == Reading::Strict) {
-        row.channel = v.integer(field("Channel"), 0);
-        row.rxKHz = v.number(field("Rx"));
-        row.txKHz = v.number(field("Tx"));
-        row.txInhabit = v.trimmed(field("TxInhabit"));
-        row.duplex = v.isTrue(field("Dub"));
-        row.rxBand = v.integer(field("RxBn"), 0);
-        row.txBand = v.integer(field("TxBn"), 0);
-        row.extended = v.isTrue(field("ChExt"));
-        row.scan = v.isTrue(field("Scn"));
+        row.channel = v.integer(C::Channel, 0);
+        row.rxKHz = v.number(C::Rx);
+        row.txKHz = v.number(C::Tx);
+        row.txInhabit = v.trimmed(C::TxInhabit);
+        row.duplex = v.isTrue(C::Dub);
+        row.rxBand = v.integer(C::RxBn, 0);
+        row.txBand = v.integer(C::TxBn, 0);
+        row.extended = v.isTrue(C::ChExt);
+        row.scan = v.isTrue(C::Scn);
         return row;
     }
-    const auto number = numberAsStored(v, "Channel");
+    const auto number = numberAsStored(v, C::Channel);
     row.channel = number && *number >= 0 ? int(*number) : NoChannel;
-    readFrequencyAsStored(v, "Rx", row.rxKHz, row.rxAsStored);
-    readFrequencyAsStored(v, "Tx", row.txKHz, row.txAsStored);
-    row.txInhabit = v.trimmed(field("TxInhabit"));
-    row.duplex = flagAsStored(v, "Dub");
-    row.rxBand = int(numberAsStored(v, "RxBn").value_or(0));
-    row.txBand = int(numberAsStored(v, "TxBn").value_or(0));
-    row.extended = flagAsStored(v, "ChExt");
-    row.scan = flagAsStored(v, "Scn");
+    readFrequencyAsStored(v, C::Rx, row.rxKHz, row.rxAsStored);
+    readFrequencyAsStored(v, C::Tx, row.txKHz, row.txAsStored);
+    row.txInhabit = v.trimmed(C::TxInhabit);
+    row.duplex = flagAsStored(v, C::Dub);
+    row.rxBand = int(numberAsStored(v, C::RxBn).value_or(0));
+    row.txBand = int(numberAsStored(v, C::TxBn).value_or(0));
+    row.extended = flagAsStored(v, C::ChExt);
+    row.scan = flagAsStored(v, C::Scn);
     return row;
 }
 
@@ -116,6 +119,29 @@ const ChannelRow *ChannelRow::find(const QList<ChannelRow> &rows, int channel)
         if (row.channel == channel)
             return &row;
     return nullptr;
+}
+
+bool ChannelRow::write(
+    const RecordAccess &records, qint64 setupId, int channel, const QVariantMap &fields, const SetupFields::Band &band)
+{
+    QVariantMap row = fields;
+    for (const auto &[frequency, subBand] : { std::pair { C::Rx, C::RxBn }, std::pair { C::Tx, C::TxBn } }) {
+        const QVariant kHz = row.value(QLatin1String(frequency));
+        if (row.contains(QLatin1String(frequency)))
+            row.insert(QLatin1String(subBand), kHz.isNull() ? 0 : SetupFields::subBand(kHz.toDouble(), band));
+    }
+    if (records.first(SetupQueries::ChannelByNumber, { setupId, channel })) {
+        if (!row.isEmpty())
+            records.update(C::Table, row, SetupQueries::WhereChannel, { setupId, channel });
+        return false;
+    }
+    QVariantMap added { { QLatin1String(Col::Owner), setupId }, { QLatin1String(C::Channel), channel },
+        { QLatin1String(C::Dub), 0 }, { QLatin1String(C::TxInhabit), latin(SetupDefaults::TxInhabit) },
+        { QLatin1String(C::RxBn), 0 }, { QLatin1String(C::TxBn), 0 }, { QLatin1String(C::Scn), 0 },
+        { QLatin1String(C::ChExt), 0 } };
+    added.insert(row);
+    records.insert(C::Table, added);
+    return true;
 }
 
 QString ChannelRow::listLine(int number, const ChannelRow *row)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SetupFields.h"
+
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -43,6 +46,13 @@ struct ChannelRow {
     static std::optional<ChannelRow> callForward(const RecordAccess &access, qint64 setupId, Reading reading);
     // The row of a channel among rows, or null.
     static const ChannelRow *find(const QList<ChannelRow> &rows, int channel);
+
+    // Stores fields of a channel as the channel editor's Save stores them: with the sub-bands of
+    // its frequencies in band (RxBn, TxBn). A channel the setup has no row for is added as New
+    // adds it (simplex, "NONE", neither scanned nor extended) and given the fields; true then.
+    // Throws DatabaseError.
+    static bool write(const RecordAccess &records, qint64 setupId, int channel, const QVariantMap &fields,
+        const SetupFields::Band &band);
 
     // The line of the channel list for number (1-100) and its row, or a number without a row:
     // "02* Dup  150,000.00 03 155,000.00 05 ----", "03 -----".

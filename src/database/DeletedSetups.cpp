@@ -2,6 +2,7 @@
 #include "DeletedSetups.h"
 
 #include "RecordAccess.h"
+#include "SetupColumnNames.h"
 #include "SetupDatabase.h"
 #include "SetupJson.h"
 
@@ -15,13 +16,13 @@ void keep(SetupDatabase &database, qint64 setupId, const QDateTime &time)
     const auto setup = SetupJson::read(database, setupId, error);
     if (!setup)
         return;
-    const QJsonObject list = setup->value(QStringLiteral("List")).toObject();
+    const QJsonObject list = setup->value(Col::List::Table).toObject();
     RecordAccess(database.connection())
         .insert("DeletedSetups",
             { { QStringLiteral("Time"), time.toUTC().toString(Qt::ISODate) }, { QStringLiteral("SetupId"), setupId },
                 { QStringLiteral("Name"),
-                    QStringLiteral("%1, %2").arg(list.value(QStringLiteral("LastName")).toString(),
-                        list.value(QStringLiteral("FirstName")).toString()) },
+                    QStringLiteral("%1, %2").arg(
+                        list.value(Col::List::LastName).toString(), list.value(Col::List::FirstName).toString()) },
                 { QStringLiteral("Json"), QString::fromUtf8(QJsonDocument(*setup).toJson(QJsonDocument::Compact)) } });
 }
 

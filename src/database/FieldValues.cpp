@@ -2,6 +2,7 @@
 #include "FieldValues.h"
 
 #include "DatabaseMessages.h"
+#include "SetupFields.h"
 
 #include <QLocale>
 
@@ -13,7 +14,7 @@ QString FieldError::message() const
         : kind == Kind::NotWhole                  ? DatabaseMessages::FieldNotWhole
         : kind == Kind::Unholdable                ? DatabaseMessages::FieldUnholdable
                                                   : DatabaseMessages::FieldNotANumber;
-    return QString::fromLatin1(format).arg(field, value);
+    return QString::fromLatin1(format).arg(field, SetupFields::shown(value));
 }
 
 std::optional<double> parseNumber(const QString &text)
@@ -30,9 +31,29 @@ std::optional<double> parseNumber(const QString &text)
     return value;
 }
 
-FieldValues::FieldValues(const char *table, const QSqlRecord &record) : m_table(table), m_record(record) { }
+FieldValues::FieldIndex FieldValues::indexOf(const QSqlRecord &record)
+{
+    auto index = std::make_shared<QHash<QString, int>>();
+    for (int i = 0; i < record.count(); ++i) {
+        index->insert(record.fieldName(i), i);
+        index->insert(record.fieldName(i).toLower(), i);
+    }
+    return index;
+}
 
-QVariant FieldValues::value(const QString &field) const { return m_record.value(field); }
+FieldValues::FieldValues(const char *table, const QSqlRecord &record, FieldIndex index)
+    : m_table(table), m_record(record), m_index(index ? std::move(index) : indexOf(record))
+{
+}
+
+// A field is found by its name in any case, as the database engines name fields in their own.
+QVariant FieldValues::stored(const QString &field) const
+{
+    auto at = m_index->constFind(field);
+    if (at == m_index->cend())
+        at = m_index->constFind(field.toLower());
+    return at == m_index->cend() ? QVariant() : m_record.value(*at);
+}
 
 QString FieldValues::qualified(const QString &field) const
 {
@@ -41,30 +62,30 @@ QString FieldValues::qualified(const QString &field) const
 
 void FieldValues::refuse(const QString &field, FieldError::Kind kind) const
 {
-    throw FieldError { qualified(field), value(field).toString(), kind };
+    throw FieldError { qualified(field), stored(field).toString(), kind };
 }
 
 bool FieldValues::isEmpty(const QString &field) const
 {
-    const QVariant v = value(field);
+    const QVariant v = stored(field);
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
 QString FieldValues::text(const QString &field, const QString &fallback) const
 {
-    return isEmpty(field) ? fallback : value(field).toString();
+    return isEmpty(field) ? fallback : stored(field).toString();
 }
 
 QString FieldValues::trimmed(const QString &field, const QString &fallback) const
 {
-    return isEmpty(field) ? fallback : value(field).toString().trimmed();
+    return isEmpty(field) ? fallback : stored(field).toString().trimmed();
 }
 
 std::optional<double> FieldValues::number(const QString &field) const
 {
     if (isEmpty(field))
         return std::nullopt;
-    const QVariant v = value(field);
+    const QVariant v = stored(field);
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -116,7 +137,7 @@ int FieldValues::flag(const QString &field) const
 {
     if (isEmpty(field))
         return 0;
-    const QString t = value(field).toString().trimmed().toLower();
+    const QString t = stored(field).toString().trimmed().toLower();
     if (t == QLatin1String("true") || t == QLatin1String("yes"))
         return -1;
     if (t == QLatin1String("false") || t == QLatin1String("no"))

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 // A field value that cannot be read as its field needs: the build or import that reads it ends
@@ -26,7 +28,11 @@ struct FieldError {
 // is not a number, and an infinity is out of the range of every field.
 class FieldValues {
 public:
-    FieldValues(const char *table, const QSqlRecord &record);
+    // Where each field stands in the records of one query, shared by its rows.
+    using FieldIndex = std::shared_ptr<const QHash<QString, int>>;
+    static FieldIndex indexOf(const QSqlRecord &record);
+
+    FieldValues(const char *table, const QSqlRecord &record, FieldIndex index = {});
 
     bool isEmpty(const QString &field) const;
     bool isFilled(const QString &field) const { return !isEmpty(field); }
@@ -57,11 +63,13 @@ public:
     // Refuses the field's value: throws FieldError naming the field and the value.
     [[noreturn]] void refuse(const QString &field, FieldError::Kind kind) const;
 
-private:
-    QVariant value(const QString &field) const;
+    // The value as the database returned it.
+    QVariant stored(const QString &field) const;
 
+private:
     const char *m_table;
     QSqlRecord m_record;
+    FieldIndex m_index;
 };
 
 // A number as a text holds it; nothing when the text is not a finite number.

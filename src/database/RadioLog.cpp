@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioLog.h"
 
+#include "SetupColumnNames.h"
+
 #include "RecordAccess.h"
 #include "SetupDatabase.h"
 
@@ -38,7 +40,7 @@ bool RadioLog::append(RadioLogEntry entry, QString &error, int keptDays)
         Transaction transaction(records.database());
         if (entry.setupId > 0 && entry.setupName.isEmpty()) {
             if (const auto row = records.first(SetupQueries::SetupName, { entry.setupId }))
-                entry.setupName = row->text(QStringLiteral("LastName"));
+                entry.setupName = row->text(Col::List::LastName);
         }
         records.insert("RadioLog",
             { { QStringLiteral("Time"), isoTime(entry.time) }, { QStringLiteral("Host"), entry.host },

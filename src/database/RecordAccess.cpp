@@ -53,8 +53,12 @@ QList<FieldValues> RecordAccess::select(const SetupQuery &query, const QVariantL
 {
     QSqlQuery q = runQuery(m_database, query.text, values);
     QList<FieldValues> rows;
-    while (q.next())
-        rows.append(FieldValues(query.table, q.record()));
+    FieldValues::FieldIndex index;
+    while (q.next()) {
+        if (!index)
+            index = FieldValues::indexOf(q.record());
+        rows.append(FieldValues(query.table, q.record(), index));
+    }
     return rows;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordManager.h"
 
+#include "SetupColumnNames.h"
+
 #include "DatabaseMessages.h"
 #include "DeletedSetups.h"
 #include "RecordAccess.h"
@@ -110,7 +112,7 @@ int RecordManager::softwareVersion(qint64 id)
     try {
         const auto row = RecordAccess(m_database.connection()).first(SetupQueries::SetupById, { id });
         if (row)
-            return leadingNumber(row->text(QStringLiteral("SWVersion"))).value_or(DefaultSoftwareVersion);
+            return leadingNumber(row->text(Col::List::SWVersion)).value_or(DefaultSoftwareVersion);
     } catch (const DatabaseError &) {
     }
     return DefaultSoftwareVersion;
@@ -126,8 +128,8 @@ std::optional<RecordManager::StoredNames> RecordManager::storedNames(qint64 id)
     try {
         const auto row = RecordAccess(m_database.connection()).first(SetupQueries::StoredNamesOf, { id });
         if (row)
-            return StoredNames { row->text(QStringLiteral("LastName")), row->text(QStringLiteral("FirstName")),
-                row->text(QStringLiteral("ChangeCount")).toLongLong() };
+            return StoredNames { row->text(Col::List::LastName), row->text(Col::List::FirstName),
+                row->text(Col::List::ChangeCount).toLongLong() };
     } catch (const DatabaseError &) {
     }
     return std::nullopt;
@@ -208,7 +210,7 @@ std::optional<qint64> RecordManager::DBCopy(qint64 id)
         try {
             const auto row = RecordAccess(m_database.connection()).first(SetupQueries::SetupById, { id });
             if (row)
-                name = row->text(QStringLiteral("LastName"));
+                name = row->text(Col::List::LastName);
         } catch (const DatabaseError &e) {
             reportError("DBCopy", e.number, e.text);
         }

@@ -5,10 +5,12 @@
 #include "FieldCodecs.h"
 #include "ImageView.h"
 #include "Latin.h"
+#include "SetupColumnNames.h"
 #include "SetupDefaults.h"
-#include "SetupFieldNames.h"
+#include "SetupFields.h"
 #include "SetupReadings.h"
 #include "Synthesizer.h"
+#include "TelegramRows.h"
 #include "TelegramSets.h"
 #include "TextField.h"
 
@@ -20,128 +22,89 @@ using Icon = UserDialogs::Icon;
 
 namespace {
 
-QString field(const char *name) { return latin(name); }
-
-using SetupFieldNames::ChkCallIdPause;
-using SetupFieldNames::rxField;
-using SetupFieldNames::txField;
-using SetupFieldNames::TxIdPause;
-using SetupFieldNames::TxNoOfTones;
+namespace L = Col::List;
+namespace C = Col::Channels;
+namespace X = Col::TxExt;
 
 // The flags of the eight positions 1-8.
-Codec::Positions positionsOf(const FieldValues &row, const std::function<QString(int)> &name)
+Codec::Positions positionsOf(const FieldValues &row, const std::array<const char *, Eep::Positions> &columns)
 {
     Codec::Positions positions {};
     for (int k = 0; k < Eep::Positions; ++k)
-        positions[k] = row.isTrue(name(k + 1));
+        positions[k] = row.isTrue(columns[k]);
     return positions;
 }
 
-QString extendedTone(int k) { return QStringLiteral("Ext%1").arg(k); }
-
-// The tone count and call of a transmit set, both from their columns when both are filled.
-void callOf(TxSet &set, const FieldValues &row, const QString &call, const QString &count)
-{
-    const bool both = row.isFilled(call) && row.isFilled(count);
-    set.tones = both ? row.integer(count, 0) : 0;
-    set.call = both ? row.trimmed(call) : latin(SetupDefaults::Telegram);
-}
-
-// Both pauses of a transmit set from their columns when both are filled, else none.
-void pausesOf(TxSet &set, const FieldValues &row, const QString &repeat, const QString &callId)
-{
-    const bool both = row.isFilled(repeat) && row.isFilled(callId);
-    set.repeatPause = both ? row.integer(repeat, 0) : 0;
-    set.callIdPause = both ? row.integer(callId, 0) : 0;
-}
-
-// Transmit set i of a Tx row.
-TxSet mainTxSet(const FieldValues &tx, int i)
+// A transmit set of its row. In the main sets and the call-forward set the call counts only
+// with its tone count, and each pause only with the other, when both are filled.
+TxSet txSetOf(const FieldValues &row, const TxSetColumns &c)
 {
     const QString none = latin(SetupDefaults::Telegram);
     TxSet set;
-    set.repeat = tx.trimmed(txField(i, "RepTlgr"), none);
-    callOf(set, tx, txField(i, "Transmit"), field(TxNoOfTones[i]));
-    set.identity = tx.trimmed(txField(i, "ReturId"), none);
-    pausesOf(set, tx, txField(i, "Pause"), field(TxIdPause[i]));
-    set.separator = tx.trimmed(txField(i, "Sep"), latin(SetupDefaults::Separator));
-    set.extended = positionsOf(tx, [i](int k) { return SetupFieldNames::txExtended(i, k); });
-    return set;
-}
-
-// The call-forward channel's set of its TxExt row; it carries no identity telegram.
-TxSet callForwardTxSet(const FieldValues &txExt)
-{
-    const QString none = latin(SetupDefaults::Telegram);
-    TxSet set;
-    set.repeat = txExt.trimmed(field("RepTlg"), none);
-    callOf(set, txExt, field("Transmit"), field("NoOfTones"));
-    set.identity = none;
-    pausesOf(set, txExt, field("Pause"), field("IdPause"));
-    set.separator = txExt.trimmed(field("Sep"), latin(SetupDefaults::Separator));
-    set.extended = positionsOf(txExt, extendedTone);
+    set.repeat = row.trimmed(c.repeat, none);
+    const bool call = !c.pairs || (row.isFilled(c.call) && row.isFilled(c.tones));
+    set.tones = call ? row.integer(c.tones, 0) : 0;
+    set.call = call ? row.trimmed(c.call, none) : none;
+    set.identity = c.identity ? row.trimmed(c.identity, none) : none;
+    const bool pauses = !c.pairs || (row.isFilled(c.repeatPause) && row.isFilled(c.callIdPause));
+    set.repeatPause = pauses ? row.integer(c.repeatPause, 0) : 0;
+    set.callIdPause = pauses ? row.integer(c.callIdPause, 0) : 0;
+    set.separator = row.trimmed(c.separator, latin(SetupDefaults::Separator));
+    set.extended = positionsOf(row, c.extended);
     return set;
 }
 
 // The transmit record of a TxExt row.
 TxSet txRecord(const FieldValues &row)
 {
-    const QString none = latin(SetupDefaults::Telegram);
-    TxSet set;
-    set.repeat = row.trimmed(field("RepTlg"), none);
-    set.tones = row.integer(field("NoOfTones"), 0);
-    set.call = row.trimmed(field("Transmit"), none);
-    set.identity = row.trimmed(field("ReturId"), none);
-    set.repeatPause = row.integer(field("Pause"), 0);
-    set.callIdPause = row.integer(field("IdPause"), 0);
-    set.separator = row.trimmed(field("Sep"), latin(SetupDefaults::Separator));
-    set.ptt = row.integer(field("Ptt"), 0, 0, Eep::TxModeMax);
-    set.extended = positionsOf(row, extendedTone);
+    const TxSetColumns c = TelegramRows::txRecord();
+    TxSet set = txSetOf(row, c);
+    set.ptt = row.integer(c.ptt, 0, 0, Eep::TxModeMax);
     return set;
 }
 
 // Receive set i of a List row.
 RxSet mainRxSet(const FieldValues &list, int i, bool displayMask)
 {
+    const RxSetColumns c = TelegramRows::mainRxSet(i);
     const QString none = latin(SetupDefaults::Telegram);
     RxSet set;
-    set.callLength = list.integer(rxField(i, "CallLen"), 0, 0, 255);
-    set.call = list.trimmed(rxField(i, "CallTlgr"), none);
-    set.ackLength = list.integer(rxField(i, "AckLen"), 0);
-    set.ack = list.trimmed(rxField(i, "AckTlgr"), none);
-    const QString level = rxField(i, "RingLevel");
-    const QString alert = rxField(i, "RingNo");
-    const bool both = list.isFilled(level) && list.isFilled(alert);
-    set.ringLevel = both ? list.integer(level, 0) : 0;
-    set.ringNumber = both ? list.integer(alert, 0) : 0;
-    set.pause = list.integer(rxField(i, "Pause"), 0, 0, Eep::NibbleMax);
-    set.checkCallId = list.isTrue(field(ChkCallIdPause[i]));
-    set.ringHz = list.number(rxField(i, "RingFreq"), 0);
-    set.speaker = list.isTrue(rxField(i, "SpeakerStatus"));
-    set.externAlarm = list.isTrue(rxField(i, "ExternAlarm"));
-    set.callForward = list.isTrue(rxField(i, "EnaCallForward"));
+    set.callLength = list.integer(c.callLength, 0, 0, 255);
+    set.call = list.trimmed(c.call, none);
+    set.ackLength = list.integer(c.ackLength, 0);
+    set.ack = list.trimmed(c.ack, none);
+    const bool both = list.isFilled(c.ringLevel) && list.isFilled(c.ringNumber);
+    set.ringLevel = both ? list.integer(c.ringLevel, 0) : 0;
+    set.ringNumber = both ? list.integer(c.ringNumber, 0) : 0;
+    set.pause = list.integer(c.pause, 0, 0, Eep::NibbleMax);
+    set.checkCallId = list.isTrue(c.checkCallId);
+    set.ringHz = list.number(c.ringFrequency, 0);
+    set.speaker = list.isTrue(c.speaker);
+    set.externAlarm = list.isTrue(c.externAlarm);
+    set.callForward = list.isTrue(c.callForward);
     if (displayMask)
-        set.display = positionsOf(list, [i](int k) { return SetupFieldNames::rxDisplay(i, k); });
+        set.display = positionsOf(list, c.display);
     return set;
 }
 
 // The receive record of an RxExt row.
 RxSet rxRecord(const FieldValues &row)
 {
+    const RxSetColumns c = TelegramRows::rxRecord();
     const QString none = latin(SetupDefaults::Telegram);
     RxSet set;
-    set.callLength = row.integer(field("CallLen"), 0);
-    set.call = row.trimmed(field("CallTlg"), none);
-    set.ack = row.trimmed(field("AckTlg"), none);
-    set.speaker = row.isTrue(field("SpeakerStatus"));
-    set.callForward = row.isTrue(field("EnaCallForward"));
-    set.externAlarm = row.isTrue(field("ExternAlarm"));
-    set.pause = row.integer(field("Pause"), 0);
-    set.checkCallId = row.isTrue(field("CallIdPause"));
-    set.ringLevel = row.integer(field("RingLev"), 0);
-    set.ringNumber = row.integer(field("RingNo"), 0);
-    set.ringHz = row.number(field("RingFreq"), 0);
-    set.display = positionsOf(row, [](int k) { return QStringLiteral("RxDsp%1").arg(k); });
+    set.callLength = row.integer(c.callLength, 0);
+    set.call = row.trimmed(c.call, none);
+    set.ack = row.trimmed(c.ack, none);
+    set.speaker = row.isTrue(c.speaker);
+    set.callForward = row.isTrue(c.callForward);
+    set.externAlarm = row.isTrue(c.externAlarm);
+    set.pause = row.integer(c.pause, 0);
+    set.checkCallId = row.isTrue(c.checkCallId);
+    set.ringLevel = row.integer(c.ringLevel, 0);
+    set.ringNumber = row.integer(c.ringNumber, 0);
+    set.ringHz = row.number(c.ringFrequency, 0);
+    set.display = positionsOf(row, c.display);
     return set;
 }
 
@@ -153,69 +116,66 @@ struct TimingStep {
 };
 
 constexpr TimingStep CCIRLimits[] = {
-    { "CCIRMin", &EepSetters::SetCCIRMin, Msg::CCIRMin },
-    { "CCIRMax", &EepSetters::SetCCIRMax, Msg::CCIRMax },
+    { L::CCIRMin, &EepSetters::SetCCIRMin, Msg::CCIRMin },
+    { L::CCIRMax, &EepSetters::SetCCIRMax, Msg::CCIRMax },
 };
 constexpr TimingStep ZVEIAndTxTimes[] = {
-    { "ZVEIMin", &EepSetters::SetZVEIMin, Msg::ZVEIMin },
-    { "ZVEIMax", &EepSetters::SetZVEIMax, Msg::ZVEIMax },
-    { "TxOff", &EepSetters::SetTxOff, Msg::TxOff },
-    { "TxOn", &EepSetters::SetTxOn, Msg::TxOn },
+    { L::ZVEIMin, &EepSetters::SetZVEIMin, Msg::ZVEIMin },
+    { L::ZVEIMax, &EepSetters::SetZVEIMax, Msg::ZVEIMax },
+    { L::TxOff, &EepSetters::SetTxOff, Msg::TxOff },
+    { L::TxOn, &EepSetters::SetTxOn, Msg::TxOn },
 };
 constexpr TimingStep Registers[] = {
-    { "RegCallSeqMax", &EepSetters::SetCallSeqMax, Msg::CallSeqMax },
-    { "RegTimelagMin", &EepSetters::SetTimelagMin, Msg::TimelagMin },
-    { "RegTimelagMax", &EepSetters::SetTimelagMax, Msg::TimelagMax },
-    { "RegTimelagDec", &EepSetters::SetTimelagDec, Msg::TimelagDec },
+    { L::RegCallSeqMax, &EepSetters::SetCallSeqMax, Msg::CallSeqMax },
+    { L::RegTimelagMin, &EepSetters::SetTimelagMin, Msg::TimelagMin },
+    { L::RegTimelagMax, &EepSetters::SetTimelagMax, Msg::TimelagMax },
+    { L::RegTimelagDec, &EepSetters::SetTimelagDec, Msg::TimelagDec },
 };
 
 // A frequency or raster as the arithmetic takes it: not below 0 and not above its limit.
 std::optional<double> megahertz(const FieldValues &row, const char *name)
 {
-    return row.numberIn(field(name), 0, Synthesizer::MaxFrequencyMHz);
+    return row.numberIn(name, 0, Synthesizer::MaxFrequencyMHz);
 }
 
 std::optional<double> kilohertz(const FieldValues &row, const char *name)
 {
-    return row.numberIn(field(name), 0, Synthesizer::MaxFrequencyKHz);
+    return row.numberIn(name, 0, Synthesizer::MaxFrequencyKHz);
 }
 
 // A text field of the image: every character it stores must have a byte.
 QString imageText(const FieldValues &row, const char *name, int length, const char *fallback)
 {
-    const QString text = row.text(field(name), latin(fallback));
+    const QString text = row.text(name, latin(fallback));
     if (TextField::firstUnholdable(text.left(length)) >= 0)
-        row.refuse(field(name), FieldError::Kind::Unholdable);
+        row.refuse(name, FieldError::Kind::Unholdable);
     return text;
 }
 
 // A scaled byte of a Scan row; a value the byte cannot hold is refused.
 int scaledByte(const FieldValues &row, const char *name, const Eep::ScaledByte &scale)
 {
-    const int value = row.integer(field(name), 0, 0, (scale.maximum + 1) * scale.divisor - 1);
+    const int value = row.integer(name, 0, 0, (scale.maximum + 1) * scale.divisor - 1);
     return *Codec::encodeScaled(scale, value);
 }
 
 // The sub-band byte of a channel: the transmit sub-band in the high nibble.
 int subBandByte(int txSubBand, int rxSubBand) { return Codec::encodeNibbles(txSubBand, rxSubBand); }
 
+const QString ScanListField = QStringLiteral("%1.%2").arg(Col::Scan::Table, Col::Scan::List);
+
 // The channel numbers of a Scan row's List text ("4/7/", tokens trimmed, quotes dropped).
 QList<int> scanListOf(const QString &text)
 {
     QList<int> list;
-    for (QString token : text.split(QLatin1Char('/'))) {
-        token = token.trimmed();
-        if (token.size() >= 2 && token.startsWith(QLatin1Char('"')) && token.endsWith(QLatin1Char('"')))
-            token = token.mid(1, token.size() - 2).trimmed();
-        if (token.isEmpty())
-            continue;
+    for (const QString &token : SetupFields::scanListEntries(text)) {
         const auto n = parseNumber(token);
         if (!n)
-            throw FieldError { QStringLiteral("Scan.List"), token, FieldError::Kind::NotANumber };
+            throw FieldError { ScanListField, token, FieldError::Kind::NotANumber };
         if (*n != std::round(*n))
-            throw FieldError { QStringLiteral("Scan.List"), token, FieldError::Kind::NotWhole };
+            throw FieldError { ScanListField, token, FieldError::Kind::NotWhole };
         if (*n < 0 || *n > 255)
-            throw FieldError { QStringLiteral("Scan.List"), token, FieldError::Kind::OutOfRange };
+            throw FieldError { ScanListField, token, FieldError::Kind::OutOfRange };
         list.append(int(*n));
     }
     return list;
@@ -242,12 +202,12 @@ void SetupBuild::advance(const char *suffix)
 }
 
 // A value that the image's rules reduce: the radio gets another value than the field holds.
-void SetupBuild::noteReduced(const FieldValues &row, const QString &name, int stored, int gets, const char *unit)
+void SetupBuild::noteReduced(const FieldValues &row, const char *name, int stored, int gets, const char *unit)
 {
     if (stored == gets)
         return;
     const QString radio = unit ? QStringLiteral("%1 %2").arg(gets).arg(latin(unit)) : QString::number(gets);
-    m_warnings.append(latin(Msg::FieldReduced).arg(row.qualified(name)).arg(stored).arg(radio));
+    m_warnings.append(latin(Msg::FieldReduced).arg(row.qualified(latin(name))).arg(stored).arg(radio));
 }
 
 // ---------------------------------------------------------------- main image
@@ -284,35 +244,35 @@ bool SetupBuild::buildMain()
 
 bool SetupBuild::buildGeneral(const FieldValues &list)
 {
-    m_version = m_setters.SetVersion(list.text(field("SWVersion"), latin(SetupDefaults::SWVersion)));
-    m_setters.SetSWRev(list.text(field("SWRev"), latin(SetupDefaults::SWRev)));
+    m_version = m_setters.SetVersion(list.text(L::SWVersion, latin(SetupDefaults::SWVersion)));
+    m_setters.SetSWRev(list.text(L::SWRev, latin(SetupDefaults::SWRev)));
 
-    if (list.isEmpty(field("RadioType")) || list.isEmpty(field("ChannelRaster")))
+    if (list.isEmpty(L::RadioType) || list.isEmpty(L::ChannelRaster))
         return stop(Msg::RadioTypeRaster);
-    if (list.isEmpty(field("ChannelRangeMin")))
+    if (list.isEmpty(L::ChannelRangeMin))
         return stop(Msg::RadioTypeMin);
-    if (megahertz(list, "ChannelRangeMax").value_or(0) == 0)
+    if (megahertz(list, L::ChannelRangeMax).value_or(0) == 0)
         return stop(Msg::RadioTypeMax);
-    const double raster = *kilohertz(list, "ChannelRaster");
-    const double rangeMin = *megahertz(list, "ChannelRangeMin");
+    const double raster = *kilohertz(list, L::ChannelRaster);
+    const double rangeMin = *megahertz(list, L::ChannelRangeMin);
     // The constants of the lower band edge must fit their bytes.
     if (raster > 0 && !Synthesizer::fitsImage(Synthesizer::ComputeRxDivider(rangeMin, raster)))
-        list.refuse(field("ChannelRangeMin"), FieldError::Kind::OutOfRange);
-    m_setters.SetRadioType(list.trimmed(field("RadioType")), raster, rangeMin);
+        list.refuse(L::ChannelRangeMin, FieldError::Kind::OutOfRange);
+    m_setters.SetRadioType(list.trimmed(L::RadioType), raster, rangeMin);
 
-    if (list.isEmpty(field("ToneSystem")))
+    if (list.isEmpty(L::ToneSystem))
         return stop(Msg::ToneSystem);
-    m_setters.SetToneSystem(list.trimmed(field("ToneSystem")));
+    m_setters.SetToneSystem(list.trimmed(L::ToneSystem));
 
-    m_setters.SetCustomName(imageText(list, "CustomName", Eep::CustomNameLength, SetupDefaults::CustomName));
-    m_setters.SetSerialNumber(imageText(list, "SerialNumber", Eep::SerialNumberLength, SetupDefaults::SerialNumber));
-    m_setters.SetDisplayId(imageText(list, "DisplayId", Eep::DisplayIdLength, SetupDefaults::DisplayId));
-    m_setters.SetNotUsed(imageText(list, "NotUsed", Eep::NotUsedLength, SetupDefaults::NotUsed));
-    m_setters.SetCheckSum(list.text(field("CheckSum"), latin(SetupDefaults::CheckSum)));
-    m_setters.SetEnableFact(list.text(field("EnableFact"), latin(SetupDefaults::EnableFact)));
-    m_setters.SetEarVolume(list.integer(field("EarVolume"), SetupDefaults::EarVolume, 0, 255));
-    m_setters.SetLsVolume(list.integer(field("LsVolume"), SetupDefaults::LsVolume, 0, 255));
-    const int lastChannel = list.integer(field("LastChannel"), 0, 0, 255);
+    m_setters.SetCustomName(imageText(list, L::CustomName, Eep::CustomNameLength, SetupDefaults::CustomName));
+    m_setters.SetSerialNumber(imageText(list, L::SerialNumber, Eep::SerialNumberLength, SetupDefaults::SerialNumber));
+    m_setters.SetDisplayId(imageText(list, L::DisplayId, Eep::DisplayIdLength, SetupDefaults::DisplayId));
+    m_setters.SetNotUsed(imageText(list, L::NotUsed, Eep::NotUsedLength, SetupDefaults::NotUsed));
+    m_setters.SetCheckSum(list.text(L::CheckSum, latin(SetupDefaults::CheckSum)));
+    m_setters.SetEnableFact(list.text(L::EnableFact, latin(SetupDefaults::EnableFact)));
+    m_setters.SetEarVolume(list.integer(L::EarVolume, SetupDefaults::EarVolume, 0, 255));
+    m_setters.SetLsVolume(list.integer(L::LsVolume, SetupDefaults::LsVolume, 0, 255));
+    const int lastChannel = list.integer(L::LastChannel, 0, 0, 255);
     m_setters.SetLastChannel(lastChannel == 0 ? SetupDefaults::LastChannel : lastChannel);
     advance("...");
     return true;
@@ -331,8 +291,8 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
         if (i == 0 ? n > 0 && n < 9 : n != 0 && n < minimum)
             minimum = n;
     }
-    int callSeqMin = list.integer(field("RegCallSeqMin"), SetupDefaults::CallSeqMin, 0, 255);
-    if (m_version > 9 && list.integerIn(field("RegCallSeqMin"), 0, 255) != minimum) {
+    int callSeqMin = list.integer(L::RegCallSeqMin, SetupDefaults::CallSeqMin, 0, 255);
+    if (m_version > 9 && list.integerIn(L::RegCallSeqMin, 0, 255) != minimum) {
         try {
             m_records.exec(SetupQueries::UpdateCallSeqMin, { minimum, m_setupId });
         } catch (const DatabaseError &) {
@@ -353,19 +313,17 @@ bool SetupBuild::buildShortDial()
         return stop(Msg::NoDial);
     advance("...");
     for (int k = 0; k < Eep::ShortDialCount; ++k) {
-        const QString first
-            = dial->text(QStringLiteral("Dial%1").arg(k), latin(SetupDefaults::Telegram)).left(Eep::TelegramDigits);
-        const QString second = dial->text(QStringLiteral("Dial%1lt").arg(k), latin(SetupDefaults::Telegram));
-        const QString high = QStringLiteral("Dial%1H").arg(k);
-        const QString low = QStringLiteral("Dial%1L").arg(k);
-        const int storedHigh = dial->integer(high, 0);
-        const int storedLow = dial->integer(low, 0);
+        namespace D = Col::Dial;
+        const QString first = dial->text(D::First[k], latin(SetupDefaults::Telegram)).left(Eep::TelegramDigits);
+        const QString second = dial->text(D::Second[k], latin(SetupDefaults::Telegram));
+        const int storedHigh = dial->integer(D::High[k], 0);
+        const int storedLow = dial->integer(D::Low[k], 0);
         int hi = storedHigh;
         int lo = storedLow;
         // The setter reduces both to their low four bits.
         if (m_setters.SetShortDial(k, hi, lo, first, second)) {
-            noteReduced(*dial, high, storedHigh, hi);
-            noteReduced(*dial, low, storedLow, lo);
+            noteReduced(*dial, D::High[k], storedHigh, hi);
+            noteReduced(*dial, D::Low[k], storedLow, lo);
         }
     }
     advance("...");
@@ -380,19 +338,19 @@ bool SetupBuild::buildTransmitSets()
     advance("...");
     std::array<TxSet, Eep::TxSetCount> sets;
     for (int i = 0; i < Eep::TxSetCount; ++i)
-        sets[i] = mainTxSet(*tx, i);
+        sets[i] = txSetOf(*tx, TelegramRows::mainTxSet(i));
     const int mode = SetupReadings::txMode(*tx);
     sets[Eep::TxModeSet].ptt = mode;
-    m_images.EepStaging[Eep::TxGoToChannel] = quint8(tx->integer(field("TxGoToCh"), SetupDefaults::TxGoToCh, 0, 255));
+    m_images.EepStaging[Eep::TxGoToChannel] = quint8(tx->integer(Col::Tx::TxGoToCh, SetupDefaults::TxGoToCh, 0, 255));
     m_setters.SetTxSets(sets);
-    noteReduced(*tx, field("TXNonePTTHM"), mode, Codec::decodeTxMode(m_images.EepStaging[Eep::TxMode]));
+    noteReduced(*tx, Col::Tx::TXNonePTTHM, mode, Codec::decodeTxMode(m_images.EepStaging[Eep::TxMode]));
     return true;
 }
 
 bool SetupBuild::buildToneTiming(const FieldValues &list, int callSeqMin)
 {
     const auto required = [&](const TimingStep &step) {
-        const auto value = list.integer(field(step.field));
+        const auto value = list.integer(step.field);
         if (!value)
             return stop(step.whenEmpty);
         (m_setters.*step.setter)(*value);
@@ -400,20 +358,20 @@ bool SetupBuild::buildToneTiming(const FieldValues &list, int callSeqMin)
     };
     const auto all = [&](const auto &steps) { return std::all_of(std::begin(steps), std::end(steps), required); };
 
-    const auto ccirNom = list.integer(field("CCIRNom"));
+    const auto ccirNom = list.integer(L::CCIRNom);
     if (!ccirNom || *ccirNom == 0)
         return stop(Msg::CCIRNomZero);
     m_setters.SetCCIRNom(*ccirNom);
-    m_setters.SetCCIRExt(list.integer(field("CCIRExt"), 0), *ccirNom);
+    m_setters.SetCCIRExt(list.integer(L::CCIRExt, 0), *ccirNom);
     if (!all(CCIRLimits))
         return false;
 
     // The extended-tone factor divides by the nominal length: 0 is refused like an empty one.
-    const auto zveiNom = list.integer(field("ZVEINom"));
+    const auto zveiNom = list.integer(L::ZVEINom);
     if (!zveiNom || *zveiNom == 0)
         return stop(Msg::ZVEINom);
     m_setters.SetZVEINom(*zveiNom);
-    const auto zveiExt = list.integer(field("ZVEIExt"));
+    const auto zveiExt = list.integer(L::ZVEIExt);
     if (!zveiExt)
         return stop(Msg::ZVEIExt);
     m_setters.SetZVEIExt(*zveiExt, *zveiNom);
@@ -423,7 +381,7 @@ bool SetupBuild::buildToneTiming(const FieldValues &list, int callSeqMin)
     m_images.EepStaging[Eep::CallSeqMin] = quint8(callSeqMin);
     if (!all(Registers))
         return false;
-    m_setters.SetTimelagEnc(list.integer(field("RegTimelagEnc"), 0));
+    m_setters.SetTimelagEnc(list.integer(L::RegTimelagEnc, 0));
     return true;
 }
 
@@ -431,12 +389,12 @@ bool SetupBuild::buildToneTiming(const FieldValues &list, int callSeqMin)
 
 bool SetupBuild::SetUpChannels(const FieldValues &list)
 {
-    if (list.isEmpty(field("ChannelRangeMin")) || list.isEmpty(field("ChannelRangeMax")))
+    if (list.isEmpty(L::ChannelRangeMin) || list.isEmpty(L::ChannelRangeMax))
         return stop(Msg::ChannelRange);
-    m_lowerHz = Synthesizer::megahertzToHz(*megahertz(list, "ChannelRangeMin"));
-    m_upperHz = Synthesizer::megahertzToHz(*megahertz(list, "ChannelRangeMax"));
+    m_lowerHz = Synthesizer::megahertzToHz(*megahertz(list, L::ChannelRangeMin));
+    m_upperHz = Synthesizer::megahertzToHz(*megahertz(list, L::ChannelRangeMax));
     // A raster of 0 has no channel index.
-    m_rasterHz = Synthesizer::kilohertzToHz(kilohertz(list, "ChannelRaster").value_or(0));
+    m_rasterHz = Synthesizer::kilohertzToHz(kilohertz(list, L::ChannelRaster).value_or(0));
     if (m_rasterHz <= 0)
         return stop(Msg::ChannelRaster);
     advance("...");
@@ -444,8 +402,8 @@ bool SetupBuild::SetUpChannels(const FieldValues &list)
     const QList<FieldValues> rows = m_records.select(SetupQueries::RadioChannels, { m_setupId });
     m_scanList.clear();
     for (const FieldValues &row : rows) {
-        if (row.isTrue(field("Scn")) && row.isFilled(field("Channel")))
-            m_scanList.append(*row.integerIn(field("Channel"), 0, 99) + 1);
+        if (row.isTrue(C::Scn) && row.isFilled(C::Channel))
+            m_scanList.append(*row.integerIn(C::Channel, 0, 99) + 1);
     }
     if (rows.isEmpty())
         return stop(Msg::NoChannel);
@@ -472,23 +430,23 @@ bool SetupBuild::channelEntry(const FieldValues &row, int n, int k)
         const char *field;
         const char *message;
     };
-    static constexpr Required required[] = { { "Rx", Msg::RxChannel }, { "Tx", Msg::TxChannel },
-        { "TxInhabit", Msg::TxInhabit }, { "Dub", Msg::Duplex } };
+    static constexpr Required required[] = { { C::Rx, Msg::RxChannel }, { C::Tx, Msg::TxChannel },
+        { C::TxInhabit, Msg::TxInhabit }, { C::Dub, Msg::Duplex } };
     bool missing = false;
     for (const Required &r : required) {
-        if (row.isEmpty(field(r.field))) {
+        if (row.isEmpty(r.field)) {
             stop(r.message);
             missing = true;
         }
     }
     if (missing)
         return false;
-    if (row.isEmpty(field("Channel")))
+    if (row.isEmpty(C::Channel))
         return stop(Msg::ChannelNumber);
-    const int channel = *row.integerIn(field("Channel"), 0, 99);
+    const int channel = *row.integerIn(C::Channel, 0, 99);
 
-    const qint64 rx = Synthesizer::kilohertzToHz(*kilohertz(row, "Rx"));
-    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(row, "Tx"));
+    const qint64 rx = Synthesizer::kilohertzToHz(*kilohertz(row, C::Rx));
+    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(row, C::Tx));
     const auto rxIndex = channelIndex(rx, channel, Msg::RxChannelRange);
     if (!rxIndex)
         return false;
@@ -496,12 +454,12 @@ bool SetupBuild::channelEntry(const FieldValues &row, int n, int k)
     if (!txIndex)
         return false;
     int txFlags = 0;
-    const QString inhabit = row.trimmed(field("TxInhabit")).toUpper();
+    const QString inhabit = row.trimmed(C::TxInhabit).toUpper();
     if (inhabit == QLatin1String("PILOT"))
         txFlags |= Eep::TxIndexPilot;
     else if (inhabit == QLatin1String("CARR") || inhabit == QLatin1String("CARRIER"))
         txFlags |= Eep::TxIndexCarrier;
-    if (row.isTrue(field("Dub")))
+    if (row.isTrue(C::Dub))
         txFlags |= Eep::TxIndexDuplex;
 
     const int subBand = subBandByte(
@@ -529,14 +487,12 @@ bool SetupBuild::ScnPar()
     advance("...");
     auto scan = m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
     if (!scan) {
-        m_records.insert("Scan",
-            { { QStringLiteral("id"), m_setupId }, { QStringLiteral("LockTime"), SetupDefaults::ScanLockTime },
-                { QStringLiteral("RssiTime"), SetupDefaults::ScanRssiTime },
-                { QStringLiteral("ToneTime"), SetupDefaults::ScanToneTime },
-                { QStringLiteral("RssiLevel"), SetupDefaults::ScanRssiLevel },
-                { QStringLiteral("AutoTime"), SetupDefaults::ScanAutoTime }, { QStringLiteral("AutoScn"), 0 },
-                { QStringLiteral("ChNo"), int(m_scanList.size()) },
-                { QStringLiteral("List"), latin(SetupDefaults::ScanList) } });
+        namespace S = Col::Scan;
+        m_records.insert(S::Table,
+            { { Col::Owner, m_setupId }, { S::LockTime, SetupDefaults::ScanLockTime },
+                { S::RssiTime, SetupDefaults::ScanRssiTime }, { S::ToneTime, SetupDefaults::ScanToneTime },
+                { S::RssiLevel, SetupDefaults::ScanRssiLevel }, { S::AutoTime, SetupDefaults::ScanAutoTime },
+                { S::AutoScn, 0 }, { S::ChNo, int(m_scanList.size()) }, { S::List, latin(SetupDefaults::ScanList) } });
         scan = m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
     }
     if (!m_scanList.isEmpty() && !buildScanList(*scan))
@@ -551,15 +507,17 @@ bool SetupBuild::buildScanList(const FieldValues &scan)
         const char *field;
         const Eep::ScaledByte &scale;
     };
-    for (const Scaled &f :
-        { Scaled { "LockTime", Eep::ScanLockTimeScale }, Scaled { "RssiTime", Eep::ScanRssiTimeScale },
-            Scaled { "ToneTime", Eep::ScanToneTimeScale }, Scaled { "RssiLevel", Eep::ScanRssiLevelScale } })
+    for (const Scaled &f : { Scaled { Col::Scan::LockTime, Eep::ScanLockTimeScale },
+             Scaled { Col::Scan::RssiTime, Eep::ScanRssiTimeScale },
+             Scaled { Col::Scan::ToneTime, Eep::ScanToneTimeScale },
+             Scaled { Col::Scan::RssiLevel, Eep::ScanRssiLevelScale } })
         s.set(f.scale.address, scaledByte(scan, f.field, f.scale));
-    const int autoTime = scan.integer(field("AutoTime"), 0);
-    s.set(Eep::ScanAuto, Codec::encodeAutoScan(autoTime, scan.isTrue(field("AutoScn"))));
-    noteReduced(scan, field("AutoTime"), autoTime, Codec::decodeAutoScanTime(m_images.EepStaging[Eep::ScanAuto]), "s");
+    const int autoTime = scan.integer(Col::Scan::AutoTime, 0);
+    s.set(Eep::ScanAuto, Codec::encodeAutoScan(autoTime, scan.isTrue(Col::Scan::AutoScn)));
+    noteReduced(
+        scan, Col::Scan::AutoTime, autoTime, Codec::decodeAutoScanTime(m_images.EepStaging[Eep::ScanAuto]), "s");
 
-    const QString list = scan.trimmed(field("List"));
+    const QString list = scan.trimmed(Col::Scan::List);
     if (!list.isEmpty() && list != QLatin1String(SetupDefaults::ScanList))
         m_scanList = scanListOf(list);
     const int count = int(m_scanList.size());
@@ -583,7 +541,7 @@ bool SetupBuild::buildCallForward()
     if (!channel)
         return true;
     constexpr int CallForwardChannel = 100;
-    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(*channel, "Tx"));
+    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(*channel, C::Tx));
     const auto index = channelIndex(tx, CallForwardChannel, Msg::TxChannelRange);
     if (!index)
         return false;
@@ -595,11 +553,11 @@ bool SetupBuild::buildCallForward()
     int ring = 0;
     if (const auto txExt = m_records.first(SetupQueries::CallForwardTxExt, { m_setupId })) {
         advance(".");
-        m_setters.SetCallForwardTxSet(callForwardTxSet(*txExt));
-        const int alerts = txExt->integer(field("RingNo"), 0);
+        m_setters.SetCallForwardTxSet(txSetOf(*txExt, TelegramRows::callForwardTxSet()));
+        const int alerts = txExt->integer(X::RingNo, 0);
         ring = Codec::encodeNibbleWithFlag(
-            Codec::nibbleOrZero(alerts), txExt->isTrue(field("SpeakerStatus")), Eep::CallForwardSpeaker);
-        noteReduced(*txExt, field("RingNo"), alerts, Codec::lowNibble(ring));
+            Codec::nibbleOrZero(alerts), txExt->isTrue(X::SpeakerStatus), Eep::CallForwardSpeaker);
+        noteReduced(*txExt, X::RingNo, alerts, Codec::lowNibble(ring));
     }
     s.set(Eep::CallForwardRing, ring);
     return true;
@@ -635,8 +593,8 @@ bool SetupBuild::SetUpChExt()
     // The call-forward channel travels in the main image. A channel stored twice is listed once.
     QList<int> extended;
     for (const FieldValues &row : rows) {
-        const int channel = *row.integerIn(field("Channel"), 0, EepExt::CallForwardChannel);
-        if (channel < EepExt::CallForwardChannel && row.isTrue(field("ChExt")) && !extended.contains(channel))
+        const int channel = *row.integerIn(C::Channel, 0, EepExt::CallForwardChannel);
+        if (channel < EepExt::CallForwardChannel && row.isTrue(C::ChExt) && !extended.contains(channel))
             extended.append(channel);
     }
     const int n = int(extended.size());
@@ -682,13 +640,13 @@ bool SetupBuild::buildExtChannel(int channel, int header, int &record)
     for (const Kind &kind : kinds) {
         for (const FieldValues &row : m_records.select(kind.query, { m_setupId, channel })) {
             advance(".");
-            int type = row.integer(field("Type"), 0);
+            int type = row.integer(X::Type, 0);
             if (type < 1 || type > EepExt::SetupTypes) {
                 m_dialogs.message(latin(kind.typeMessage));
                 type = 1;
             }
             int offset = EepExt::StandardSetup;
-            if (!row.isTrue(field("UseStandard"))) {
+            if (!row.isTrue(X::UseStandard)) {
                 if (record + kind.length > EepExt::Size)
                     return stop(Msg::ExtFull);
                 offset = record;
@@ -706,10 +664,11 @@ void SetupBuild::buildRxRecord(int address, const FieldValues &row)
     const RxSet stored = rxRecord(row);
     m_setters.SetRxRecordExt(address, stored);
     const RxSet gets = RxSet::read(ImageView(m_images.EepExtStaging), address);
-    noteReduced(row, field("CallLen"), stored.callLength, gets.callLength);
-    noteReduced(row, field("Pause"), stored.pause, gets.pause);
-    noteReduced(row, field("RingLev"), stored.ringLevel, gets.ringLevel);
-    noteReduced(row, field("RingNo"), stored.ringNumber, gets.ringNumber);
+    const RxSetColumns c = TelegramRows::rxRecord();
+    noteReduced(row, c.callLength, stored.callLength, gets.callLength);
+    noteReduced(row, c.pause, stored.pause, gets.pause);
+    noteReduced(row, c.ringLevel, stored.ringLevel, gets.ringLevel);
+    noteReduced(row, c.ringNumber, stored.ringNumber, gets.ringNumber);
 }
 
 void SetupBuild::buildTxRecord(int address, const FieldValues &row)

@@ -60,7 +60,7 @@ private:
 
     bool stop(const char *message);
     void advance(const char *suffix);
-    void noteReduced(const FieldValues &row, const QString &name, int stored, int gets, const char *unit = nullptr);
+    void noteReduced(const FieldValues &row, const char *name, int stored, int gets, const char *unit = nullptr);
 
     RecordAccess m_records;
     EepromImages &m_images;

@@ -1,52 +1,99 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupEdit.h"
 
+#include "BandTable.h"
+#include "ChannelRow.h"
 #include "RecordAccess.h"
+#include "SetupChecks.h"
 #include "SetupDatabase.h"
 #include "SetupFields.h"
 
-#include <QSet>
-
 namespace {
 
-const QString ChannelsTable = QStringLiteral("Channels");
-const QStringList SingleRowTables { QStringLiteral("Tx"), QStringLiteral("Dial"), QStringLiteral("Scan") };
-const QStringList ExtTables { QStringLiteral("RxExt"), QStringLiteral("TxExt") };
-const QStringList BandFields { QStringLiteral("ChannelRangeMin"), QStringLiteral("ChannelRangeMax"),
-    QStringLiteral("ChannelRaster") };
-const QStringList FrequencyFields { QStringLiteral("Rx"), QStringLiteral("Tx") };
+namespace L = Col::List;
+namespace C = Col::Channels;
 
-// The field an assignment names: its table, its name and the keys of its row.
+const QStringList SingleRowTables { Col::Tx::Table, Col::Dial::Table, Col::Scan::Table };
+const QStringList ToneSetupTables { Col::RxExt::Table, Col::TxExt::Table };
+const QStringList BandFields { L::ChannelRangeMin, L::ChannelRangeMax, L::ChannelRaster };
+
+// The field an assignment names: its table, its name, the keys of its row (the channel, and
+// the type of a tone setup) and the value as the database stores it.
 struct Target {
     QString table;
     QString field;
-    QList<int> keys; // the channel, and the type of a tone setup
+    QList<int> keys;
+    QVariant value;
 };
 
-bool isKey(const QString &text)
+struct Refusal {
+    QString text;
+};
+
+Refusal noField(const QString &assignment)
 {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok && n >= 0 && n <= 100 && !text.startsWith(QLatin1Char('+'));
+    return {
+        QStringLiteral("%1: no field of a setup (FIELD=VALUE, see set --help)").arg(SetupFields::shown(assignment))
+    };
 }
 
-std::optional<Target> targetOf(const QString &name)
+// A key of a row as the rule of its column takes it.
+int keyOf(const QString &assignment, const QString &text, const char *table, const char *column)
 {
-    const QStringList parts = name.split(QLatin1Char('.'));
-    Target target { QStringLiteral("List"), parts.last(), {} };
-    const qsizetype keys = parts.size() - 2;
-    if (parts.size() > 1)
-        target.table = parts.first();
-    for (qsizetype i = 1; i <= keys; ++i) {
-        if (!isKey(parts[i]))
-            return std::nullopt;
-        target.keys.append(parts[i].toInt());
-    }
+    const SetupColumns::Rule &rule = SetupFields::fieldOf(table, column)->rule;
+    const auto value = SetupFields::normalized(rule, text);
+    if (!value || value->isNull())
+        throw Refusal { QStringLiteral("%1: %2").arg(
+            SetupFields::shown(assignment), SetupFields::refusal(QLatin1String(column), text, rule)) };
+    return value->toInt();
+}
+
+Target targetOf(const QString &assignment)
+{
+    const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        throw noField(assignment);
+    const QStringList parts = assignment.left(equals).split(QLatin1Char('.'));
+    Target target { parts.size() == 1 ? QString(L::Table) : parts.first(), parts.last(), {}, {} };
     const bool fits = (parts.size() == 1) || (parts.size() == 2 && SingleRowTables.contains(target.table))
-        || (keys == 1 && target.table == ChannelsTable) || (keys == 2 && ExtTables.contains(target.table));
-    if (!fits || !SetupFields::ruleOf(target.table, target.field))
-        return std::nullopt;
+        || (parts.size() == 3 && target.table == QLatin1String(C::Table))
+        || (parts.size() == 4 && ToneSetupTables.contains(target.table));
+    const SetupColumns::Column *column = SetupFields::fieldOf(target.table, target.field);
+    if (!fits || !column)
+        throw noField(assignment);
+    if (parts.size() == 3)
+        target.keys = { keyOf(assignment, parts[1], C::Table, C::Channel) };
+    if (parts.size() == 4)
+        target.keys = { keyOf(assignment, parts[1], Col::RxExt::Table, Col::ToneSetup::Ch),
+            keyOf(assignment, parts[2], Col::RxExt::Table, Col::ToneSetup::Type) };
+    const QString text = assignment.mid(equals + 1);
+    const auto value = SetupFields::normalized(column->rule, text);
+    if (!value)
+        throw Refusal { QStringLiteral("%1: %2").arg(
+            SetupFields::shown(assignment), SetupFields::refusal(target.field, text, column->rule)) };
+    target.value = *value;
     return target;
+}
+
+bool names(const QList<Target> &targets, const QString &table, const QString &field)
+{
+    return std::any_of(
+        targets.begin(), targets.end(), [&](const Target &t) { return t.table == table && t.field == field; });
+}
+
+// A radio type brings the edges of its band, as the channel editor stores them, unless the
+// same call gives them.
+void addBandEdges(QList<Target> &targets)
+{
+    if (names(targets, L::Table, L::ChannelRangeMin) || names(targets, L::Table, L::ChannelRangeMax))
+        return;
+    for (const Target &t : QList<Target>(targets)) {
+        if (t.table != QLatin1String(L::Table) || t.field != QLatin1String(L::RadioType))
+            continue;
+        const auto band = BandTable::byName(t.value.toString());
+        targets.append({ L::Table, L::ChannelRangeMin, {}, band->lowerMHz });
+        targets.append({ L::Table, L::ChannelRangeMax, {}, band->upperMHz });
+    }
 }
 
 // The condition that selects the target's row, with its values.
@@ -57,76 +104,80 @@ struct RowWhere {
 
 RowWhere rowWhere(const Target &target, qint64 setupId)
 {
-    if (target.table == QLatin1String("List"))
+    if (target.table == QLatin1String(L::Table))
         return { SetupQueries::WhereSetupKey, { setupId } };
-    if (target.table == ChannelsTable)
-        return { SetupQueries::WhereChannel, { setupId, target.keys[0] } };
-    if (ExtTables.contains(target.table))
+    if (ToneSetupTables.contains(target.table))
         return { SetupQueries::WhereExtType, { setupId, target.keys[0], target.keys[1] } };
     return { SetupQueries::WhereSetup, { setupId } };
 }
 
 const SetupQuery &rowQuery(const Target &target)
 {
-    if (target.table == ChannelsTable)
-        return SetupQueries::ChannelByNumber;
-    if (target.table == QLatin1String("RxExt"))
+    if (target.table == QLatin1String(Col::RxExt::Table))
         return SetupQueries::RxExtOfType;
-    if (target.table == QLatin1String("TxExt"))
+    if (target.table == QLatin1String(Col::TxExt::Table))
         return SetupQueries::TxExtOfType;
-    if (target.table == QLatin1String("Tx"))
+    if (target.table == QLatin1String(Col::Tx::Table))
         return SetupQueries::TxOfSetup;
-    if (target.table == QLatin1String("Dial"))
+    if (target.table == QLatin1String(Col::Dial::Table))
         return SetupQueries::DialOfSetup;
     return SetupQueries::ScanOfSetup;
 }
 
-// Adds the target's row when the setup has none: a channel as the channel editor's New adds it.
-void addMissingRow(const RecordAccess &records, const Target &target, qint64 setupId)
+// Stores the target in its row; a Tx, Dial, Scan or tone-setup row that does not exist yet is
+// added first.
+void store(const RecordAccess &records, const Target &target, qint64 setupId)
 {
-    if (target.table == QLatin1String("List"))
-        return;
     const RowWhere where = rowWhere(target, setupId);
-    if (records.first(rowQuery(target), where.values))
-        return;
-    QVariantMap row { { QStringLiteral("id"), setupId } };
-    if (target.table == ChannelsTable) {
-        row.insert({ { QStringLiteral("Channel"), target.keys[0] }, { QStringLiteral("Rx"), 0 },
-            { QStringLiteral("Tx"), 0 }, { QStringLiteral("Dub"), 0 }, { QStringLiteral("TxInhabit"), "NONE" },
-            { QStringLiteral("RxBn"), 0 }, { QStringLiteral("TxBn"), 0 } });
-    } else if (ExtTables.contains(target.table)) {
-        row.insert({ { QStringLiteral("Ch"), target.keys[0] }, { QStringLiteral("Type"), target.keys[1] } });
+    if (target.table != QLatin1String(L::Table) && !records.first(rowQuery(target), where.values)) {
+        QVariantMap row { { Col::Owner, setupId } };
+        if (ToneSetupTables.contains(target.table))
+            row.insert({ { Col::ToneSetup::Ch, target.keys[0] }, { Col::ToneSetup::Type, target.keys[1] } });
+        records.insert(target.table.toLatin1().constData(), row);
     }
-    records.insert(target.table.toLatin1().constData(), row);
+    records.update(target.table.toLatin1().constData(), { { target.field, target.value } }, where.where, where.values);
 }
 
-// Checks the channel frequencies that the call changed (every one but those at 0 when the band
-// changed) and stores their sub-bands; the first refusal otherwise.
-QString checkChannels(const RecordAccess &records, qint64 setupId, const QSet<int> &changed, bool bandChanged)
+// What the call touched, for the checks of the whole setup.
+SetupChecks::Scope scopeOf(const QList<Target> &targets, const SetupChecks::Rows &rows, const QSet<int> &added)
 {
-    const auto list = records.first(SetupQueries::SetupById, { setupId });
-    if (!list)
-        return {};
-    const SetupFields::Band band { list->number(QStringLiteral("ChannelRangeMin"), 0),
-        list->number(QStringLiteral("ChannelRangeMax"), 0), list->number(QStringLiteral("ChannelRaster"), 0) };
-    for (const FieldValues &row : records.select(SetupQueries::ChannelsInOrder, { setupId })) {
-        const int channel = row.integer(QStringLiteral("Channel"), -1);
-        if (!changed.contains(channel) && !bandChanged)
-            continue;
-        QVariantMap subBands;
-        for (const QString &f : FrequencyFields) {
-            const double kHz = row.number(f, 0);
-            if (kHz == 0 && !changed.contains(channel))
-                continue;
-            const QString problem = SetupFields::checkChannelFrequency(f, kHz, band);
-            if (kHz != 0 && !problem.isEmpty())
-                return QStringLiteral("Channels.%1: %2").arg(channel).arg(problem);
-            subBands.insert(f + QStringLiteral("Bn"), SetupFields::subBand(kHz, band));
-        }
-        if (!subBands.isEmpty())
-            records.update("Channels", subBands, SetupQueries::WhereChannel, { setupId, channel });
+    SetupChecks::Scope scope;
+    scope.everything = false;
+    QSet<int> channels;
+    for (const Target &t : targets) {
+        if (t.table == QLatin1String(L::Table))
+            scope.listFields.insert(t.field);
+        else if (t.table == QLatin1String(C::Table))
+            channels << t.keys[0] << (t.field == QLatin1String(C::Channel) ? t.value.toInt() : t.keys[0]);
+        scope.toneSetups = scope.toneSetups || ToneSetupTables.contains(t.table);
+        scope.scan = scope.scan || t.table == QLatin1String(Col::Scan::Table)
+            || (t.table == QLatin1String(C::Table) && t.field == QLatin1String(C::Scn));
     }
-    return {};
+    for (int i = 0; i < rows.channels.size(); ++i) {
+        const int channel = rows.channels[i].value(C::Channel).toInt();
+        if (added.contains(channel))
+            scope.addedChannels.insert(i);
+        else if (channels.contains(channel))
+            scope.channels.insert(i);
+    }
+    return scope;
+}
+
+QString faultText(const SetupChecks::Fault &fault, const SetupChecks::Rows &rows)
+{
+    const QString table = QLatin1String(fault.table);
+    if (table == QLatin1String(L::Table))
+        return fault.text;
+    QString where = table;
+    const QList<QVariantMap> *list = table == QLatin1String(C::Table) ? &rows.channels
+        : table == QLatin1String(Col::RxExt::Table)                   ? &rows.rxExt
+                                                                      : &rows.txExt;
+    if (fault.row >= 0 && table == QLatin1String(C::Table))
+        where += QLatin1Char('.') + list->at(fault.row).value(C::Channel).toString();
+    else if (fault.row >= 0 && table != QLatin1String(Col::Scan::Table))
+        where += QStringLiteral(".%1.%2").arg(list->at(fault.row).value(Col::ToneSetup::Ch).toString(),
+            list->at(fault.row).value(Col::ToneSetup::Type).toString());
+    return where + QStringLiteral(": ") + fault.text;
 }
 
 } // namespace
@@ -136,38 +187,45 @@ SetupEdit::SetupEdit(SetupDatabase &database, qint64 setupId) : m_database(datab
 bool SetupEdit::apply(const QStringList &assignments, QString &error)
 {
     try {
+        QList<Target> targets;
+        for (const QString &assignment : assignments)
+            targets.append(targetOf(assignment));
+        addBandEdges(targets);
+
         const RecordAccess records(m_database.connection());
         Transaction transaction(records.database());
-        QSet<int> changedChannels;
-        bool bandChanged = false;
-        for (const QString &assignment : assignments) {
-            const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-            const auto target = targetOf(assignment.left(equals));
-            if (equals < 0 || !target) {
-                error = QStringLiteral("%1: no field of a setup (FIELD=VALUE, see set --help)").arg(assignment);
-                return false;
+        QSet<int> added;
+        QSet<int> channels;
+        for (const Target &t : std::as_const(targets)) {
+            if (t.table != QLatin1String(C::Table)) {
+                store(records, t, m_setupId);
+                continue;
             }
-            const QString text = assignment.mid(equals + 1);
-            const SetupFields::Rule rule = *SetupFields::ruleOf(target->table, target->field);
-            const auto value = SetupFields::normalized(rule, text);
-            if (!value) {
-                error = QStringLiteral("%1: %2").arg(assignment, SetupFields::refusal(target->field, text, rule));
-                return false;
-            }
-            addMissingRow(records, *target, m_setupId);
-            const RowWhere where = rowWhere(*target, m_setupId);
-            records.update(
-                target->table.toLatin1().constData(), { { target->field, *value } }, where.where, where.values);
-            if (target->table == ChannelsTable && FrequencyFields.contains(target->field))
-                changedChannels.insert(target->keys[0]);
-            bandChanged = bandChanged || (target->table == QLatin1String("List") && BandFields.contains(target->field));
+            if (ChannelRow::write(records, m_setupId, t.keys[0], { { t.field, t.value } }, {}))
+                added.insert(t.keys[0]);
+            channels.insert(t.field == QLatin1String(C::Channel) ? t.value.toInt() : t.keys[0]);
         }
-        error = checkChannels(records, m_setupId, changedChannels, bandChanged);
-        if (!error.isEmpty())
+
+        const SetupChecks::Rows rows = SetupChecks::read(records, m_setupId);
+        if (const auto fault = SetupChecks::check(rows, scopeOf(targets, rows, added))) {
+            error = faultText(*fault, rows);
             return false;
+        }
+        // The sub-bands follow the frequencies in the band the call leaves.
+        const bool bandChanged = std::any_of(targets.begin(), targets.end(),
+            [](const Target &t) { return t.table == QLatin1String(L::Table) && BandFields.contains(t.field); });
+        const SetupFields::Band band = SetupFields::bandOf(rows.list);
+        for (const QVariantMap &row : rows.channels) {
+            const int channel = row.value(C::Channel).toInt();
+            if (bandChanged || channels.contains(channel))
+                ChannelRow::write(
+                    records, m_setupId, channel, { { C::Rx, row.value(C::Rx) }, { C::Tx, row.value(C::Tx) } }, band);
+        }
         records.exec(SetupQueries::CountChange, { m_setupId });
         transaction.commit();
         return true;
+    } catch (const Refusal &refusal) {
+        error = refusal.text;
     } catch (const DatabaseError &failure) {
         error = failure.text;
     } catch (const FieldError &failure) {

@@ -6,16 +6,18 @@
 
 class SetupDatabase;
 
-// Changes fields of one setup by assignments of the form FIELD=VALUE, each checked by the field
-// rules (SetupFields):
+// Changes fields of one setup by assignments of the form FIELD=VALUE, each checked by the rule
+// of its field (SetupColumns), the keys of a row by the rules of their columns:
 //   FIELD                    a field of the setup's List row (ChannelRaster=12.5)
 //   Tx.FIELD, Dial.FIELD, Scan.FIELD   a field of the setup's one row of that table
 //   Channels.CH.FIELD        a field of channel CH (the Channel number, 0 for the first)
 //   RxExt.CH.TYPE.FIELD, TxExt.CH.TYPE.FIELD   a field of a tone setup of channel CH
-// A row that does not exist yet is added (a channel as the channel editor's New adds it). A
-// changed channel frequency has to lie inside the band and on the raster; so does every
-// channel's (but those still at 0) when the band or the raster changes. Its sub-band follows,
-// as the channel editor's Save stores it. All of one call is one transaction.
+// A row that does not exist yet is added (a channel as the channel editor's New adds it, and it
+// needs its Rx and Tx in the same call). A radio type brings the band edges of its band unless
+// the call gives them. What the call touched is then checked as a whole setup (SetupChecks):
+// a change that would keep a setup that builds from building is refused. The sub-bands of the
+// channels follow their frequencies, as the channel editor's Save stores them. All of one call
+// is one transaction.
 class SetupEdit {
 public:
     SetupEdit(SetupDatabase &database, qint64 setupId);

@@ -2,114 +2,47 @@
 #include "SetupFields.h"
 
 #include "BandTable.h"
+#include "EepLayout.h"
 #include "FieldValues.h"
+#include "SetupDefaults.h"
 #include "Synthesizer.h"
+#include "TextField.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace SetupFields {
 
 namespace {
 
-struct FieldPattern {
-    const char *table;
-    const char *field; // a regular expression matching whole field names
-    Rule rule;
-};
+constexpr qsizetype ShownLength = 60;
 
-constexpr Rule text(int size) { return { Kind::Text, size }; }
-constexpr Rule digits(int size, const char *unit = "") { return { Kind::Digits, size, 0, 0, unit }; }
-constexpr Rule whole(int min, int max, const char *unit = "") { return { Kind::Whole, 0, min, max, unit }; }
-constexpr Rule hex(int size) { return { Kind::Hex, size }; }
-constexpr Rule flag() { return { Kind::Flag }; }
-constexpr Rule choice(const char *words, const char *unit = "") { return { Kind::Choice, 0, 0, 0, unit, words }; }
-constexpr Rule frequency() { return { Kind::Frequency, 0, 0, 0, "kHz" }; }
+bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
 
-constexpr const char *BandNames = "VHF1|VHF1L|VHF1H|VHF|VHFL|VHFH|UHF|UHFL|UHFH";
-constexpr const char *ToneTexts = "No Tone|Tone 0|Tone 1|Tone 2|Tone 3|Tone 4|Tone 5|Tone 6|Tone 7|Tone 8|Tone "
-                                  "9|Tone A|Tone B|Tone C|Tone D|Tone E|Tone F";
+bool hasControl(const QString &text) { return std::any_of(text.begin(), text.end(), isControl); }
 
-// The first pattern that matches a field gives its rule.
-constexpr FieldPattern patterns[] = {
-    { "List", "LastName|FirstName", text(20) },
-    { "List", "ToneSystem", choice("CCIR|ZVEI") },
-    { "List", "RadioType", choice(BandNames) },
-    { "List", "ChannelRaster", choice("10|12.5|20|25", "kHz") },
-    { "List", "ChannelRange(Min|Max)", digits(5, "MHz") },
-    { "List", "SWVersion|SWRev|EarVolume|LsVolume|LastChannel", text(2) },
-    { "List", "CustomName|SerialNumber", text(8) },
-    { "List", "DisplayId|NotUsed", text(5) },
-    { "List", "CheckSum|EnableFact", hex(2) },
-    { "List", "Rx[1-3](CallLen|AckLen)", digits(1) },
-    { "List", "Rx[1-3](CallTlgr|AckTlgr)", hex(8) },
-    { "List", "Rx[1-3](RingLevel|RingNo)", whole(0, 15) },
-    { "List", "Rx[1-3]RingFreq", digits(5, "Hz") },
-    { "List", "Rx[1-3]Pause", digits(2) },
-    { "List", "ChkCallIdPause[12]?|Rx[1-3](SpeakerStatus|ExternAlarm|EnaCallForward|Dsp[1-8])", flag() },
-    { "List", "RegCallSeq(Min|Max)", digits(2) },
-    { "List", "RegTimelag(Min|Max)", digits(4, "ms") },
-    { "List", "RegTimelag(Dec|Enc)", digits(5, "ms") },
-    { "List", "(CCIR|ZVEI)Nom", whole(0, 255, "ms") },
-    { "List", "(CCIR|ZVEI)Max", digits(3, "ms") },
-    { "List", "(CCIR|ZVEI)Ext", digits(4, "ms") },
-    { "List", "(CCIR|ZVEI)Min", digits(4) },
-    { "List", "TxOn", digits(3) },
-    { "List", "TxOff", digits(4) },
-    { "Tx", "Name", text(20) },
-    { "Tx", "TXNonePTTHM", whole(0, 3) },
-    { "Tx", "Tx[1-3](RepTlgr|Transmit|ReturId)", hex(8) },
-    { "Tx", "Tx[1-3]NoOf[tT]ones", digits(1) },
-    { "Tx", "Tx[1-3]Pause|Tx(11|22|33)Pause|TxGoToCh", digits(2) },
-    { "Tx", "Tx[1-3]Sep", choice(ToneTexts) },
-    { "Tx", "Tx[1-3]Ext[1-8]", flag() },
-    { "Tx", "Choice|Chocie[23]", whole(0, 255) },
-    { "Dial", "Name", text(20) },
-    { "Dial", "Dial[0-9](lt)?", digits(8) },
-    { "Dial", "Dial[0-9][HL]", digits(2) },
-    { "Channels", "Channel", whole(0, 100) },
-    { "Channels", "Rx|Tx", frequency() },
-    { "Channels", "TxInhabit", choice("NONE|PILOT|CARRIER") },
-    { "Channels", "Dub|ChExt|Scn", flag() },
-    { "Channels", "RxBn|TxBn", whole(0, 15) },
-    { "RxExt|TxExt", "Ch", whole(0, 100) },
-    { "RxExt|TxExt", "Type", whole(1, 3) },
-    { "RxExt|TxExt", "UseStandard|SpeakerStatus", flag() },
-    { "RxExt", "CallLen", digits(1) },
-    { "RxExt", "CallTlg|AckTlg", hex(8) },
-    { "RxExt|TxExt", "RingLev|RingNo", whole(0, 15) },
-    { "RxExt|TxExt", "Pause|IdPause", digits(2) },
-    { "RxExt", "RingFreq", digits(5, "Hz") },
-    { "RxExt", "CallIdPause|ExternAlarm|EnaCallForward|RxDsp[1-8]", flag() },
-    { "TxExt", "Ptt", whole(0, 3) },
-    { "TxExt", "RepTlg|Transmit|ReturId", hex(8) },
-    { "TxExt", "NoOfTones", digits(1) },
-    { "TxExt", "Sep", choice(ToneTexts) },
-    { "TxExt", "Ext[1-8]", flag() },
-    { "TxExt", "Chocie", whole(0, 255) },
-    { "Scan", "ChNo", whole(0, 16) },
-    { "Scan", "List", text(64) },
-    { "Scan", "LockTime|RssiTime|ToneTime", whole(0, 2560, "10 ms") },
-    { "Scan", "RssiLevel", whole(0, 256) },
-    { "Scan", "AutoTime", whole(0, 127, "s") },
-    { "Scan", "AutoScn", flag() },
-};
+bool isDigitOf(QChar c, const char *alphabet) { return c.unicode() < 0x80 && std::strchr(alphabet, c.toLatin1()); }
 
-bool matches(const char *pattern, const QString &name)
+// At most size characters of the alphabet (letters in either case), stored in upper case.
+std::optional<QVariant> digitsOf(const QString &text, int size, const char *alphabet)
 {
-    return QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(pattern))).match(name).hasMatch();
+    const QString upper = text.toUpper();
+    if (upper.size() > size
+        || !std::all_of(upper.begin(), upper.end(), [&](QChar c) { return isDigitOf(c, alphabet); }))
+        return std::nullopt;
+    return QVariant(upper);
 }
 
-QStringList words(const char *choices) { return QString::fromLatin1(choices).split(QLatin1Char('|')); }
-
-std::optional<QVariant> wholeNumber(const QString &text, qint64 min, qint64 max)
+std::optional<qint64> wholeNumber(const QString &text)
 {
-    bool ok = false;
-    const qint64 n = text.toLongLong(&ok);
-    if (!ok || n < min || n > max || text.startsWith(QLatin1Char('+')))
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() == start || text.size() > 12
+        || !std::all_of(text.begin() + start, text.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
         return std::nullopt;
-    return QVariant(n);
+    return text.toLongLong();
 }
 
 std::optional<QVariant> flagValue(const QString &text)
@@ -126,76 +59,151 @@ std::optional<QVariant> flagValue(const QString &text)
     return std::nullopt;
 }
 
+bool isScanList(const QString &text, const Rule &rule)
+{
+    if (text == QLatin1String(SetupDefaults::ScanList))
+        return true;
+    const QStringList entries = scanListEntries(text);
+    const auto inRange = [&](const QString &entry) {
+        const auto n = wholeNumber(entry);
+        return n && *n >= rule.min && *n <= rule.max;
+    };
+    return entries.size() <= rule.size && std::all_of(entries.begin(), entries.end(), inRange) && !hasControl(text);
+}
+
 } // namespace
 
-std::optional<Rule> ruleOf(const QString &table, const QString &field)
+QStringList scanListEntries(const QString &text)
 {
-    for (const FieldPattern &p : patterns) {
-        if (matches(p.table, table) && matches(p.field, field))
-            return p.rule;
+    QStringList entries;
+    for (QString token : text.split(QLatin1Char('/'))) {
+        token = token.trimmed();
+        if (token.size() >= 2 && token.startsWith(QLatin1Char('"')) && token.endsWith(QLatin1Char('"')))
+            token = token.mid(1, token.size() - 2).trimmed();
+        if (!token.isEmpty())
+            entries.append(token);
     }
-    return std::nullopt;
+    return entries;
+}
+
+const SetupColumns::Column *fieldOf(const QString &table, const QString &field)
+{
+    const SetupColumns::Column *column = SetupColumns::find(table, field);
+    return column && column->isField() ? column : nullptr;
 }
 
 QString describe(const Rule &rule)
 {
     switch (rule.kind) {
+    case Kind::Name:
+        return QStringLiteral("a name of 1 to %1 characters without control characters").arg(rule.size);
     case Kind::Text:
-        return QStringLiteral("a text of at most %1 characters").arg(rule.size);
-    case Kind::Digits:
-        return QStringLiteral("a whole number of at most %1 digits").arg(rule.size);
+        return QStringLiteral("a text of at most %1 characters without control characters").arg(rule.size);
+    case Kind::ImageText:
+        return QStringLiteral("a text of at most %1 Latin-1 characters").arg(rule.size);
+    case Kind::HexByte:
+        return QStringLiteral("one or two hexadecimal digits 0-9 and A-F");
+    case Kind::Telegram:
+        return QStringLiteral("at most %1 tone digits 0-9 and A-F, X or - for a free digit").arg(rule.size);
+    case Kind::DialNumber:
+        return QStringLiteral("at most %1 dial digits 0-9 and A-F, - or a blank for none").arg(rule.size);
     case Kind::Whole:
         return QStringLiteral("a whole number from %1 to %2").arg(rule.min).arg(rule.max);
-    case Kind::Hex:
-        return QStringLiteral("at most %1 tone digits 0-9 and A-F").arg(rule.size);
     case Kind::Flag:
         return QStringLiteral("a flag: -1 (yes) or 0 (no)");
     case Kind::Choice:
-        return QStringLiteral("one of %1").arg(words(rule.choices).join(QStringLiteral(", ")));
+        return QStringLiteral("one of %1").arg(rule.choices.join(QStringLiteral(", ")));
     case Kind::Frequency:
         return QStringLiteral("a frequency in kHz with at most one decimal");
+    case Kind::ScanList:
+        return QStringLiteral("at most %1 channel numbers from %2 to %3, each followed by /")
+            .arg(rule.size)
+            .arg(rule.min)
+            .arg(rule.max);
+    case Kind::Key:
+    case Kind::Owner:
+    case Kind::Counter:
+        break;
     }
-    return {};
+    return QStringLiteral("no field of a setup");
 }
 
 std::optional<QVariant> normalized(const Rule &rule, const QString &text)
 {
-    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]*$"));
     static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}([.,][0-9])?$"));
+    if (text.isEmpty())
+        return rule.required ? std::nullopt : std::optional<QVariant>(QVariant());
     switch (rule.kind) {
+    case Kind::Name:
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        [[fallthrough]];
     case Kind::Text:
-        return text.size() <= rule.size ? std::optional<QVariant>(text) : std::nullopt;
-    case Kind::Digits:
-        if (text.isEmpty())
-            return QVariant();
-        if (text.size() > rule.size)
+        if (text.size() > rule.size || hasControl(text))
             return std::nullopt;
-        return wholeNumber(text, 0, LLONG_MAX);
-    case Kind::Whole:
-        return wholeNumber(text, rule.min, rule.max);
-    case Kind::Hex:
-        if (text.size() > rule.size || !hexDigits.match(text).hasMatch())
+        return QVariant(text);
+    case Kind::ImageText:
+        if (text.size() > rule.size || TextField::firstUnholdable(text) >= 0)
             return std::nullopt;
-        return QVariant(text.toUpper());
+        return QVariant(text);
+    case Kind::HexByte:
+        return digitsOf(text, 2, "0123456789ABCDEF");
+    case Kind::Telegram:
+        return digitsOf(text, rule.size, "0123456789ABCDEFX-");
+    case Kind::DialNumber:
+        return digitsOf(text, rule.size, "0123456789ABCDEF- ");
+    case Kind::Whole: {
+        const auto n = wholeNumber(text);
+        if (!n || *n < rule.min || *n > rule.max)
+            return std::nullopt;
+        return QVariant(*n);
+    }
     case Kind::Flag:
         return flagValue(text);
     case Kind::Choice:
-        if (!words(rule.choices).contains(text))
-            return std::nullopt;
-        if (QLatin1String(rule.unit).isEmpty())
-            return QVariant(text);
-        return QVariant(text.toDouble());
+        for (const QString &word : rule.choices) {
+            const auto number = parseNumber(word); // a raster: 12.5 is 12,5
+            if (number ? parseNumber(text) == number : text == word)
+                return number ? QVariant(*number) : QVariant(word);
+        }
+        return std::nullopt;
     case Kind::Frequency:
         if (!decimal.match(text).hasMatch())
             return std::nullopt;
         return QVariant(*parseNumber(text));
+    case Kind::ScanList:
+        if (!isScanList(text, rule))
+            return std::nullopt;
+        return QVariant(text);
+    case Kind::Key:
+    case Kind::Owner:
+    case Kind::Counter:
+        break;
     }
     return std::nullopt;
 }
 
+QString shown(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.left(ShownLength)) {
+        if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (isControl(c))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return text.size() > ShownLength ? out + QStringLiteral("...") : out;
+}
+
 QString refusal(const QString &field, const QString &text, const Rule &rule)
 {
-    return QStringLiteral("%1 '%2' is not %3").arg(field, text, describe(rule));
+    return QStringLiteral("%1 '%2' is not %3").arg(shown(field), shown(text), describe(rule));
 }
 
 double frequencyOnRaster(double kHz, const Band &band)
@@ -218,22 +226,37 @@ int subBand(double kHz, const Band &band)
 
 Band bandOf(const QVariantMap &list)
 {
-    return { list.value(QStringLiteral("ChannelRangeMin")).toDouble(),
-        list.value(QStringLiteral("ChannelRangeMax")).toDouble(),
-        list.value(QStringLiteral("ChannelRaster")).toDouble() };
+    namespace L = Col::List;
+    return { list.value(L::ChannelRangeMin).toDouble(), list.value(L::ChannelRangeMax).toDouble(),
+        list.value(L::ChannelRaster).toDouble() };
+}
+
+Band bandOf(const FieldValues &list)
+{
+    namespace L = Col::List;
+    QVariantMap values;
+    for (const char *field : { L::ChannelRangeMin, L::ChannelRangeMax, L::ChannelRaster })
+        values.insert(field, parseNumber(list.stored(field).toString()).value_or(0));
+    return bandOf(values);
 }
 
 QString checkChannelFrequency(const QString &field, double kHz, const Band &band)
 {
     const QString value = QStringLiteral("%1 %2 kHz").arg(field, frequencyText(kHz));
-    if (kHz <= band.lowerMHz * 1000 || kHz >= band.upperMHz * 1000)
-        return QStringLiteral("%1 is not inside the band from %2 to %3 MHz")
-            .arg(value, QString::number(band.lowerMHz), QString::number(band.upperMHz));
+    const QString lower = QString::number(band.lowerMHz);
+    if (kHz < band.lowerMHz * 1000)
+        return QStringLiteral("%1 is below the lower band edge of %2 MHz").arg(value, lower);
     if (band.rasterKHz <= 0)
         return QStringLiteral("%1 has no raster to lie on").arg(value);
     if (!isOnRaster(kHz, band))
         return QStringLiteral("%1 is not on the %2 kHz raster from %3 MHz")
-            .arg(value, QString::number(band.rasterKHz), QString::number(band.lowerMHz));
+            .arg(value, QString::number(band.rasterKHz), lower);
+    const double highest = band.lowerMHz * 1000 + (Eep::ChannelIndexLimit - 1) * band.rasterKHz;
+    if (kHz > highest)
+        return QStringLiteral("%1 is above %2 kHz, the last of the %3 raster steps from %4 MHz that a radio holds")
+            .arg(value, frequencyText(highest))
+            .arg(Eep::ChannelIndexLimit)
+            .arg(lower);
     return {};
 }
 

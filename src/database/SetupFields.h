@@ -1,47 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SetupColumns.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
 
-// What each field of a setup may hold, written once for show, set and the setup files: its
-// kind, its size or range, its unit, and the sentence that names the rule when a value breaks
-// it. The rules are the editors' input rules; a channel frequency also has to lie inside the
-// setup's band and on its raster (checkChannelFrequency).
+class FieldValues;
+
+// The rules of the fields of a setup as show, set and the setup files apply them: the rule of
+// each column (SetupColumns), as a phrase, the value as the database stores it, and the words
+// of a refusal; and the checks of a channel frequency against the setup's band and raster.
 namespace SetupFields {
 
-enum class Kind {
-    Text, // at most size characters
-    Digits, // a whole number of at most size digits
-    Whole, // a whole number from min to max
-    Hex, // at most size tone digits 0-9 and A-F
-    Flag, // -1 (yes) or 0 (no); 1, true, yes, false and no are taken too
-    Choice, // one of the words of choices
-    Frequency, // kHz with at most one decimal, inside the band and on the raster
-};
+using SetupColumns::Kind;
+using SetupColumns::Rule;
 
-struct Rule {
-    Kind kind;
-    int size = 0; // Text, Digits, Hex
-    int min = 0; // Whole
-    int max = 0;
-    const char *unit = ""; // "kHz", "MHz", "Hz", "ms", "s"
-    const char *choices = ""; // Choice: words separated by "|"
-};
+// The column of a field of a table; null for no column, a key or a counter.
+const SetupColumns::Column *fieldOf(const QString &table, const QString &field);
 
-// The rule of a field of a table; nothing for a field that does not exist or that is a key.
-std::optional<Rule> ruleOf(const QString &table, const QString &field);
-
-// The rule as a phrase: "a whole number from 0 to 15", "at most 8 of 0-9 and A-F".
+// The rule as a phrase: "a whole number from 0 to 15", "at most 8 tone digits ...".
 QString describe(const Rule &rule);
 
-// The value as the database stores it, or nothing when it breaks the rule.
+// The value as the database stores it, or nothing when it breaks the rule. An empty text is
+// NULL, but for a field the build needs.
 std::optional<QVariant> normalized(const Rule &rule, const QString &text);
 
-// "Rx1RingLevel 16 is not a whole number from 0 to 15": the refusal of a value.
+// "Rx1RingLevel '16' is not a whole number from 0 to 15": the refusal of a value.
 QString refusal(const QString &field, const QString &text, const Rule &rule);
+// A text as a message shows it: at most its first 60 characters, with control characters
+// written as escapes ("\n", "\x00").
+QString shown(const QString &text);
+
+// The channel numbers of a scan list (Scan.List) as the build reads them: split at "/", each
+// trimmed, one in double quotes without them, the empty ones left out.
+QStringList scanListEntries(const QString &text);
 
 // The band and raster a channel frequency is checked against.
 struct Band {
@@ -50,7 +46,9 @@ struct Band {
     double rasterKHz = 0;
 };
 
-// Why a channel frequency (kHz) cannot be stored, in words; empty when it can.
+// Why a channel frequency (kHz) cannot be stored, in words; empty when it can. The radio holds
+// a channel as its number of raster steps from the lower band edge, 0 to 4095: the editors'
+// band edges are narrower, and the rule of typing only.
 QString checkChannelFrequency(const QString &field, double kHz, const Band &band);
 // The frequency in kHz the radio gets for a channel frequency: the raster step below it.
 double frequencyOnRaster(double kHz, const Band &band);
@@ -59,7 +57,9 @@ bool isOnRaster(double kHz, const Band &band);
 int subBand(double kHz, const Band &band);
 // "146025" or "146012.5": a channel frequency in kHz as the texts name it.
 QString frequencyText(double kHz);
-// The band of a List row given as field names and values.
+// The band of a List row given as field names and values, or as the database holds it (a value
+// that is no number is 0).
 Band bandOf(const QVariantMap &list);
+Band bandOf(const FieldValues &list);
 
 } // namespace SetupFields

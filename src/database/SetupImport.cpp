@@ -2,12 +2,14 @@
 #include "SetupImport.h"
 
 #include "BandTable.h"
+#include "ChannelRow.h"
 #include "DatabaseMessages.h"
 #include "ImageView.h"
 #include "Latin.h"
+#include "SetupColumnNames.h"
 #include "SetupDefaults.h"
-#include "SetupFieldNames.h"
 #include "Synthesizer.h"
+#include "TelegramRows.h"
 #include "TelegramSets.h"
 
 #include <QSet>
@@ -16,45 +18,19 @@
 
 namespace Msg = DatabaseMessages;
 using Icon = UserDialogs::Icon;
-using namespace SetupFieldNames;
 
 namespace {
 
-QString field(const char *name) { return latin(name); }
+namespace L = Col::List;
+namespace C = Col::Channels;
+namespace S = Col::Scan;
 
 int flagOf(bool set) { return set ? -1 : 0; }
-
-// Eight flags of a set's positions 1-8.
-void positionFlags(QVariantMap &row, const Codec::Positions &positions, const std::function<QString(int)> &name)
-{
-    for (int k = 0; k < Eep::Positions; ++k)
-        row[name(k + 1)] = flagOf(positions[k]);
-}
-
-QString extendedTone(int k) { return QStringLiteral("Ext%1").arg(k); }
-QString displayPosition(int k) { return QStringLiteral("RxDsp%1").arg(k); }
-
-QVariant ringFrequencyOf(const RxSet &set) { return set.ringHz ? QVariant(int(*set.ringHz)) : QVariant(); }
 
 // A radio-type byte of the VHF1 family also takes the VHF bands.
 bool familyTakes(int family, const Band &band)
 {
     return band.family == family || (family == Eep::FamilyVhf1 && band.family == Eep::FamilyVhf);
-}
-
-// The columns of a transmit set that the call-forward set and the transmit records share.
-void txRecordColumns(QVariantMap &row, const TxSet &set)
-{
-    row[field("RepTlg")] = set.repeat;
-    row[field("Ptt")] = set.ptt;
-    row[field("NoOfTones")] = set.tones;
-    row[field("Transmit")] = set.call;
-    row[field("ReturId")] = set.identity;
-    positionFlags(row, set.extended, extendedTone);
-    row[field("Pause")] = set.repeatPause;
-    row[field("IdPause")] = set.callIdPause;
-    row[field("Chocie")] = set.wildcards;
-    row[field("Sep")] = set.separator;
 }
 
 } // namespace
@@ -92,7 +68,7 @@ bool SetupImport::importMain()
         m_dialogs.message(latin(Msg::NoRecord), latin(Msg::ImportTitle), Icon::Stop);
         return false;
     }
-    const QString name = list->trimmed(field("LastName"));
+    const QString name = list->trimmed(L::LastName);
     QVariantMap fields;
     importBand(*list, fields);
     importGeneral(fields);
@@ -110,7 +86,7 @@ bool SetupImport::importMain()
         return false;
     importCallForwardTxSet();
     importScan();
-    m_records.update("List", fields, SetupQueries::WhereSetupKey, { m_setupId });
+    m_records.update(L::Table, fields, SetupQueries::WhereSetupKey, { m_setupId });
     return true;
 }
 
@@ -140,20 +116,20 @@ void SetupImport::importBand(const FieldValues &list, QVariantMap &fields)
             band = found;
     }
 
-    fields[field("ChannelRaster")] = raster;
+    fields[L::ChannelRaster] = raster;
     m_rasterKHz = raster;
     if (band) {
-        fields[field("RadioType")] = latin(band->name);
-        fields[field("ChannelRangeMin")] = band->lowerMHz;
-        fields[field("ChannelRangeMax")] = band->upperMHz;
+        fields[L::RadioType] = latin(band->name);
+        fields[L::ChannelRangeMin] = band->lowerMHz;
+        fields[L::ChannelRangeMax] = band->upperMHz;
         m_lowerMHz = band->lowerMHz;
         return;
     }
-    m_lowerMHz = list.number(field("ChannelRangeMin"));
-    const double upper = list.number(field("ChannelRangeMax"), 0);
+    m_lowerMHz = list.number(L::ChannelRangeMin);
+    const double upper = list.number(L::ChannelRangeMax, 0);
     if ((m_lowerMHz.value_or(0) == 0 || upper == 0) && f > 0) {
-        fields[field("ChannelRangeMin")] = f;
-        fields[field("ChannelRangeMax")] = f + 30;
+        fields[L::ChannelRangeMin] = f;
+        fields[L::ChannelRangeMax] = f + 30;
         m_lowerMHz = f;
     }
 }
@@ -162,25 +138,26 @@ void SetupImport::importGeneral(QVariantMap &fields)
 {
     const ImageView d { m_images.EepImage.Data };
     m_version = d[Eep::Version];
-    fields[field("SWVersion")] = d.hexByte(Eep::Version);
-    fields[field("ToneSystem")] = latin(d[Eep::ToneSystem] == Eep::ToneSystemCCIR ? "CCIR" : "ZVEI");
-    fields[field("CustomName")] = d.text(Eep::CustomName, Eep::CustomNameLength);
-    fields[field("SerialNumber")] = d.trimmedText(Eep::SerialNumber, Eep::SerialNumberLength);
-    fields[field("DisplayId")] = d.trimmedText(Eep::DisplayId, Eep::DisplayIdLength);
-    fields[field("RegTimelagEnc")] = d.scaled(Eep::TimelagEncScale);
-    fields[field("NotUsed")] = d.trimmedText(Eep::NotUsed, Eep::NotUsedLength);
-    fields[field("SWRev")] = d.hexByte(Eep::SWRev);
-    fields[field("CheckSum")] = d.hexByte(Eep::CheckSum);
-    fields[field("EnableFact")] = d.hexByte(Eep::EnableFact);
-    fields[field("EarVolume")] = d.nibbles(Eep::EarVolume).low;
-    fields[field("LsVolume")] = d.nibbles(Eep::LsVolume).low;
-    fields[field("LastChannel")] = d[Eep::LastChannel] > 99 ? 0 : d[Eep::LastChannel];
+    fields[L::SWVersion] = d.hexByte(Eep::Version);
+    fields[L::ToneSystem] = latin(d[Eep::ToneSystem] == Eep::ToneSystemCCIR ? "CCIR" : "ZVEI");
+    fields[L::CustomName] = d.text(Eep::CustomName, Eep::CustomNameLength);
+    fields[L::SerialNumber] = d.trimmedText(Eep::SerialNumber, Eep::SerialNumberLength);
+    fields[L::DisplayId] = d.trimmedText(Eep::DisplayId, Eep::DisplayIdLength);
+    fields[L::RegTimelagEnc] = d.scaled(Eep::TimelagEncScale);
+    fields[L::NotUsed] = d.trimmedText(Eep::NotUsed, Eep::NotUsedLength);
+    fields[L::SWRev] = d.hexByte(Eep::SWRev);
+    fields[L::CheckSum] = d.hexByte(Eep::CheckSum);
+    fields[L::EnableFact] = d.hexByte(Eep::EnableFact);
+    fields[L::EarVolume] = d.nibbles(Eep::EarVolume).low;
+    fields[L::LsVolume] = d.nibbles(Eep::LsVolume).low;
+    fields[L::LastChannel] = d[Eep::LastChannel] > 99 ? 0 : d[Eep::LastChannel];
 }
 
 void SetupImport::importShortDial(const QString &name)
 {
     const ImageView d { m_images.EepImage.Data };
     const QString none = latin(SetupDefaults::Telegram);
+    namespace D = Col::Dial;
     QVariantMap dial;
     for (int k = 0; k < Eep::ShortDialCount; ++k) {
         const int a = Eep::shortDial(k);
@@ -188,64 +165,47 @@ void SetupImport::importShortDial(const QString &name)
         const QString second = d.telegram(a + Eep::TelegramLength);
         // The type byte holds the first type digit in its high nibble, as the build writes it.
         const Codec::Nibbles type = d.nibbles(a + Eep::ShortDialTypeOffset);
-        dial[QStringLiteral("Dial%1").arg(k)] = first == none ? QString() : first;
-        dial[QStringLiteral("Dial%1lt").arg(k)] = second == none ? QString() : second;
-        dial[QStringLiteral("Dial%1H").arg(k)] = type.high;
-        dial[QStringLiteral("Dial%1L").arg(k)] = type.low;
+        dial[D::First[k]] = first == none ? QString() : first;
+        dial[D::Second[k]] = second == none ? QString() : second;
+        dial[D::High[k]] = type.high;
+        dial[D::Low[k]] = type.low;
     }
     if (m_records.first(SetupQueries::DialOfSetup, { m_setupId })) {
-        m_records.update("Dial", dial, SetupQueries::WhereSetup, { m_setupId });
+        m_records.update(D::Table, dial, SetupQueries::WhereSetup, { m_setupId });
     } else {
-        dial[field("id")] = m_setupId;
-        dial[field("Name")] = name;
-        m_records.insert("Dial", dial);
+        dial[Col::Owner] = m_setupId;
+        dial[D::Name] = name;
+        m_records.insert(D::Table, dial);
     }
 }
 
 void SetupImport::importTransmitSets(const QString &name)
 {
     const ImageView d { m_images.EepImage.Data };
-    QVariantMap tx { { field("id"), m_setupId }, { field("Name"), name } };
-    for (int i = 0; i < Eep::TxSetCount; ++i) {
-        const TxSet set = TxSet::read(d, Eep::txSet(i));
-        tx[txField(i, "RepTlgr")] = set.repeat;
-        tx[field(TxNoOfTones[i])] = set.tones;
-        tx[txField(i, "Transmit")] = set.call;
-        tx[txField(i, "ReturId")] = set.identity;
-        positionFlags(tx, set.extended, [i](int k) { return txExtended(i, k); });
-        tx[txField(i, "Pause")] = set.repeatPause;
-        tx[field(TxIdPause[i])] = set.callIdPause;
-        tx[field(TxChoice[i])] = set.wildcards;
-        tx[txField(i, "Sep")] = set.separator;
-        if (i == Eep::TxModeSet)
-            tx[field("TXNonePTTHM")] = set.ptt;
-    }
-    tx[field("TxGoToCh")] = d[Eep::TxGoToChannel] == Eep::NoValue ? QVariant() : d[Eep::TxGoToChannel];
+    QVariantMap tx { { Col::Owner, m_setupId }, { Col::Tx::Name, name } };
+    for (int i = 0; i < Eep::TxSetCount; ++i)
+        TelegramRows::write(tx, TxSet::read(d, Eep::txSet(i)), TelegramRows::mainTxSet(i));
+    tx[Col::Tx::TxGoToCh] = d[Eep::TxGoToChannel] == Eep::NoValue ? QVariant() : d[Eep::TxGoToChannel];
     m_records.exec(SetupQueries::DeleteTxOfSetup, { m_setupId });
-    m_records.insert("Tx", tx);
+    m_records.insert(Col::Tx::Table, tx);
 }
 
 void SetupImport::importReceiveSets(QVariantMap &fields)
 {
     const ImageView d { m_images.EepImage.Data };
     for (int i = 0; i < Eep::RxSetCount; ++i) {
-        const RxSet set = RxSet::read(d, Eep::rxSet(i));
+        RxSet set = RxSet::read(d, Eep::rxSet(i));
         const bool callLength = set.callLength <= Eep::TelegramDigits;
-        fields[rxField(i, "CallLen")] = callLength ? QVariant(set.callLength) : QVariant();
-        fields[rxField(i, "CallTlgr")] = set.call.left(callLength ? set.callLength : 0);
-        fields[rxField(i, "AckLen")] = set.ackLength <= Eep::TelegramDigits ? set.ackLength : 0;
-        fields[rxField(i, "AckTlgr")] = set.ack;
+        set.call = set.call.left(callLength ? set.callLength : 0);
+        if (set.ackLength > Eep::TelegramDigits)
+            set.ackLength = 0;
         // From version 10 on the acknowledge-length byte is the display-position mask.
-        positionFlags(
-            fields, m_version > 9 ? set.display : Codec::Positions {}, [i](int k) { return rxDisplay(i, k); });
-        fields[rxField(i, "SpeakerStatus")] = flagOf(set.speaker);
-        fields[rxField(i, "EnaCallForward")] = flagOf(set.callForward);
-        fields[rxField(i, "ExternAlarm")] = flagOf(set.externAlarm);
-        fields[rxField(i, "Pause")] = set.pause;
-        fields[field(ChkCallIdPause[i])] = flagOf(set.checkCallId);
-        fields[rxField(i, "RingLevel")] = set.ringLevel;
-        fields[rxField(i, "RingNo")] = set.ringNumber;
-        fields[rxField(i, "RingFreq")] = ringFrequencyOf(set);
+        if (m_version <= 9)
+            set.display = {};
+        const RxSetColumns columns = TelegramRows::mainRxSet(i);
+        TelegramRows::write(fields, set, columns);
+        if (!callLength)
+            fields[columns.callLength] = QVariant();
     }
 }
 
@@ -257,25 +217,25 @@ void SetupImport::importToneTiming(QVariantMap &fields)
         const Eep::ScaledByte &scale;
     };
     static constexpr Scaled scaled[] = {
-        { "CCIRNom", Eep::CCIRNomScale },
-        { "ZVEINom", Eep::ZVEINomScale },
-        { "CCIRMin", Eep::CCIRMinScale },
-        { "ZVEIMin", Eep::ZVEIMinScale },
-        { "CCIRMax", Eep::CCIRMaxScale },
-        { "ZVEIMax", Eep::ZVEIMaxScale },
-        { "RegTimelagMax", Eep::TimelagMaxScale },
-        { "TxOn", Eep::TxOnScale },
-        { "TxOff", Eep::TxOffScale },
-        { "RegTimelagMin", Eep::TimelagMinScale },
-        { "RegTimelagDec", Eep::TimelagDecScale },
+        { L::CCIRNom, Eep::CCIRNomScale },
+        { L::ZVEINom, Eep::ZVEINomScale },
+        { L::CCIRMin, Eep::CCIRMinScale },
+        { L::ZVEIMin, Eep::ZVEIMinScale },
+        { L::CCIRMax, Eep::CCIRMaxScale },
+        { L::ZVEIMax, Eep::ZVEIMaxScale },
+        { L::RegTimelagMax, Eep::TimelagMaxScale },
+        { L::TxOn, Eep::TxOnScale },
+        { L::TxOff, Eep::TxOffScale },
+        { L::RegTimelagMin, Eep::TimelagMinScale },
+        { L::RegTimelagDec, Eep::TimelagDecScale },
     };
     for (const Scaled &f : scaled)
-        fields[field(f.field)] = d.scaled(f.scale);
-    fields[field("CCIRExt")] = Codec::decodeExtFactor(d[Eep::CCIRExt], d[Eep::CCIRNom]);
-    fields[field("ZVEIExt")] = Codec::decodeExtFactor(d[Eep::ZVEIExt], d[Eep::ZVEINom]);
-    fields[field("RegCallSeqMin")] = d[Eep::CallSeqMin] == Eep::NoValue ? QVariant() : d[Eep::CallSeqMin];
+        fields[f.field] = d.scaled(f.scale);
+    fields[L::CCIRExt] = Codec::decodeExtFactor(d[Eep::CCIRExt], d[Eep::CCIRNom]);
+    fields[L::ZVEIExt] = Codec::decodeExtFactor(d[Eep::ZVEIExt], d[Eep::ZVEINom]);
+    fields[L::RegCallSeqMin] = d[Eep::CallSeqMin] == Eep::NoValue ? QVariant() : d[Eep::CallSeqMin];
     // The registers take at most 25 calls in a sequence.
-    fields[field("RegCallSeqMax")] = std::min(d.scaled(Eep::CallSeqMaxScale), 25);
+    fields[L::RegCallSeqMax] = std::min(d.scaled(Eep::CallSeqMaxScale), 25);
 }
 
 // A channel frequency in kHz from a two-byte index (12 bits; the flags above are not part of it).
@@ -304,39 +264,45 @@ bool SetupImport::importChannels()
     m_records.exec(SetupQueries::DeleteChannelsOfSetup, { m_setupId });
     int count = 0;
     const auto add = [&](const QVariantMap &row) {
-        m_records.insert("Channels", row);
+        m_records.insert(C::Table, row);
         m_dialogs.showStatus(QStringLiteral("%1 %2").arg(m_status).arg(++count));
     };
-    const QVariantMap common { { field("id"), m_setupId }, { field("ChExt"), 0 }, { field("Scn"), 0 } };
+    const QVariantMap common { { Col::Owner, m_setupId }, { C::ChExt, 0 }, { C::Scn, 0 } };
     if (d[Eep::CallForward] != Eep::Fill) {
         QVariantMap row = common;
-        row[field("Channel")] = 100;
-        row[field("TxBn")] = d.nibbles(Eep::CallForwardSubBand).high;
-        row[field("RxBn")] = 0;
-        row[field("Tx")] = channelKHz(Eep::CallForwardIndex);
-        row[field("Dub")] = 0;
-        row[field("TxInhabit")] = latin(SetupDefaults::TxInhabit);
+        row[C::Channel] = ChannelRow::CallForwardChannel;
+        row[C::TxBn] = d.nibbles(Eep::CallForwardSubBand).high;
+        row[C::RxBn] = 0;
+        row[C::Tx] = channelKHz(Eep::CallForwardIndex);
+        row[C::Dub] = 0;
+        row[C::TxInhabit] = latin(SetupDefaults::TxInhabit);
         add(row);
     }
     const int entries = n + 1;
+    QSet<int> numbers;
     for (int k = 0; k < n; ++k) {
         const int c = d[Eep::ChannelTable + k];
         if (c < 1 || c > 99)
             break;
+        // A setup has one row for a channel: an entry of a number listed before is left out,
+        // as the channel list shows only the first.
+        if (numbers.contains(c))
+            continue;
+        numbers.insert(c);
         const Codec::Nibbles subBand = d.nibbles(Eep::ChannelTable + entries + k);
         const int rx = Eep::ChannelTable + 2 * entries + 2 * k;
         const int tx = Eep::ChannelTable + 4 * entries + 2 * k;
         const int txFlags = Codec::channelIndexFlags(d.word(tx));
         QVariantMap row = common;
-        row[field("Channel")] = c - 1;
-        row[field("TxBn")] = subBand.high;
-        row[field("RxBn")] = subBand.low;
-        row[field("Rx")] = channelKHz(rx);
-        row[field("Tx")] = channelKHz(tx);
-        row[field("Dub")] = flagOf(txFlags & Eep::TxIndexDuplex);
-        row[field("TxInhabit")] = latin(txFlags & Eep::TxIndexCarrier ? "CARR"
-                : txFlags & Eep::TxIndexPilot                         ? "PILOT"
-                                                                      : SetupDefaults::TxInhabit);
+        row[C::Channel] = c - 1;
+        row[C::TxBn] = subBand.high;
+        row[C::RxBn] = subBand.low;
+        row[C::Rx] = channelKHz(rx);
+        row[C::Tx] = channelKHz(tx);
+        row[C::Dub] = flagOf(txFlags & Eep::TxIndexDuplex);
+        row[C::TxInhabit] = latin(txFlags & Eep::TxIndexCarrier ? "CARR"
+                : txFlags & Eep::TxIndexPilot                   ? "PILOT"
+                                                                : SetupDefaults::TxInhabit);
         add(row);
     }
     return true;
@@ -350,17 +316,17 @@ void SetupImport::importCallForwardTxSet()
         return;
     }
     QVariantMap row;
-    txRecordColumns(row, TxSet::read(d, Eep::CallForwardTxSet));
-    row[field("ReturId")] = QString(); // the call-forward set carries no identity telegram
-    row[field("RingNo")] = d.nibbles(Eep::CallForwardRing).low;
-    row[field("SpeakerStatus")] = flagOf(d.flag(Eep::CallForwardRing, Eep::CallForwardSpeaker));
+    TelegramRows::write(row, TxSet::read(d, Eep::CallForwardTxSet), TelegramRows::callForwardTxSet());
+    row[Col::TxExt::ReturId] = QString(); // the call-forward set carries no identity telegram
+    row[Col::ToneSetup::RingNo] = d.nibbles(Eep::CallForwardRing).low;
+    row[Col::ToneSetup::SpeakerStatus] = flagOf(d.flag(Eep::CallForwardRing, Eep::CallForwardSpeaker));
     if (m_records.first(SetupQueries::CallForwardTxExt, { m_setupId })) {
-        m_records.update("TxExt", row, SetupQueries::WhereCallForward, { m_setupId });
+        m_records.update(Col::TxExt::Table, row, SetupQueries::WhereCallForward, { m_setupId });
     } else {
-        row[field("id")] = m_setupId;
-        row[field("Type")] = 1;
-        row[field("Ch")] = 100;
-        m_records.insert("TxExt", row);
+        row[Col::Owner] = m_setupId;
+        row[Col::ToneSetup::Type] = 1;
+        row[Col::ToneSetup::Ch] = ChannelRow::CallForwardChannel;
+        m_records.insert(Col::TxExt::Table, row);
     }
 }
 
@@ -384,21 +350,21 @@ void SetupImport::importScan()
         }
     }
     const QVariantMap scan {
-        { field("LockTime"), d.scaled(Eep::ScanLockTimeScale) },
-        { field("RssiTime"), d.scaled(Eep::ScanRssiTimeScale) },
-        { field("ToneTime"), d.scaled(Eep::ScanToneTimeScale) },
-        { field("RssiLevel"), d.scaled(Eep::ScanRssiLevelScale) },
-        { field("AutoTime"), Codec::decodeAutoScanTime(d[Eep::ScanAuto]) },
-        { field("AutoScn"), flagOf(d.flag(Eep::ScanAuto, Eep::ScanAutoStart)) },
-        { field("ChNo"), m },
-        { field("List"), list },
+        { S::LockTime, d.scaled(Eep::ScanLockTimeScale) },
+        { S::RssiTime, d.scaled(Eep::ScanRssiTimeScale) },
+        { S::ToneTime, d.scaled(Eep::ScanToneTimeScale) },
+        { S::RssiLevel, d.scaled(Eep::ScanRssiLevelScale) },
+        { S::AutoTime, Codec::decodeAutoScanTime(d[Eep::ScanAuto]) },
+        { S::AutoScn, flagOf(d.flag(Eep::ScanAuto, Eep::ScanAutoStart)) },
+        { S::ChNo, m },
+        { S::List, list },
     };
     if (m_records.first(SetupQueries::ScanOfSetup, { m_setupId })) {
-        m_records.update("Scan", scan, SetupQueries::WhereSetup, { m_setupId });
+        m_records.update(S::Table, scan, SetupQueries::WhereSetup, { m_setupId });
     } else {
         QVariantMap row = scan;
-        row[field("id")] = m_setupId;
-        m_records.insert("Scan", row);
+        row[Col::Owner] = m_setupId;
+        m_records.insert(S::Table, row);
     }
 }
 
@@ -469,7 +435,7 @@ void SetupImport::importExt()
         for (int t = 1; t <= EepExt::SetupTypes; ++t) {
             const int offset = e.word(header(k) + EepExt::headerRx(t));
             if (offset <= EepExt::MaxRxRecordOffset)
-                m_records.insert("RxExt", rxExtRow(channel(k), t, offset));
+                m_records.insert(Col::RxExt::Table, rxExtRow(channel(k), t, offset));
         }
     }
     m_records.exec(SetupQueries::DeleteRadioTxExt, { m_setupId });
@@ -477,7 +443,7 @@ void SetupImport::importExt()
         for (int t = 1; t <= EepExt::SetupTypes; ++t) {
             const int offset = e.word(header(k) + EepExt::headerTx(t));
             if (offset <= EepExt::MaxTxRecordOffset)
-                m_records.insert("TxExt", txExtRow(channel(k), t, offset));
+                m_records.insert(Col::TxExt::Table, txExtRow(channel(k), t, offset));
         }
     }
     // Only the channels of this image keep extended setups.
@@ -491,51 +457,38 @@ void SetupImport::importExt()
 QVariantMap SetupImport::rxExtRow(int channel, int type, int a) const
 {
     const ImageView e { m_images.EepExtImage };
-    QVariantMap row { { field("id"), m_setupId }, { field("Type"), type }, { field("Ch"), channel } };
+    QVariantMap row { { Col::Owner, m_setupId }, { Col::ToneSetup::Type, type }, { Col::ToneSetup::Ch, channel } };
+    const RxSetColumns c = TelegramRows::rxRecord();
     if (a == EepExt::StandardSetup) {
-        row[field("UseStandard")] = -1;
-        row[field("CallTlg")] = QString();
-        row[field("AckTlg")] = QString();
-        positionFlags(row, {}, displayPosition);
-        for (const char *name : { "SpeakerStatus", "ExternAlarm", "CallIdPause", "RingLev", "RingNo", "RingFreq" })
-            row[field(name)] = 0;
+        // The standard setup's row: no telegrams, every flag off, no ring; the call forwarding
+        // is left as it is not part of it.
+        row[Col::ToneSetup::UseStandard] = -1;
+        row[c.call] = QString();
+        row[c.ack] = QString();
+        for (const char *name : c.display)
+            row[name] = 0;
+        for (const char *name : { c.speaker, c.externAlarm, c.checkCallId, c.ringLevel, c.ringNumber, c.ringFrequency })
+            row[name] = 0;
         return row;
     }
     // A telegram has at most 8 digits; a longer length is none, as the build writes it.
-    const RxSet set = RxSet::read(e, a);
-    int callLength = Codec::lowNibble(set.callLength);
-    if (callLength > Eep::TelegramDigits)
-        callLength = 0;
-    row[field("UseStandard")] = 0;
-    row[field("CallLen")] = callLength;
-    row[field("CallTlg")] = set.call.left(callLength);
-    row[field("AckTlg")] = set.ack;
-    positionFlags(row, set.display, displayPosition);
-    row[field("SpeakerStatus")] = flagOf(set.speaker);
-    row[field("EnaCallForward")] = flagOf(set.callForward);
-    row[field("ExternAlarm")] = flagOf(set.externAlarm);
-    row[field("Pause")] = set.pause;
-    row[field("CallIdPause")] = flagOf(set.checkCallId);
-    row[field("RingLev")] = set.ringLevel;
-    row[field("RingNo")] = set.ringNumber;
-    row[field("RingFreq")] = ringFrequencyOf(set);
+    RxSet set = RxSet::read(e, a);
+    set.callLength = Codec::lowNibble(set.callLength);
+    if (set.callLength > Eep::TelegramDigits)
+        set.callLength = 0;
+    set.call = set.call.left(set.callLength);
+    row[Col::ToneSetup::UseStandard] = 0;
+    TelegramRows::write(row, set, c);
     return row;
 }
 
 QVariantMap SetupImport::txExtRow(int channel, int type, int a) const
 {
     const ImageView e { m_images.EepExtImage };
-    QVariantMap row { { field("id"), m_setupId }, { field("Type"), type }, { field("Ch"), channel } };
-    if (a == EepExt::StandardSetup) {
-        row[field("UseStandard")] = -1;
-        for (const char *name : { "RepTlg", "Transmit", "ReturId", "Sep" })
-            row[field(name)] = QString();
-        for (const char *name : { "Ptt", "NoOfTones", "Pause", "IdPause", "Chocie" })
-            row[field(name)] = 0;
-        positionFlags(row, {}, extendedTone);
-        return row;
-    }
-    row[field("UseStandard")] = 0;
-    txRecordColumns(row, TxSet::read(e, a));
+    QVariantMap row { { Col::Owner, m_setupId }, { Col::ToneSetup::Type, type }, { Col::ToneSetup::Ch, channel } };
+    // The standard setup's row holds an empty set: no telegrams, no tones, no pauses.
+    const bool standard = a == EepExt::StandardSetup;
+    row[Col::ToneSetup::UseStandard] = standard ? -1 : 0;
+    TelegramRows::write(row, standard ? TxSet {} : TxSet::read(e, a), TelegramRows::txRecord());
     return row;
 }

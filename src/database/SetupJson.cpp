@@ -2,12 +2,15 @@
 #include "SetupJson.h"
 
 #include "RecordAccess.h"
+#include "SetupChecks.h"
 #include "SetupDatabase.h"
 #include "SetupFields.h"
-#include "SetupSchema.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
+
+#include <cctype>
 
 #include <cmath>
 
@@ -15,7 +18,8 @@ namespace SetupJson {
 
 namespace {
 
-using SetupFields::Kind;
+namespace C = Col::Channels;
+namespace T = Col::ToneSetup;
 
 // The setup's tables as the file holds them: one row or a list of rows, the query that reads
 // them, the statement that empties them, and the fields that key a row of a list.
@@ -30,51 +34,43 @@ struct TablePart {
 const QList<TablePart> &parts()
 {
     static const QList<TablePart> all {
-        { "List", false, &SetupQueries::SetupById, nullptr, {} },
-        { "Tx", false, &SetupQueries::TxOfSetup, SetupQueries::DeleteTxOfSetup, {} },
-        { "Dial", false, &SetupQueries::DialOfSetup, SetupQueries::DeleteDialOfSetup, {} },
-        { "Scan", false, &SetupQueries::ScanOfSetup, SetupQueries::DeleteScanOfSetup, {} },
-        { "Channels", true, &SetupQueries::ChannelsInOrder, SetupQueries::DeleteChannelsOfSetup,
-            { QStringLiteral("Channel") } },
-        { "RxExt", true, &SetupQueries::RxExtOfSetup, SetupQueries::DeleteRxExtOfSetup,
-            { QStringLiteral("Ch"), QStringLiteral("Type") } },
-        { "TxExt", true, &SetupQueries::TxExtOfSetup, SetupQueries::DeleteTxExtOfSetup,
-            { QStringLiteral("Ch"), QStringLiteral("Type") } },
+        { Col::List::Table, false, &SetupQueries::SetupById, nullptr, {} },
+        { Col::Tx::Table, false, &SetupQueries::TxOfSetup, SetupQueries::DeleteTxOfSetup, {} },
+        { Col::Dial::Table, false, &SetupQueries::DialOfSetup, SetupQueries::DeleteDialOfSetup, {} },
+        { Col::Scan::Table, false, &SetupQueries::ScanOfSetup, SetupQueries::DeleteScanOfSetup, {} },
+        { C::Table, true, &SetupQueries::ChannelsInOrder, SetupQueries::DeleteChannelsOfSetup, { C::Channel } },
+        { Col::RxExt::Table, true, &SetupQueries::RxExtOfSetup, SetupQueries::DeleteRxExtOfSetup, { T::Ch, T::Type } },
+        { Col::TxExt::Table, true, &SetupQueries::TxExtOfSetup, SetupQueries::DeleteTxExtOfSetup, { T::Ch, T::Type } },
     };
     return all;
 }
 
-const QString FormatKey = QStringLiteral("format");
-const QString VersionKey = QStringLiteral("version");
+// The keys of the file's format and version; files written before the keys took the style of
+// the field names spell them in lower case.
+const QString FormatKey = QStringLiteral("Format");
+const QString VersionKey = QStringLiteral("Version");
+const QString OldFormatKey = QStringLiteral("format");
+const QString OldVersionKey = QStringLiteral("version");
 
-// The fields of a table that a file holds: all but the keys.
-QStringList fieldsOf(const char *table)
+// The fields of a table that a file holds: all but the keys and counters.
+QList<const SetupColumns::Column *> fieldsOf(const char *table)
 {
-    QStringList names;
-    for (const SetupSchema::Table &t : SetupSchema::tables()) {
-        if (qstrcmp(t.name, table) != 0)
-            continue;
-        for (const SetupSchema::Field &f : t.fields) {
-            if (SetupFields::ruleOf(QLatin1String(table), f.name))
-                names.append(f.name);
-        }
+    QList<const SetupColumns::Column *> fields;
+    for (const SetupColumns::Column *c : SetupColumns::columnsOf(QLatin1String(table))) {
+        if (c->isField())
+            fields.append(c);
     }
-    return names;
+    return fields;
 }
 
-bool isText(const SetupFields::Rule &rule)
+QJsonValue jsonValue(const SetupColumns::Column &column, const FieldValues &row)
 {
-    return rule.kind == Kind::Text || rule.kind == Kind::Hex
-        || (rule.kind == Kind::Choice && QLatin1String(rule.unit).isEmpty());
-}
-
-QJsonValue jsonValue(const SetupFields::Rule &rule, const FieldValues &row, const QString &field)
-{
+    const QString field = QLatin1String(column.name);
     if (row.isEmpty(field))
         return QJsonValue::Null;
-    if (isText(rule))
+    if (!column.isNumber())
         return row.text(field);
-    if (rule.kind == Kind::Flag)
+    if (column.rule.kind == SetupFields::Kind::Flag)
         return row.flag(field);
     const auto number = parseNumber(row.text(field));
     return number ? QJsonValue(*number) : QJsonValue(row.text(field));
@@ -83,8 +79,8 @@ QJsonValue jsonValue(const SetupFields::Rule &rule, const FieldValues &row, cons
 QJsonObject rowObject(const char *table, const FieldValues &row)
 {
     QJsonObject object;
-    for (const QString &field : fieldsOf(table))
-        object.insert(field, jsonValue(*SetupFields::ruleOf(QLatin1String(table), field), row, field));
+    for (const SetupColumns::Column *c : fieldsOf(table))
+        object.insert(QLatin1String(c->name), jsonValue(*c, row));
     return object;
 }
 
@@ -103,22 +99,25 @@ QString path(const QString &parent, const QString &key) { return parent + QLatin
 
 QVariant fieldValue(const QString &where, const char *table, const QString &field, const QJsonValue &value)
 {
-    const auto rule = SetupFields::ruleOf(QLatin1String(table), field);
-    if (!rule)
-        throw Fault { QStringLiteral("%1: no field of %2").arg(where, QLatin1String(table)) };
-    if (value.isNull())
+    const SetupColumns::Column *column = SetupFields::fieldOf(QLatin1String(table), field);
+    if (!column)
+        throw Fault { QStringLiteral("%1: no field of %2").arg(SetupFields::shown(where), QLatin1String(table)) };
+    if (value.isNull()) {
+        if (column->rule.kind == SetupFields::Kind::Name)
+            throw Fault { QStringLiteral("%1: a name is needed").arg(where) };
         return QVariant();
+    }
     QString text;
-    if (value.isString() && isText(*rule)) {
+    if (value.isString() && !column->isNumber()) {
         text = value.toString();
-    } else if (value.isDouble() && !isText(*rule)) {
+    } else if (value.isDouble() && column->isNumber()) {
         text = QString::number(value.toDouble(), 'g', 15);
     } else {
-        throw Fault { QStringLiteral("%1: %2 is needed").arg(where, isText(*rule) ? "a text" : "a number") };
+        throw Fault { QStringLiteral("%1: %2 is needed").arg(where, column->isNumber() ? "a number" : "a text") };
     }
-    const auto stored = SetupFields::normalized(*rule, text);
+    const auto stored = SetupFields::normalized(column->rule, text);
     if (!stored)
-        throw Fault { QStringLiteral("%1: %2").arg(where, SetupFields::refusal(field, text, *rule)) };
+        throw Fault { QStringLiteral("%1: %2").arg(where, SetupFields::refusal(field, text, column->rule)) };
     return *stored;
 }
 
@@ -133,90 +132,111 @@ Row rowOf(const QString &where, const char *table, const QJsonValue &value)
     return row;
 }
 
-// The rows of one table's part of the file; a row whose keys another row has is one too many.
+// The rows of one table's part of the file: a table of one row is an object, or null when the
+// setup has none; a table of rows is an array, empty when it has none. Every table is there.
 QList<Row> rowsOf(const TablePart &part, const QJsonValue &value)
 {
     const QString where = QStringLiteral("$.") + QLatin1String(part.name);
+    if (value.isUndefined())
+        throw Fault { QStringLiteral("%1: the table is missing (%2 when the setup has no row)")
+                          .arg(where, part.list ? "[]" : "null") };
     if (!part.list) {
-        if (value.isNull() || value.isUndefined())
+        if (value.isNull() && qstrcmp(part.name, Col::List::Table) != 0)
             return {};
-        return { rowOf(where, part.name, value) };
+        const Row row = rowOf(where, part.name, value);
+        for (const SetupColumns::Column *c : fieldsOf(part.name)) {
+            if (c->rule.kind == SetupFields::Kind::Name && !row.fields.contains(QLatin1String(c->name)))
+                throw Fault { QStringLiteral("%1: a name is needed").arg(path(where, QLatin1String(c->name))) };
+        }
+        return { row };
     }
-    if (!value.isArray() && !value.isUndefined())
+    if (!value.isArray())
         throw Fault { QStringLiteral("%1: an array is needed").arg(where) };
     QList<Row> rows;
-    QSet<QString> seen;
     const QJsonArray array = value.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QString at = QStringLiteral("%1[%2]").arg(where).arg(i);
         Row row = rowOf(at, part.name, array[i]);
-        QStringList key;
         for (const QString &k : part.keys) {
             if (row.fields.value(k).isNull())
                 throw Fault { QStringLiteral("%1: %2 is missing").arg(at, k) };
-            key.append(row.fields.value(k).toString());
         }
-        if (seen.contains(key.join(QLatin1Char('.'))))
-            throw Fault { QStringLiteral("%1: a row too many: %2 %3 is given twice")
-                              .arg(at, part.keys.join(QLatin1Char('/')), key.join(QLatin1Char('/'))) };
-        seen.insert(key.join(QLatin1Char('.')));
         rows.append(row);
     }
     return rows;
 }
 
-void checkChannelFrequencies(const QList<Row> &rows)
+// The rows of the file as the checks of a whole setup take them.
+SetupChecks::Rows checkedRows(const QList<Row> &rows)
 {
-    const SetupFields::Band band = SetupFields::bandOf(rows.value(0).fields);
-    int channel = 0;
+    SetupChecks::Rows checked;
+    checked.list = rows.first().fields;
     for (const Row &row : rows) {
-        if (qstrcmp(row.table, "Channels") != 0)
-            continue;
-        for (const char *f : { "Rx", "Tx" }) {
-            const double kHz = row.fields.value(QLatin1String(f)).toDouble();
-            const QString problem = SetupFields::checkChannelFrequency(QLatin1String(f), kHz, band);
-            if (kHz != 0 && !problem.isEmpty())
-                throw Fault { QStringLiteral("$.Channels[%1].%2: %3").arg(channel).arg(QLatin1String(f), problem) };
-        }
-        ++channel;
+        if (qstrcmp(row.table, C::Table) == 0)
+            checked.channels.append(row.fields);
+        else if (qstrcmp(row.table, Col::RxExt::Table) == 0)
+            checked.rxExt.append(row.fields);
+        else if (qstrcmp(row.table, Col::TxExt::Table) == 0)
+            checked.txExt.append(row.fields);
+        else if (qstrcmp(row.table, Col::Scan::Table) == 0)
+            checked.scan = row.fields;
     }
+    return checked;
+}
+
+void checkSetup(const QList<Row> &rows)
+{
+    const auto fault = SetupChecks::check(checkedRows(rows), {});
+    if (!fault)
+        return;
+    QString where = QStringLiteral("$.") + QLatin1String(fault->table);
+    if (fault->row >= 0)
+        where += QStringLiteral("[%1]").arg(fault->row);
+    throw Fault { QStringLiteral("%1.%2: %3").arg(where, fault->field, fault->text) };
+}
+
+// The key of the format or the version as the file spells it.
+QString metaKey(const QJsonObject &setup, const QString &key, const QString &oldKey)
+{
+    return !setup.contains(key) && setup.contains(oldKey) ? oldKey : key;
 }
 
 // Every row of the file, List first; throws the first fault.
 QList<Row> rowsOfFile(const QJsonObject &setup)
 {
-    if (setup.value(FormatKey).toString() != QLatin1String(FormatName))
-        throw Fault { QStringLiteral("$.format: not \"%1\"").arg(QLatin1String(FormatName)) };
-    const QJsonValue version = setup.value(VersionKey);
+    const QString formatKey = metaKey(setup, FormatKey, OldFormatKey);
+    if (setup.value(formatKey).toString() != QLatin1String(FormatName))
+        throw Fault { QStringLiteral("$.%1: not \"%2\"").arg(formatKey, QLatin1String(FormatName)) };
+    const QString versionKey = metaKey(setup, VersionKey, OldVersionKey);
+    const QJsonValue version = setup.value(versionKey);
     if (!version.isDouble() || version.toDouble() != FormatVersion)
-        throw Fault { QStringLiteral("$.version: this program reads version %1 of its setup files, not %2")
+        throw Fault { QStringLiteral("$.%1: this program reads version %2 of its setup files, not %3")
+                          .arg(versionKey)
                           .arg(FormatVersion)
-                          .arg(version.toVariant().toString()) };
+                          .arg(SetupFields::shown(version.toVariant().toString())) };
     for (auto it = setup.begin(); it != setup.end(); ++it) {
-        const bool known = it.key() == FormatKey || it.key() == VersionKey
+        const bool known = it.key() == formatKey || it.key() == versionKey
             || std::any_of(
                 parts().begin(), parts().end(), [&](const TablePart &p) { return it.key() == QLatin1String(p.name); });
         if (!known)
-            throw Fault { QStringLiteral("$.%1: no table of a setup").arg(it.key()) };
+            throw Fault { QStringLiteral("$.%1: no table of a setup").arg(SetupFields::shown(it.key())) };
     }
-    if (!setup.value(QStringLiteral("List")).isObject())
-        throw Fault { QStringLiteral("$.List: an object is needed") };
     QList<Row> rows;
     for (const TablePart &part : parts())
         rows += rowsOf(part, setup.value(QLatin1String(part.name)));
-    checkChannelFrequencies(rows);
+    checkSetup(rows);
     return rows;
 }
 
 qint64 store(const RecordAccess &records, const QList<Row> &rows, qint64 into)
 {
     QVariantMap list;
-    for (const QString &field : fieldsOf("List"))
-        list.insert(field, rows.first().fields.value(field));
+    for (const SetupColumns::Column *c : fieldsOf(Col::List::Table))
+        list.insert(QLatin1String(c->name), rows.first().fields.value(QLatin1String(c->name)));
     if (into == 0) {
-        into = records.insert("List", list);
+        into = records.insert(Col::List::Table, list);
     } else {
-        records.update("List", list, SetupQueries::WhereSetupKey, { into });
+        records.update(Col::List::Table, list, SetupQueries::WhereSetupKey, { into });
         for (const TablePart &part : parts()) {
             if (part.deleteRows)
                 records.exec(part.deleteRows, { into });
@@ -224,13 +244,119 @@ qint64 store(const RecordAccess &records, const QList<Row> &rows, qint64 into)
     }
     for (qsizetype i = 1; i < rows.size(); ++i) {
         QVariantMap fields = rows[i].fields;
-        fields.insert(QStringLiteral("id"), into);
+        fields.insert(QLatin1String(Col::Owner), into);
         records.insert(rows[i].table, fields);
     }
     return into;
 }
 
+// The path of the first key that an object of the text holds twice; empty when none is. The
+// text is JSON that QJsonDocument took, which keeps only the last of such keys.
+class DuplicateKeys {
+public:
+    explicit DuplicateKeys(const QByteArray &text) : m_text(text) { }
+
+    QString find()
+    {
+        value(QStringLiteral("$"));
+        return m_found;
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
+            ++m_at;
+    }
+
+    QString string()
+    {
+        const qsizetype start = ++m_at;
+        while (m_at < m_text.size() && m_text[m_at] != '"')
+            m_at += m_text[m_at] == '\\' ? 2 : 1;
+        const QByteArray quoted = '"' + m_text.mid(start, m_at - start) + '"';
+        ++m_at;
+        return QJsonDocument::fromJson('[' + quoted + ']').array().at(0).toString();
+    }
+
+    void value(const QString &where)
+    {
+        skipBlanks();
+        if (m_at >= m_text.size() || !m_found.isEmpty())
+            return;
+        const char c = m_text[m_at];
+        if (c == '{') {
+            object(where);
+        } else if (c == '[') {
+            array(where);
+        } else if (c == '"') {
+            string();
+        } else {
+            while (m_at < m_text.size() && !QByteArray(",]} \t\r\n").contains(m_text[m_at]))
+                ++m_at;
+        }
+    }
+
+    void object(const QString &where)
+    {
+        ++m_at;
+        QSet<QString> keys;
+        for (skipBlanks(); m_at < m_text.size() && m_text[m_at] != '}' && m_found.isEmpty(); skipBlanks()) {
+            const QString key = string();
+            if (keys.contains(key)) {
+                m_found = path(where, key);
+                return;
+            }
+            keys.insert(key);
+            skipBlanks();
+            ++m_at; // the colon
+            value(path(where, key));
+            skipBlanks();
+            if (m_at < m_text.size() && m_text[m_at] == ',')
+                ++m_at;
+        }
+        ++m_at;
+    }
+
+    void array(const QString &where)
+    {
+        ++m_at;
+        int index = 0;
+        for (skipBlanks(); m_at < m_text.size() && m_text[m_at] != ']' && m_found.isEmpty(); skipBlanks()) {
+            value(QStringLiteral("%1[%2]").arg(where).arg(index++));
+            skipBlanks();
+            if (m_at < m_text.size() && m_text[m_at] == ',')
+                ++m_at;
+        }
+        ++m_at;
+    }
+
+    const QByteArray &m_text;
+    qsizetype m_at = 0;
+    QString m_found;
+};
+
 } // namespace
+
+std::optional<QJsonObject> parse(const QByteArray &text, QString &error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = QStringLiteral("not JSON at byte %1: %2").arg(parseError.offset).arg(parseError.errorString());
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        error = QStringLiteral("$: an object is needed");
+        return std::nullopt;
+    }
+    const QString duplicate = DuplicateKeys(text).find();
+    if (!duplicate.isEmpty()) {
+        error = QStringLiteral("%1: the key is given twice").arg(SetupFields::shown(duplicate));
+        return std::nullopt;
+    }
+    return document.object();
+}
 
 std::optional<QJsonObject> read(SetupDatabase &database, qint64 setupId, QString &error)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SetupColumnNames.h"
+
 // Every query of the setup database, in one place. Values are always bound (?), in the order
 // in which the placeholders appear. Channel and tone-setup numbers are compared as numbers even
 // when a file holds them as text.
@@ -13,7 +15,7 @@ namespace SetupQueries {
 
 // The record list: by name, then description, case ignored; equal rows in key order. Only the
 // fields the list shows, so that neither the sort nor the reading carries whole rows.
-constexpr SetupQuery SetupsInOrder { "List",
+constexpr SetupQuery SetupsInOrder { Col::List::Table,
     "SELECT ID, LastName, FirstName, RadioType, ToneSystem FROM List"
     " ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, ID" };
 // The record list read on demand (SetupOrder): the IDs in the list's order, the number of names
@@ -30,52 +32,60 @@ constexpr const char *SummariesOfIds = "SELECT ID, LastName, FirstName, RadioTyp
                                        " WHERE ID IN (SELECT value FROM json_each(?))";
 constexpr const char *BeginRead = "BEGIN";
 constexpr const char *EndRead = "COMMIT";
-constexpr SetupQuery SetupById { "List", "SELECT * FROM List WHERE ID = ?" };
+constexpr SetupQuery SetupById { Col::List::Table, "SELECT * FROM List WHERE ID = ?" };
+// Whether a setup exists, and its band and channel frequencies alone (the warnings of a build).
+constexpr SetupQuery SetupExists { Col::List::Table, "SELECT ID FROM List WHERE ID = ?" };
+constexpr SetupQuery BandOfSetup { Col::List::Table,
+    "SELECT ChannelRangeMin, ChannelRangeMax, ChannelRaster FROM List WHERE ID = ?" };
+constexpr SetupQuery ChannelFrequencies { Col::Channels::Table,
+    "SELECT Channel, Rx, Tx FROM Channels WHERE id = ? ORDER BY CAST(Channel AS INTEGER), rowid" };
 
-constexpr SetupQuery TxOfSetup { "Tx", "SELECT * FROM Tx WHERE id = ?" };
-constexpr SetupQuery DialOfSetup { "Dial", "SELECT * FROM Dial WHERE id = ?" };
-constexpr SetupQuery ScanOfSetup { "Scan", "SELECT * FROM Scan WHERE id = ?" };
+constexpr SetupQuery TxOfSetup { Col::Tx::Table, "SELECT * FROM Tx WHERE id = ?" };
+constexpr SetupQuery DialOfSetup { Col::Dial::Table, "SELECT * FROM Dial WHERE id = ?" };
+constexpr SetupQuery ScanOfSetup { Col::Scan::Table, "SELECT * FROM Scan WHERE id = ?" };
 
 // The rows an editor window moves over, each with the key of its row in the field RowKey.
-constexpr SetupQuery TxRowsOfSetup { "Tx", "SELECT rowid AS RowKey, * FROM Tx WHERE id = ? ORDER BY rowid" };
-constexpr SetupQuery DialRowsOfSetup { "Dial", "SELECT rowid AS RowKey, * FROM Dial WHERE id = ? ORDER BY rowid" };
+constexpr SetupQuery TxRowsOfSetup { Col::Tx::Table, "SELECT rowid AS RowKey, * FROM Tx WHERE id = ? ORDER BY rowid" };
+constexpr SetupQuery DialRowsOfSetup { Col::Dial::Table,
+    "SELECT rowid AS RowKey, * FROM Dial WHERE id = ? ORDER BY rowid" };
 constexpr const char *RowKeyField = "RowKey";
 
 // All channel rows in table order; the radio channels (below 100) in channel order; the
 // call-forward channel 100; one channel by number.
-constexpr SetupQuery ChannelsOfSetup { "Channels", "SELECT * FROM Channels WHERE id = ? ORDER BY rowid" };
-constexpr SetupQuery RadioChannels { "Channels",
+constexpr SetupQuery ChannelsOfSetup { Col::Channels::Table, "SELECT * FROM Channels WHERE id = ? ORDER BY rowid" };
+constexpr SetupQuery RadioChannels { Col::Channels::Table,
     "SELECT * FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) < 100 ORDER BY CAST(Channel AS INTEGER), rowid" };
-constexpr SetupQuery CallForwardChannel { "Channels",
+constexpr SetupQuery CallForwardChannel { Col::Channels::Table,
     "SELECT * FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) = 100" };
-constexpr SetupQuery ChannelByNumber { "Channels",
+constexpr SetupQuery ChannelByNumber { Col::Channels::Table,
     "SELECT * FROM Channels WHERE id = ? AND CAST(Channel AS INTEGER) = ?" };
 
 // The tone setups of one channel, by type; the call-forward channel's transmit setup.
-constexpr SetupQuery RxExtOfChannel { "RxExt",
+constexpr SetupQuery RxExtOfChannel { Col::RxExt::Table,
     "SELECT * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
-constexpr SetupQuery TxExtOfChannel { "TxExt",
+constexpr SetupQuery TxExtOfChannel { Col::TxExt::Table,
     "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), rowid" };
-constexpr SetupQuery CallForwardTxExt { "TxExt", "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100" };
+constexpr SetupQuery CallForwardTxExt { Col::TxExt::Table,
+    "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = 100" };
 // The tone editors: the setups of one channel with their row keys, by type.
-constexpr SetupQuery RxExtRowsOfChannel { "RxExt",
+constexpr SetupQuery RxExtRowsOfChannel { Col::RxExt::Table,
     "SELECT rowid AS RowKey, * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), "
     "rowid" };
-constexpr SetupQuery TxExtRowsOfChannel { "TxExt",
+constexpr SetupQuery TxExtRowsOfChannel { Col::TxExt::Table,
     "SELECT rowid AS RowKey, * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? ORDER BY CAST(Type AS INTEGER), "
     "rowid" };
 
 // Every row of a setup's tables in a stable order, for its text forms (show, export).
-constexpr SetupQuery RxExtOfSetup { "RxExt",
+constexpr SetupQuery RxExtOfSetup { Col::RxExt::Table,
     "SELECT * FROM RxExt WHERE id = ? ORDER BY CAST(Ch AS INTEGER), CAST(Type AS INTEGER), rowid" };
-constexpr SetupQuery TxExtOfSetup { "TxExt",
+constexpr SetupQuery TxExtOfSetup { Col::TxExt::Table,
     "SELECT * FROM TxExt WHERE id = ? ORDER BY CAST(Ch AS INTEGER), CAST(Type AS INTEGER), rowid" };
-constexpr SetupQuery ChannelsInOrder { "Channels",
+constexpr SetupQuery ChannelsInOrder { Col::Channels::Table,
     "SELECT * FROM Channels WHERE id = ? ORDER BY CAST(Channel AS INTEGER), rowid" };
 // One tone setup of a channel by its type.
-constexpr SetupQuery RxExtOfType { "RxExt",
+constexpr SetupQuery RxExtOfType { Col::RxExt::Table,
     "SELECT * FROM RxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?" };
-constexpr SetupQuery TxExtOfType { "TxExt",
+constexpr SetupQuery TxExtOfType { Col::TxExt::Table,
     "SELECT * FROM TxExt WHERE id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?" };
 
 // The setups kept by Delete, the last first.
@@ -95,7 +105,7 @@ constexpr const char *WhereExtType = "id = ? AND CAST(Ch AS INTEGER) = ? AND CAS
 // The setup's names with its change counter, read together (a row of an older file may hold no
 // counter: 0), and the save of its names
 // that stores only over the counter it was shown with, counting the change.
-constexpr SetupQuery StoredNamesOf { "List",
+constexpr SetupQuery StoredNamesOf { Col::List::Table,
     "SELECT LastName, FirstName, COALESCE(ChangeCount, 0) AS ChangeCount FROM List WHERE ID = ?" };
 constexpr const char *CountChange = "UPDATE List SET ChangeCount = COALESCE(ChangeCount, 0) + 1 WHERE ID = ?";
 constexpr const char *UpdateNamesSeen = "UPDATE List SET LastName = ?, FirstName = ?,"
@@ -136,7 +146,7 @@ constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID
 constexpr SetupQuery RadioLogRows { "RadioLog",
     "SELECT * FROM RadioLog WHERE (CAST(? AS BIGINT) IS NULL OR SetupId = ?)"
     " AND (CAST(? AS TEXT) IS NULL OR Time >= ?) ORDER BY ID" };
-constexpr SetupQuery SetupName { "List", "SELECT LastName FROM List WHERE ID = ?" };
+constexpr SetupQuery SetupName { Col::List::Table, "SELECT LastName FROM List WHERE ID = ?" };
 // The rows from before a time go; the log's rows, the characters of their texts, its oldest time.
 constexpr const char *DeleteRadioLogBefore = "DELETE FROM RadioLog WHERE Time < ?";
 constexpr SetupQuery RadioLogSize { "RadioLog",

@@ -31,7 +31,8 @@ public:
 
     // Stores a new setup: its List row with the name (LastName) and description (FirstName),
     // and one Tx, one Dial and one Channels row (channel 0, "NONE") of the new ID, all or none.
-    // Empty name or description: "Name and Desc. must have a value", and nothing is stored.
+    // Empty name or description: "Name and Desc. must have a value", and nothing is stored; so
+    // when either breaks the rule of its field (at most 20 characters, no control characters).
     std::optional<qint64> createSetup(const QString &name, const QString &description);
 
 private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupSchema.h"
 
+#include "SetupColumns.h"
+
 namespace SetupSchema {
 
 namespace {
@@ -9,33 +11,10 @@ using SqlDialect::Engine;
 
 using Kind = SqlDialect::FieldKind;
 constexpr Kind Key = Kind::Key;
-constexpr Kind Owner = Kind::Owner;
-constexpr Kind SortText = Kind::SortText;
 constexpr Kind Text = Kind::Text;
-constexpr Kind Number = Kind::Number;
 constexpr Kind Whole = Kind::Whole;
-constexpr Kind Flag = Kind::Flag;
 constexpr Kind Blob = Kind::Blob;
-
-// The fields named by a pattern with %1 for each of the numbers first to last.
-QList<Field> numbered(const char *pattern, int first, int last, Kind type)
-{
-    QList<Field> fields;
-    for (int i = first; i <= last; ++i)
-        fields.append({ QString::fromLatin1(pattern).arg(i), type });
-    return fields;
-}
-
-// The fields named by a pattern with %1 for the set (1-3) and %2 for the position (1-8).
-QList<Field> perPosition(const char *pattern, Kind type)
-{
-    QList<Field> fields;
-    for (int set = 1; set <= 3; ++set) {
-        for (int k = 1; k <= 8; ++k)
-            fields.append({ QString::fromLatin1(pattern).arg(set).arg(k), type });
-    }
-    return fields;
-}
+constexpr Kind Flag = Kind::Flag;
 
 QList<Field> named(std::initializer_list<const char *> names, Kind type)
 {
@@ -45,67 +24,21 @@ QList<Field> named(std::initializer_list<const char *> names, Kind type)
     return fields;
 }
 
+// The tables of a setup, as their columns are registered.
+QList<Table> setupTables()
+{
+    QList<Table> tables;
+    for (const char *name : SetupColumns::Tables) {
+        Table table { name, {} };
+        for (const SetupColumns::Column *c : SetupColumns::columnsOf(QLatin1String(name)))
+            table.fields.append({ QLatin1String(c->name), c->sqlKind });
+        tables.append(table);
+    }
+    return tables;
+}
+
 QList<Table> makeTables()
 {
-    Table list { "List", {} };
-    list.fields << named({ "ID" }, Key) << named({ "LastName", "FirstName" }, SortText)
-                << named({ "ToneSystem", "RadioType" }, Text)
-                << named({ "ChannelRaster", "ChannelRangeMin", "ChannelRangeMax" }, Number)
-                << named({ "SWVersion", "SWRev", "CustomName", "SerialNumber", "DisplayId", "NotUsed", "CheckSum",
-                             "EnableFact", "EarVolume", "LsVolume", "LastChannel" },
-                       Text);
-    for (const char *p : { "Rx%1CallLen", "Rx%1CallTlgr", "Rx%1AckLen", "Rx%1AckTlgr", "Rx%1RingLevel", "Rx%1RingNo",
-             "Rx%1RingFreq", "Rx%1Pause" })
-        list.fields << numbered(p, 1, 3, Text);
-    list.fields << named({ "ChkCallIdPause", "ChkCallIdPause1", "ChkCallIdPause2" }, Flag);
-    for (const char *p : { "Rx%1SpeakerStatus", "Rx%1ExternAlarm", "Rx%1EnaCallForward" })
-        list.fields << numbered(p, 1, 3, Flag);
-    list.fields << perPosition("Rx%1Dsp%2", Flag)
-                << named({ "RegCallSeqMin", "RegCallSeqMax", "RegTimelagMin", "RegTimelagMax", "RegTimelagDec",
-                             "RegTimelagEnc", "CCIRNom", "CCIRExt", "CCIRMin", "CCIRMax", "ZVEINom", "ZVEIExt",
-                             "ZVEIMin", "ZVEIMax", "TxOn", "TxOff" },
-                       Number)
-                << named({ "ChangeCount" }, Whole);
-
-    Table tx { "Tx", {} };
-    tx.fields << named({ "id" }, Owner) << named({ "Name" }, Text) << named({ "TXNonePTTHM" }, Whole);
-    for (const char *p : { "Tx%1RepTlgr", "Tx%1Transmit" })
-        tx.fields << numbered(p, 1, 3, Text);
-    tx.fields << named({ "Tx1NoOftones", "Tx2NoOfTones", "Tx3NoOfTones" }, Text);
-    for (const char *p : { "Tx%1ReturId", "Tx%1Pause" })
-        tx.fields << numbered(p, 1, 3, Text);
-    tx.fields << named({ "Tx11Pause", "Tx22Pause", "Tx33Pause" }, Text) << numbered("Tx%1Sep", 1, 3, Text)
-              << perPosition("Tx%1Ext%2", Flag) << named({ "TxGoToCh" }, Text)
-              << named({ "Choice", "Chocie2", "Chocie3" }, Whole);
-
-    Table dial { "Dial", {} };
-    dial.fields << named({ "id" }, Owner) << named({ "Name" }, Text);
-    for (const char *p : { "Dial%1", "Dial%1lt", "Dial%1H", "Dial%1L" })
-        dial.fields << numbered(p, 0, 9, Text);
-
-    Table channels { "Channels", {} };
-    channels.fields << named({ "id" }, Owner) << named({ "Channel" }, Whole) << named({ "Rx", "Tx" }, Number)
-                    << named({ "TxInhabit" }, Text) << named({ "Dub" }, Flag) << named({ "RxBn", "TxBn" }, Whole)
-                    << named({ "ChExt", "Scn" }, Flag);
-
-    Table rxExt { "RxExt", {} };
-    rxExt.fields << named({ "id" }, Owner) << named({ "Ch", "Type" }, Whole) << named({ "UseStandard" }, Flag)
-                 << named({ "CallLen", "CallTlg", "AckTlg", "RingLev", "RingNo", "Pause", "RingFreq" }, Text)
-                 << named({ "CallIdPause", "SpeakerStatus", "ExternAlarm", "EnaCallForward" }, Flag)
-                 << numbered("RxDsp%1", 1, 8, Flag);
-
-    Table txExt { "TxExt", {} };
-    txExt.fields << named({ "id" }, Owner) << named({ "Ch", "Type" }, Whole) << named({ "UseStandard" }, Flag)
-                 << named({ "Ptt" }, Whole)
-                 << named({ "RepTlg", "Transmit", "NoOfTones", "ReturId", "Pause", "IdPause", "Sep" }, Text)
-                 << numbered("Ext%1", 1, 8, Flag) << named({ "RingNo" }, Text) << named({ "SpeakerStatus" }, Flag)
-                 << named({ "Chocie" }, Whole);
-
-    Table scan { "Scan", {} };
-    scan.fields << named({ "id" }, Owner) << named({ "ChNo" }, Whole) << named({ "List" }, Text)
-                << named({ "LockTime", "RssiTime", "ToneTime", "RssiLevel", "AutoTime" }, Number)
-                << named({ "AutoScn" }, Flag);
-
     // Every radio command's row: when (UTC, ISO 8601), who, where, on which setup, which image
     // (SHA-256), which radio, and how it ended.
     Table radioLog { "RadioLog", {} };
@@ -143,8 +76,7 @@ QList<Table> makeTables()
     deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
                    << named({ "Name" }, Text) << named({ "Json" }, Text);
 
-    return { list, tx, dial, channels, rxExt, txExt, scan, radioImages, imageBytes, deleted, radioLog, fleetRuns,
-        fleetResults };
+    return setupTables() << radioImages << imageBytes << deleted << radioLog << fleetRuns << fleetResults;
 }
 
 QString column(Engine engine, const Field &field)

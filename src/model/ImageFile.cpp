@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImageFile.h"
 
+#include "NamedFile.h"
+
 #include "ByteOrder.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bitset>
@@ -122,31 +123,28 @@ bool ImageFile::isIntelHexName(const QString &path)
 
 bool ImageFile::read(const QString &path, Bytes &bytes, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = withFile(path, problemText(Problem::CannotOpen).arg(file.errorString()));
+    QByteArray data;
+    QString problem;
+    if (!NamedFile::read(path, MaxHexFileSize, data, problem)) {
+        error = withFile(path, problemText(Problem::CannotOpen).arg(problem));
         return false;
     }
-    const qint64 size = file.size();
+    const QString size = data.size() > MaxHexFileSize ? QStringLiteral("more than %1").arg(MaxHexFileSize)
+                                                      : QString::number(data.size());
     if (isIntelHexName(path)) {
-        if (size > MaxHexFileSize) {
+        if (data.size() > MaxHexFileSize) {
             error = withFile(path, problemText(Problem::TooLarge).arg(size));
             return false;
         }
         QString hexError;
-        if (!fromIntelHex(file.readAll(), bytes, hexError)) {
+        if (!fromIntelHex(data, bytes, hexError)) {
             error = withFile(path, hexError);
             return false;
         }
         return true;
     }
-    if (size != Size) {
-        error = withFile(path, problemText(Problem::WrongSize).arg(size));
-        return false;
-    }
-    const QByteArray data = file.read(Size);
     if (data.size() != Size) {
-        error = withFile(path, problemText(Problem::WrongSize).arg(data.size()));
+        error = withFile(path, problemText(Problem::WrongSize).arg(size));
         return false;
     }
     std::copy(data.begin(), data.end(), bytes.begin());
@@ -157,9 +155,9 @@ bool ImageFile::write(const QString &path, const Bytes &bytes, QString &error)
 {
     const QByteArray data
         = isIntelHexName(path) ? toIntelHex(bytes) : QByteArray(reinterpret_cast<const char *>(bytes.data()), Size);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = withFile(path, problemText(Problem::CannotWrite).arg(file.errorString()));
+    QString problem;
+    if (!NamedFile::write(path, data, problem)) {
+        error = withFile(path, problemText(Problem::CannotWrite).arg(problem));
         return false;
     }
     return true;

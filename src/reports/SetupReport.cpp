@@ -5,24 +5,25 @@
 #include "ChannelRow.h"
 #include "FrequencyText.h"
 #include "Latin.h"
+#include "NamedFile.h"
 #include "RecordAccess.h"
+#include "SetupColumnNames.h"
 #include "SetupDatabase.h"
 #include "SetupDefaults.h"
-#include "SetupFieldNames.h"
 #include "SetupQueries.h"
 #include "SetupReadings.h"
 #include "SetupReportTexts.h"
+#include "TelegramRows.h"
 #include "TelegramSets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QSqlRecord>
 
 #include <optional>
 
 namespace T = SetupReportTexts;
-using namespace SetupFieldNames;
+namespace L = Col::List;
 
 namespace {
 
@@ -112,9 +113,9 @@ private:
     void scan();
 
     // Eight flag boxes in two columns of four.
-    void flagColumns(
-        const FieldValues &row, const std::function<QString(int)> &field, const std::function<QString(int)> &caption);
-    void toneExtensions(const FieldValues &row, const std::function<QString(int)> &field);
+    using Positions = std::array<const char *, 8>;
+    void flagColumns(const FieldValues &row, const Positions &fields, const std::function<QString(int)> &caption);
+    void toneExtensions(const FieldValues &row, const Positions &fields);
     void separatorLine(const FieldValues &row, const QString &field);
 
     const RecordAccess &m_records;
@@ -154,8 +155,8 @@ void ReportBuilder::header(const FieldValues &list, const QString &madeBy, const
 {
     const QChar tab = QLatin1Char('\t');
     separator();
-    m_lines.append(latin(T::NameLabel) + tab + value(list, QStringLiteral("LastName"), Eight));
-    m_lines.append(latin(T::DescLabel) + tab + value(list, QStringLiteral("FirstName"), Eight));
+    m_lines.append(latin(T::NameLabel) + tab + value(list, L::LastName, Eight));
+    m_lines.append(latin(T::DescLabel) + tab + value(list, L::FirstName, Eight));
     m_lines.append(latin(T::TimeLabel) + tab + time.toString(latin(T::TimeFormat)));
     m_lines.append(latin(T::MadeLabel) + tab + madeBy);
     separator();
@@ -166,15 +167,14 @@ void ReportBuilder::general(const FieldValues &list)
     namespace G = T::General;
     begin(G::Caption);
     add({ latin(G::Version),
-        value(list, QStringLiteral("SWVersion"), Two) + latin(G::VersionSeparator)
-            + value(list, QStringLiteral("SWRev"), Two) });
-    add({ latin(G::CustomName), value(list, QStringLiteral("CustomName"), Eight) });
-    add({ latin(G::SerialNumber), value(list, QStringLiteral("SerialNumber"), Eight) });
-    add({ latin(G::DisplayId), value(list, QStringLiteral("DisplayId"), Five) });
-    add({ latin(G::CheckSum), value(list, QStringLiteral("CheckSum"), Three) });
-    add({ latin(G::LastChannel), value(list, QStringLiteral("LastChannel"), Three) });
-    add({ latin(G::EarVolume), value(list, QStringLiteral("EarVolume"), Three) });
-    add({ latin(G::LsVolume), value(list, QStringLiteral("LsVolume"), Three) });
+        value(list, L::SWVersion, Two) + latin(G::VersionSeparator) + value(list, L::SWRev, Two) });
+    add({ latin(G::CustomName), value(list, L::CustomName, Eight) });
+    add({ latin(G::SerialNumber), value(list, L::SerialNumber, Eight) });
+    add({ latin(G::DisplayId), value(list, L::DisplayId, Five) });
+    add({ latin(G::CheckSum), value(list, L::CheckSum, Three) });
+    add({ latin(G::LastChannel), value(list, L::LastChannel, Three) });
+    add({ latin(G::EarVolume), value(list, L::EarVolume, Three) });
+    add({ latin(G::LsVolume), value(list, L::LsVolume, Three) });
     end();
 }
 
@@ -185,10 +185,8 @@ void ReportBuilder::shortDial()
     const QString gap = latin(D::TypeSeparator);
     begin(D::Caption);
     for (int k = 0; k < 10; ++k) {
-        const QString first = value(dial, QStringLiteral("Dial%1").arg(k), Eight) + gap
-            + value(dial, QStringLiteral("Dial%1H").arg(k), Two);
-        const QString second = value(dial, QStringLiteral("Dial%1lt").arg(k), Eight) + gap
-            + value(dial, QStringLiteral("Dial%1L").arg(k), Two);
+        const QString first = value(dial, Col::Dial::First[k], Eight) + gap + value(dial, Col::Dial::High[k], Two);
+        const QString second = value(dial, Col::Dial::Second[k], Eight) + gap + value(dial, Col::Dial::Low[k], Two);
         add({ latin(D::Number).arg(k), first, second });
     }
     end();
@@ -202,38 +200,38 @@ void ReportBuilder::registers(const FieldValues &list)
     };
     begin(R::Caption);
     add({ QString(), latin(R::Ccir), latin(R::Zvei) });
-    add({ latin(R::Nominal), reg("CCIRNom", Three, R::Msec), reg("ZVEINom", Three, R::Msec) });
-    add({ latin(R::Minimum), reg("CCIRMin", Four), reg("ZVEIMin", Four) });
-    add({ latin(R::Maximum), reg("CCIRMax", Three, R::Msec), reg("ZVEIMax", Three, R::Msec) });
-    add({ latin(R::Extended), reg("CCIRExt", Four, R::Msec), reg("ZVEIExt", Four, R::Msec) });
+    add({ latin(R::Nominal), reg(L::CCIRNom, Three, R::Msec), reg(L::ZVEINom, Three, R::Msec) });
+    add({ latin(R::Minimum), reg(L::CCIRMin, Four), reg(L::ZVEIMin, Four) });
+    add({ latin(R::Maximum), reg(L::CCIRMax, Three, R::Msec), reg(L::ZVEIMax, Three, R::Msec) });
+    add({ latin(R::Extended), reg(L::CCIRExt, Four, R::Msec), reg(L::ZVEIExt, Four, R::Msec) });
     m_lines.append(latin(R::CallSequence));
-    add({ latin(R::CallSeqMin), reg("RegCallSeqMin", Two) });
-    add({ latin(R::CallSeqMax), reg("RegCallSeqMax", Two) });
+    add({ latin(R::CallSeqMin), reg(L::RegCallSeqMin, Two) });
+    add({ latin(R::CallSeqMax), reg(L::RegCallSeqMax, Two) });
     m_lines.append(latin(R::TimeLags));
-    add({ latin(R::TimelagMin), reg("RegTimelagMin", Four, R::Msec) });
-    add({ latin(R::TimelagMax), reg("RegTimelagMax", Four, R::Msec) });
-    add({ latin(R::TimelagDec), reg("RegTimelagDec", Five, R::Msec) });
-    add({ latin(R::TimelagEnc), reg("RegTimelagEnc", Five, R::Msec) });
+    add({ latin(R::TimelagMin), reg(L::RegTimelagMin, Four, R::Msec) });
+    add({ latin(R::TimelagMax), reg(L::RegTimelagMax, Four, R::Msec) });
+    add({ latin(R::TimelagDec), reg(L::RegTimelagDec, Five, R::Msec) });
+    add({ latin(R::TimelagEnc), reg(L::RegTimelagEnc, Five, R::Msec) });
     m_lines.append(latin(R::Transmitter));
-    add({ latin(R::TxOn), reg("TxOn", Three, R::Msec) });
-    add({ latin(R::TxOff), reg("TxOff", Four, R::Sec) });
+    add({ latin(R::TxOn), reg(L::TxOn, Three, R::Msec) });
+    add({ latin(R::TxOff), reg(L::TxOff, Four, R::Sec) });
     // The option buttons show the stored tone system; nothing is selected for another text.
-    const QString system = list.trimmed(QStringLiteral("ToneSystem")).toUpper();
+    const QString system = list.trimmed(L::ToneSystem).toUpper();
     add({ latin(R::ToneSystem), box(system == latin(R::Ccir), latin(R::Ccir)),
         box(system == latin(R::Zvei), latin(R::Zvei)) });
     end();
 }
 
 void ReportBuilder::flagColumns(
-    const FieldValues &row, const std::function<QString(int)> &field, const std::function<QString(int)> &caption)
+    const FieldValues &row, const Positions &fields, const std::function<QString(int)> &caption)
 {
     for (int k = 1; k <= 4; ++k)
-        add({ box(isOn(row, field(k)), caption(k)), box(isOn(row, field(k + 4)), caption(k + 4)) });
+        add({ box(isOn(row, fields[k - 1]), caption(k)), box(isOn(row, fields[k + 3]), caption(k + 4)) });
 }
 
-void ReportBuilder::toneExtensions(const FieldValues &row, const std::function<QString(int)> &field)
+void ReportBuilder::toneExtensions(const FieldValues &row, const Positions &fields)
 {
-    flagColumns(row, field, [](int k) { return latin(T::Tx::Tone).arg(k); });
+    flagColumns(row, fields, [](int k) { return latin(T::Tx::Tone).arg(k); });
 }
 
 void ReportBuilder::separatorLine(const FieldValues &row, const QString &field)
@@ -249,13 +247,14 @@ void ReportBuilder::transmit()
     begin(X::Caption);
     for (int i = 0; i < 3; ++i) {
         m_lines.append(latin(X::Set).arg(i + 1));
-        add({ latin(X::Repeater), value(tx, txField(i, "RepTlgr"), Eight) });
-        add({ latin(X::Pause), value(tx, txField(i, "Pause"), Two) });
-        add({ latin(X::Call), value(tx, txField(i, "Transmit"), Eight) + gap + value(tx, latin(TxNoOfTones[i]), Two) });
-        add({ latin(X::IdPause), value(tx, latin(TxIdPause[i]), Two) });
-        add({ latin(X::ReturnId), value(tx, txField(i, "ReturId"), Eight) });
-        separatorLine(tx, txField(i, "Sep"));
-        toneExtensions(tx, [i](int k) { return txExtended(i, k); });
+        const TxSetColumns c = TelegramRows::mainTxSet(i);
+        add({ latin(X::Repeater), value(tx, c.repeat, Eight) });
+        add({ latin(X::Pause), value(tx, c.repeatPause, Two) });
+        add({ latin(X::Call), value(tx, c.call, Eight) + gap + value(tx, c.tones, Two) });
+        add({ latin(X::IdPause), value(tx, c.callIdPause, Two) });
+        add({ latin(X::ReturnId), value(tx, c.identity, Eight) });
+        separatorLine(tx, c.separator);
+        toneExtensions(tx, c.extended);
     }
     // The option of the transmit mode is selected; a mode that is no number selects the first.
     int selected = 0;
@@ -276,18 +275,18 @@ void ReportBuilder::receive(const FieldValues &list)
     begin(R::Caption);
     for (int i = 0; i < 3; ++i) {
         m_lines.append(latin(R::Set).arg(i + 1));
-        add({ latin(R::CallLen), value(list, rxField(i, "CallLen"), Two), value(list, rxField(i, "CallTlgr"), Eight) });
-        add({ latin(R::AckLen), value(list, rxField(i, "AckLen"), Two), value(list, rxField(i, "AckTlgr"), Eight) });
-        add({ latin(R::Pause), value(list, rxField(i, "Pause"), Two) });
-        add({ latin(R::RingFreq), value(list, rxField(i, "RingFreq"), Five) + latin(R::Hz) });
-        add({ latin(R::Level), value(list, rxField(i, "RingLevel"), Two) });
-        add({ latin(R::Number), value(list, rxField(i, "RingNo"), Two) });
-        add({ box(isOn(list, rxField(i, "SpeakerStatus")), latin(R::SpeakerOpen)),
-            box(isOn(list, rxField(i, "ExternAlarm")), latin(R::ExternAlarm)) });
-        add({ box(isOn(list, rxField(i, "EnaCallForward")), latin(R::EnaCallForward)),
-            box(isOn(list, latin(ChkCallIdPause[i])), latin(R::CallIdPause)) });
-        flagColumns(
-            list, [i](int k) { return rxDisplay(i, k); }, [](int k) { return QString::number(k); });
+        const RxSetColumns c = TelegramRows::mainRxSet(i);
+        add({ latin(R::CallLen), value(list, c.callLength, Two), value(list, c.call, Eight) });
+        add({ latin(R::AckLen), value(list, c.ackLength, Two), value(list, c.ack, Eight) });
+        add({ latin(R::Pause), value(list, c.pause, Two) });
+        add({ latin(R::RingFreq), value(list, c.ringFrequency, Five) + latin(R::Hz) });
+        add({ latin(R::Level), value(list, c.ringLevel, Two) });
+        add({ latin(R::Number), value(list, c.ringNumber, Two) });
+        add({ box(isOn(list, c.speaker), latin(R::SpeakerOpen)),
+            box(isOn(list, c.externAlarm), latin(R::ExternAlarm)) });
+        add({ box(isOn(list, c.callForward), latin(R::EnaCallForward)),
+            box(isOn(list, c.checkCallId), latin(R::CallIdPause)) });
+        flagColumns(list, c.display, [](int k) { return QString::number(k); });
     }
     end();
 }
@@ -301,7 +300,7 @@ bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldV
     // standard VHF1 band for a name outside the table.
     QString type;
     QString subType;
-    const QString name = list.trimmed(QStringLiteral("RadioType")).toUpper();
+    const QString name = list.trimmed(L::RadioType).toUpper();
     if (!name.isEmpty()) {
         type = latin(BandOptions::RadioTypes[0]);
         subType = latin(BandOptions::SubTypes[0]);
@@ -316,11 +315,10 @@ bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldV
         }
     }
     add({ latin(C::RadioType), filled(type, Four),
-        value(list, QStringLiteral("ChannelRangeMin"), Three) + latin(C::RangeSeparator)
-            + value(list, QStringLiteral("ChannelRangeMax"), Three) });
+        value(list, L::ChannelRangeMin, Three) + latin(C::RangeSeparator) + value(list, L::ChannelRangeMax, Three) });
     add({ latin(C::SubType), filled(subType, Four) });
     QString raster;
-    if (const auto kHz = numberOf(list, QStringLiteral("ChannelRaster"))) {
+    if (const auto kHz = numberOf(list, L::ChannelRaster)) {
         for (const auto &r : BandOptions::Rasters) {
             if (*kHz == r.kHz)
                 raster = latin(r.caption);
@@ -342,8 +340,8 @@ bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldV
     // The call-forward box: the transmit frequency of the call-forward channel, else empty.
     QString callForwardText = latin(C::EmptyFrequency);
     if (callForward) {
-        const auto kHz = numberOf(*callForward, QStringLiteral("Tx"));
-        callForwardText = kHz ? FrequencyText::mask(*kHz) : callForward->text(QStringLiteral("Tx"));
+        const auto kHz = numberOf(*callForward, Col::Channels::Tx);
+        callForwardText = kHz ? FrequencyText::mask(*kHz) : callForward->text(Col::Channels::Tx);
     }
     add({ latin(C::CallForward), callForwardText });
     end();
@@ -355,16 +353,15 @@ void ReportBuilder::callForward()
     namespace F = T::CallForward;
     const FieldValues ext = row(SetupQueries::CallForwardTxExt);
     begin(F::Caption);
-    add({ latin(F::Repeater), value(ext, QStringLiteral("RepTlg"), Eight) });
-    add({ latin(F::Pause), value(ext, QStringLiteral("Pause"), Two) });
-    add({ latin(F::Call),
-        value(ext, QStringLiteral("Transmit"), Eight) + latin(T::Tx::ToneSeparator)
-            + value(ext, QStringLiteral("NoOfTones"), Two) });
-    add({ latin(F::IdPause), value(ext, QStringLiteral("IdPause"), Two) });
-    separatorLine(ext, QStringLiteral("Sep"));
-    add({ latin(F::RingNumber), value(ext, QStringLiteral("RingNo"), Two) });
-    add({ box(isOn(ext, QStringLiteral("SpeakerStatus")), latin(F::SpeakerOpen)) });
-    toneExtensions(ext, [](int k) { return QStringLiteral("Ext%1").arg(k); });
+    const TxSetColumns c = TelegramRows::callForwardTxSet();
+    add({ latin(F::Repeater), value(ext, c.repeat, Eight) });
+    add({ latin(F::Pause), value(ext, c.repeatPause, Two) });
+    add({ latin(F::Call), value(ext, c.call, Eight) + latin(T::Tx::ToneSeparator) + value(ext, c.tones, Two) });
+    add({ latin(F::IdPause), value(ext, c.callIdPause, Two) });
+    separatorLine(ext, c.separator);
+    add({ latin(F::RingNumber), value(ext, Col::TxExt::RingNo, Two) });
+    add({ box(isOn(ext, Col::TxExt::SpeakerStatus), latin(F::SpeakerOpen)) });
+    toneExtensions(ext, c.extended);
     end();
 }
 
@@ -373,15 +370,14 @@ void ReportBuilder::scan()
     namespace S = T::Scan;
     const FieldValues scan = row(SetupQueries::ScanOfSetup);
     begin(S::Caption);
-    add({ latin(S::LockTime), value(scan, QStringLiteral("LockTime"), Four), latin(S::TimeUnit) });
-    add({ latin(S::RssiTime), value(scan, QStringLiteral("RssiTime"), Four), latin(S::TimeUnit) });
-    add({ latin(S::ToneTime), value(scan, QStringLiteral("ToneTime"), Four), latin(S::TimeUnit) });
-    add({ latin(S::RssiLevel), value(scan, QStringLiteral("RssiLevel"), Three) });
-    add({ latin(S::AutoTimeHead), value(scan, QStringLiteral("AutoTime"), Three), latin(S::AutoTimeEnd) });
-    m_lines.append(
-        latin(isOn(scan, QStringLiteral("AutoScn")) ? T::ScanChecked : T::ScanUnchecked) + latin(S::AutoScan));
+    add({ latin(S::LockTime), value(scan, Col::Scan::LockTime, Four), latin(S::TimeUnit) });
+    add({ latin(S::RssiTime), value(scan, Col::Scan::RssiTime, Four), latin(S::TimeUnit) });
+    add({ latin(S::ToneTime), value(scan, Col::Scan::ToneTime, Four), latin(S::TimeUnit) });
+    add({ latin(S::RssiLevel), value(scan, Col::Scan::RssiLevel, Three) });
+    add({ latin(S::AutoTimeHead), value(scan, Col::Scan::AutoTime, Three), latin(S::AutoTimeEnd) });
+    m_lines.append(latin(isOn(scan, Col::Scan::AutoScn) ? T::ScanChecked : T::ScanUnchecked) + latin(S::AutoScan));
     // The list box holds the entries of List split at "/"; the stored default list is empty.
-    const QString stored = scan.trimmed(QStringLiteral("List"));
+    const QString stored = scan.trimmed(Col::Scan::List);
     QString entries;
     if (stored != latin(SetupDefaults::ScanList)) {
         for (const QString &entry : stored.split(QLatin1Char('/'), Qt::SkipEmptyParts))
@@ -428,21 +424,15 @@ bool SetupReport::write(const QString &path, bool placeholderMode, const LineSin
         error = e.text;
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = file.errorString();
+    QByteArray text;
+    for (const QString &line : report)
+        text += line.toUtf8() + "\r\n";
+    if (!NamedFile::write(path, text, error))
         return false;
-    }
-    // A line that cannot be written does not stop the report; the failure is told at the end.
-    bool written = true;
+    // The lines written, as the window shows them.
     for (const QString &line : report) {
-        written = file.write(line.toUtf8() + "\r\n") >= 0 && written;
         if (echo)
             echo(line);
     }
-    written = file.flush() && written;
-    if (!written)
-        error = file.errorString();
-    file.close();
-    return written;
+    return true;
 }

@@ -30,9 +30,9 @@ public:
     // handle (1, or 2 while the communications log holds 1).
     static QString fileName(const QString &dataDirectory, int fileNumber);
 
-    // Writes the report to path (replacing an existing file), every line ended by CR LF, and
-    // hands each line to echo as it is written. False, with the reason in error, when the
-    // setup cannot be read or the file cannot be written.
+    // Writes the report to path as NamedFile writes a file (a regular file is replaced whole),
+    // every line ended by CR LF, and hands each line to echo. False, with the reason in error,
+    // when the setup cannot be read or the file cannot be written.
     using LineSink = std::function<void(const QString &line)>;
     bool write(const QString &path, bool placeholderMode, const LineSink &echo, QString &error) const;
 

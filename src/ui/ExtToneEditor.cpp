@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExtToneEditor.h"
 
+#include "SetupColumns.h"
+
 #include "Latin.h"
 #include "RecordNavigator.h"
 #include "UserDialogs.h"
@@ -47,7 +49,7 @@ constexpr const char *HelpProperty = "helpText"; // read by the help panel when 
 constexpr int NoLimit = 32767;
 constexpr int ShortBox = 4; // boxes of up to this many characters keep their width
 
-const QString TypeField = QStringLiteral("Type");
+const QString TypeField = Col::ToneSetup::Type;
 const QString KeyField = QString::fromLatin1(SetupQueries::RowKeyField);
 
 // The row's Type; one that is empty or no whole number counts as 0, a type outside 1 to 3.
@@ -115,7 +117,7 @@ void ExtToneEditor::buildCommon()
 
     Check3D2 = new QCheckBox(latin(T::UseStandard));
     Check3D2->setObjectName(QStringLiteral("Check3D2"));
-    bind(Check3D2, "UseStandard");
+    bind(Check3D2, Col::ToneSetup::UseStandard);
     connect(Check3D2, &QCheckBox::toggled, this, &ExtToneEditor::useStandardToggled);
     Label16 = new QLabel;
     Label16->setObjectName(QStringLiteral("Label16"));
@@ -170,8 +172,9 @@ void ExtToneEditor::shapeBox(QLineEdit *box, int characters, bool) const
         box->setMaximumWidth(width);
 }
 
-void ExtToneEditor::bind(QLineEdit *box, const char *field, int maxLength)
+void ExtToneEditor::bind(QLineEdit *box, const char *field)
 {
+    const int maxLength = SetupColumns::find(latin(m_kind.table), latin(field))->editorPlaces;
     box->setMaxLength(maxLength);
     shapeBox(box, maxLength, false);
     m_bound.bind(box, latin(field));
@@ -289,8 +292,8 @@ void ExtToneEditor::refreshTypes()
 void ExtToneEditor::addType(int type)
 {
     try {
-        access().insert(m_kind.table,
-            { { QStringLiteral("id"), m_setupId }, { QStringLiteral("Ch"), m_channel }, { TypeField, type } });
+        access().insert(
+            m_kind.table, { { Col::Owner, m_setupId }, { Col::ToneSetup::Ch, m_channel }, { TypeField, type } });
         m_currentType = type;
     } catch (const DatabaseError &e) {
         reportError(m_kind.typeRoutine, e.text);
@@ -304,7 +307,7 @@ void ExtToneEditor::position(int row)
     const FieldValues *values = row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
     m_shownKey = values ? keyOf(*values) : 0;
     m_loading = true;
-    if (values && values->isFilled(QStringLiteral("id")) && values->isFilled(QStringLiteral("Ch"))) {
+    if (values && values->isFilled(Col::Owner) && values->isFilled(Col::ToneSetup::Ch)) {
         showRow(*values);
     } else {
         m_navigator->setCaption(latin(T::NotFound));
@@ -330,7 +333,7 @@ void ExtToneEditor::showRow(const FieldValues &row)
         limit.box->setMaxLength(qMax(limit.maxLength, int(limit.box->text().size())));
     rowShown(row);
     Label16->setText(latin(T::TypeLabel).arg(m_currentType));
-    m_navigator->setCaption(rowCaption(row.text(QStringLiteral("id"))));
+    m_navigator->setCaption(rowCaption(row.text(Col::Owner)));
     cmdType[1]->setEnabled(!isCallForward());
     cmdType[2]->setEnabled(!isCallForward());
 }

@@ -94,7 +94,8 @@ protected:
     static QLineEdit *keyBox(const char *name, const char *pattern);
     // A control bound to a field of the rows. A box keeps its keyboard limit but shows a
     // longer stored text whole. Any user change of it sets the changed state.
-    void bind(QLineEdit *box, const char *field, int maxLength);
+    // A box that takes as many characters as the field's editor places (SetupColumns).
+    void bind(QLineEdit *box, const char *field);
     void bind(QAbstractButton *box, const char *field);
     void bind(QLabel *label, const char *field);
     // Boxes as wide as their characters; a short number no wider.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListRowEditor.h"
 
+#include "SetupColumnNames.h"
+
 #include "FieldValues.h"
 #include "RecordNavigator.h"
 #include "SetupQueries.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr const char *ListTable = "List";
+constexpr const char *ListTable = Col::List::Table;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "DigitCodec.h"
 #include "RecordNavigator.h"
+#include "SetupColumns.h"
 #include "SetupDatabase.h"
 #include "TelegramEditorTexts.h"
 #include "UserDialogs.h"
@@ -51,19 +52,20 @@ SetupEditor::~SetupEditor()
 
 RecordAccess SetupEditor::access() const { return RecordAccess(m_database.connection()); }
 
-QLineEdit *SetupEditor::textBox(const QString &name, const QString &field, int maxLength, const KeyRule *rule)
+QLineEdit *SetupEditor::textBox(const QString &name, const char *table, const char *field, const KeyRule *rule)
 {
-    return boundBox(name, field, maxLength, rule, false);
+    return boundBox(name, table, field, rule, false);
 }
 
-QLineEdit *SetupEditor::digitBox(const QString &name, const QString &field, int places, const KeyRule &rule)
+QLineEdit *SetupEditor::digitBox(const QString &name, const char *table, const char *field, const KeyRule &rule)
 {
-    return boundBox(name, field, places, &rule, true);
+    return boundBox(name, table, field, &rule, true);
 }
 
 QLineEdit *SetupEditor::boundBox(
-    const QString &name, const QString &field, int maxLength, const KeyRule *rule, bool digits)
+    const QString &name, const char *table, const char *field, const KeyRule *rule, bool digits)
 {
+    const int maxLength = SetupColumns::find(QLatin1String(table), QLatin1String(field))->editorPlaces;
     auto *box = new QLineEdit(this);
     box->setObjectName(name);
     box->setMaxLength(maxLength);

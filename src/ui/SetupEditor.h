@@ -40,11 +40,11 @@ protected:
     // connection and the database closes without waiting for it.
     RecordAccess access() const;
 
-    // A box bound to field that takes at most maxLength characters; rule, when given, limits
-    // what the keyboard and the clipboard enter.
-    QLineEdit *textBox(const QString &name, const QString &field, int maxLength, const KeyRule *rule = nullptr);
-    // A box of up to places digits bound to field; rule may narrow the digits further.
-    QLineEdit *digitBox(const QString &name, const QString &field, int places, const KeyRule &rule = digitKeys());
+    // A box bound to the field of table that takes as many characters as the field's editor
+    // places (SetupColumns); rule, when given, limits what the keyboard and the clipboard enter.
+    QLineEdit *textBox(const QString &name, const char *table, const char *field, const KeyRule *rule = nullptr);
+    // A box of the field's places in digits; rule may narrow the digits further.
+    QLineEdit *digitBox(const QString &name, const char *table, const char *field, const KeyRule &rule = digitKeys());
     // Lets box take the characters of rule and nothing else, also when text is pasted; onEnter,
     // when given, runs for Enter and Return.
     void applyKeyRule(QLineEdit *box, const KeyRule &rule, std::function<void()> onEnter = {});
@@ -75,7 +75,7 @@ protected:
     TelegramEditorSupport::HelpPanel *m_help;
 
 private:
-    QLineEdit *boundBox(const QString &name, const QString &field, int maxLength, const KeyRule *rule, bool digits);
+    QLineEdit *boundBox(const QString &name, const char *table, const char *field, const KeyRule *rule, bool digits);
 
     QList<QPointer<QObject>> m_leaveChecks;
 };

@@ -8,6 +8,7 @@
 #include "Latin.h"
 #include "RecordAccess.h"
 #include "RecordNavigator.h"
+#include "SetupColumns.h"
 #include "SetupQueries.h"
 #include "Synthesizer.h"
 #include "TelegramEditorSupport.h"
@@ -45,7 +46,7 @@ constexpr int RxBox = 0;
 constexpr int TxBox = 1;
 constexpr int CallForwardBox = 2;
 
-QString field(const char *name) { return QString::fromLatin1(name); }
+namespace L = Col::List;
 
 // A control of an array: its name with the index in brackets, "optRaster(2)".
 QString arrayName(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
@@ -151,8 +152,10 @@ void frmChannel::buildControls()
     auto *grid = new QGridLayout(channel);
     grid->addWidget(new QLabel(QStringLiteral("Channel"), channel), 0, 0);
     mskChannelNo = named(new QLineEdit(channel), QStringLiteral("mskChannelNo"));
-    mskChannelNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), this));
-    mskChannelNo->setMaxLength(2);
+    const int places = SetupColumns::find(Col::Channels::Table, Col::Channels::Channel)->editorPlaces;
+    mskChannelNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(places)), this));
+    mskChannelNo->setMaxLength(places);
     mskChannelNo->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 5);
     auto *numberRow = new QHBoxLayout;
     numberRow->addWidget(mskChannelNo);
@@ -313,8 +316,8 @@ bool frmChannel::load()
     guarded(T::FillListRoutine, [this] {
         const auto list = RecordAccess(m_database.connection()).first(SetupQueries::SetupById, { m_setupId });
         const Band vhf1 = *BandTable::byCode(0);
-        if (list && list->trimmed(field("RadioType")) == QLatin1String("VHF")
-            && list->number(field("ChannelRangeMin")) == double(vhf1.lowerMHz))
+        if (list && list->trimmed(L::RadioType) == QLatin1String("VHF")
+            && list->number(L::ChannelRangeMin) == double(vhf1.lowerMHz))
             RecordAccess(m_database.connection())
                 .exec(SetupQueries::UpdateBand, { latin(vhf1.name), vhf1.lowerMHz, vhf1.upperMHz, m_setupId });
     });
@@ -334,12 +337,12 @@ bool frmChannel::readBand()
         if (!list)
             return;
         found = true;
-        m_band.lastName = list->text(field("LastName"));
-        m_band.firstName = list->text(field("FirstName"));
-        m_band.radioType = list->trimmed(field("RadioType"));
-        m_band.lowerMHz = list->number(field("ChannelRangeMin"));
-        m_band.upperMHz = list->number(field("ChannelRangeMax"));
-        m_band.rasterKHz = list->number(field("ChannelRaster"));
+        m_band.lastName = list->text(L::LastName);
+        m_band.firstName = list->text(L::FirstName);
+        m_band.radioType = list->trimmed(L::RadioType);
+        m_band.lowerMHz = list->number(L::ChannelRangeMin);
+        m_band.upperMHz = list->number(L::ChannelRangeMax);
+        m_band.rasterKHz = list->number(L::ChannelRaster);
     });
     return found;
 }
@@ -544,6 +547,11 @@ frmChannel::Entry frmChannel::readMask(const QString &displayText, double &kHz)
     return Entry::Value;
 }
 
+SetupFields::Band frmChannel::band() const
+{
+    return { m_band.lowerMHz.value_or(0), m_band.upperMHz.value_or(0), m_band.rasterKHz.value_or(0) };
+}
+
 bool frmChannel::inBand(double kHz) const
 {
     if (!m_band.lowerMHz || !m_band.upperMHz)
@@ -605,10 +613,7 @@ void frmChannel::NewChannel()
         return;
     }
     const bool added = guarded(T::NewRoutine, [this, number] {
-        RecordAccess(m_database.connection())
-            .insert("Channels",
-                { { field("id"), m_setupId }, { field("Channel"), number - 1 }, { field("Dub"), 0 },
-                    { field("TxInhabit"), latin(T::InhibitNone) }, { field("RxBn"), 0 }, { field("TxBn"), 0 } });
+        ChannelRow::write(RecordAccess(m_database.connection()), m_setupId, number - 1, {}, band());
     });
     if (!added) {
         m_dialogs.message(latin(T::NewRecordError), QString(), Icon::Stop);
@@ -667,26 +672,20 @@ void frmChannel::SaveChannel()
 
 bool frmChannel::storeChannel(int channel)
 {
+    namespace C = Col::Channels;
     double rx = 0;
     double tx = 0;
     readMask(mskChannelInput[RxBox]->displayText(), rx);
     readMask(mskChannelInput[TxBox]->displayText(), tx);
-    const qint64 lower = Synthesizer::megahertzToHz(*m_band.lowerMHz);
-    const qint64 upper = Synthesizer::megahertzToHz(*m_band.upperMHz);
-    QVariantMap fields { { field("Rx"), rx }, { field("Tx"), tx },
-        { field("RxBn"), Synthesizer::vcoSubBand(Synthesizer::kilohertzToHz(rx), lower, upper) },
-        { field("TxBn"), Synthesizer::vcoSubBand(Synthesizer::kilohertzToHz(tx), lower, upper) },
-        { field("Dub"), chkDuplex->isChecked() ? True : 0 }, { field("Scn"), chkScan->isChecked() ? True : 0 },
-        { field("ChExt"), chkChExt->isChecked() ? True : 0 } };
+    QVariantMap fields { { C::Rx, rx }, { C::Tx, tx }, { C::Dub, chkDuplex->isChecked() ? True : 0 },
+        { C::Scn, chkScan->isChecked() ? True : 0 }, { C::ChExt, chkChExt->isChecked() ? True : 0 } };
     if (optNone->isChecked() || optCarrier->isChecked() || optTone->isChecked())
-        fields.insert(field("TxInhabit"),
+        fields.insert(C::TxInhabit,
             latin(optCarrier->isChecked()  ? T::InhibitCarrier
                     : optTone->isChecked() ? T::InhibitPilot
                                            : T::InhibitNone));
-    const bool stored = guarded(T::UpdateRoutine, [&] {
-        RecordAccess(m_database.connection())
-            .update("Channels", fields, SetupQueries::WhereChannel, { m_setupId, channel });
-    });
+    const bool stored = guarded(T::UpdateRoutine,
+        [&] { ChannelRow::write(RecordAccess(m_database.connection()), m_setupId, channel, fields, band()); });
     if (!stored)
         return false;
     markChanged();
@@ -729,15 +728,8 @@ void frmChannel::UpdateCallForward()
     double kHz = 0;
     const QVariant tx = readMask(box->displayText(), kHz) == Entry::Value ? QVariant(kHz) : QVariant();
     const bool stored = guarded(T::UpdateRoutine, [&] {
-        const RecordAccess access(m_database.connection());
-        if (m_callForward)
-            access.update("Channels", { { field("Tx"), tx } }, SetupQueries::WhereChannel,
-                { m_setupId, ChannelRow::CallForwardChannel });
-        else
-            access.insert("Channels",
-                { { field("id"), m_setupId }, { field("Channel"), ChannelRow::CallForwardChannel }, { field("Tx"), tx },
-                    { field("Dub"), 0 }, { field("TxInhabit"), latin(T::InhibitNone) }, { field("Scn"), 0 },
-                    { field("ChExt"), 0 } });
+        ChannelRow::write(RecordAccess(m_database.connection()), m_setupId, ChannelRow::CallForwardChannel,
+            { { Col::Channels::Tx, tx } }, band());
     });
     if (!stored)
         return;

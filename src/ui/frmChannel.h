@@ -104,6 +104,8 @@ private:
 
     bool checkFrequency(QLineEdit *box);
     bool inBand(double kHz) const;
+    // The band the sub-bands of a stored channel are reckoned in.
+    SetupFields::Band band() const;
     void spinFrequency(QLineEdit *box, int direction);
     void spinChannel(int direction);
     bool storeChannel(int channel);

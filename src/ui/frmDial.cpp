@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmDial.h"
 
+#include "SetupColumnNames.h"
+
 #include "RecordNavigator.h"
 #include "SetupQueries.h"
 #include "TelegramEditorTexts.h"
@@ -31,13 +33,14 @@ frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
     setObjectName(QStringLiteral("frmDial"));
     setWindowTitle(QLatin1String(T::DialCaption));
 
+    namespace D = Col::Dial;
     const KeyRule numberKeys { hexDigits(), true, false };
     for (int k = 0; k < EntryCount; ++k) {
         const int second = k + EntryCount;
-        m_numbers[k] = textBox(indexed(QStringLiteral("txtDial"), k), QStringLiteral("Dial%1").arg(k), 8);
-        m_numbers[second] = textBox(indexed(QStringLiteral("txtDial"), second), QStringLiteral("Dial%1lt").arg(k), 8);
-        m_types[k] = digitBox(indexed(QStringLiteral("txtDialTyp"), k), QStringLiteral("Dial%1H").arg(k), 2);
-        m_types[second] = digitBox(indexed(QStringLiteral("txtDialTyp"), second), QStringLiteral("Dial%1L").arg(k), 2);
+        m_numbers[k] = textBox(indexed(QStringLiteral("txtDial"), k), D::Table, D::First[k]);
+        m_numbers[second] = textBox(indexed(QStringLiteral("txtDial"), second), D::Table, D::Second[k]);
+        m_types[k] = digitBox(indexed(QStringLiteral("txtDialTyp"), k), D::Table, D::High[k]);
+        m_types[second] = digitBox(indexed(QStringLiteral("txtDialTyp"), second), D::Table, D::Low[k]);
         for (int part = 0; part < 2; ++part) {
             QLineEdit *number = m_numbers[k + part * EntryCount];
             QLineEdit *other = m_numbers[k + (1 - part) * EntryCount];
@@ -92,7 +95,7 @@ bool frmDial::load()
 void frmDial::showRow(const FieldValues &row)
 {
     m_bound.show(row);
-    const QString name = row.trimmed(QStringLiteral("Name"));
+    const QString name = row.trimmed(Col::Dial::Name);
     m_navigator->setCaption(name.isEmpty() ? QLatin1String(T::ErrorInRecord) : name);
 }
 

@@ -3,6 +3,7 @@
 
 #include "FieldValues.h"
 #include "RecordNavigator.h"
+#include "SetupColumnNames.h"
 #include "SetupDefaults.h"
 #include "TextField.h"
 #include "UserDialogs.h"
@@ -18,13 +19,15 @@ using TelegramEditorSupport::KeyRule;
 
 namespace {
 
+namespace L = Col::List;
+
 constexpr const char *Caption = "General Setup";
 constexpr const char *NoMisclTable = "ERROR: No Miscl Table found";
 constexpr const char *ErrorInRecord = "Error in Record !!!";
 constexpr const char *CommitChange = "Commit Change ?";
 constexpr const char *ProgramTitle = "Corvane";
 // A change of the revision alone is written without the question.
-constexpr const char *UncountedField = "SWRev";
+constexpr const char *UncountedField = Col::List::SWRev;
 
 // Text: the characters a text field of the image holds.
 enum class Keys { Text, Hex, Digits };
@@ -33,24 +36,23 @@ struct MiscField {
     const char *control;
     const char *field;
     const char *label;
-    int limit;
     Keys keys;
     const char *defaultValue; // nullptr: "&Default" leaves the box as it is
 };
 
 // The boxes of the window in their order, with what "&Default" puts in them.
 constexpr MiscField MiscFields[] = {
-    { "txtSWVersion", "SWVersion", "SW &Version:", 2, Keys::Hex, "10" },
-    { "txtRev", "SWRev", "SW &Rev.:", 2, Keys::Hex, nullptr },
-    { "txtCustomName", "CustomName", "C&ustom Name:", 8, Keys::Text, "Custom" },
-    { "txtSerialNumber", "SerialNumber", "Serial &Number:", 8, Keys::Text, "Serial" },
-    { "txtDisplayId", "DisplayId", "Display &Id:", 5, Keys::Text, "01" },
-    { "txtNotUsed", "NotUsed", "N&ot Used:", 5, Keys::Text, "" },
-    { "txtCheckSum", "CheckSum", "&Check Sum:", 2, Keys::Hex, "26" },
-    { "txtEnableFactuary", "EnableFact", "&Enable Fact.:", 2, Keys::Hex, SetupDefaults::EnableFact },
-    { "txtLastChannel", "LastChannel", "&Last Channel:", 2, Keys::Digits, "1" },
-    { "txtEarVolume(0)", "EarVolume", "E&ar Volume:", 2, Keys::Digits, "8" },
-    { "txtEarVolume(1)", "LsVolume", "Loudspeaker Vol&ume:", 2, Keys::Digits, "8" },
+    { "txtSWVersion", L::SWVersion, "SW &Version:", Keys::Hex, "10" },
+    { "txtRev", L::SWRev, "SW &Rev.:", Keys::Hex, nullptr },
+    { "txtCustomName", L::CustomName, "C&ustom Name:", Keys::Text, "Custom" },
+    { "txtSerialNumber", L::SerialNumber, "Serial &Number:", Keys::Text, "Serial" },
+    { "txtDisplayId", L::DisplayId, "Display &Id:", Keys::Text, "01" },
+    { "txtNotUsed", L::NotUsed, "N&ot Used:", Keys::Text, "" },
+    { "txtCheckSum", L::CheckSum, "&Check Sum:", Keys::Hex, "26" },
+    { "txtEnableFactuary", L::EnableFact, "&Enable Fact.:", Keys::Hex, SetupDefaults::EnableFact },
+    { "txtLastChannel", L::LastChannel, "&Last Channel:", Keys::Digits, "1" },
+    { "txtEarVolume(0)", L::EarVolume, "E&ar Volume:", Keys::Digits, "8" },
+    { "txtEarVolume(1)", L::LsVolume, "Loudspeaker Vol&ume:", Keys::Digits, "8" },
 };
 
 const QList<ListRowEditor::HelpText> HelpTexts = {
@@ -95,7 +97,7 @@ frmMisc::frmMisc(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
     auto *radioForm = new QFormLayout(radio);
     auto *textForm = new QFormLayout(texts);
     for (const MiscField &f : MiscFields) {
-        QLineEdit *edit = textBox(f.control, f.field, f.limit, &ruleOf(f.keys));
+        QLineEdit *edit = textBox(f.control, L::Table, f.field, &ruleOf(f.keys));
         auto *label = new QLabel(QLatin1String(f.label), this);
         label->setBuddy(edit);
         (f.keys == Keys::Text ? textForm : radioForm)->addRow(label, edit);
@@ -110,8 +112,8 @@ void frmMisc::reportMissingRow() { m_dialogs.message(QLatin1String(NoMisclTable)
 
 void frmMisc::rowShown(const FieldValues &row)
 {
-    const QString name = row.text(QStringLiteral("LastName"));
-    const QString description = row.text(QStringLiteral("FirstName"));
+    const QString name = row.text(L::LastName);
+    const QString description = row.text(L::FirstName);
     if (name.isEmpty() || description.isEmpty()) {
         m_dialogs.errorSound();
         m_navigator->setCaption(QLatin1String(ErrorInRecord));

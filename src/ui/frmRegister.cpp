@@ -4,6 +4,7 @@
 #include "FieldValues.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
+#include "SetupColumnNames.h"
 #include "UserDialogs.h"
 
 #include <QButtonGroup>
@@ -21,6 +22,8 @@
 
 namespace {
 
+namespace L = Col::List;
+
 constexpr const char *NoRegisterTable = "No Register Table Found ?";
 constexpr const char *InputError = "Input error";
 constexpr const char *ToneSystems[] = { "CCIR", "ZVEI" }; // by option
@@ -35,28 +38,27 @@ struct RegisterBox {
     const char *control;
     const char *field;
     const char *label;
-    int places;
     const char *defaultValue;
 };
 
 // The boxes in their groups, in the order of the window, with what "&Default" puts in them.
 constexpr RegisterBox RegisterBoxes[] = {
-    { "CCIR", "mskCCIR(0)", "CCIRNom", "Nominal:", 3, "100" },
-    { "CCIR", "mskCCIR(1)", "CCIRMin", "Min.:", 4, "60" },
-    { "CCIR", "mskCCIR(2)", "CCIRMax", "Max.:", 3, "120" },
-    { "CCIR", "mskCCIRExt", "CCIRExt", "Extended:", 4, "700" },
-    { "ZVEI", "mskCCIR(5)", "ZVEINom", "Nominal:", 3, "70" },
-    { "ZVEI", "mskCCIR(4)", "ZVEIMin", "Min.:", 4, "40" },
-    { "ZVEI", "mskCCIR(3)", "ZVEIMax", "Max.:", 3, "90" },
-    { "ZVEI", "mskZVEIExt", "ZVEIExt", "Extended:", 4, "450" },
-    { "Call Sequence", "mskCallSeqNo(0)", "RegCallSeqMin", "Min. length:", 2, "1" },
-    { "Call Sequence", "mskCallSeqNo(1)", "RegCallSeqMax", "Max. length:", 2, "21" },
-    { "Time Lags", "mskRegTimelag(0)", "RegTimelagMin", "Call-Id min.:", 4, "50" },
-    { "Time Lags", "mskRegTimelag(1)", "RegTimelagMax", "Call-Id max.:", 4, "130" },
-    { "Time Lags", "mskRegTimelag(2)", "RegTimelagDec", "Rx disable:", 5, "1000" },
-    { "Time Lags", "mskRegTimelag(3)", "RegTimelagEnc", "Rx delay:", 5, "1000" },
-    { "Transmitter", "mskTxKeyOn", "TxOn", "Start-up delay:", 3, "200" },
-    { "Transmitter", "mskTxKeyOff", "TxOff", "Time out:", 4, "120" },
+    { "CCIR", "mskCCIR(0)", L::CCIRNom, "Nominal:", "100" },
+    { "CCIR", "mskCCIR(1)", L::CCIRMin, "Min.:", "60" },
+    { "CCIR", "mskCCIR(2)", L::CCIRMax, "Max.:", "120" },
+    { "CCIR", "mskCCIRExt", L::CCIRExt, "Extended:", "700" },
+    { "ZVEI", "mskCCIR(5)", L::ZVEINom, "Nominal:", "70" },
+    { "ZVEI", "mskCCIR(4)", L::ZVEIMin, "Min.:", "40" },
+    { "ZVEI", "mskCCIR(3)", L::ZVEIMax, "Max.:", "90" },
+    { "ZVEI", "mskZVEIExt", L::ZVEIExt, "Extended:", "450" },
+    { "Call Sequence", "mskCallSeqNo(0)", L::RegCallSeqMin, "Min. length:", "1" },
+    { "Call Sequence", "mskCallSeqNo(1)", L::RegCallSeqMax, "Max. length:", "21" },
+    { "Time Lags", "mskRegTimelag(0)", L::RegTimelagMin, "Call-Id min.:", "50" },
+    { "Time Lags", "mskRegTimelag(1)", L::RegTimelagMax, "Call-Id max.:", "130" },
+    { "Time Lags", "mskRegTimelag(2)", L::RegTimelagDec, "Rx disable:", "1000" },
+    { "Time Lags", "mskRegTimelag(3)", L::RegTimelagEnc, "Rx delay:", "1000" },
+    { "Transmitter", "mskTxKeyOn", L::TxOn, "Start-up delay:", "200" },
+    { "Transmitter", "mskTxKeyOff", L::TxOff, "Time out:", "120" },
 };
 constexpr const char *Groups[] = { "CCIR", "ZVEI", "Call Sequence", "Time Lags", "Transmitter" };
 constexpr const char *CCIRBoxes[] = { "mskCCIR(0)", "mskCCIR(1)", "mskCCIR(2)", "mskCCIRExt" };
@@ -169,7 +171,7 @@ frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, RecordMa
         toneLayout->addWidget(optRadioType[i]);
         connect(optRadioType[i], &QRadioButton::clicked, this, [this, i] { chooseToneSystem(i); });
     }
-    txtRadioType = textBox(QStringLiteral("txtRadioType"), QStringLiteral("ToneSystem"), 4);
+    txtRadioType = textBox(QStringLiteral("txtRadioType"), L::Table, L::ToneSystem);
     txtRadioType->setReadOnly(true);
     txtRadioType->setFocusPolicy(Qt::NoFocus);
     toneLayout->addStretch(1);
@@ -187,7 +189,7 @@ frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, RecordMa
     for (const RegisterBox &r : RegisterBoxes) {
         QGridLayout *grid = grids.value(QLatin1String(r.group));
         const int row = grid->rowCount();
-        QLineEdit *edit = digitBox(r.control, r.field, r.places);
+        QLineEdit *edit = digitBox(r.control, L::Table, r.field);
         auto *label = new QLabel(QLatin1String(r.label), this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
@@ -240,8 +242,8 @@ void frmRegister::reportMissingRow() { m_dialogs.showError(QLatin1String(NoRegis
 
 void frmRegister::rowShown(const FieldValues &row)
 {
-    const QString name = row.text(QStringLiteral("LastName"));
-    const QString description = row.text(QStringLiteral("FirstName"));
+    const QString name = row.text(L::LastName);
+    const QString description = row.text(L::FirstName);
     m_navigator->setCaption(
         name.isEmpty() && description.isEmpty() ? QString() : name + QStringLiteral(", ") + description);
     const QString stored = txtRadioType->text().trimmed().toUpper();

@@ -3,9 +3,10 @@
 
 #include "EepLayout.h"
 #include "RecordNavigator.h"
-#include "SetupFieldNames.h"
+#include "SetupColumnNames.h"
 #include "SetupQueries.h"
 #include "TelegramEditorTexts.h"
+#include "TelegramRows.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 
 namespace T = TelegramEditorTexts;
 using namespace TelegramEditorSupport;
-using SetupFieldNames::rxField;
 
 namespace {
 
@@ -48,8 +48,8 @@ bool isRepeat(QChar c) { return c == QLatin1Char('E') || c == QLatin1Char('e'); 
 } // namespace
 
 frmRx1::frmRx1(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, int softwareVersion, QWidget *parent)
-    : TelegramEditorWindow(
-        database, dialogs, setupId, { SetupQueries::SetupById, "ID", SetupQueries::WhereSetupKey }, "dataRx1", parent),
+    : TelegramEditorWindow(database, dialogs, setupId,
+        { SetupQueries::SetupById, Col::List::ID, SetupQueries::WhereSetupKey }, "dataRx1", parent),
       m_softwareVersion(softwareVersion)
 {
     setObjectName(QStringLiteral("frmRx1"));
@@ -70,14 +70,15 @@ QGroupBox *frmRx1::buildSet(int i)
     const KeyRule callKeys { i == 0 ? telegramDigits + QStringLiteral("Ff") : telegramDigits, true };
     const KeyRule ackKeys { telegramDigits, true };
 
-    set.callLength = digitBox(indexed(QStringLiteral("txtRxCallLen"), i), rxField(i, "CallLen"), 1, lengthKeys);
-    set.call = textBox(indexed(QStringLiteral("txtRx1Call"), i), rxField(i, "CallTlgr"), 8, &callKeys);
-    set.ackLength = digitBox(indexed(QStringLiteral("txtRxAckLen"), i), rxField(i, "AckLen"), 1, lengthKeys);
-    set.ack = textBox(indexed(QStringLiteral("txtRx1Ack"), i), rxField(i, "AckTlgr"), 8, &ackKeys);
-    set.pause = digitBox(indexed(QStringLiteral("txtRx1Pause"), i), rxField(i, "Pause"), 2);
-    set.frequency = digitBox(indexed(QStringLiteral("txtRx1Freq"), i), rxField(i, "RingFreq"), 5);
-    set.ringLevel = digitBox(indexed(QStringLiteral("txtRx1RingLevel"), i), rxField(i, "RingLevel"), 2, lengthKeys);
-    set.ringNumber = digitBox(indexed(QStringLiteral("txtRx1RingNumber"), i), rxField(i, "RingNo"), 2, lengthKeys);
+    const RxSetColumns c = TelegramRows::mainRxSet(i);
+    set.callLength = digitBox(indexed(QStringLiteral("txtRxCallLen"), i), c.table, c.callLength, lengthKeys);
+    set.call = textBox(indexed(QStringLiteral("txtRx1Call"), i), c.table, c.call, &callKeys);
+    set.ackLength = digitBox(indexed(QStringLiteral("txtRxAckLen"), i), c.table, c.ackLength, lengthKeys);
+    set.ack = textBox(indexed(QStringLiteral("txtRx1Ack"), i), c.table, c.ack, &ackKeys);
+    set.pause = digitBox(indexed(QStringLiteral("txtRx1Pause"), i), c.table, c.pause);
+    set.frequency = digitBox(indexed(QStringLiteral("txtRx1Freq"), i), c.table, c.ringFrequency);
+    set.ringLevel = digitBox(indexed(QStringLiteral("txtRx1RingLevel"), i), c.table, c.ringLevel, lengthKeys);
+    set.ringNumber = digitBox(indexed(QStringLiteral("txtRx1RingNumber"), i), c.table, c.ringNumber, lengthKeys);
 
     connect(set.call, &QLineEdit::textEdited, this, [this, i](const QString &text) {
         m_callChanged[i] = true;
@@ -96,11 +97,10 @@ QGroupBox *frmRx1::buildSet(int i)
         m_bound.bind(box, field);
         return box;
     };
-    set.speakerOpen = checkBox("chkRxOpen", i, "Speaker Open", rxField(i, "SpeakerStatus"));
-    set.externAlarm = checkBox("chkRxExternAlarm", i, "Extern Alarm", rxField(i, "ExternAlarm"));
-    set.callForward = checkBox("chkEnaCallForward", i, "Enable Call Forward", rxField(i, "EnaCallForward"));
-    set.callIdPause
-        = checkBox("chkCallIdPause", i, "Check Call-Id pause", QLatin1String(SetupFieldNames::ChkCallIdPause[i]));
+    set.speakerOpen = checkBox("chkRxOpen", i, "Speaker Open", c.speaker);
+    set.externAlarm = checkBox("chkRxExternAlarm", i, "Extern Alarm", c.externAlarm);
+    set.callForward = checkBox("chkEnaCallForward", i, "Enable Call Forward", c.callForward);
+    set.callIdPause = checkBox("chkCallIdPause", i, "Check Call-Id pause", c.checkCallId);
 
     auto *grid = new QGridLayout(frame);
     int row = 0;
@@ -121,7 +121,7 @@ QGroupBox *frmRx1::buildSet(int i)
     for (int k = 0; k < TonePositions; ++k) {
         auto *box = new QCheckBox(QString::number(k + 1), set.display);
         box->setObjectName(indexed(QLatin1String(PositionNames[i]), k));
-        m_bound.bind(box, SetupFieldNames::rxDisplay(i, k + 1));
+        m_bound.bind(box, c.display[k]);
         set.positions[k] = box;
         positions->addWidget(box);
     }
@@ -161,8 +161,8 @@ QGroupBox *frmRx1::buildSet(int i)
 void frmRx1::showRow(const FieldValues &row)
 {
     m_bound.show(row);
-    const QString last = row.trimmed(QStringLiteral("LastName"));
-    const QString first = row.trimmed(QStringLiteral("FirstName"));
+    const QString last = row.trimmed(Col::List::LastName);
+    const QString first = row.trimmed(Col::List::FirstName);
     if (last.isEmpty() || first.isEmpty()) {
         m_dialogs.errorSound();
         m_navigator->setCaption(QLatin1String(T::ErrorInRecord));
@@ -251,20 +251,20 @@ void frmRx1::rewriteTransmitIdentities()
             return;
         QVariantMap identities;
         for (int i = 0; i < SetCount; ++i) {
-            const QString identity = SetupFieldNames::txField(i, "ReturId");
+            const QString identity = Col::Tx::ReturId[i];
             if (m_callChanged[i] && tx->isFilled(identity)) {
                 const QString call = m_sets[i].call->text();
                 identities.insert(identity, i == 0 ? call.trimmed() : call);
             }
         }
         if (m_callChanged[0]) {
-            const int tones = tx->integer(QLatin1String(SetupFieldNames::TxNoOfTones[0]), 0, 0, 255);
-            const QString id = displayIdentity(tx->text(QStringLiteral("Tx1Transmit")), tones, m_sets[0].call->text());
-            access().update("List", { { QStringLiteral("DisplayId"), id.left(Eep::DisplayIdLength) } },
+            const int tones = tx->integer(Col::Tx::NoOfTones[0], 0, 0, 255);
+            const QString id = displayIdentity(tx->text(Col::Tx::Transmit[0]), tones, m_sets[0].call->text());
+            access().update(Col::List::Table, { { Col::List::DisplayId, id.left(Eep::DisplayIdLength) } },
                 SetupQueries::WhereSetupKey, { m_setupId });
         }
         if (!identities.isEmpty())
-            access().update("Tx", identities, SetupQueries::WhereRowKey,
+            access().update(Col::Tx::Table, identities, SetupQueries::WhereRowKey,
                 { tx->integer(QLatin1String(SetupQueries::RowKeyField)).value_or(0) });
     } catch (const DatabaseError &error) {
         m_dialogs.message(error.text);

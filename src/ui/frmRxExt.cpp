@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmRxExt.h"
 
+#include "SetupColumnNames.h"
+
 #include "Latin.h"
 #include "UserDialogs.h"
 
@@ -56,7 +58,6 @@ const ExtToneEditor::Kind RxKind { "RxExt", SetupQueries::RxExtRowsOfChannel, Se
 
 constexpr int MaxTones = 8;
 constexpr int MaxPause = 15;
-constexpr int TelegramLength = 8;
 
 QCheckBox *check(const char *name, const char *caption)
 {
@@ -90,22 +91,23 @@ void frmRxExt::buildFields()
     txtRx1Freq = keyBox("txtRx1Freq", "[0-9]*");
     txtRx1RingLevel = keyBox("txtRx1RingLevel", "[0-8]*");
     txtRx1RingNumber = keyBox("txtRx1RingNumber", "[0-8]*");
-    bind(txtRx1Call, "CallTlg", TelegramLength);
-    bind(txtRxCallLen, "CallLen", 1);
-    bind(txtRx1Ack, "AckTlg", TelegramLength);
-    bind(txtRx1Pause, "Pause", 2);
-    bind(txtRx1Freq, "RingFreq", 4);
-    bind(txtRx1RingLevel, "RingLev", 2);
-    bind(txtRx1RingNumber, "RingNo", 2);
+    namespace R = Col::RxExt;
+    bind(txtRx1Call, R::CallTlg);
+    bind(txtRxCallLen, R::CallLen);
+    bind(txtRx1Ack, R::AckTlg);
+    bind(txtRx1Pause, R::Pause);
+    bind(txtRx1Freq, R::RingFreq);
+    bind(txtRx1RingLevel, R::RingLev);
+    bind(txtRx1RingNumber, R::RingNo);
     spinRx1Pause = new TelegramEditorSupport::SpinButtons(QStringLiteral("spinRx1Pause"));
     chkCallIdPause = check("chkCallIdPause", T::CallIdPause);
     chkRxOpen = check("chkRxOpen", T::SpeakerOpen);
     chkRxExternAlarm = check("chkRxExternAlarm", T::ExternAlarm);
     chkEnaCallForward = check("chkEnaCallForward", T::EnaCallForward);
-    bind(chkCallIdPause, "CallIdPause");
-    bind(chkRxOpen, "SpeakerStatus");
-    bind(chkRxExternAlarm, "ExternAlarm");
-    bind(chkEnaCallForward, "EnaCallForward");
+    bind(chkCallIdPause, R::CallIdPause);
+    bind(chkRxOpen, R::SpeakerStatus);
+    bind(chkRxExternAlarm, R::ExternAlarm);
+    bind(chkEnaCallForward, R::EnaCallForward);
 
     connect(txtRx1Call, &QLineEdit::textEdited, this, &frmRxExt::callEdited);
     connect(txtRx1Call, &QLineEdit::editingFinished, this, &frmRxExt::callFinished);
@@ -148,7 +150,7 @@ void frmRxExt::buildFields()
         Check3D1[k] = new QCheckBox(QString::number(k + 1));
         Check3D1[k]->setObjectName(QStringLiteral("Check3D1(%1)").arg(k));
         positions->addWidget(Check3D1[k]);
-        bind(Check3D1[k], QStringLiteral("RxDsp%1").arg(k + 1).toLatin1().constData());
+        bind(Check3D1[k], Col::RxExt::RxDsp[k]);
     }
 
     auto *top = new QHBoxLayout;

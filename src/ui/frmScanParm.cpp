@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmScanParm.h"
 
+#include "SetupColumns.h"
+
 #include "FieldValues.h"
 #include "Latin.h"
 #include "RecordAccess.h"
@@ -57,7 +59,6 @@ struct NumberBox {
     const char *name;
     const char *pattern; // of the help panel
     const char *field;
-    int maximum;
     int fallback;
     const char *label;
     const char *unit;
@@ -65,15 +66,15 @@ struct NumberBox {
 };
 
 constexpr NumberBox Boxes[] = {
-    { "msk10msec(0)", "^msk10msec\\(0\\)$", "LockTime", 2559, SetupDefaults::ScanLockTime, "Wait for Rx Lock", "msec",
-        "Wait for Rx Lock (range 0 to 2560)." },
-    { "msk10msec(1)", "^msk10msec\\(1\\)$", "RssiTime", 2559, SetupDefaults::ScanRssiTime, "Wait for Rssi", "msec",
+    { "msk10msec(0)", "^msk10msec\\(0\\)$", Col::Scan::LockTime, SetupDefaults::ScanLockTime, "Wait for Rx Lock",
+        "msec", "Wait for Rx Lock (range 0 to 2560)." },
+    { "msk10msec(1)", "^msk10msec\\(1\\)$", Col::Scan::RssiTime, SetupDefaults::ScanRssiTime, "Wait for Rssi", "msec",
         "Wait for Rssi (range 0 to 2560)." },
-    { "msk10msec(2)", "^msk10msec\\(2\\)$", "ToneTime", 2559, SetupDefaults::ScanToneTime, "Wait for tone sequence",
+    { "msk10msec(2)", "^msk10msec\\(2\\)$", Col::Scan::ToneTime, SetupDefaults::ScanToneTime, "Wait for tone sequence",
         "msec", "Wait for tone sequence (range 0 to 2560)." },
-    { "mskRssiLevel", "^mskRssiLevel$", "RssiLevel", 255, SetupDefaults::ScanRssiLevel, "RSSI level", "",
+    { "mskRssiLevel", "^mskRssiLevel$", Col::Scan::RssiLevel, SetupDefaults::ScanRssiLevel, "RSSI level", "",
         "Acceptable RSSI level (range 0 to 256)." },
-    { "mskSec", "^mskSec$", "AutoTime", 127, SetupDefaults::ScanAutoTime, "Auto scanning delay", "sec",
+    { "mskSec", "^mskSec$", Col::Scan::AutoTime, SetupDefaults::ScanAutoTime, "Auto scanning delay", "sec",
         "Auto scanning delay (range 0 to 127)." },
 };
 constexpr int BoxCount = int(std::size(Boxes));
@@ -116,8 +117,10 @@ void frmScanParm::buildControls()
         const NumberBox &b = Boxes[i];
         auto *box = new QLineEdit(times);
         box->setObjectName(latin(b.name));
-        box->setValidator(new UpToValidator(b.maximum, box));
-        box->setMaxLength(QString::number(b.maximum).size());
+        // A box takes what the field's rule takes.
+        const int maximum = SetupColumns::find(Col::Scan::Table, b.field)->rule.max;
+        box->setValidator(new UpToValidator(maximum, box));
+        box->setMaxLength(QString::number(maximum).size());
         box->setMaximumWidth(digitWidth * 7);
         grid->addWidget(new QLabel(latin(b.label), times), i, 0);
         grid->addWidget(box, i, 1);
@@ -192,8 +195,8 @@ bool frmScanParm::load()
     try {
         const RecordAccess access(m_database.connection());
         if (!access.first(SetupQueries::ScanOfSetup, { m_setupId })) {
-            QVariantMap row { { QStringLiteral("id"), m_setupId }, { QStringLiteral("AutoScn"), 0 },
-                { QStringLiteral("ChNo"), 0 }, { QStringLiteral("List"), latin(S::DefaultList) } };
+            QVariantMap row { { Col::Owner, m_setupId }, { Col::Scan::AutoScn, 0 }, { Col::Scan::ChNo, 0 },
+                { Col::Scan::List, latin(S::DefaultList) } };
             for (const NumberBox &b : Boxes)
                 row.insert(latin(b.field), b.fallback);
             access.insert("Scan", row);
@@ -219,9 +222,9 @@ void frmScanParm::showRow()
     Data1->setCaption(latin(S::NavigatorCaption));
     for (const NumberBox &b : Boxes)
         findChild<QLineEdit *>(latin(b.name))->setText(row ? row->trimmed(latin(b.field)) : QString());
-    Check3D1->setChecked(row && row->isTrue(QStringLiteral("AutoScn")));
+    Check3D1->setChecked(row && row->isTrue(Col::Scan::AutoScn));
     cboScanList->clear();
-    const QString list = row ? row->trimmed(QStringLiteral("List")) : QString();
+    const QString list = row ? row->trimmed(Col::Scan::List) : QString();
     for (const QString &token : list.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QString entry = token.trimmed();
         if (!entry.isEmpty() && entry != QLatin1String(S::DefaultToken))
@@ -303,9 +306,9 @@ bool frmScanParm::save()
     if (!valid())
         return false;
     const QStringList entries = scanList();
-    QVariantMap fields { { QStringLiteral("AutoScn"), Check3D1->isChecked() ? True : 0 },
-        { QStringLiteral("ChNo"), int(entries.size()) },
-        { QStringLiteral("List"),
+    QVariantMap fields { { Col::Scan::AutoScn, Check3D1->isChecked() ? True : 0 },
+        { Col::Scan::ChNo, int(entries.size()) },
+        { Col::Scan::List,
             entries.isEmpty() ? latin(S::DefaultList) : entries.join(QLatin1Char('/')) + QLatin1Char('/') } };
     for (const NumberBox &b : Boxes) {
         const QString text = findChild<QLineEdit *>(latin(b.name))->text();

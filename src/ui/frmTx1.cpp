@@ -4,9 +4,10 @@
 #include "FieldCodecs.h"
 #include "RecordManager.h"
 #include "RecordNavigator.h"
-#include "SetupFieldNames.h"
+#include "SetupColumnNames.h"
 #include "SetupQueries.h"
 #include "TelegramEditorTexts.h"
+#include "TelegramRows.h"
 #include "TelegramSets.h"
 #include "UserDialogs.h"
 
@@ -23,7 +24,6 @@
 
 namespace T = TelegramEditorTexts;
 using namespace TelegramEditorSupport;
-using SetupFieldNames::txField;
 
 namespace {
 
@@ -67,19 +67,18 @@ QGroupBox *frmTx1::buildSet(int i)
     const KeyRule call { hexDigits() + QStringLiteral("xX-"), true };
     const KeyRule pauseKeys { digits() };
 
-    set.repeater = textBox(QStringLiteral("txtTx%1Repeater").arg(n), txField(i, "RepTlgr"), 8, &hex);
-    set.call = textBox(QLatin1String(CallBoxNames[i]), txField(i, "Transmit"), 8, &call);
-    set.noOfTones
-        = digitBox(QLatin1String(NoOfTonesNames[i]), QLatin1String(SetupFieldNames::TxNoOfTones[i]), 1, pauseKeys);
-    set.identity = textBox(QStringLiteral("txtTx%1ReturId").arg(n), txField(i, "ReturId"), 8, &hex);
-    set.pause[0] = digitBox(indexed(QStringLiteral("txtTx%1Pause").arg(n), 0), txField(i, "Pause"), 2, pauseKeys);
-    set.pause[1] = digitBox(
-        indexed(QStringLiteral("txtTx%1Pause").arg(n), 1), QLatin1String(SetupFieldNames::TxIdPause[i]), 2, pauseKeys);
+    const TxSetColumns c = TelegramRows::mainTxSet(i);
+    set.repeater = textBox(QStringLiteral("txtTx%1Repeater").arg(n), c.table, c.repeat, &hex);
+    set.call = textBox(QLatin1String(CallBoxNames[i]), c.table, c.call, &call);
+    set.noOfTones = digitBox(QLatin1String(NoOfTonesNames[i]), c.table, c.tones, pauseKeys);
+    set.identity = textBox(QStringLiteral("txtTx%1ReturId").arg(n), c.table, c.identity, &hex);
+    set.pause[0] = digitBox(indexed(QStringLiteral("txtTx%1Pause").arg(n), 0), c.table, c.repeatPause, pauseKeys);
+    set.pause[1] = digitBox(indexed(QStringLiteral("txtTx%1Pause").arg(n), 1), c.table, c.callIdPause, pauseKeys);
     set.separator = new QLabel(this);
     set.separator->setObjectName(QStringLiteral("lblTx%1Seprator").arg(n));
     set.separator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     set.separator->setMinimumWidth(set.separator->fontMetrics().averageCharWidth() * 11);
-    m_bound.bind(set.separator, txField(i, "Sep"));
+    m_bound.bind(set.separator, c.separator);
 
     for (QLineEdit *box : { set.repeater, set.identity })
         onLeave(box, [box] { finishTelegram(box); });
@@ -121,14 +120,14 @@ QGroupBox *frmTx1::buildSet(int i)
     for (int k = 0; k < TonePositions; ++k) {
         auto *box = new QCheckBox(QStringLiteral("Tone %1").arg(k + 1), tones);
         box->setObjectName(indexed(QStringLiteral("Check3D1"), TonePositions * i + k));
-        m_bound.bind(box, SetupFieldNames::txExtended(i, k + 1));
+        m_bound.bind(box, TelegramRows::mainTxSet(i).extended[k]);
         set.extended[k] = box;
         toneGrid->addWidget(box, k / 4, k % 4);
     }
     grid->addWidget(tones, 7, 0, 1, 4);
 
     if (i == 1) {
-        m_goToChannel = digitBox(QStringLiteral("txtTx2GoToCh"), QStringLiteral("TxGoToCh"), 2, pauseKeys);
+        m_goToChannel = digitBox(QStringLiteral("txtTx2GoToCh"), Col::Tx::Table, Col::Tx::TxGoToCh, pauseKeys);
         grid->addWidget(new QLabel(QStringLiteral("Go to channel:"), frame), 8, 0);
         grid->addWidget(m_goToChannel, 8, 1);
     } else if (i == 2) {
@@ -173,10 +172,10 @@ void frmTx1::showRow(const FieldValues &row)
     if (m_goToChannel->text().toInt() == 0)
         m_goToChannel->clear(); // a channel 0 is shown as an empty box
     m_bound.accept();
-    m_storedPtt = row.integer(QStringLiteral("TXNonePTTHM"), 0);
+    m_storedPtt = row.integer(Col::Tx::TXNonePTTHM, 0);
     m_ptt->button(pttOptionOfMode(m_storedPtt))->setChecked(true);
 
-    const QString name = row.trimmed(QStringLiteral("Name"));
+    const QString name = row.trimmed(Col::Tx::Name);
     if (!name.isEmpty()) {
         m_navigator->setCaption(name);
         return;
@@ -184,7 +183,7 @@ void frmTx1::showRow(const FieldValues &row)
     try {
         const auto list = access().first(SetupQueries::SetupById, { m_setupId });
         if (list)
-            m_bound.set(QStringLiteral("Name"), list->trimmed(QStringLiteral("LastName")));
+            m_bound.set(Col::Tx::Name, list->trimmed(Col::List::LastName));
     } catch (const DatabaseError &) {
         // The name stays empty; the caption says the row is faulty.
     }
@@ -240,7 +239,7 @@ void frmTx1::choosePtt(int option)
     const int value = PttOptions[option].mode;
     if (value == m_storedPtt)
         return;
-    m_bound.set(QStringLiteral("TXNonePTTHM"), value);
+    m_bound.set(Col::Tx::TXNonePTTHM, value);
     if (writeRow(false))
         m_storedPtt = value;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmTxExt.h"
 
+#include "SetupColumnNames.h"
+
 #include "FieldCodecs.h"
 #include "Latin.h"
 #include "TelegramSets.h"
@@ -88,15 +90,16 @@ void frmTxExt::buildFields()
     txtNoOfId = keyBox("txtNoOfId", "[0-8]?");
     txtTx1ReturId = keyBox("txtTx1ReturId", "[0-9A-Fa-f]*");
     txtRingNo = keyBox("txtRingNo", "[0-9]*");
-    bind(txtTx1Repeater, "RepTlg", TelegramLength);
-    bind(txtTx1Transmit, "Transmit", TelegramLength);
-    bind(txtNoOfId, "NoOfTones", 1);
-    bind(txtTx1ReturId, "ReturId", TelegramLength);
-    bind(txtRingNo, "RingNo", 2);
-    const char *pauseFields[] = { "Pause", "IdPause" };
+    namespace X = Col::TxExt;
+    bind(txtTx1Repeater, X::RepTlg);
+    bind(txtTx1Transmit, X::Transmit);
+    bind(txtNoOfId, X::NoOfTones);
+    bind(txtTx1ReturId, X::ReturId);
+    bind(txtRingNo, X::RingNo);
+    const char *pauseFields[] = { X::Pause, X::IdPause };
     for (int i = 0; i < 2; ++i) {
         QLineEdit *pause = txtPause[i] = keyBox(i == 0 ? "txtPause(0)" : "txtPause(1)", "[0-9]*");
-        bind(pause, pauseFields[i], 2);
+        bind(pause, pauseFields[i]);
         spnTonePeriods[i] = new SpinButtons(QStringLiteral("spnTonePeriods(%1)").arg(i));
         connect(pause, &QLineEdit::editingFinished, this, [this, pause] { pauseFinished(pause); });
         connect(spnTonePeriods[i], &SpinButtons::up, this, [this, pause] { stepPause(pause, 1); });
@@ -109,14 +112,14 @@ void frmTxExt::buildFields()
     lblTx1Seprator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblTx1Seprator->setMinimumWidth(
         lblTx1Seprator->fontMetrics().horizontalAdvance(Codec::separatorToneNames().first()) + 12);
-    bind(lblTx1Seprator, "Sep");
+    bind(lblTx1Seprator, X::Sep);
     lblRingNo = new QLabel(latin(T::RingNo));
     lblRingNo->setObjectName(QStringLiteral("lblRingNo"));
     lblReturId = new QLabel(latin(T::ReturId));
     lblReturId->setObjectName(QStringLiteral("lblReturId"));
     chkSpeakerOpen = new QCheckBox(latin(T::SpeakerOpen));
     chkSpeakerOpen->setObjectName(QStringLiteral("chkSpeakerOpen"));
-    bind(chkSpeakerOpen, "SpeakerStatus");
+    bind(chkSpeakerOpen, Col::TxExt::SpeakerStatus);
 
     connect(txtTx1Repeater, &QLineEdit::editingFinished, this, [this] { finishTelegram(txtTx1Repeater); });
     connect(txtTx1ReturId, &QLineEdit::editingFinished, this, [this] { finishTelegram(txtTx1ReturId); });
@@ -162,7 +165,7 @@ void frmTxExt::buildFields()
         Check3D1[k] = new QCheckBox(latin(T::Tone).arg(k + 1));
         Check3D1[k]->setObjectName(QStringLiteral("Check3D1(%1)").arg(k));
         toneGrid->addWidget(Check3D1[k], k / 4, k % 4);
-        bind(Check3D1[k], QStringLiteral("Ext%1").arg(k + 1).toLatin1().constData());
+        bind(Check3D1[k], Col::TxExt::Ext[k]);
     }
 
     fraPTT = new QGroupBox(latin(T::PttFrame));
@@ -211,7 +214,7 @@ void frmTxExt::afterLoad()
     fraPTT->hide();
     // The call-forward record has no return identity.
     const FieldValues *row = currentRow();
-    if (row && row->isFilled(QStringLiteral("ReturId")) && storeNow({ { QStringLiteral("ReturId"), QString() } }))
+    if (row && row->isFilled(Col::TxExt::ReturId) && storeNow({ { Col::TxExt::ReturId, QString() } }))
         refreshTypes();
     txtTx1ReturId->setEnabled(false);
     txtTx1ReturId->hide();
@@ -226,7 +229,7 @@ void frmTxExt::rowShown(const FieldValues &row)
         txtTx1Transmit->setMaxLength(qMax(tones, int(txtTx1Transmit->text().size())));
     int ptt = -1;
     try {
-        ptt = row.integer(QStringLiteral("Ptt"), -1);
+        ptt = row.integer(Col::TxExt::Ptt, -1);
     } catch (const FieldError &) {
     }
     optPTT[pttOptionOfMode(ptt)]->setChecked(true);
@@ -315,6 +318,6 @@ void frmTxExt::stepSeparator(int step)
 
 void frmTxExt::pttClicked(int option)
 {
-    storeNow({ { QStringLiteral("Ptt"), PttOptions[option].mode } });
+    storeNow({ { Col::TxExt::Ptt, PttOptions[option].mode } });
     setChanged(true);
 }

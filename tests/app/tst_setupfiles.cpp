@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Setups as files in the window, and the demo setups through a JSON file and back.
 #include "AppFixture.h"
+#include "ChannelCsv.h"
 #include "ChannelEditorsFeature.h"
 #include "EepromImages.h"
 #include "SetupBuild.h"
 #include "SetupFilesFeature.h"
+#include "SetupImport.h"
 #include "SetupJson.h"
+#include "SetupRecords.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,6 +22,7 @@ class TestSetupFiles : public QObject {
 private slots:
     void init();
     void cleanup();
+    void demoSetupsThroughJson_data();
     void demoSetupsThroughJson();
     void exportAndImportFromTheMenu();
     void undoDelete();
@@ -49,9 +53,19 @@ void TestSetupFiles::cleanup()
     setChannelFileChooser({});
 }
 
-// Every demo setup goes into a file and back as a new setup that builds to the same images.
+void TestSetupFiles::demoSetupsThroughJson_data()
+{
+    QTest::addColumn<bool>("readFromRadio");
+    QTest::newRow("as stored") << false;
+    QTest::newRow("written into a radio and read back") << true;
+}
+
+// Every demo setup, as stored and as a radio gives it back after a write, goes into a file and
+// back as a new setup that builds to the same images; its channels go into a CSV file and back
+// into that setup, which still builds to them.
 void TestSetupFiles::demoSetupsThroughJson()
 {
+    QFETCH(bool, readFromRadio);
     frmCorvane *window = m_fixture->start(true);
     QVERIFY(window);
     SetupDatabase &database = window->database();
@@ -61,20 +75,31 @@ void TestSetupFiles::demoSetupsThroughJson()
     while (ids.next())
         demo << ids.value(0).toLongLong();
     QVERIFY(!demo.isEmpty());
-    for (const qint64 id : demo) {
+    for (qint64 id : demo) {
         EepromImages original;
         EepromImages copy;
         QString error;
+        if (readFromRadio) {
+            QVERIFY(SetupBuild(database, original, m_fixture->dialogs, id).EEPromData());
+            original.CommitStaging();
+            id = *SetupRecords(database, m_fixture->dialogs).createSetup("Read", "back");
+            QVERIFY(SetupImport(database, original, m_fixture->dialogs, id).WriteToDataBase());
+        }
         const auto setup = SetupJson::read(database, id, error);
         QVERIFY2(setup, qPrintable(error));
         const auto newId = SetupJson::write(database, *setup, 0, error);
         QVERIFY2(newId, qPrintable(QStringLiteral("demo setup %1: %2").arg(id).arg(error)));
-        const bool built = SetupBuild(database, original, m_fixture->dialogs, id).EEPromData();
-        QCOMPARE(SetupBuild(database, copy, m_fixture->dialogs, *newId).EEPromData(), built);
+        QVERIFY(SetupBuild(database, original, m_fixture->dialogs, id).EEPromData());
+        QVERIFY(SetupBuild(database, copy, m_fixture->dialogs, *newId).EEPromData());
         QCOMPARE(copy.EepStaging, original.EepStaging);
         QCOMPARE(SetupBuild(database, copy, m_fixture->dialogs, *newId).EEPDataExt(),
             SetupBuild(database, original, m_fixture->dialogs, id).EEPDataExt());
         QCOMPARE(copy.EepExtStaging, original.EepExtStaging);
+
+        const auto csv = ChannelCsv::write(database, id, error);
+        QVERIFY2(csv && ChannelCsv::read(database, *newId, *csv, QString(), error), qPrintable(error));
+        QVERIFY(SetupBuild(database, copy, m_fixture->dialogs, *newId).EEPromData());
+        QCOMPARE(copy.EepStaging, original.EepStaging);
     }
 }
 

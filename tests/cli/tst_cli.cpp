@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -212,10 +213,14 @@ private slots:
     void setIsAllOrNothing();
     void buildWarnings_data();
     void buildWarnings();
+    void refusalsKeepASetupBuilding_data();
+    void refusalsKeepASetupBuilding();
     void jsonRoundTrip_data();
     void jsonRoundTrip();
     void badSetupFiles_data();
     void badSetupFiles();
+    void keyGivenTwice();
+    void filesAsUsersPipeThem();
 
     void channelsAsSpreadsheetsWriteThem_data();
     void channelsAsSpreadsheetsWriteThem();
@@ -611,7 +616,13 @@ void TestCli::listFormats()
 {
     QFETCH(QString, format);
     QFETCH(QByteArray, expected);
-    const qint64 id = newSetup("Tab\there", "Line\nbreak, \"quoted\"");
+    // new refuses control characters in a name; a database changed by hand may hold them.
+    const qint64 id = newSetup("Plain", "names");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.exec("UPDATE List SET LastName = ?, FirstName = ? WHERE ID = ?",
+            { "Tab\there", "Line\nbreak, \"quoted\"", id }));
+    }
     QStringList arguments { "list" };
     if (!format.isEmpty())
         arguments << "--format" << format;
@@ -622,7 +633,12 @@ void TestCli::listFormats()
 
 void TestCli::listAsJson()
 {
-    const qint64 id = newSetup("Tab\there", "Line\nbreak");
+    const qint64 id = newSetup("Plain", "names");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(
+            db.exec("UPDATE List SET LastName = ?, FirstName = ? WHERE ID = ?", { "Tab\there", "Line\nbreak", id }));
+    }
     const Run run = cliData({ "list", "--format=json" });
     QCOMPARE(run.exitCode, 0);
     const QJsonArray rows = QJsonDocument::fromJson(run.out).array();
@@ -1057,9 +1073,12 @@ void TestCli::setFieldRules_data()
         << "Rx1RingLevel=16" << list.arg("Rx1RingLevel") << ""
         << "Rx1RingLevel=16: Rx1RingLevel '16' is not a whole number from 0 to 15";
     QTest::newRow("nominal tone length above 255") << "CCIRNom=300" << list.arg("CCIRNom") << ""
-                                                   << "CCIRNom=300: CCIRNom '300' is not a whole number from 0 to 255";
-    QTest::newRow("digits beyond the mask") << "CCIRMax=1300" << list.arg("CCIRMax") << ""
-                                            << "CCIRMax=1300: CCIRMax '1300' is not a whole number of at most 3 digits";
+                                                   << "CCIRNom=300: CCIRNom '300' is not a whole number from 1 to 255";
+    // The register editor's mask has three digits; the radio keeps 10 ms steps up to 2550 ms.
+    QTest::newRow("beyond the editor's mask, as a radio holds it") << "CCIRMax=1300" << list.arg("CCIRMax") << "1300"
+                                                                   << "";
+    QTest::newRow("more than a radio holds") << "CCIRMax=2560" << list.arg("CCIRMax") << ""
+                                             << "CCIRMax=2560: CCIRMax '2560' is not a whole number from 0 to 2559";
     QTest::newRow("raster of the list") << "ChannelRaster=25" << list.arg("ChannelRaster") << "25"
                                         << "";
     QTest::newRow("raster outside the list") << "ChannelRaster=15" << list.arg("ChannelRaster") << ""
@@ -1067,10 +1086,10 @@ void TestCli::setFieldRules_data()
     QTest::newRow("hex digits in upper case") << "CheckSum=a1" << list.arg("CheckSum") << "A1"
                                               << "";
     QTest::newRow("no hex digit") << "CheckSum=G1" << list.arg("CheckSum") << ""
-                                  << "CheckSum=G1: CheckSum 'G1' is not at most 2 tone digits 0-9 and A-F";
+                                  << "CheckSum=G1: CheckSum 'G1' is not one or two hexadecimal digits 0-9 and A-F";
     QTest::newRow("text too long") << "LastName=" + QString(21, 'x') << list.arg("LastName") << ""
                                    << "LastName=" + QString(21, 'x') + ": LastName '" + QString(21, 'x')
-            + "' is not a text of at most 20 characters";
+            + "' is not a name of 1 to 20 characters without control characters";
     QTest::newRow("tone system") << "ToneSystem=ZVEI" << list.arg("ToneSystem") << "ZVEI"
                                  << "";
     QTest::newRow("flag as yes") << "Channels.0.Dub=yes" << channel0.arg("Dub") << "-1"
@@ -1080,20 +1099,24 @@ void TestCli::setFieldRules_data()
         << "";
     QTest::newRow("channel off the raster") << "Channels.0.Rx=146030" << channel0.arg("Rx") << ""
                                             << "Channels.0: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
-    QTest::newRow("channel on the lower edge")
-        << "Channels.0.Rx=146000" << channel0.arg("Rx") << ""
-        << "Channels.0: Rx 146000 kHz is not inside the band from 146 to 174 MHz";
-    QTest::newRow("channel on the upper edge")
-        << "Channels.0.Tx=174000" << channel0.arg("Tx") << ""
-        << "Channels.0: Tx 174000 kHz is not inside the band from 146 to 174 MHz";
+    // The editor keeps channels inside the band edges; a radio holds 4096 raster steps from
+    // the lower edge on, the edge itself too.
+    QTest::newRow("channel on the lower edge") << "Channels.0.Rx=146000" << channel0.arg("Rx") << "146000"
+                                               << "";
+    QTest::newRow("channel on the last raster step") << "Channels.0.Tx=197187.5" << channel0.arg("Tx") << "197187.5"
+                                                     << "";
+    QTest::newRow("channel below the lower edge")
+        << "Channels.0.Rx=145987.5" << channel0.arg("Rx") << ""
+        << "Channels.0: Rx 145987.5 kHz is below the lower band edge of 146 MHz";
+    QTest::newRow("channel beyond the last raster step")
+        << "Channels.0.Tx=197200" << channel0.arg("Tx") << ""
+        << "Channels.0: Tx 197200 kHz is above 197187.5 kHz, the last of the 4096 raster steps from 146 MHz that a "
+           "radio holds";
     QTest::newRow("raster that leaves a channel off it")
         << "ChannelRaster=20" << list.arg("ChannelRaster") << ""
         << "Channels.0: Rx 146025 kHz is not on the 20 kHz raster from 146 MHz";
-    QTest::newRow("new channel added as New adds it")
-        << "Channels.5.Rx=146050"
-        << "SELECT Rx || '/' || Tx || '/' || TxInhabit FROM Channels WHERE id = ? AND Channel = 5"
-        << "146050/0/NONE"
-        << "";
+    QTest::newRow("new channel without its Tx") << "Channels.5.Rx=146050" << list.arg("ID") << ""
+                                                << "Channels.5: Tx is missing beside Rx 146050 kHz";
     QTest::newRow("new tone setup") << "TxExt.3.1.Ptt=2"
                                     << "SELECT Ptt FROM TxExt WHERE id = ? AND Ch = 3 AND Type = 1"
                                     << "2"
@@ -1104,8 +1127,8 @@ void TestCli::setFieldRules_data()
                                                << "";
     QTest::newRow("unknown field") << "Nonsense=1" << list.arg("ID") << ""
                                    << "Nonsense=1: no field of a setup (FIELD=VALUE, see set --help)";
-    QTest::newRow("key of no field") << "Channels.x.Rx=1" << list.arg("ID") << ""
-                                     << "Channels.x.Rx=1: no field of a setup (FIELD=VALUE, see set --help)";
+    QTest::newRow("key of no channel") << "Channels.x.Rx=1" << list.arg("ID") << ""
+                                       << "Channels.x.Rx=1: Channel 'x' is not a whole number from 0 to 100";
 }
 
 // Each field rule once, through set: a value it takes is stored as the database keeps it; a
@@ -1151,11 +1174,134 @@ void TestCli::setIsAllOrNothing()
     DatabaseFile db(databasePath());
     QCOMPARE(db.setupRows(id), before);
     const Run taken = cliData({ "set", "--setup", QString::number(id), "RadioType=VHF1", "ChannelRangeMin=146",
-        "ChannelRangeMax=174", "ChannelRaster=12.5", "Channels.0.Rx=146025" });
+        "ChannelRangeMax=174", "ChannelRaster=12.5", "Channels.0.Rx=146025", "Channels.0.Tx=146025" });
     QVERIFY2(taken.exitCode == 0, taken.err.constData());
     QCOMPARE(db.value("SELECT Rx FROM Channels WHERE id = ?", { id }).toString(), "146025");
+    // A channel that set adds is added as New adds it, with both frequencies.
+    const Run added
+        = cliData({ "set", "--setup", QString::number(id), "Channels.5.Rx=146050", "Channels.5.Tx=146062.5" });
+    QVERIFY2(added.exitCode == 0, added.err.constData());
+    QCOMPARE(db.rows("SELECT Rx, Tx, TxInhabit, Dub, Scn, ChExt FROM Channels WHERE id = ? AND Channel = 5", { id }),
+        QStringList { "Rx=146050 Tx=146062.5 TxInhabit=NONE Dub=0 Scn=0 ChExt=0" });
+    // A radio type brings the edges of its band, unless the same call gives them.
+    const qint64 other = newSetup("Band", "edges");
+    const Run uhf = cliData({ "set", "--setup", QString::number(other), "RadioType=UHFL" });
+    QVERIFY2(uhf.exitCode == 0, uhf.err.constData());
+    QCOMPARE(db.value("SELECT ChannelRangeMin || '-' || ChannelRangeMax FROM List WHERE ID = ?", { other }).toString(),
+        "380-428");
     const Run missing = cliData({ "set", "--setup", "99", "Rx1RingNo=1" });
     QCOMPARE(missing.errLines(), QStringList { "corvane-cli: there is no setup with ID 99" });
+}
+
+void TestCli::refusalsKeepASetupBuilding_data()
+{
+    QTest::addColumn<QStringList>("prepare"); // statements on the complete setup (? is its ID)
+    QTest::addColumn<QStringList>("command"); // %1 is the setup's ID, FILE the file below
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("refusal"); // the lines on standard error (%1, FILE as above)
+    const QString unchanged = QStringLiteral("; setup %1 is unchanged");
+    const QString notStored = QStringLiteral("\ncorvane-cli: the setup was not stored");
+    const auto set = [](const QString &assignment) { return QStringList { "set", "--setup", "%1", assignment }; };
+    QStringList channels;
+    for (int c = 1; c <= 36; ++c)
+        channels << QStringLiteral("INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub) VALUES (?, %1, 146050, "
+                                   "146050, 'NONE', 0)")
+                        .arg(c);
+    QTest::newRow("a volume that is no number")
+        << QStringList() << set("EarVolume=xx") << QByteArray()
+        << "EarVolume=xx: EarVolume 'xx' is not a whole number from 0 to 99" + unchanged;
+    QTest::newRow("a short-dial type beyond a nibble")
+        << QStringList() << set("Dial.Dial0H=16") << QByteArray()
+        << "Dial.Dial0H=16: Dial0H '16' is not a whole number from 0 to 15" + unchanged;
+    QTest::newRow("a nominal tone length of 0")
+        << QStringList() << set("CCIRNom=0") << QByteArray()
+        << "CCIRNom=0: CCIRNom '0' is not a whole number from 1 to 255" + unchanged;
+    QTest::newRow("a custom name without bytes")
+        << QStringList() << set(QStringLiteral("CustomName=\u65e5\u672c")) << QByteArray()
+        << QStringLiteral(
+               "CustomName=\u65e5\u672c: CustomName '\u65e5\u672c' is not a text of at most 8 Latin-1 characters")
+            + unchanged;
+    QTest::newRow("a scan list without channel numbers")
+        << QStringList() << set("Scan.List=abc") << QByteArray()
+        << "Scan.List=abc: List 'abc' is not at most 16 channel numbers from 0 to 255, each followed by /" + unchanged;
+    QTest::newRow("more channels than the image holds")
+        << channels << QStringList { "set", "--setup", "%1", "Channels.40.Rx=146500", "Channels.40.Tx=146500" }
+        << QByteArray() << "Channels.40: 38 channels: the image holds at most 37" + unchanged;
+    QTest::newRow("a channel number given twice")
+        << QStringList { "INSERT INTO Channels (id, Channel, Rx, Tx, TxInhabit, Dub) VALUES (?, 1, 146050, 146050, "
+                         "'NONE', 0)" }
+        << set("Channels.0.Channel=1") << QByteArray()
+        << "Channels.1: a row too many: Channel 1 is given twice" + unchanged;
+    QTest::newRow("a tone setup of type 4")
+        << QStringList() << set("RxExt.0.4.CallLen=1") << QByteArray()
+        << "RxExt.0.4.CallLen=1: Type '4' is not a whole number from 1 to 3" + unchanged;
+    QTest::newRow("a control character in a name")
+        << QStringList() << set("LastName=A\tB") << QByteArray()
+        << "LastName=A\\tB: LastName 'A\\tB' is not a name of 1 to 20 characters without control characters"
+            + unchanged;
+    QTest::newRow("a field name with a line break")
+        << QStringList() << set("Channels.0.Rx\n=999999.5") << QByteArray()
+        << "Channels.0.Rx\\n=999999.5: no field of a setup (FIELD=VALUE, see set --help)" + unchanged;
+    QTest::newRow("a radio type whose band leaves the channels")
+        << QStringList() << set("RadioType=UHF") << QByteArray()
+        << "Channels.0: Rx 146025 kHz is below the lower band edge of 422 MHz" + unchanged;
+    QTest::newRow("a receive frequency without its transmit frequency")
+        << QStringList() << set("Channels.99.Rx=146050") << QByteArray()
+        << "Channels.99: Tx is missing beside Rx 146050 kHz" + unchanged;
+    QTest::newRow("a value is quoted to its 60th character")
+        << QStringList() << set("CustomName=" + QString(100000, 'x')) << QByteArray()
+        << "CustomName=" + QString(49, 'x') + "...: CustomName '" + QString(60, 'x')
+            + "...' is not a text of at most 8 Latin-1 characters" + unchanged;
+    QTest::newRow("a name longer than its field")
+        << QStringList() << QStringList { "new", "--name", QString(26, 'x'), "--desc", "long" } << QByteArray()
+        << "LastName '" + QString(26, 'x') + "' is not a name of 1 to 20 characters without control characters"
+            + notStored;
+    QTest::newRow("a description of a hundred thousand characters")
+        << QStringList() << QStringList { "new", "--name", "long", "--desc", QString(100000, 'y') } << QByteArray()
+        << "FirstName '" + QString(60, 'y') + "...' is not a name of 1 to 20 characters without control characters"
+            + notStored;
+    QTest::newRow("a channel file without a channel")
+        << QStringList() << QStringList { "channels", "--setup", "%1", "--in", "FILE" }
+        << QByteArray("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n")
+        << QStringLiteral("no channel in FILE; the channels of setup %1 are unchanged");
+}
+
+// What the editors refuse, and what would make the build fail, is refused by set, new and
+// channels --in too, naming the field, and nothing is stored.
+void TestCli::refusalsKeepASetupBuilding()
+{
+    QFETCH(QStringList, prepare);
+    QFETCH(QStringList, command);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, refusal);
+    const qint64 id = newSetup("Refusals", "built");
+    const QString path = dir->filePath("file.csv");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeSetup(id));
+        for (const QString &statement : prepare)
+            QVERIFY(db.exec(statement, { id }));
+    }
+    const Run built = cliData({ "build", "--setup", QString::number(id), "--out", dir->filePath("before.bin") });
+    QVERIFY2(built.exitCode == 0, built.err.constData());
+    QStringList before;
+    {
+        DatabaseFile db(databasePath());
+        before = db.setupRows(id);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    command.replaceInStrings("%1", QString::number(id)).replaceInStrings("FILE", path);
+    const Run run = cliData(command);
+    QCOMPARE(run.exitCode, 1);
+    if (command.first() != QLatin1String("new"))
+        refusal.prepend("corvane-cli: ");
+    QCOMPARE(run.errLines(), refusal.arg(id).replace("FILE", path).split('\n'));
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.setupRows(id), before);
+    QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
 }
 
 void TestCli::buildWarnings_data()
@@ -1282,20 +1428,31 @@ void TestCli::badSetupFiles_data()
     QTest::addColumn<QString>("pointer"); // where the good file is spoilt
     QTest::addColumn<QJsonValue>("value"); // undefined: removed
     QTest::addColumn<QString>("fault");
-    QTest::newRow("wrong version") << "version" << QJsonValue(2)
-                                   << "$.version: this program reads version 1 of its setup files, not 2";
+    QTest::newRow("wrong version") << "Version" << QJsonValue(2)
+                                   << "$.Version: this program reads version 1 of its setup files, not 2";
     QTest::newRow("unknown table") << "Extra" << QJsonValue(1) << "$.Extra: no table of a setup";
     QTest::newRow("unknown field") << "List.Colour" << QJsonValue("red") << "$.List.Colour: no field of List";
     QTest::newRow("wrong type") << "List.CCIRNom" << QJsonValue("100") << "$.List.CCIRNom: a number is needed";
     QTest::newRow("text for a number") << "List.LastName" << QJsonValue(7) << "$.List.LastName: a text is needed";
     QTest::newRow("value breaks its rule") << "Channels.0.TxInhabit" << QJsonValue("SOMETIMES")
                                            << "$.Channels[0].TxInhabit: TxInhabit 'SOMETIMES' is not one of NONE, "
-                                              "PILOT, CARRIER";
+                                              "PILOT, CARRIER, CARR";
     QTest::newRow("channel off the raster")
         << "Channels.0.Tx" << QJsonValue(146030)
         << "$.Channels[0].Tx: Tx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
+    const QJsonValue removed(QJsonValue::Undefined);
+    QTest::newRow("no channel table") << "Channels" << removed
+                                      << "$.Channels: the table is missing ([] when the setup has no row)";
+    QTest::newRow("no transmit telegrams")
+        << "Tx" << removed << "$.Tx: the table is missing (null when the setup has no row)";
+    QTest::newRow("no short-dial numbers")
+        << "Dial" << removed << "$.Dial: the table is missing (null when the setup has no row)";
+    QTest::newRow("a name holding NUL")
+        << "List.LastName" << QJsonValue(QString("A") + QChar(0) + "B")
+        << "$.List.LastName: LastName 'A\\x00B' is not a name of 1 to 20 characters without control characters";
+    QTest::newRow("no description") << "List.FirstName" << QJsonValue() << "$.List.FirstName: a name is needed";
     QTest::newRow("a row too many") << "Channels.1" << QJsonValue()
-                                    << "$.Channels[1]: a row too many: Channel 0 is given twice";
+                                    << "$.Channels[1].Channel: a row too many: Channel 0 is given twice";
 }
 
 // A bad file changes nothing, and its first fault is named by its path.
@@ -1350,6 +1507,77 @@ void TestCli::badSetupFiles()
         QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
         QCOMPARE(db.setupRows(id), before);
     }
+}
+
+// JSON keeps the last of two equal keys of an object; a setup file that holds one is refused.
+void TestCli::keyGivenTwice()
+{
+    const qint64 id = newSetup("Twice", "keys");
+    const QString file = dir->filePath("setup.json");
+    QCOMPARE(cliData({ "export", "--setup", QString::number(id), "--out", file }).exitCode, 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    QVERIFY(text.contains("\"LastName\": \"Twice\""));
+    text.replace("\"LastName\": \"Twice\"", "\"LastName\": \"Twice\", \"LastName\": \"Once\"");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    const Run run = cliData({ "import-setup", "--in", file, "--new" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        QStringList { "corvane-cli: " + file + ": $.List.LastName: the key is given twice; nothing was imported" });
+    DatabaseFile db(databasePath());
+    QCOMPARE(db.value("SELECT COUNT(*) FROM List").toInt(), 1);
+}
+
+// "-" is standard output for --out and standard input for --in; a FIFO is written into, as a
+// shell's redirection writes it, and stays a FIFO.
+void TestCli::filesAsUsersPipeThem()
+{
+    const qint64 id = newSetup("Pipes", "and FIFOs");
+    {
+        DatabaseFile db(databasePath());
+        QVERIFY(db.completeEditableSetup(id));
+    }
+    const QString setup = QString::number(id);
+    const QString image = dir->filePath("image.bin");
+    QCOMPARE(cliData({ "build", "--setup", setup, "--out", image }).exitCode, 0);
+    QFile imageFile(image);
+    QVERIFY(imageFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = imageFile.readAll();
+    QCOMPARE(bytes.size(), 512);
+    QCOMPARE(cliData({ "build", "--setup", setup, "--out", "-" }).out, bytes);
+    const Run imported = cliData({ "import", "--setup", setup, "--in", "-" }, bytes);
+    QVERIFY2(imported.exitCode == 0, imported.err.constData());
+    QCOMPARE(cliData({ "import", "--setup", setup, "--in", "-" }, bytes.left(100)).errLines(),
+        QStringList { "corvane-cli: -: not a 512-byte image (100 bytes)" });
+
+    const Run json = cliData({ "export", "--setup", setup, "--out", "-" });
+    QCOMPARE(json.exitCode, 0);
+    const Run copied = cliData({ "import-setup", "--in", "-", "--new" }, json.out);
+    QVERIFY2(copied.exitCode == 0, copied.err.constData());
+    QCOMPARE(cliData({ "export", "--setup", copied.outLines().value(0), "--out", "-" }).out, json.out);
+
+    const Run csv = cliData({ "channels", "--setup", setup, "--out", "-" });
+    QVERIFY(csv.out.startsWith("Channel,Rx kHz,Tx kHz,TxInhabit,Dub,Scn,ChExt\r\n0,146025,146025,"));
+    QCOMPARE(cliData({ "channels", "--setup", setup, "--in", "-" }, csv.out).exitCode, 0);
+    const Run report = cliData({ "report", "--setup", setup, "--out", "-" });
+    QCOMPARE(report.exitCode, 0);
+    QVERIFY(report.out.contains("Name:\tPipes\r\n"));
+
+    // A FIFO gets the whole file through the reader at its other end.
+    const QString fifo = dir->filePath("fifo");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), { fifo });
+    QVERIFY(reader.waitForStarted());
+    QCOMPARE(cliData({ "export", "--setup", setup, "--out", fifo }).exitCode, 0);
+    QVERIFY(reader.waitForFinished());
+    QCOMPARE(reader.readAllStandardOutput(), json.out);
+    QVERIFY(!QFileInfo(fifo).isFile());
+    QVERIFY(QFileInfo(fifo).exists());
 }
 
 void TestCli::channelsAsSpreadsheetsWriteThem_data()
@@ -1413,15 +1641,18 @@ void TestCli::badChannelFiles_data()
                                      << "line 3, column 7: 6 fields where the header has 7";
     QTest::newRow("line break inside quotes counts")
         << header + "0,146025,146025,\"NO\r\nNE\",0,0,0\r\n1,146030,146025,NONE,0,0,0\r\n"
-        << "line 2, column 4: TxInhabit 'NO\r\nNE' is not one of NONE, PILOT, CARRIER";
+        << "line 2, column 4: TxInhabit 'NO\\r\\nNE' is not one of NONE, PILOT, CARRIER, CARR";
     QTest::newRow("fault after a quoted line break")
         << header + "0,\"146025\",146025,NONE,0,0,\"0\"\r\n1,146030,146025,NONE,0,0,0\r\n"
         << "line 3, column 2: Rx 146030 kHz is not on the 12.5 kHz raster from 146 MHz";
-    QTest::newRow("channel twice") << header + good + good << "line 3, column 1: channel 0 is given twice";
+    QTest::newRow("channel twice") << header + good + good
+                                   << "line 3, column 1: a row too many: Channel 0 is given twice";
     QTest::newRow("quote not closed") << header + "0,\"146025,146025,NONE,0,0,0\r\n"
                                       << "line 2: a quote is not closed";
-    QTest::newRow("outside the band") << header + "0,174000,146025,NONE,0,0,0\r\n"
-                                      << "line 2, column 2: Rx 174000 kHz is not inside the band from 146 to 174 MHz";
+    QTest::newRow("beyond the channels a radio holds")
+        << header + "0,200000,146025,NONE,0,0,0\r\n"
+        << "line 2, column 2: Rx 200000 kHz is above 197187.5 kHz, the last of the 4096 raster steps from 146 MHz "
+           "that a radio holds";
 }
 
 // A bad file changes nothing and names the line and the column of its first fault.
@@ -1443,10 +1674,9 @@ void TestCli::badChannelFiles()
     f.close();
     const Run run = cliData({ "channels", "--setup", QString::number(id), "--in", path });
     QCOMPARE(run.exitCode, 1);
-    QString expected
-        = QStringLiteral("corvane-cli: %1: %2; the channels of setup %3 are unchanged").arg(path, fault).arg(id);
-    expected.replace("\r\n", " ");
-    QCOMPARE(run.errLines(), QStringList { expected });
+    QCOMPARE(run.errLines(),
+        QStringList {
+            QStringLiteral("corvane-cli: %1: %2; the channels of setup %3 are unchanged").arg(path, fault).arg(id) });
     DatabaseFile db(databasePath());
     QCOMPARE(db.setupRows(id), before);
 }
@@ -1914,11 +2144,11 @@ void TestCli::ports()
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
         QCOMPARE(cells.size(), 8);
         const QJsonObject port = array[i].toObject();
-        QCOMPARE(cells[0], port[QStringLiteral("device")].toString());
-        QCOMPARE(cells[3], port[QStringLiteral("vendorId")].toString());
-        const QJsonValue latency = port[QStringLiteral("latencyMs")];
+        QCOMPARE(cells[0], port[QStringLiteral("Device")].toString());
+        QCOMPARE(cells[3], port[QStringLiteral("VendorId")].toString());
+        const QJsonValue latency = port[QStringLiteral("LatencyMs")];
         QCOMPARE(cells[7], latency.isNull() ? QString() : QString::number(latency.toInt()));
-        QCOMPARE(port[QStringLiteral("usb")].toBool(), !cells[3].isEmpty());
+        QCOMPARE(port[QStringLiteral("Usb")].toBool(), !cells[3].isEmpty());
     }
     const Run wrong = cli({ "ports", "--format", "csv" });
     QCOMPARE(wrong.exitCode, 2);

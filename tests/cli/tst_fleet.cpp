@@ -636,8 +636,8 @@ void TestFleet::singleCommandsAreLogged()
     Run run = cli({ "log", "--format", "csv" });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.size(), 4);
-    QCOMPARE(run.out[0],
-        QStringLiteral("time,host,user,port,operation,setup,setup_name,sha256,identity,result,duration_ms"));
+    QCOMPARE(
+        run.out[0], QStringLiteral("Time,Host,User,Port,Operation,Setup,SetupName,Sha256,Identity,Result,DurationMs"));
     const QStringList write = run.out[1].split(',');
     QCOMPARE(write[4], QStringLiteral("write"));
     QCOMPARE(write[5], QString::number(setup));
@@ -653,7 +653,7 @@ void TestFleet::singleCommandsAreLogged()
     QCOMPARE(run.exitCode, 0);
     const QJsonArray rows = QJsonDocument::fromJson(run.out.join('\n').toUtf8()).array();
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].toObject().value("setup").toInteger(), setup);
+    QCOMPARE(rows[0].toObject().value("Setup").toInteger(), setup);
 
     run = cli({ "log", "--since", "2999-01-01", "--format", "tsv" });
     QCOMPARE(run.exitCode, 0);

@@ -162,14 +162,14 @@ void TestImageCommands::restoreWritesTheImageBack()
     const QJsonArray log = QJsonDocument::fromJson(cli({ "log", "--format", "json" }).out.toUtf8()).array();
     QJsonObject restore;
     for (const QJsonValue &row : log) {
-        if (row.toObject().value("operation").toString() == QStringLiteral("restore"))
+        if (row.toObject().value("Operation").toString() == QStringLiteral("restore"))
             restore = row.toObject();
     }
-    QCOMPARE(restore.value("result").toString(), QStringLiteral("ok"));
-    QCOMPARE(restore.value("sha256").toString(),
+    QCOMPARE(restore.value("Result").toString(), QStringLiteral("ok"));
+    QCOMPARE(restore.value("Sha256").toString(),
         QString::fromLatin1(QCryptographicHash::hash(image(3), QCryptographicHash::Sha256).toHex()));
     QCOMPARE(rows[0].mid(6, 3), (QStringList { "RADIO1", "", "" }));
-    QCOMPARE(restore.value("identity").toString(), QStringLiteral("RADIO1 / - / -"));
+    QCOMPARE(restore.value("Identity").toString(), QStringLiteral("RADIO1 / - / -"));
     QCOMPARE(cli(QStringList { "restore", "--image", "99" } + radio()).status, 1);
 }
 

@@ -193,8 +193,8 @@ void TestSignals::signalEndsARadioCommand()
         QVERIFY2(err.contains("partly written EEPROM") && err.contains("radio image " + before + ";"), qPrintable(err));
     }
     const QJsonObject row = lastLogRow();
-    QCOMPARE(row.value("operation").toString(), operation);
-    QVERIFY2(row.value("result").toString().endsWith("ended by " + name), qPrintable(row.value("result").toString()));
+    QCOMPARE(row.value("Operation").toString(), operation);
+    QVERIFY2(row.value("Result").toString().endsWith("ended by " + name), qPrintable(row.value("Result").toString()));
     if (operation == "fleet")
         QVERIFY2(QString::fromLocal8Bit(process.readAllStandardOutput()).contains("result\tfailed"), "");
 }

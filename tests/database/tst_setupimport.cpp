@@ -24,6 +24,7 @@ private slots:
     void scanData_data();
     void scanData();
     void channelListStartingWithZero();
+    void channelListedTwice();
     void oddTextsComeBackAlike_data();
     void oddTextsComeBackAlike();
 
@@ -313,6 +314,18 @@ void TestSetupImport::channelListStartingWithZero()
     QVERIFY(f.import(id));
     QCOMPARE(field(f, "SELECT group_concat(Channel || ':' || Tx || ':' || TxBn) FROM Channels WHERE id = ?", id),
         QStringLiteral("100:160000:8"));
+}
+
+// A channel number listed twice gives one row, of its first entry, as the channel list shows it.
+void TestSetupImport::channelListedTwice()
+{
+    SetupFixture f;
+    const qint64 id = prepare(f);
+    QVERIFY(id > 0);
+    f.images.EepImage.Data[Eep::ChannelTable + 2] = 2; // channels 1, 2, 2 where the setup has 1, 2, 5
+    QVERIFY(f.import(id));
+    QCOMPARE(field(f, "SELECT group_concat(Channel || ':' || Rx) FROM Channels WHERE id = ? AND Channel < 100", id),
+        QStringLiteral("0:146012.5,1:150000"));
 }
 
 void TestSetupImport::oddTextsComeBackAlike_data()
