@@ -301,10 +301,7 @@ void frmCorvane::wireMenus()
 void frmCorvane::provideCommand(QAction *action, const std::function<void()> &run)
 {
     addProvided(action);
-    connect(action, &QAction::triggered, this, [this, run] {
-        finishCompaction();
-        run();
-    });
+    connect(action, &QAction::triggered, this, [this, run] { runCommand(run); });
     action->setEnabled(true);
     updateControls();
 }
@@ -312,11 +309,18 @@ void frmCorvane::provideCommand(QAction *action, const std::function<void()> &ru
 void frmCorvane::provideCommand(QAbstractButton *button, const std::function<void()> &run)
 {
     addProvided(button);
-    connect(button, &QAbstractButton::clicked, this, [this, run] {
-        finishCompaction();
-        run();
-    });
+    connect(button, &QAbstractButton::clicked, this, [this, run] { runCommand(run); });
     updateControls();
+}
+
+// A command may change the current setup (a build corrects a field, a read imports into it): the
+// window then shows it as stored, with the change counter its next Save compares.
+void frmCorvane::runCommand(const std::function<void()> &run)
+{
+    finishCompaction();
+    run();
+    if (!m_editing && m_database.isOpen() && Data1->position() >= 0)
+        followNavigator(Data1->position());
 }
 
 void frmCorvane::addProvided(QObject *control)
@@ -562,6 +566,8 @@ void frmCorvane::UnloadEditors()
 bool frmCorvane::RefreshRecordList()
 {
     const std::optional<SetupOrder> order = m_records.setupOrder(T::Headings);
+    if (!order && m_listShownOnce)
+        return false; // the list read before stays, and the failure was shown
     QFont headingFont = Outline1->font();
     headingFont.setBold(true);
     m_list->setOrder(order.value_or(SetupOrder()), headingFont);
@@ -774,11 +780,13 @@ void frmCorvane::SaveRecord()
     setBusyCursor(true);
     if (m_adding) {
         const auto id = m_records.createSetup(tLName->text(), tFName->text());
-        enterBrowsing();
-        if (id) {
-            m_lastId = *id;
-            RefreshRecordList();
+        if (!id) { // the record being entered stays, to be saved again
+            setBusyCursor(false);
+            return;
         }
+        enterBrowsing();
+        m_lastId = *id;
+        RefreshRecordList();
         if (!findId(m_lastId))
             followNavigator(Data1->position());
     } else {
@@ -794,17 +802,19 @@ void frmCorvane::SaveRecord()
                 UnloadEditors();
             const RecordManager::Saved saved
                 = m_records.saveNames(id, tLName->text(), tFName->text(), m_state.changeCount);
-            if (saved == RecordManager::Saved::ChangedElsewhere
-                && m_dialogs->question(QString::fromLatin1(T::ChangedOnAnotherSeat),
-                       QString::fromLatin1(T::ProgramTitle), UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes,
-                       UserDialogs::Icon::Warning)
-                    != UserDialogs::Yes) {
-                // The user's text stays in the window, unsaved, still being edited.
+            if (saved == RecordManager::Saved::Failed
+                || (saved == RecordManager::Saved::ChangedElsewhere
+                    && m_dialogs->question(QString::fromLatin1(T::ChangedOnAnotherSeat),
+                           QString::fromLatin1(T::ProgramTitle), UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes,
+                           UserDialogs::Icon::Warning)
+                        != UserDialogs::Yes)) {
+                // The user's text stays in the window, unsaved, still being edited, and Save can be
+                // tried again.
                 setBusyCursor(false);
                 EndRadioOp();
                 return;
             }
-            stored = saved != RecordManager::Saved::Failed;
+            stored = true;
         }
         enterBrowsing();
         if (stored) {

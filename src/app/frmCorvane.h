@@ -130,6 +130,7 @@ private:
     void installHelpTips();
     QPushButton *addButton(const char *name, const char *caption);
     void addProvided(QObject *control);
+    void runCommand(const std::function<void()> &run);
 
     void followNavigator(int row);
     void showRow(const SetupSummary *row);

@@ -37,7 +37,7 @@ QSqlQuery run(const QSqlDatabase &database, const QString &text)
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!query.exec(text))
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
+        throw databaseError(database, query.lastError());
     return query;
 }
 
@@ -118,8 +118,13 @@ Result copy(SetupDatabase &from, SetupDatabase &to)
             result.error = QString::fromLatin1(TargetNotEmpty);
             return result;
         }
-        for (const SetupSchema::Table &table : SetupSchema::tables())
-            copyTable(source, target, table);
+        // The List rows last, so that the target's change counters, which count the rows added
+        // to a setup, keep the source's counts.
+        for (const SetupSchema::Table &table : SetupSchema::tables()) {
+            if (&table != &list)
+                copyTable(source, target, table);
+        }
+        copyTable(source, target, list);
         for (const SetupSchema::Table &table : SetupSchema::tables()) {
             const qint64 before = countOf(source, table);
             const qint64 after = countOf(target, table);

@@ -357,7 +357,8 @@ DatabaseFiles::Compaction DatabaseFiles::compact(const QString &path, int busyTi
         // but an empty file made in its place: the backups stay as they are.
         const BackupNames names = backupNames(path);
         const bool keepBackups = !holdsSetups(db)
-            && (isBackupOfSetups(besideFile(path, names.backup)) || isBackupOfSetups(besideFile(path, names.compacted)));
+            && (isBackupOfSetups(besideFile(path, names.backup))
+                || isBackupOfSetups(besideFile(path, names.compacted)));
         if (!keepBackups) {
             const FolderLock lock(info.absolutePath()); // one compaction or recovery at a time
             if (const auto failed = replaceBackup(db, path, target))

@@ -1,16 +1,106 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordAccess.h"
 
+#include "DatabaseMessages.h"
+#include "SetupDatabase.h"
 #include "SetupSchema.h"
 #include "SqlDialect.h"
 #include "UserDialogs.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
 namespace {
+
+} // namespace
+
+// Without the driver's words ("Unable to fetch row"), the level ("ERROR:  ") and the code that
+// PostgreSQL's driver appends ("(42501)").
+QString engineText(const QSqlError &error)
+{
+    static const QRegularExpression level(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
+    static const QRegularExpression code(QStringLiteral("\\(\\w*\\)$"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QString text = error.databaseText().trimmed();
+    text.remove(code);
+    text = text.trimmed().replace(space, QStringLiteral(" "));
+    text.remove(level);
+    return text.isEmpty() ? error.driverText().trimmed() : text;
+}
+
+namespace {
+
+// The table of the schema that a refusal of PostgreSQL names ("permission denied for table
+// scan", "... for sequence list_id_seq"), spelled as the schema spells it.
+QString refusedTable(const QString &text)
+{
+    static const QRegularExpression named(QStringLiteral("for (?:table|sequence|relation) (\\w+)"));
+    const QString relation = named.match(text).captured(1);
+    if (relation.isEmpty())
+        return {};
+    for (const SetupSchema::Table &table : SetupSchema::tables()) {
+        const QString name = QLatin1String(table.name);
+        if (relation.compare(name, Qt::CaseInsensitive) == 0
+            || relation.startsWith(name.toLower() + QLatin1Char('_'), Qt::CaseInsensitive))
+            return name;
+    }
+    return relation;
+}
+
+QString databaseName(const QSqlDatabase &database)
+{
+    if (SqlDialect::engineOf(database) == SqlDialect::Engine::SQLite)
+        return QFileInfo(database.databaseName()).fileName();
+    return database.databaseName();
+}
+
+QString userName(const QSqlDatabase &database)
+{
+    const QString user = database.userName();
+    return user.isEmpty() ? qEnvironmentVariable("USER") : user;
+}
+
+} // namespace
+
+DatabaseError databaseError(const QSqlDatabase &database, const QSqlError &error)
+{
+    using Failure = SqlDialect::Failure;
+    namespace M = DatabaseMessages;
+    const QString number = error.nativeErrorCode();
+    const Failure kind = SqlDialect::failureOf(SqlDialect::engineOf(database), number, database.isOpen());
+    const QString text = engineText(error);
+    switch (kind) {
+    case Failure::Locked:
+        return { QString::fromLatin1(M::Locked).arg(SetupDatabase::lockHolder(database)), number, kind };
+    case Failure::ReadOnly:
+        return { QString::fromLatin1(M::ReadOnly).arg(databaseName(database)), number, kind };
+    case Failure::NotPermitted: {
+        const QString table = refusedTable(text);
+        if (table.isEmpty())
+            return { QString::fromLatin1(M::NotPermittedHere).arg(userName(database), text), number, kind };
+        return { QString::fromLatin1(M::NotPermitted).arg(userName(database), table), number, kind };
+    }
+    case Failure::ConnectionLost:
+        return { QString::fromLatin1(M::ConnectionLost), number, kind };
+    case Failure::Other:
+        break;
+    }
+    return { text.isEmpty() ? QString::fromLatin1(M::Refused) : text, number, kind };
+}
+
+namespace {
+
+// How many transactions are open on a connection, kept on its driver, which every copy of the
+// connection shares.
+constexpr const char *DepthProperty = "corvaneTransactionDepth";
+
+int depthOf(const QSqlDatabase &database) { return database.driver()->property(DepthProperty).toInt(); }
+
+void setDepth(const QSqlDatabase &database, int depth) { database.driver()->setProperty(DepthProperty, depth); }
 
 QVariantList boundValues(const QVariantMap &fields)
 {
@@ -20,11 +110,9 @@ QVariantList boundValues(const QVariantMap &fields)
     return values;
 }
 
-} // namespace
-
 // A statement without values runs unprepared: PostgreSQL prepares only queries and changes of
 // rows, not BEGIN or SET.
-QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values)
+QSqlQuery runOnce(const QSqlDatabase &database, const QString &text, const QVariantList &values)
 {
     const SqlDialect::Engine engine = SqlDialect::engineOf(database);
     QSqlQuery query(database);
@@ -38,8 +126,32 @@ QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVar
         done = query.exec();
     }
     if (!done)
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
+        throw databaseError(database, query.lastError());
     return query;
+}
+
+// Makes a lost connection again; the failure says why when that fails too.
+void reconnect(const QSqlDatabase &database)
+{
+    QString error;
+    if (!SetupDatabase::reconnect(database, error))
+        throw DatabaseError { QString::fromLatin1(DatabaseMessages::NotReconnected).arg(error), QString(),
+            SqlDialect::Failure::ConnectionLost };
+    setDepth(database, 0);
+}
+
+} // namespace
+
+QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values)
+{
+    try {
+        return runOnce(database, text, values);
+    } catch (const DatabaseError &failure) {
+        if (failure.kind != SqlDialect::Failure::ConnectionLost || depthOf(database) > 0)
+            throw;
+    }
+    reconnect(database);
+    return runOnce(database, text, values);
 }
 
 QSqlQuery runQuery(const QSqlDatabase &database, const char *statement, const QVariantList &values)
@@ -99,15 +211,34 @@ void RecordAccess::update(
 
 namespace {
 
-// How many transactions are open on a connection, kept on its driver, which every copy of the
-// connection shares.
-constexpr const char *DepthProperty = "corvaneTransactionDepth";
+// The statements of a transaction itself are never run again on a new connection: a commit
+// there would keep nothing.
+void execute(const QSqlDatabase &database, const char *statement)
+{
+    runOnce(database, SqlDialect::statement(SqlDialect::engineOf(database), statement), {});
+}
 
-int depthOf(const QSqlDatabase &database) { return database.driver()->property(DepthProperty).toInt(); }
-
-void setDepth(const QSqlDatabase &database, int depth) { database.driver()->setProperty(DepthProperty, depth); }
-
-void execute(const QSqlDatabase &database, const char *statement) { runQuery(database, statement, {}); }
+// Begins a write transaction; a lost connection is made again once before any of it ran.
+void beginWrite(const QSqlDatabase &database)
+{
+    const QStringList begin = SqlDialect::beginWrite(SqlDialect::engineOf(database));
+    for (int attempt = 0;; ++attempt) {
+        for (int i = 0; i < begin.size(); ++i) {
+            try {
+                runOnce(database, begin[i], {});
+            } catch (const DatabaseError &failure) {
+                if (failure.kind == SqlDialect::Failure::ConnectionLost && i == 0 && attempt == 0)
+                    break; // made again below
+                if (i > 0) // the transaction began, but its lock was not had
+                    execute(database, SetupQueries::RollbackWrite);
+                throw;
+            }
+            if (i + 1 == begin.size())
+                return;
+        }
+        reconnect(database);
+    }
+}
 
 } // namespace
 
@@ -115,20 +246,10 @@ Transaction::Transaction(const QSqlDatabase &database) : m_database(database)
 {
     const int depth = depthOf(m_database);
     m_nested = depth > 0;
-    if (m_nested) {
+    if (m_nested)
         execute(m_database, SetupQueries::BeginNested);
-    } else {
-        const QStringList begin = SqlDialect::beginWrite(SqlDialect::engineOf(m_database));
-        for (int i = 0; i < begin.size(); ++i) {
-            try {
-                runQuery(m_database, begin[i], {});
-            } catch (const DatabaseError &) {
-                if (i > 0) // the transaction began, but its lock was not had
-                    execute(m_database, SetupQueries::RollbackWrite);
-                throw;
-            }
-        }
-    }
+    else
+        beginWrite(m_database);
     setDepth(m_database, depth + 1);
     m_open = true;
 }

@@ -137,11 +137,12 @@ RecordManager::Saved RecordManager::saveNames(
     qint64 id, const QString &name, const QString &description, qint64 seenCount)
 {
     try {
+        Transaction transaction(m_database.connection());
         const int stored = RecordAccess(m_database.connection())
                                .exec(SetupQueries::UpdateNamesSeen, { name, description, id, seenCount });
+        transaction.commit();
         return stored > 0 ? Saved::Stored : Saved::ChangedElsewhere;
     } catch (const DatabaseError &failure) {
-        // The edit is discarded, so the user is told why.
         m_dialogs.message(failure.text, QString::fromLatin1(DatabaseMessages::SaveTitle), UserDialogs::Icon::Stop);
         return Saved::Failed;
     }

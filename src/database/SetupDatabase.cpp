@@ -2,16 +2,32 @@
 #include "SetupDatabase.h"
 
 #include "DatabaseFiles.h"
+#include "DatabaseMessages.h"
 #include "RecordAccess.h"
 #include "SetupQueries.h"
 #include "SetupSchema.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <mutex>
+
 namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// PostgreSQL's driver warns when it cannot free a prepared statement: after the connection was
+// lost, or in a transaction that failed, where the server frees it itself. The user has been told
+// of the failure.
+void dropDriverNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    previousHandler(type, context, message);
+}
 
 QString nextConnectionName()
 {
@@ -28,27 +44,28 @@ QSet<QString> names(QSqlQuery &query, int column)
     return result;
 }
 
-// Runs one statement of the schema check; false with the driver's text in error.
-bool run(QSqlQuery &query, const QString &text, QString &error)
+// Runs one statement of the schema check; false with the reason in error.
+bool run(const QSqlDatabase &db, QSqlQuery &query, const QString &text, QString &error)
 {
     if (query.exec(text))
         return true;
-    error = query.lastError().text();
+    error = databaseError(db, query.lastError()).text;
     return false;
 }
 
 // The statements that add every table, field and index of the schema that the database lacks.
-bool missingParts(SqlDialect::Engine engine, QSqlQuery &query, QStringList &statements, QString &error)
+bool missingParts(const QSqlDatabase &db, QSqlQuery &query, QStringList &statements, QString &error)
 {
+    const SqlDialect::Engine engine = SqlDialect::engineOf(db);
     statements.clear();
-    if (!run(query, SqlDialect::tablesAndIndexesQuery(engine), error))
+    if (!run(db, query, SqlDialect::tablesAndIndexesQuery(engine), error))
         return false;
     const QSet<QString> present = names(query, 0);
     for (const SetupSchema::Table &table : SetupSchema::tables()) {
         if (!present.contains(QString::fromLatin1(table.name).toLower())) {
             statements.append(SetupSchema::createTable(engine, table));
         } else {
-            if (!run(query, SqlDialect::fieldsQuery(engine, QLatin1String(table.name)), error))
+            if (!run(db, query, SqlDialect::fieldsQuery(engine, QLatin1String(table.name)), error))
                 return false;
             const QSet<QString> fields = names(query, SqlDialect::fieldNameColumn(engine));
             for (const SetupSchema::Field &field : table.fields) {
@@ -67,18 +84,59 @@ bool missingParts(SqlDialect::Engine engine, QSqlQuery &query, QStringList &stat
 // The index that keeps the record list quick, added when the database lacks it and may be
 // written: a read-only file opens without it. Two seats that add it at once on a server leave
 // one index; the other's failure is of no matter.
-void addOrderIndex(SqlDialect::Engine engine, QSqlQuery &query, const QString &path)
+void addOrderIndex(const QSqlDatabase &db, QSqlQuery &query, const QString &path)
 {
+    const SqlDialect::Engine engine = SqlDialect::engineOf(db);
     QString error;
     if (engine == SqlDialect::Engine::SQLite && !DatabaseFiles::isWritableFile(path))
         return;
-    if (!run(query, SqlDialect::tablesAndIndexesQuery(engine), error))
+    if (!run(db, query, SqlDialect::tablesAndIndexesQuery(engine), error))
         return;
     const bool present = names(query, 0).contains(QString::fromLatin1(SetupQueries::OrderIndexName).toLower());
     query.finish();
     if (!present)
-        run(query, SqlDialect::statement(engine, SetupQueries::CreateOrderIndex), error);
+        run(db, query, SqlDialect::statement(engine, SetupQueries::CreateOrderIndex), error);
     query.finish();
+}
+
+// The triggers that count the changes of every setup, added in a write transaction of their own
+// when the database lacks them and may be written: a read-only file, or a seat that may not
+// change the schema, opens without them (and changes nothing that they would count).
+void addChangeCounters(const QSqlDatabase &db, QSqlQuery &query, const QString &path)
+{
+    const SqlDialect::Engine engine = SqlDialect::engineOf(db);
+    QString error;
+    if ((engine == SqlDialect::Engine::SQLite && !DatabaseFiles::isWritableFile(path))
+        || !run(db, query, SqlDialect::tablesAndIndexesQuery(engine), error))
+        return;
+    const bool present = names(query, 0).contains(SqlDialect::counterName(engine).toLower());
+    query.finish();
+    if (present)
+        return;
+    QStringList setupTables;
+    for (const SetupSchema::Table &table : SetupSchema::tables()) {
+        if (table.fields.first().kind == SqlDialect::FieldKind::Owner)
+            setupTables.append(QLatin1String(table.name));
+    }
+    try {
+        Transaction transaction(db);
+        for (const QString &statement : SqlDialect::changeCounters(engine, setupTables))
+            runQuery(db, statement);
+        transaction.commit();
+    } catch (const DatabaseError &) {
+        // Counted once a seat that may change the schema has opened the database.
+    }
+}
+
+// Why a connection could not be had: a server that took it but did not answer within the connect
+// timeout is named with that time; any other reason is the engine's.
+QString openError(const DatabaseLocation &location, const QSqlError &error)
+{
+    if (!location.isSqlite() && error.databaseText().contains(QLatin1String("timeout expired")))
+        return QString::fromLatin1(DatabaseMessages::NoAnswer)
+            .arg(location.serverName())
+            .arg(location.connectTimeoutSeconds());
+    return engineText(error);
 }
 
 } // namespace
@@ -100,14 +158,19 @@ bool SetupDatabase::open(const QString &path, QString &error)
 
 bool SetupDatabase::open(const DatabaseLocation &location, QString &error)
 {
+    static std::once_flag handlerInstalled;
+    std::call_once(handlerInstalled, [] { previousHandler = qInstallMessageHandler(dropDriverNoise); });
     close();
     m_connectionName = nextConnectionName();
     const SqlDialect::Engine engine = location.engine();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(SqlDialect::driverName(engine)), m_connectionName);
         if (location.isSqlite()) {
-            db.setDatabaseName(location.path());
-            db.setConnectOptions(connectOptions());
+            // A file whose owner made it read-only is opened so, also by a process that could
+            // write it anyway: its writes then fail as they would for anyone else.
+            const QString path = location.path();
+            db.setDatabaseName(path);
+            db.setConnectOptions(connectOptions(QFileInfo::exists(path) && !DatabaseFiles::isWritableFile(path)));
         } else {
             // The password, when the server wants one, libpq finds itself (~/.pgpass, PGPASSWORD).
             db.setHostName(location.host());
@@ -120,7 +183,7 @@ bool SetupDatabase::open(const DatabaseLocation &location, QString &error)
         if (db.open() && check(error))
             return true;
         if (error.isEmpty())
-            error = db.lastError().text();
+            error = openError(location, db.lastError());
     }
     error = QStringLiteral("%1: %2").arg(location.displayName(), error.trimmed());
     close();
@@ -137,27 +200,29 @@ bool SetupDatabase::check(QString &error)
     const SqlDialect::Engine engine = m_location.engine();
     QSqlQuery query(db);
     for (const QString &statement : SqlDialect::sessionSetup(engine, BusyTimeoutMs)) {
-        if (!run(query, statement, error))
+        if (!run(db, query, statement, error))
             return false;
     }
     QStringList statements;
-    if (!missingParts(engine, query, statements, error))
+    if (!missingParts(db, query, statements, error))
         return false;
     if (statements.isEmpty()) {
-        addOrderIndex(engine, query, path());
+        addOrderIndex(db, query, path());
+        addChangeCounters(db, query, path());
         return true;
     }
     try {
         Transaction transaction(db);
-        if (!missingParts(engine, query, statements, error))
+        if (!missingParts(db, query, statements, error))
             return false;
         for (const QString &statement : statements) {
-            if (!run(query, statement, error))
+            if (!run(db, query, statement, error))
                 return false;
         }
         query.finish();
         transaction.commit();
-        addOrderIndex(engine, query, path());
+        addOrderIndex(db, query, path());
+        addChangeCounters(db, query, path());
         return true;
     } catch (const DatabaseError &e) {
         error = e.text;
@@ -183,3 +248,21 @@ bool SetupDatabase::isOpen() const { return !m_connectionName.isEmpty() && conne
 QString SetupDatabase::path() const { return m_location.path(); }
 
 QSqlDatabase SetupDatabase::connection() const { return QSqlDatabase::database(m_connectionName, false); }
+
+bool SetupDatabase::reconnect(const QSqlDatabase &connection, QString &error)
+{
+    QSqlDatabase db = connection;
+    db.close();
+    if (!db.open()) {
+        error = engineText(db.lastError());
+        return false;
+    }
+    QSqlQuery query(db);
+    for (const QString &statement : SqlDialect::sessionSetup(SqlDialect::engineOf(db), BusyTimeoutMs)) {
+        if (!run(db, query, statement, error))
+            return false;
+    }
+    return true;
+}
+
+QString SetupDatabase::lockHolder(const QSqlDatabase &) { return QString::fromLatin1(DatabaseMessages::LockHolder); }

@@ -39,6 +39,12 @@ public:
 
     QSqlDatabase connection() const;
 
+    // Makes the connection to a server that was lost again, with what every new connection is
+    // given. False, with the reason in error, when the server does not take it.
+    static bool reconnect(const QSqlDatabase &connection, QString &error);
+    // Who holds the write lock that the connection waits for, as messages name it.
+    static QString lockHolder(const QSqlDatabase &connection);
+
 private:
     bool check(QString &error);
 

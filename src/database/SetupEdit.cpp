@@ -165,7 +165,6 @@ bool SetupEdit::apply(const QStringList &assignments, QString &error)
         error = checkChannels(records, m_setupId, changedChannels, bandChanged);
         if (!error.isEmpty())
             return false;
-        records.exec(SetupQueries::CountChange, { m_setupId });
         transaction.commit();
         return true;
     } catch (const DatabaseError &failure) {

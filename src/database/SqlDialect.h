@@ -63,13 +63,28 @@ QStringList sessionSetup(Engine engine, int lockTimeoutMs);
 // explicitly (SQLite's AUTOINCREMENT does so by itself).
 QStringList afterExplicitKeys(Engine engine, const QString &table, const QString &keyField);
 
-// The names of the tables and indexes of the database; the fields of one table (column 0).
+// The names of the tables, indexes and triggers of the database; the fields of one table (column 0).
 QString tablesAndIndexesQuery(Engine engine);
 QString fieldsQuery(Engine engine, const QString &table);
 // The column of fieldsQuery that holds the field's name.
 int fieldNameColumn(Engine engine);
 
-// True when the failure is another connection's lock that was held too long.
-bool isLockTimeout(Engine engine, const QString &nativeErrorCode);
+// The triggers that count every change of a setup on its List row (ChangeCount): a row of a
+// table that belongs to a setup (its field id) added, changed or removed, or a List row changed
+// in any field but the counter itself. counterName: the trigger that the database lacks when
+// it has none of them; every statement that makes them, for the given tables of a setup.
+QString counterName(Engine engine);
+QStringList changeCounters(Engine engine, const QStringList &setupTables);
+
+// What kind of failure a statement met, by the engine's error code; connectionOpen: whether
+// the driver still holds its connection after the failure.
+enum class Failure {
+    Other,
+    Locked, // another connection held a lock longer than the busy or lock timeout
+    ReadOnly, // the database takes no writes
+    NotPermitted, // the database user lacks the right
+    ConnectionLost, // the server went away
+};
+Failure failureOf(Engine engine, const QString &nativeErrorCode, bool connectionOpen);
 
 } // namespace SqlDialect

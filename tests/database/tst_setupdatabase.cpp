@@ -390,7 +390,8 @@ void TestSetupDatabase::writersQueueForTheWriteLock()
             Transaction second(other.connection());
             QFAIL("a second writer did not wait");
         } catch (const DatabaseError &failure) {
-            QVERIFY2(SqlDialect::isLockTimeout(engine, failure.number), qPrintable(failure.number + failure.text));
+            QCOMPARE(failure.kind, SqlDialect::Failure::Locked);
+            QVERIFY2(failure.text.startsWith(QStringLiteral("database is locked")), qPrintable(failure.text));
         }
         QCOMPARE(reader.first(SetupQueries::SetupById, { id })->number(QStringLiteral("ChannelRaster"), 0), 12.5);
         first.commit();
