@@ -11,6 +11,7 @@
 #include "MessageBoxDialogs.h"
 #include "RecordListModel.h"
 #include "RecordNavigator.h"
+#include "ServerProbe.h"
 #include "StartupWindow.h"
 
 #include <QApplication>
@@ -402,6 +403,11 @@ bool frmCorvane::startUp(bool demo)
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
         return false;
     }
+    if (!location.isSqlite() && !waitForServer(location, startup, error)) {
+        if (!error.isEmpty())
+            ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
+        return false;
+    }
     // The compaction runs only when no other instance of the program has the file open.
     if (!m_records.OpenDatabase(location, alone, error)) {
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
@@ -424,6 +430,37 @@ bool frmCorvane::startUp(bool demo)
     m_state.fShowErrors = false;
     findChild<QAction *>(QStringLiteral("mnuOptShowErrors"))->setChecked(false);
     return true;
+}
+
+// A server that takes the connection and never answers would hold the start for its whole
+// connect timeout: the start-up window waits for it with Cancel. False when the server did not
+// take the connection (error says why) or the user cancelled (error empty).
+bool frmCorvane::waitForServer(const DatabaseLocation &location, StartupWindow &startup, QString &error)
+{
+    ServerProbe probe(location);
+    QEventLoop loop;
+    bool ended = false;
+    bool connected = false;
+    const auto end = [&] {
+        ended = true;
+        loop.quit();
+    };
+    connect(&probe, &ServerProbe::finished, &loop, [&](bool done, const QString &why) {
+        connected = done;
+        if (!done)
+            error = QStringLiteral("%1: %2").arg(location.displayName(), why);
+        end();
+    });
+    connect(&startup, &StartupWindow::cancelled, &loop, [&] {
+        probe.cancel();
+        end();
+    });
+    startup.offerCancel(true);
+    probe.start();
+    if (!ended)
+        loop.exec();
+    startup.offerCancel(false);
+    return connected;
 }
 
 void frmCorvane::finishCompaction()

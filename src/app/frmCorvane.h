@@ -30,6 +30,7 @@ class QModelIndex;
 class QTreeView;
 class RecordListModel;
 class RecordNavigator;
+class StartupWindow;
 
 // The window-level state that the other windows and the radio link read.
 struct MainWindowState {
@@ -148,6 +149,7 @@ private:
     void updateDataBaseMenu();
     void keepPendingChangeOnClose();
     void setBusyCursor(bool busy);
+    bool waitForServer(const DatabaseLocation &location, StartupWindow &startup, QString &error);
 
     QString m_dataDirectory;
     QString m_databaseOverride;

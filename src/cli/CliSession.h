@@ -43,6 +43,8 @@ public:
 
     // Prints "corvane-cli: TEXT" on standard error and returns the failure exit status.
     int fail(const QString &text);
+    // The TEXT of the last fail().
+    QString lastFailure() const { return m_lastFailure; }
 
 private:
     CliDialogs m_dialogs;
@@ -51,4 +53,5 @@ private:
     QString m_databaseOption;
     std::unique_ptr<SetupDatabase> m_database;
     bool m_interrupted = false;
+    QString m_lastFailure;
 };

@@ -140,10 +140,18 @@ void reconnect(const QSqlDatabase &database)
     setDepth(database, 0);
 }
 
+// True when the connection was lost before and may be made again: no transaction was open on it.
+bool mayReconnect(const QSqlDatabase &database)
+{
+    return database.isValid() && !database.isOpen() && depthOf(database) == 0;
+}
+
 } // namespace
 
 QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values)
 {
+    if (mayReconnect(database))
+        reconnect(database); // lost by an earlier statement
     try {
         return runOnce(database, text, values);
     } catch (const DatabaseError &failure) {
@@ -221,6 +229,8 @@ void execute(const QSqlDatabase &database, const char *statement)
 // Begins a write transaction; a lost connection is made again once before any of it ran.
 void beginWrite(const QSqlDatabase &database)
 {
+    if (mayReconnect(database))
+        reconnect(database);
     const QStringList begin = SqlDialect::beginWrite(SqlDialect::engineOf(database));
     for (int attempt = 0;; ++attempt) {
         for (int i = 0; i < begin.size(); ++i) {
