@@ -13,6 +13,7 @@
 #include "RecordNavigator.h"
 #include "ServerProbe.h"
 #include "StartupWindow.h"
+#include "frmLockWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,6 +91,7 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
 {
     setObjectName(QStringLiteral("frmCorvane"));
     setWindowTitle(QString::fromLatin1(T::Caption));
+    m_lockWait = new frmLockWait(this);
     buildControls();
     buildMenus();
     m_controls = MainWindowControls::find(*this);
@@ -413,6 +415,7 @@ bool frmCorvane::startUp(bool demo)
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
         return false;
     }
+    m_database.setLockWait(m_lockWait);
     if (demo && m_records.createdFile())
         DemoSetups::fill(m_database, *m_dialogs);
 

@@ -31,6 +31,7 @@ class QTreeView;
 class RecordListModel;
 class RecordNavigator;
 class StartupWindow;
+class frmLockWait;
 
 // The window-level state that the other windows and the radio link read.
 struct MainWindowState {
@@ -187,4 +188,5 @@ private:
     QBoxLayout *m_buttonColumn = nullptr;
     QMenu *m_actionMenu = nullptr;
     MainWindowControls m_controls;
+    frmLockWait *m_lockWait = nullptr;
 };

@@ -84,6 +84,8 @@ constexpr const char *ListTitle = "RefreshRecordList";
 // The engines' failures in the user's words.
 constexpr const char *Locked = "database is locked: %1 holds it"; // %1: LockHolder or what the holder noted
 constexpr const char *LockHolder = "another seat";
+constexpr const char *LockHolderDoing = "another seat's %1"; // %1: what holds it ("editor")
+constexpr const char *LockHolderSince = "since %1"; // %1: the local time, HH:mm
 constexpr const char *ReadOnly = "%1 is read-only: nothing can be stored in it"; // %1: the database's name
 // %1 the database user, %2 the table.
 constexpr const char *NotPermitted = "the database user %1 may not write the table %2";

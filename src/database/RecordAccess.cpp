@@ -7,12 +7,16 @@
 #include "SqlDialect.h"
 #include "UserDialogs.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,7 +65,7 @@ QString databaseName(const QSqlDatabase &database)
 QString userName(const QSqlDatabase &database)
 {
     const QString user = database.userName();
-    return user.isEmpty() ? qEnvironmentVariable("USER") : user;
+    return user.isEmpty() ? SetupDatabase::seatUser() : user;
 }
 
 } // namespace
@@ -226,27 +230,93 @@ void execute(const QSqlDatabase &database, const char *statement)
     runOnce(database, SqlDialect::statement(SqlDialect::engineOf(database), statement), {});
 }
 
+DatabaseError lockedBy(const QSqlDatabase &database)
+{
+    return { QString::fromLatin1(DatabaseMessages::Locked).arg(SetupDatabase::lockHolder(database)), QString(),
+        SqlDialect::Failure::Locked };
+}
+
+// Runs the statements that begin a write transaction; one that fails after the transaction
+// began (its lock not had) rolls it back. With lastAnswers, false when the last statement
+// answers false: the lock was not had, and the transaction is rolled back.
+bool runBegin(const QSqlDatabase &database, const QStringList &begin, bool lastAnswers = false)
+{
+    for (int i = 0; i < begin.size(); ++i) {
+        try {
+            QSqlQuery query = runOnce(database, begin[i], {});
+            if (lastAnswers && i + 1 == begin.size() && query.next() && !query.value(0).toBool()) {
+                query.finish();
+                execute(database, SetupQueries::RollbackWrite);
+                return false;
+            }
+        } catch (const DatabaseError &failure) {
+            const bool began = std::any_of(begin.cbegin(), begin.cbegin() + i,
+                [](const QString &s) { return s.startsWith(QLatin1String("BEGIN")); });
+            if (began)
+                execute(database, SetupQueries::RollbackWrite);
+            if (failure.kind == SqlDialect::Failure::Locked && began)
+                throw lockedBy(database); // asked once the failed transaction has ended
+            throw;
+        }
+    }
+    return true;
+}
+
+// One attempt at the write lock that waits only a moment; false when another connection holds it.
+bool tryBeginWrite(const QSqlDatabase &database)
+{
+    const SqlDialect::Engine engine = SqlDialect::engineOf(database);
+    const auto restore = qScopeGuard([&] {
+        for (const QString &statement : SqlDialect::restoreWait(engine, SetupDatabase::BusyTimeoutMs))
+            QSqlQuery(database).exec(statement);
+    });
+    try {
+        return runBegin(database, SqlDialect::tryBeginWrite(engine), true);
+    } catch (const DatabaseError &failure) {
+        if (failure.kind != SqlDialect::Failure::Locked)
+            throw;
+        return false;
+    }
+}
+
+// Tries the write lock again and again while the wait lets it, which keeps the window alive.
+void beginWaiting(const QSqlDatabase &database, LockWait &wait)
+{
+    QElapsedTimer waited;
+    waited.start();
+    bool waiting = false;
+    const auto end = qScopeGuard([&] {
+        if (waiting)
+            wait.ended();
+    });
+    while (!tryBeginWrite(database)) {
+        waiting = true;
+        const QString holder = SetupDatabase::lockHolder(database);
+        if (!wait.stillWaiting(holder, waited.elapsed()))
+            throw DatabaseError { QString::fromLatin1(DatabaseMessages::Locked).arg(holder), QString(),
+                SqlDialect::Failure::Locked };
+    }
+}
+
 // Begins a write transaction; a lost connection is made again once before any of it ran.
 void beginWrite(const QSqlDatabase &database)
 {
     if (mayReconnect(database))
         reconnect(database);
-    const QStringList begin = SqlDialect::beginWrite(SqlDialect::engineOf(database));
-    for (int attempt = 0;; ++attempt) {
-        for (int i = 0; i < begin.size(); ++i) {
-            try {
-                runOnce(database, begin[i], {});
-            } catch (const DatabaseError &failure) {
-                if (failure.kind == SqlDialect::Failure::ConnectionLost && i == 0 && attempt == 0)
-                    break; // made again below
-                if (i > 0) // the transaction began, but its lock was not had
-                    execute(database, SetupQueries::RollbackWrite);
-                throw;
-            }
-            if (i + 1 == begin.size())
-                return;
-        }
-        reconnect(database);
+    LockWait *wait = SetupDatabase::lockWaitOf(database);
+    const auto begin = [&] {
+        if (wait)
+            beginWaiting(database, *wait);
+        else
+            runBegin(database, SqlDialect::beginWrite(SqlDialect::engineOf(database)));
+    };
+    try {
+        begin();
+    } catch (const DatabaseError &failure) {
+        if (failure.kind != SqlDialect::Failure::ConnectionLost)
+            throw;
+        reconnect(database); // once, before any of the transaction ran
+        begin();
     }
 }
 

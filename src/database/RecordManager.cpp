@@ -31,6 +31,9 @@ constexpr DeleteStep DeleteSteps[] = {
 
 constexpr const char *DeleteListRow = "DELETE FROM List WHERE ID = ?";
 
+// What the editors' transaction tells the seats that wait for the write lock.
+constexpr const char *EditorActivity = "editor";
+
 // Reads the leading decimal number of a text; nothing when it starts with none.
 std::optional<int> leadingNumber(const QString &text)
 {
@@ -234,6 +237,7 @@ bool RecordManager::beginEditorTransaction()
 {
     try {
         m_editorTransaction.emplace(m_database.connection());
+        SetupDatabase::noteHold(m_database.connection(), QString::fromLatin1(EditorActivity));
         return true;
     } catch (const DatabaseError &e) {
         reportError("CommitChange", e.number, e.text);
@@ -262,6 +266,7 @@ void RecordManager::CommitChange(bool &changed)
         reportError("CommitChange", e.number, e.text);
     }
     m_editorTransaction.reset(); // a commit that failed is rolled back
+    SetupDatabase::noteHold(m_database.connection(), QString());
 }
 
 void RecordManager::reportError(const char *routine, const QString &number, const QString &text)

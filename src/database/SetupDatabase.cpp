@@ -8,12 +8,26 @@
 #include "SetupSchema.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 
+#include <cerrno>
 #include <mutex>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +42,71 @@ void dropDriverNoise(QtMsgType type, const QMessageLogContext &context, const QS
         return;
     previousHandler(type, context, message);
 }
+
+// The name a PostgreSQL connection shows the other seats ("Corvane editor@HOST"), and the
+// file beside an SQLite database in which the connection that holds its write lock for long
+// says so.
+constexpr const char *ApplicationName = "Corvane";
+constexpr const char *NoteSuffix = "-holder";
+
+QString seatName(const QString &activity)
+{
+    const QString name
+        = QLatin1String(ApplicationName) + (activity.isEmpty() ? QString() : QLatin1Char(' ') + activity);
+    return name + QLatin1Char('@') + QSysInfo::machineHostName();
+}
+
+QStringList sessionStatements(SqlDialect::Engine engine)
+{
+    QStringList statements = SqlDialect::sessionSetup(engine, SetupDatabase::BusyTimeoutMs);
+    if (engine == SqlDialect::Engine::PostgreSQL)
+        statements.append(SqlDialect::nameConnection(engine, seatName(QString())));
+    return statements;
+}
+
+// What holds the write lock, as far as it is known.
+struct HoldNote {
+    QString activity;
+    QString host;
+    QString user;
+    QDateTime since;
+
+    QString described() const
+    {
+        namespace M = DatabaseMessages;
+        const QString who = activity.isEmpty() ? QString::fromLatin1(M::LockHolder)
+                                               : QString::fromLatin1(M::LockHolderDoing).arg(activity);
+        QStringList details;
+        for (const QString &detail : { host, user })
+            if (!detail.isEmpty())
+                details.append(detail);
+        if (since.isValid())
+            details.append(
+                QString::fromLatin1(M::LockHolderSince).arg(since.toLocalTime().toString(QStringLiteral("HH:mm"))));
+        return details.isEmpty() ? who : QStringLiteral("%1 (%2)").arg(who, details.join(QStringLiteral(", ")));
+    }
+};
+
+QString noteFile(const QSqlDatabase &connection) { return connection.databaseName() + QLatin1String(NoteSuffix); }
+
+// The note of the SQLite database's holder; none when the file is missing or was left by a
+// process of this machine that has ended.
+HoldNote noteOf(const QSqlDatabase &connection)
+{
+    QFile file(noteFile(connection));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject note = QJsonDocument::fromJson(file.read(4096)).object();
+    const qint64 pid = note.value(QStringLiteral("pid")).toInteger();
+    const QString host = note.value(QStringLiteral("host")).toString();
+    if (host == QSysInfo::machineHostName() && (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)))
+        return {};
+    return { note.value(QStringLiteral("activity")).toString(), host, note.value(QStringLiteral("user")).toString(),
+        QDateTime::fromString(note.value(QStringLiteral("since")).toString(), Qt::ISODate) };
+}
+
+QMutex waitsMutex;
+QHash<QString, LockWait *> lockWaits; // by connection name
 
 QString nextConnectionName()
 {
@@ -199,7 +278,7 @@ bool SetupDatabase::check(QString &error)
     QSqlDatabase db = connection();
     const SqlDialect::Engine engine = m_location.engine();
     QSqlQuery query(db);
-    for (const QString &statement : SqlDialect::sessionSetup(engine, BusyTimeoutMs)) {
+    for (const QString &statement : sessionStatements(engine)) {
         if (!run(db, query, statement, error))
             return false;
     }
@@ -234,6 +313,7 @@ void SetupDatabase::close()
 {
     if (m_connectionName.isEmpty())
         return;
+    setLockWait(nullptr);
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -258,11 +338,74 @@ bool SetupDatabase::reconnect(const QSqlDatabase &connection, QString &error)
         return false;
     }
     QSqlQuery query(db);
-    for (const QString &statement : SqlDialect::sessionSetup(SqlDialect::engineOf(db), BusyTimeoutMs)) {
+    for (const QString &statement : sessionStatements(SqlDialect::engineOf(db))) {
         if (!run(db, query, statement, error))
             return false;
     }
     return true;
 }
 
-QString SetupDatabase::lockHolder(const QSqlDatabase &) { return QString::fromLatin1(DatabaseMessages::LockHolder); }
+QString SetupDatabase::lockHolder(const QSqlDatabase &connection)
+{
+    if (SqlDialect::engineOf(connection) == SqlDialect::Engine::SQLite)
+        return noteOf(connection).described();
+    // The query runs as it is: a connection that cannot run it gets the holder without details.
+    QSqlQuery query(connection);
+    if (!query.exec(SqlDialect::writeLockHolderQuery()) || !query.next())
+        return QString::fromLatin1(DatabaseMessages::LockHolder);
+    HoldNote note;
+    const QString name = query.value(0).toString();
+    if (name.startsWith(QLatin1String(ApplicationName))) {
+        const QString rest = name.mid(qsizetype(qstrlen(ApplicationName)));
+        note.activity = rest.section(QLatin1Char('@'), 0, -2).trimmed();
+        note.host = rest.section(QLatin1Char('@'), -1);
+    } else {
+        note.host = name;
+    }
+    note.user = query.value(1).toString();
+    note.since = query.value(2).toDateTime();
+    return note.described();
+}
+
+void SetupDatabase::noteHold(const QSqlDatabase &connection, const QString &activity)
+{
+    if (SqlDialect::engineOf(connection) == SqlDialect::Engine::PostgreSQL) {
+        QSqlQuery(connection).exec(SqlDialect::nameConnection(SqlDialect::Engine::PostgreSQL, seatName(activity)));
+        return;
+    }
+    const QString path = noteFile(connection);
+    if (activity.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    const QJsonObject note { { "activity", activity }, { "host", QSysInfo::machineHostName() },
+        { "user", SetupDatabase::seatUser() }, { "pid", qint64(QCoreApplication::applicationPid()) },
+        { "since", QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } };
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(note).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+}
+
+QString SetupDatabase::seatUser()
+{
+    if (const passwd *user = ::getpwuid(::getuid()))
+        return QString::fromLocal8Bit(user->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+void SetupDatabase::setLockWait(LockWait *wait)
+{
+    const QMutexLocker locker(&waitsMutex);
+    if (wait)
+        lockWaits.insert(m_connectionName, wait);
+    else
+        lockWaits.remove(m_connectionName);
+}
+
+LockWait *SetupDatabase::lockWaitOf(const QSqlDatabase &connection)
+{
+    const QMutexLocker locker(&waitsMutex);
+    return lockWaits.value(connection.connectionName());
+}

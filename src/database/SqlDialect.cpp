@@ -111,6 +111,39 @@ QStringList beginWrite(Engine engine)
     return { QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey) };
 }
 
+QStringList tryBeginWrite(Engine engine)
+{
+    if (engine == Engine::SQLite)
+        return { QStringLiteral("PRAGMA busy_timeout = 50"), QStringLiteral("BEGIN IMMEDIATE") };
+    return { QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(WriteLockKey) };
+}
+
+QStringList restoreWait(Engine engine, int busyTimeoutMs)
+{
+    if (engine == Engine::SQLite)
+        return { QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs) };
+    return {};
+}
+
+QString writeLockHolderQuery()
+{
+    // A key of 64 bits is held as two halves of 32 bits.
+    return QStringLiteral("SELECT a.application_name, a.usename, a.xact_start FROM pg_locks l"
+                          " JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted"
+                          " AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 1")
+        .arg(WriteLockKey >> 32)
+        .arg(WriteLockKey & 0xffffffff);
+}
+
+QString nameConnection(Engine engine, const QString &name)
+{
+    if (engine == Engine::SQLite)
+        return {};
+    QString quoted = name.left(60);
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("SET application_name = '%1'").arg(quoted);
+}
+
 QStringList sessionSetup(Engine engine, int lockTimeoutMs)
 {
     if (engine == Engine::SQLite)

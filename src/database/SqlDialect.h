@@ -55,6 +55,16 @@ QVariant boundValue(Engine engine, const QVariant &value);
 
 // The statements that begin a write transaction (see above).
 QStringList beginWrite(Engine engine);
+// The same, waiting only a moment for the write lock: on SQLite with a busy timeout that
+// restoreWait then sets back; on PostgreSQL the last statement answers false when another
+// connection holds the lock (the transaction is then rolled back).
+QStringList tryBeginWrite(Engine engine);
+QStringList restoreWait(Engine engine, int busyTimeoutMs);
+// Who holds the write lock of a PostgreSQL database: the application name, the user and when its
+// transaction began (no row when nobody does).
+QString writeLockHolderQuery();
+// The statement that names a connection to the others (PostgreSQL's application name).
+QString nameConnection(Engine engine, const QString &name);
 // The statements that give a new connection its lock timeout; empty for SQLite, which takes
 // its busy timeout as a connect option.
 QStringList sessionSetup(Engine engine, int lockTimeoutMs);

@@ -10,12 +10,17 @@
 #include "TestSql.h"
 #include "frmCorvane.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -39,6 +44,8 @@ private slots:
     void everyChangeIsCounted_data();
     void everyChangeIsCounted();
     void ownCommandsLeaveTheSaveUnasked();
+    void saveWaitsForAnotherSeatsEditor_data();
+    void saveWaitsForAnotherSeatsEditor();
 
 private:
     // corvane-cli on the data directory; false (with its output shown) when it failed.
@@ -219,6 +226,72 @@ void SharedSeatsTest::ownCommandsLeaveTheSaveUnasked()
     QTest::mouseClick(seat->findChild<QPushButton *>(QStringLiteral("cUpdate")), Qt::LeftButton);
     QCOMPARE(dialogs.lines(), QStringList { "Corvane: Commit Changes?" });
     QCOMPARE(value(QStringLiteral("SELECT LastName FROM List WHERE ID = 1")).toString(), QStringLiteral("Firex"));
+}
+
+void SharedSeatsTest::saveWaitsForAnotherSeatsEditor_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("the other seat closes its editor") << false;
+    QTest::newRow("this seat gives up") << true;
+}
+
+// Another seat's open editor holds the write lock: this seat's Save waits for it with its
+// windows alive, showing who holds it, and either saves once the editor is closed or, given
+// up, keeps the user's text to be saved later.
+void SharedSeatsTest::saveWaitsForAnotherSeatsEditor()
+{
+    QFETCH(bool, cancelled);
+    ScriptedDialogs dialogs;
+    std::unique_ptr<frmCorvane> seat = startSeat(dialogs);
+    ScriptedDialogs otherDialogs;
+    std::unique_ptr<frmCorvane> other = startSeat(otherDialogs);
+    QVERIFY(seat && other);
+    QTest::mouseClick(other->findChild<QPushButton *>(QStringLiteral("cmdRegister")), Qt::LeftButton);
+    QPointer<QWidget> editor = other->findChild<QWidget *>(QStringLiteral("frmRegister"));
+    QVERIFY(editor && editor->isVisible());
+
+    auto *name = seat->findChild<QLineEdit *>(QStringLiteral("tLName"));
+    name->setFocus();
+    name->end(false);
+    QTest::keyClick(name, Qt::Key_X);
+    QString waitText;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *wait = seat->findChild<QDialog *>(QStringLiteral("frmLockWait"));
+        if (!wait || !wait->isVisible())
+            return;
+        poll.stop();
+        waitText = wait->findChild<QLabel *>(QStringLiteral("lblLockWait"))->text();
+        if (cancelled)
+            QTimer::singleShot(200, wait->findChild<QPushButton *>(QStringLiteral("cmdCancel")), &QPushButton::click);
+        else
+            QTimer::singleShot(200, editor, &QWidget::close);
+    });
+    poll.start(20);
+    dialogs.clear();
+    dialogs.answerNext(UserDialogs::Yes); // Commit Changes?
+    QTest::mouseClick(seat->findChild<QPushButton *>(QStringLiteral("cUpdate")), Qt::LeftButton);
+
+    const QRegularExpression holder(QStringLiteral("another seat's editor \\([^,]+, [^,]+, since \\d\\d:\\d\\d\\)"));
+    QVERIFY2(waitText.contains(QRegularExpression(QStringLiteral("^Another seat's editor \\(.*\\) holds the database; "
+                                                                 "waiting \\d+ s\\.\\.\\.$"))),
+        qPrintable(waitText));
+    QVERIFY2(waitText.toLower().contains(holder), qPrintable(waitText));
+    QVERIFY(!seat->findChild<QDialog *>(QStringLiteral("frmLockWait"))->isVisible());
+    if (cancelled) {
+        QCOMPARE(dialogs.lines().size(), 2);
+        const QString refused = dialogs.lines().at(1);
+        QVERIFY2(refused.startsWith(QStringLiteral("SaveRecord: database is locked: another seat's editor ("))
+                && refused.endsWith(QStringLiteral(") holds it")) && refused.contains(holder),
+            qPrintable(refused));
+        QCOMPARE(name->text(), QStringLiteral("Firex"));
+        QVERIFY(seat->findChild<QPushButton *>(QStringLiteral("cUpdate"))->isEnabled());
+        QCOMPARE(value(QStringLiteral("SELECT LastName FROM List WHERE ID = 1")).toString(), QStringLiteral("Fire"));
+        editor->close();
+    } else {
+        QCOMPARE(dialogs.lines(), QStringList { "Corvane: Commit Changes?" });
+        QCOMPARE(value(QStringLiteral("SELECT LastName FROM List WHERE ID = 1")).toString(), QStringLiteral("Firex"));
+    }
 }
 
 QTEST_MAIN(SharedSeatsTest)
