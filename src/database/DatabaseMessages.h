@@ -41,6 +41,9 @@ constexpr const char *TxChannelRange = "ERROR: Tx Channel %1 out of range";
 constexpr const char *TooManyChannels = "ERROR: Too many channels";
 constexpr const char *TooManyScanChannels = "ERROR: Too many scan channels";
 constexpr const char *ScanListOverlap = "ERROR: Channel table and scan list overlap";
+// A setup without scan parameters on a database that cannot be written (%1: why), titled "ScnPar".
+constexpr const char *ScanNotStored
+    = "%1; the setup has no scan parameters, so the image gets their defaults without storing them";
 
 // Field values (%1: Table.Field, %2: the value)
 constexpr const char *FieldNotANumber = "ERROR: %1 is not a number: \"%2\"";

@@ -96,6 +96,13 @@ DatabaseError databaseError(const QSqlDatabase &database, const QSqlError &error
     return { text.isEmpty() ? QString::fromLatin1(M::Refused) : text, number, kind };
 }
 
+bool cannotWrite(const DatabaseError &failure)
+{
+    using Failure = SqlDialect::Failure;
+    return failure.kind == Failure::ReadOnly || failure.kind == Failure::NotPermitted
+        || failure.kind == Failure::Locked;
+}
+
 namespace {
 
 // How many transactions are open on a connection, kept on its driver, which every copy of the
@@ -322,12 +329,14 @@ void beginWrite(const QSqlDatabase &database)
 
 } // namespace
 
-Transaction::Transaction(const QSqlDatabase &database) : m_database(database)
+Transaction::Transaction(const QSqlDatabase &database, Kind kind) : m_database(database)
 {
     const int depth = depthOf(m_database);
     m_nested = depth > 0;
     if (m_nested)
         execute(m_database, SetupQueries::BeginNested);
+    else if (kind == Kind::Snapshot)
+        runBegin(m_database, SqlDialect::beginSnapshot(SqlDialect::engineOf(m_database)));
     else
         beginWrite(m_database);
     setDepth(m_database, depth + 1);

@@ -30,6 +30,9 @@ struct DatabaseError {
 // long, a read-only database, a missing right and a lost connection said in words, any other
 // failure with the engine's own text, without the driver's words around it.
 DatabaseError databaseError(const QSqlDatabase &database, const QSqlError &error);
+// True when the failure says that the database cannot be written now: a read-only database or
+// seat, or a write lock that another connection held too long.
+bool cannotWrite(const DatabaseError &failure);
 // The engine's own text of a failure, without the driver's words around it.
 QString engineText(const QSqlError &error);
 
@@ -65,7 +68,11 @@ private:
 // work whole can make up one bigger whole.
 class Transaction {
 public:
-    explicit Transaction(const QSqlDatabase &database);
+    // Snapshot: a transaction that reads every table as it stood when it began, taking no write
+    // lock where the engine can (SqlDialect::beginSnapshot); inside one, a write transaction is a
+    // savepoint, whose writes a read-only snapshot refuses.
+    enum class Kind { Write, Snapshot };
+    explicit Transaction(const QSqlDatabase &database, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

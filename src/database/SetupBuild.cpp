@@ -12,6 +12,9 @@
 #include "TelegramSets.h"
 #include "TextField.h"
 
+#include <QSqlField>
+#include <QSqlRecord>
+
 #include <algorithm>
 #include <cmath>
 
@@ -324,7 +327,10 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
     int callSeqMin = list.integer(field("RegCallSeqMin"), SetupDefaults::CallSeqMin, 0, 255);
     if (m_version > 9 && list.integerIn(field("RegCallSeqMin"), 0, 255) != minimum) {
         try {
+            // In a transaction of its own, so that a refusal leaves a transaction around the build usable.
+            Transaction correction(m_records.database());
             m_records.exec(SetupQueries::UpdateCallSeqMin, { minimum, m_setupId });
+            correction.commit();
         } catch (const DatabaseError &) {
             // The correction is not needed for the image.
         }
@@ -510,20 +516,42 @@ bool SetupBuild::ScnPar()
 {
     advance("...");
     auto scan = m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
-    if (!scan) {
-        m_records.insert("Scan",
-            { { QStringLiteral("id"), m_setupId }, { QStringLiteral("LockTime"), SetupDefaults::ScanLockTime },
-                { QStringLiteral("RssiTime"), SetupDefaults::ScanRssiTime },
-                { QStringLiteral("ToneTime"), SetupDefaults::ScanToneTime },
-                { QStringLiteral("RssiLevel"), SetupDefaults::ScanRssiLevel },
-                { QStringLiteral("AutoTime"), SetupDefaults::ScanAutoTime }, { QStringLiteral("AutoScn"), 0 },
-                { QStringLiteral("ChNo"), int(m_scanList.size()) },
-                { QStringLiteral("List"), latin(SetupDefaults::ScanList) } });
-        scan = m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
-    }
+    if (!scan)
+        scan = addScanRow();
     if (!m_scanList.isEmpty() && !buildScanList(*scan))
         return false;
     return buildCallForward();
+}
+
+// The Scan row a setup without one gets; where the database cannot be written (a read-only file
+// or seat, a write lock given up) the build uses it without storing it, and says so.
+FieldValues SetupBuild::addScanRow()
+{
+    const QVariantMap row { { QStringLiteral("id"), m_setupId },
+        { QStringLiteral("LockTime"), SetupDefaults::ScanLockTime },
+        { QStringLiteral("RssiTime"), SetupDefaults::ScanRssiTime },
+        { QStringLiteral("ToneTime"), SetupDefaults::ScanToneTime },
+        { QStringLiteral("RssiLevel"), SetupDefaults::ScanRssiLevel },
+        { QStringLiteral("AutoTime"), SetupDefaults::ScanAutoTime }, { QStringLiteral("AutoScn"), 0 },
+        { QStringLiteral("ChNo"), int(m_scanList.size()) },
+        { QStringLiteral("List"), latin(SetupDefaults::ScanList) } };
+    try {
+        Transaction adding(m_records.database());
+        m_records.insert("Scan", row);
+        adding.commit();
+        return *m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
+    } catch (const DatabaseError &failure) {
+        if (!cannotWrite(failure))
+            throw;
+        m_dialogs.message(latin(Msg::ScanNotStored).arg(failure.text), QStringLiteral("ScnPar"), Icon::Warning);
+    }
+    QSqlRecord record;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        QSqlField value(it.key(), it.value().metaType());
+        value.setValue(it.value());
+        record.append(value);
+    }
+    return FieldValues("Scan", record);
 }
 
 bool SetupBuild::buildScanList(const FieldValues &scan)
@@ -605,8 +633,20 @@ bool SetupBuild::EEPDataExt()
 bool SetupBuild::SetUpChExt()
 {
     advance("...");
-    m_records.exec(SetupQueries::DeleteChannelsWithoutNumber, { m_setupId });
-    const QList<FieldValues> rows = m_records.select(SetupQueries::ChannelsOfSetup, { m_setupId });
+    // Channel rows without a number are removed, or passed over where the database cannot be written.
+    QList<FieldValues> rows = m_records.select(SetupQueries::ChannelsOfSetup, { m_setupId });
+    const auto unnumbered = [](const FieldValues &row) { return row.isEmpty(field("Channel")); };
+    if (std::any_of(rows.cbegin(), rows.cend(), unnumbered)) {
+        try {
+            Transaction removal(m_records.database());
+            m_records.exec(SetupQueries::DeleteChannelsWithoutNumber, { m_setupId });
+            removal.commit();
+        } catch (const DatabaseError &failure) {
+            if (!cannotWrite(failure))
+                throw;
+        }
+        rows.removeIf(unnumbered);
+    }
     if (rows.isEmpty()) {
         m_images.fEepExtError = 99;
         return false;

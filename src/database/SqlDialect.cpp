@@ -111,6 +111,15 @@ QStringList beginWrite(Engine engine)
     return { QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey) };
 }
 
+QStringList beginSnapshot(Engine engine)
+{
+    if (engine == Engine::SQLite)
+        return beginWrite(engine);
+    return { QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") };
+}
+
+bool snapshotHoldsWriters(Engine engine) { return engine == Engine::SQLite; }
+
 QStringList tryBeginWrite(Engine engine)
 {
     if (engine == Engine::SQLite)

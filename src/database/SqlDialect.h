@@ -55,6 +55,11 @@ QVariant boundValue(Engine engine, const QVariant &value);
 
 // The statements that begin a write transaction (see above).
 QStringList beginWrite(Engine engine);
+// The statements that begin a transaction that reads the whole database as it stood at one
+// moment: on PostgreSQL a snapshot that takes no lock, on SQLite a write transaction, since the
+// file's readers hold its writers' commits back anyway (snapshotHoldsWriters).
+QStringList beginSnapshot(Engine engine);
+bool snapshotHoldsWriters(Engine engine);
 // The same, waiting only a moment for the write lock: on SQLite with a busy timeout that
 // restoreWait then sets back; on PostgreSQL the last statement answers false when another
 // connection holds the lock (the transaction is then rolled back).
