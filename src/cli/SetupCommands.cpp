@@ -205,11 +205,11 @@ int undelete(CliSession &session, const Arguments &arguments)
     return ExitSuccess;
 }
 
-void warnOffRaster(CliSession &session, qint64 setupId)
+bool warnOffRaster(CliSession &session, qint64 setupId)
 {
     const auto setup = readSetup(session, setupId);
     if (!setup)
-        return;
+        return false;
     const SetupFields::Band band = SetupFields::bandOf(setup->value(QStringLiteral("List")).toObject().toVariantMap());
     for (const QJsonValue &value : setup->value(QStringLiteral("Channels")).toArray()) {
         const QJsonObject row = value.toObject();
@@ -224,6 +224,7 @@ void warnOffRaster(CliSession &session, qint64 setupId)
                         SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
         }
     }
+    return true;
 }
 
 } // namespace SetupCommands

@@ -126,6 +126,9 @@ QVariantList boundValues(const QVariantMap &fields)
 QSqlQuery runOnce(const QSqlDatabase &database, const QString &text, const QVariantList &values)
 {
     const SqlDialect::Engine engine = SqlDialect::engineOf(database);
+    if (database.isValid() && !database.isOpen()) // lost, and not made again inside a transaction
+        throw DatabaseError { QString::fromLatin1(DatabaseMessages::ConnectionLost), QString(),
+            SqlDialect::Failure::ConnectionLost };
     QSqlQuery query(database);
     query.setForwardOnly(true);
     bool done = false;

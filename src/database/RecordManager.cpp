@@ -263,7 +263,13 @@ void RecordManager::CommitChange(bool &changed)
         else
             m_editorTransaction->rollback();
     } catch (const DatabaseError &e) {
-        reportError("CommitChange", e.number, e.text);
+        // A commit that failed (the connection to the server lost meanwhile) loses the editor's
+        // changes: the user is told so, not only when error details are shown.
+        if (keep && wasChanged)
+            m_dialogs.message(QString::fromLatin1(RecordMessages::EditorNotStored).arg(e.text),
+                QStringLiteral("CommitChange"), UserDialogs::Icon::Stop);
+        else
+            reportError("CommitChange", e.number, e.text);
     }
     m_editorTransaction.reset(); // a commit that failed is rolled back
     SetupDatabase::noteHold(m_database.connection(), QString());

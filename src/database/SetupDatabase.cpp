@@ -351,7 +351,7 @@ QString SetupDatabase::lockHolder(const QSqlDatabase &connection)
         return noteOf(connection).described();
     // The query runs as it is: a connection that cannot run it gets the holder without details.
     QSqlQuery query(connection);
-    if (!query.exec(SqlDialect::writeLockHolderQuery()) || !query.next())
+    if (!connection.isOpen() || !query.exec(SqlDialect::writeLockHolderQuery()) || !query.next())
         return QString::fromLatin1(DatabaseMessages::LockHolder);
     HoldNote note;
     const QString name = query.value(0).toString();
@@ -369,6 +369,8 @@ QString SetupDatabase::lockHolder(const QSqlDatabase &connection)
 
 void SetupDatabase::noteHold(const QSqlDatabase &connection, const QString &activity)
 {
+    if (!connection.isOpen())
+        return;
     if (SqlDialect::engineOf(connection) == SqlDialect::Engine::PostgreSQL) {
         QSqlQuery(connection).exec(SqlDialect::nameConnection(SqlDialect::Engine::PostgreSQL, seatName(activity)));
         return;

@@ -2,6 +2,7 @@
 // The shared database when its server misbehaves: a listener that takes connections and never
 // answers (corvane-cli and the program's start-up), and a PostgreSQL server of the test's own
 // that stops at once and starts again under an open window and under a corvane-cli command.
+#include "RecordAccess.h"
 #include "ScriptedDialogs.h"
 #include "frmCorvane.h"
 
@@ -274,6 +275,23 @@ void ServerFailuresTest::windowOutlivesAServerRestart()
         entries += list->model()->rowCount(list->model()->index(i, 0));
     QCOMPARE(entries, 3);
     QCOMPARE(name->text(), QStringLiteral("Alpha2"));
+
+    // An editor's transaction open across a restart: what the editor wrote is gone with the
+    // server's transaction, and the user is told so when the editor closes.
+    RecordManager &records = window.records();
+    QVERIFY(records.beginEditorTransaction());
+    QVERIFY(RecordAccess(window.database().connection()).exec("UPDATE List SET TxOff = 99 WHERE ID = 1", {}) == 1);
+    QVERIFY(server->crash());
+    QVERIFY(server->resume());
+    dialogs.clear();
+    dialogs.answerNext(UserDialogs::Yes); // Save Change ?
+    bool changed = true;
+    records.CommitChange(changed);
+    QCOMPARE(dialogs.lines(),
+        (QStringList { "Corvane: Save Change ?",
+            "CommitChange: the connection to the database server was lost; the changes made in the editor were not "
+            "stored" }));
+    QVERIFY(!cli(db + QStringList { "show", "--setup", "1" }).out.contains(QStringLiteral("99")));
     window.close();
 }
 
