@@ -52,7 +52,10 @@ private:
     bool cli(const QStringList &arguments);
     QString file(const char *name) const { return m_directory->filePath(QLatin1String(name)); }
     std::unique_ptr<frmCorvane> startSeat(ScriptedDialogs &dialogs);
+    // A connection of the test's own to the seats' database, and statements on it.
+    bool openDatabase(SetupDatabase &database);
     QVariant value(const QString &statement);
+    bool exec(const QString &statement);
 
     std::unique_ptr<QTemporaryDir> m_directory;
     std::unique_ptr<TestDatabase> m_server;
@@ -98,15 +101,27 @@ std::unique_ptr<frmCorvane> SharedSeatsTest::startSeat(ScriptedDialogs &dialogs)
     return window;
 }
 
-QVariant SharedSeatsTest::value(const QString &statement)
+bool SharedSeatsTest::openDatabase(SetupDatabase &database)
 {
     DatabaseLocation location;
     QString error;
-    DatabaseLocation::choose(QString(), m_server->url(), m_directory->path(), location, error);
+    if (DatabaseLocation::choose(QString(), m_server->url(), m_directory->path(), location, error)
+        && database.open(location, error))
+        return true;
+    qWarning("%s", qPrintable(error));
+    return false;
+}
+
+QVariant SharedSeatsTest::value(const QString &statement)
+{
     SetupDatabase database;
-    if (!database.open(location, error))
-        return {};
-    return TestSql::value(database.connection(), statement);
+    return openDatabase(database) ? TestSql::value(database.connection(), statement) : QVariant();
+}
+
+bool SharedSeatsTest::exec(const QString &statement)
+{
+    SetupDatabase database;
+    return openDatabase(database) && TestSql::exec(database.connection(), statement);
 }
 
 void SharedSeatsTest::everyChangeIsCounted_data()
@@ -134,14 +149,7 @@ void SharedSeatsTest::everyChangeIsCounted()
     QVERIFY(cli({ "channels", "--setup", "1", "--out", dir + "/channels.csv" }));
     QVERIFY(cli({ "write", "--setup", "1", "--port", "sim:" + dir + "/radio.sim", "--pulse", "100" }));
     // A setup without scan parameters, which the build adds.
-    {
-        DatabaseLocation location;
-        QString error;
-        QVERIFY(DatabaseLocation::choose(QString(), m_server->url(), dir, location, error));
-        SetupDatabase database;
-        QVERIFY2(database.open(location, error), qPrintable(error));
-        QVERIFY(TestSql::exec(database.connection(), QStringLiteral("DELETE FROM Scan")));
-    }
+    QVERIFY(exec(QStringLiteral("DELETE FROM Scan")));
 
     ScriptedDialogs dialogs;
     std::unique_ptr<frmCorvane> seat = startSeat(dialogs);
@@ -189,14 +197,7 @@ void SharedSeatsTest::everyChangeIsCounted()
 // shows the setup as stored after it, so that its next Save is not taken for another seat's.
 void SharedSeatsTest::ownCommandsLeaveTheSaveUnasked()
 {
-    {
-        DatabaseLocation location;
-        QString error;
-        QVERIFY(DatabaseLocation::choose(QString(), m_server->url(), m_directory->path(), location, error));
-        SetupDatabase database;
-        QVERIFY2(database.open(location, error), qPrintable(error));
-        QVERIFY(TestSql::exec(database.connection(), QStringLiteral("DELETE FROM Scan")));
-    }
+    QVERIFY(exec(QStringLiteral("DELETE FROM Scan")));
     ScriptedDialogs dialogs;
     std::unique_ptr<frmCorvane> seat = startSeat(dialogs);
     QVERIFY(seat);
