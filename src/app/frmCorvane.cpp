@@ -885,11 +885,11 @@ void frmCorvane::DeleteRecord()
         // The navigator goes on to the record that followed, or to the new last one.
         const int next = position + 1 < m_list->order().size() ? position + 1 : position - 1;
         m_lastId = next >= 0 ? m_list->order().idAt(next) : 0;
+        RefreshRecordList();
+        findId(m_lastId);
     } else {
-        m_lastId = id;
+        m_lastId = id; // nothing was deleted: the list stays as it is
     }
-    RefreshRecordList();
-    findId(m_lastId);
     m_dialogs->showStatus(progress);
     EndRadioOp();
 }

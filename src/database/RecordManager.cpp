@@ -183,7 +183,10 @@ bool RecordManager::deleteSetup(qint64 id, QString &progress)
         transaction.commit();
         return true;
     } catch (const DatabaseError &failure) {
-        m_dialogs.message(QString::fromLatin1(RecordMessages::DeleteFailed).arg(failure.number, failure.text));
+        // A failure without the engine's number (a lost connection) is its text alone.
+        m_dialogs.message(failure.number.isEmpty()
+                ? failure.text
+                : QString::fromLatin1(RecordMessages::DeleteFailed).arg(failure.number, failure.text));
         return false;
     }
 }

@@ -100,16 +100,18 @@ private:
     bool m_ok = false;
 };
 
-// Calls act once a widget of that name is visible, looking every few milliseconds.
-void whenShown(const char *name, const std::function<void(QWidget *)> &act)
+// Clicks a button of a top-level window once it is visible, looking every few milliseconds.
+void clickWhenShown(const char *window, const char *button)
 {
     auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, name, act] {
+    QObject::connect(poll, &QTimer::timeout, [poll, window, button] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String(name) && w->isVisible()) {
+            auto *b = w->objectName() == QLatin1String(window) ? w->findChild<QPushButton *>(QLatin1String(button))
+                                                               : nullptr;
+            if (b && b->isVisible()) {
                 poll->stop();
                 poll->deleteLater();
-                act(w);
+                QTimer::singleShot(300, b, &QPushButton::click);
                 return;
             }
         }
@@ -194,17 +196,10 @@ void ServerFailuresTest::startupWaitsWithCancel()
     ScriptedDialogs dialogs;
     frmCorvane window(m_directory.path(), &dialogs);
     window.setDatabaseOverride(silentServerUrl());
-    bool offered = false;
-    whenShown("INITFORM", [&](QWidget *startup) {
-        auto *cancel = startup->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
-        offered = cancel && cancel->isVisible();
-        if (cancel)
-            QTimer::singleShot(300, cancel, &QPushButton::click);
-    });
+    clickWhenShown("INITFORM", "cmdCancel");
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!window.startUp());
-    QVERIFY(offered);
     QVERIFY2(clock.elapsed() < 9000, "the start waited for the timeout, not for Cancel");
     QCOMPARE(dialogs.lines(), QStringList());
 }
@@ -263,17 +258,24 @@ void ServerFailuresTest::windowOutlivesAServerRestart()
     QCOMPARE(dialogs.lines(), QStringList { "Corvane: Commit Changes?" });
     QVERIFY(cli(db + QStringList { "list" }).out.contains(QStringLiteral("Alpha2")));
 
-    // A restart while the window is idle: F5 reads the whole list again at once.
+    // A restart while the window is idle: F5 reads the whole list again at once, with the setup
+    // another seat added meanwhile.
     QVERIFY(server->crash());
     QVERIFY(server->resume());
+    QCOMPARE(cli(db + QStringList { "new", "--name", "Delta", "--desc", "one" }).exitCode, 0);
     dialogs.clear();
-    QTest::keyClick(&window, Qt::Key_F5);
-    QCOMPARE(dialogs.lines(), QStringList());
     auto *list = window.findChild<QTreeView *>(QStringLiteral("Outline1"));
-    int entries = 0;
-    for (int i = 0; i < list->model()->rowCount(); ++i)
-        entries += list->model()->rowCount(list->model()->index(i, 0));
-    QCOMPARE(entries, 3);
+    const auto entries = [list] {
+        int count = 0;
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            count += list->model()->rowCount(list->model()->index(i, 0));
+        return count;
+    };
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(list, Qt::Key_F5);
+    QCOMPARE(dialogs.lines(), QStringList());
+    QCOMPARE(entries(), 4);
     QCOMPARE(name->text(), QStringLiteral("Alpha2"));
 
     // An editor's transaction open across a restart: what the editor wrote is gone with the
@@ -292,6 +294,26 @@ void ServerFailuresTest::windowOutlivesAServerRestart()
             "CommitChange: the connection to the database server was lost; the changes made in the editor were not "
             "stored" }));
     QVERIFY(!cli(db + QStringList { "show", "--setup", "1" }).out.contains(QStringLiteral("99")));
+
+    // While the server is down F5 says why and keeps the list; a delete says why and deletes
+    // nothing.
+    window.redisplayCurrentRecord();
+    QVERIFY(server->crash());
+    dialogs.clear();
+    QTest::keyClick(list, Qt::Key_F5);
+    QCOMPARE(dialogs.lines().size(), 1);
+    QVERIFY2(dialogs.lines().first().startsWith(QStringLiteral("RefreshRecordList: the connection to the database "
+                                                               "server was lost")),
+        qPrintable(dialogs.lines().first()));
+    QCOMPARE(entries(), 4);
+    dialogs.clear();
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("cDelete")), Qt::LeftButton);
+    QVERIFY2(dialogs.lines().size() == 1, qPrintable(dialogs.lines().join(QLatin1Char('\n'))));
+    QVERIFY2(dialogs.lines().first().startsWith(
+                 QStringLiteral("the connection to the database server was lost, and it could not be made again: ")),
+        qPrintable(dialogs.lines().first()));
+    QVERIFY(server->resume());
+    QCOMPARE(cli(db + QStringList { "list" }).out.count(QLatin1Char('\n')), 4);
     window.close();
 }
 

@@ -186,6 +186,7 @@ private slots:
     void dataDirectory();
     void unusableDataDirectory();
     void notADatabase();
+    void readOnlyDatabaseSaysSo();
     void missingDatabaseIsRecovered_data();
     void missingDatabaseIsRecovered();
     void missingSetup_data();
@@ -667,6 +668,21 @@ void TestCli::notADatabase()
     QCOMPARE(run.errLines().size(), 1);
     QVERIFY2(run.errLines().first().startsWith("corvane-cli: "), run.err.constData());
     QVERIFY(run.out.isEmpty());
+}
+
+// A database file that its owner made read-only: reading works, a change says why in words.
+void TestCli::readOnlyDatabaseSaysSo()
+{
+    SQLITE_ONLY();
+    const qint64 id = newSetup("Fire", "Engine 1");
+    QVERIFY(QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QCOMPARE(cliData({ "list" }).exitCode, 0);
+    const Run run = cliData({ "set", "--setup", QString::number(id), "FirstName=Engine 2" });
+    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        QStringList { "corvane-cli: qx40.mdb is read-only: nothing can be stored in it; setup " + QString::number(id)
+            + " is unchanged" });
 }
 
 void TestCli::missingDatabaseIsRecovered_data()

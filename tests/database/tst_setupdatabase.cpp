@@ -435,7 +435,9 @@ void TestSetupDatabase::writersQueueForTheWriteLock()
             QFAIL("a second writer did not wait");
         } catch (const DatabaseError &failure) {
             QCOMPARE(failure.kind, SqlDialect::Failure::Locked);
-            QVERIFY2(failure.text.startsWith(QStringLiteral("database is locked")), qPrintable(failure.text));
+            QVERIFY2(
+                failure.text.startsWith(QStringLiteral("database is locked: another seat")), qPrintable(failure.text));
+            QVERIFY2(!failure.text.contains(QStringLiteral("Unable")), qPrintable(failure.text));
         }
         QCOMPARE(reader.first(SetupQueries::SetupById, { id })->number(QStringLiteral("ChannelRaster"), 0), 12.5);
         first.commit();
