@@ -173,6 +173,10 @@ void fillDatabase(const DatabaseLocation &location, int setups)
         txExt.insert({ id, 100, 1, 0, 0, "55", "4X", "2", "", "3", "1", "Tone 2", -1, "4", -1 });
         scan.insert({ id, 4, "Default/", 20, 20, 250, 100, 30, 0 });
     }
+    // The keys were given: the next automatic one follows them.
+    for (const QString &statement :
+        SqlDialect::afterExplicitKeys(location.engine(), QStringLiteral("List"), QStringLiteral("ID")))
+        QSqlQuery(db).exec(statement);
     if (!db.commit())
         qFatal("commit: %s", qPrintable(db.lastError().text()));
 }

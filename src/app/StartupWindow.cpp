@@ -4,6 +4,7 @@
 #include "MainWindowTexts.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 StartupWindow::StartupWindow(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint)
@@ -19,4 +20,15 @@ StartupWindow::StartupWindow(QWidget *parent) : QWidget(parent, Qt::SplashScreen
     layout->setContentsMargins(24, 18, 24, 18);
     layout->addWidget(caption, 0, Qt::AlignCenter);
     layout->addWidget(text, 0, Qt::AlignCenter);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->hide();
+    layout->addWidget(m_cancel, 0, Qt::AlignCenter);
+    connect(m_cancel, &QPushButton::clicked, this, &StartupWindow::cancelled);
+}
+
+void StartupWindow::offerCancel(bool offered)
+{
+    m_cancel->setVisible(offered);
+    adjustSize();
 }

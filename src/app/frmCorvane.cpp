@@ -11,7 +11,9 @@
 #include "MessageBoxDialogs.h"
 #include "RecordListModel.h"
 #include "RecordNavigator.h"
+#include "ServerProbe.h"
 #include "StartupWindow.h"
+#include "frmLockWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,6 +91,7 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
 {
     setObjectName(QStringLiteral("frmCorvane"));
     setWindowTitle(QString::fromLatin1(T::Caption));
+    m_lockWait = new frmLockWait(this);
     buildControls();
     buildMenus();
     m_controls = MainWindowControls::find(*this);
@@ -301,10 +304,7 @@ void frmCorvane::wireMenus()
 void frmCorvane::provideCommand(QAction *action, const std::function<void()> &run)
 {
     addProvided(action);
-    connect(action, &QAction::triggered, this, [this, run] {
-        finishCompaction();
-        run();
-    });
+    connect(action, &QAction::triggered, this, [this, run] { runCommand(run); });
     action->setEnabled(true);
     updateControls();
 }
@@ -312,11 +312,18 @@ void frmCorvane::provideCommand(QAction *action, const std::function<void()> &ru
 void frmCorvane::provideCommand(QAbstractButton *button, const std::function<void()> &run)
 {
     addProvided(button);
-    connect(button, &QAbstractButton::clicked, this, [this, run] {
-        finishCompaction();
-        run();
-    });
+    connect(button, &QAbstractButton::clicked, this, [this, run] { runCommand(run); });
     updateControls();
+}
+
+// A command may change the current setup (a build corrects a field, a read imports into it): the
+// window then shows it as stored, with the change counter its next Save compares.
+void frmCorvane::runCommand(const std::function<void()> &run)
+{
+    finishCompaction();
+    run();
+    if (!m_editing && m_database.isOpen() && Data1->position() >= 0)
+        followNavigator(Data1->position());
 }
 
 void frmCorvane::addProvided(QObject *control)
@@ -398,11 +405,17 @@ bool frmCorvane::startUp(bool demo)
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
         return false;
     }
+    if (!location.isSqlite() && !waitForServer(location, startup, error)) {
+        if (!error.isEmpty())
+            ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
+        return false;
+    }
     // The compaction runs only when no other instance of the program has the file open.
     if (!m_records.OpenDatabase(location, alone, error)) {
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
         return false;
     }
+    m_database.setLockWait(m_lockWait);
     if (demo && m_records.createdFile())
         DemoSetups::fill(m_database, *m_dialogs);
 
@@ -420,6 +433,37 @@ bool frmCorvane::startUp(bool demo)
     m_state.fShowErrors = false;
     findChild<QAction *>(QStringLiteral("mnuOptShowErrors"))->setChecked(false);
     return true;
+}
+
+// A server that takes the connection and never answers would hold the start for its whole
+// connect timeout: the start-up window waits for it with Cancel. False when the server did not
+// take the connection (error says why) or the user cancelled (error empty).
+bool frmCorvane::waitForServer(const DatabaseLocation &location, StartupWindow &startup, QString &error)
+{
+    ServerProbe probe(location);
+    QEventLoop loop;
+    bool ended = false;
+    bool connected = false;
+    const auto end = [&] {
+        ended = true;
+        loop.quit();
+    };
+    connect(&probe, &ServerProbe::finished, &loop, [&](bool done, const QString &why) {
+        connected = done;
+        if (!done)
+            error = QStringLiteral("%1: %2").arg(location.displayName(), why);
+        end();
+    });
+    connect(&startup, &StartupWindow::cancelled, &loop, [&] {
+        probe.cancel();
+        end();
+    });
+    startup.offerCancel(true);
+    probe.start();
+    if (!ended)
+        loop.exec();
+    startup.offerCancel(false);
+    return connected;
 }
 
 void frmCorvane::finishCompaction()
@@ -562,6 +606,8 @@ void frmCorvane::UnloadEditors()
 bool frmCorvane::RefreshRecordList()
 {
     const std::optional<SetupOrder> order = m_records.setupOrder(T::Headings);
+    if (!order && m_listShownOnce)
+        return false; // the list read before stays, and the failure was shown
     QFont headingFont = Outline1->font();
     headingFont.setBold(true);
     m_list->setOrder(order.value_or(SetupOrder()), headingFont);
@@ -780,11 +826,13 @@ void frmCorvane::SaveRecord()
     setBusyCursor(true);
     if (m_adding) {
         const auto id = m_records.createSetup(tLName->text(), tFName->text());
-        enterBrowsing();
-        if (id) {
-            m_lastId = *id;
-            RefreshRecordList();
+        if (!id) { // the record being entered stays, to be saved again
+            setBusyCursor(false);
+            return;
         }
+        enterBrowsing();
+        m_lastId = *id;
+        RefreshRecordList();
         if (!findId(m_lastId))
             followNavigator(Data1->position());
     } else {
@@ -800,17 +848,19 @@ void frmCorvane::SaveRecord()
                 UnloadEditors();
             const RecordManager::Saved saved
                 = m_records.saveNames(id, tLName->text(), tFName->text(), m_state.changeCount);
-            if (saved == RecordManager::Saved::ChangedElsewhere
-                && m_dialogs->question(QString::fromLatin1(T::ChangedOnAnotherSeat),
-                       QString::fromLatin1(T::ProgramTitle), UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes,
-                       UserDialogs::Icon::Warning)
-                    != UserDialogs::Yes) {
-                // The user's text stays in the window, unsaved, still being edited.
+            if (saved == RecordManager::Saved::Failed
+                || (saved == RecordManager::Saved::ChangedElsewhere
+                    && m_dialogs->question(QString::fromLatin1(T::ChangedOnAnotherSeat),
+                           QString::fromLatin1(T::ProgramTitle), UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes,
+                           UserDialogs::Icon::Warning)
+                        != UserDialogs::Yes)) {
+                // The user's text stays in the window, unsaved, still being edited, and Save can be
+                // tried again.
                 setBusyCursor(false);
                 EndRadioOp();
                 return;
             }
-            stored = saved != RecordManager::Saved::Failed;
+            stored = true;
         }
         enterBrowsing();
         if (stored) {
@@ -841,11 +891,11 @@ void frmCorvane::DeleteRecord()
         // The navigator goes on to the record that followed, or to the new last one.
         const int next = position + 1 < m_list->order().size() ? position + 1 : position - 1;
         m_lastId = next >= 0 ? m_list->order().idAt(next) : 0;
+        RefreshRecordList();
+        findId(m_lastId);
     } else {
-        m_lastId = id;
+        m_lastId = id; // nothing was deleted: the list stays as it is
     }
-    RefreshRecordList();
-    findId(m_lastId);
     m_dialogs->showStatus(progress);
     EndRadioOp();
 }

@@ -30,6 +30,8 @@ class QModelIndex;
 class QTreeView;
 class RecordListModel;
 class RecordNavigator;
+class StartupWindow;
+class frmLockWait;
 
 // The window-level state that the other windows and the radio link read.
 struct MainWindowState {
@@ -132,6 +134,7 @@ private:
     void installHelpTips();
     QPushButton *addButton(const char *name, const char *caption);
     void addProvided(QObject *control);
+    void runCommand(const std::function<void()> &run);
 
     void followNavigator(int row);
     void showRow(const SetupSummary *row);
@@ -149,6 +152,7 @@ private:
     void updateDataBaseMenu();
     void keepPendingChangeOnClose();
     void setBusyCursor(bool busy);
+    bool waitForServer(const DatabaseLocation &location, StartupWindow &startup, QString &error);
 
     QString m_dataDirectory;
     QString m_databaseOverride;
@@ -186,4 +190,5 @@ private:
     QBoxLayout *m_buttonColumn = nullptr;
     QMenu *m_actionMenu = nullptr;
     MainWindowControls m_controls;
+    frmLockWait *m_lockWait = nullptr;
 };

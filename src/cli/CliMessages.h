@@ -41,6 +41,7 @@ constexpr const char *RecordProgress = "Record %1 of %2";
 constexpr const char *MigrateToItself = "the target %1 is the database in use";
 constexpr const char *NotMigrated = "nothing was migrated to %1: %2";
 constexpr const char *Migrated = "migrated to %1, every setup checked:";
+constexpr const char *WritersWait = "the writers of %1 wait until the migration has ended"; // %1: the source
 
 // The radio image archive.
 constexpr const char *NoImage = "there is no radio image %1";

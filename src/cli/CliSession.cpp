@@ -94,6 +94,7 @@ void CliSession::printDifferences(const QStringList &differences)
 
 int CliSession::fail(const QString &text)
 {
+    m_lastFailure = text;
     m_dialogs.printError(QStringLiteral("corvane-cli: ") + text);
     return ExitFailure;
 }

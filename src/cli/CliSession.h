@@ -46,6 +46,8 @@ public:
     int fail(const QString &text);
     // Prints "corvane-cli: warning: TEXT" on standard error.
     void warn(const QString &text);
+    // The TEXT of the last fail().
+    QString lastFailure() const { return m_lastFailure; }
 
 private:
     CliDialogs m_dialogs;
@@ -54,4 +56,5 @@ private:
     QString m_databaseOption;
     std::unique_ptr<SetupDatabase> m_database;
     int m_signal = 0;
+    QString m_lastFailure;
 };

@@ -70,8 +70,8 @@ int buildImage(CliSession &session, const Arguments &arguments)
     const bool ext = arguments.has(Option::Ext);
     if (!session.buildImage(*database, id, ext))
         return ExitFailure;
-    if (!ext)
-        SetupCommands::warnOffRaster(session, id);
+    if (!ext && !SetupCommands::warnOffRaster(session, id))
+        return ExitFailure;
     const EepromImages &images = session.images();
     QString error;
     if (!ImageFile::write(

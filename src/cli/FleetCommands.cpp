@@ -359,7 +359,11 @@ int fleetRow(CliSession &session, const Arguments &arguments)
     };
     const qint64 id = arguments.number(Option::Setup);
     SetupDatabase *database = session.setupDatabase(id);
-    if (!database || !session.buildImage(*database, id, false)) {
+    if (!database) {
+        result(FleetChild::Failed, session.lastFailure());
+        return ExitFailure;
+    }
+    if (!session.buildImage(*database, id, false)) {
         result(FleetChild::Failed, text(CliMessages::NotBuilt).arg(CliMessages::imageKind(false)).arg(id));
         return ExitFailure;
     }

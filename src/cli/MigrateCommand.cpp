@@ -29,6 +29,9 @@ int migrate(CliSession &session, const Arguments &arguments)
     if (sameFile || (!location.isSqlite() && name == source->location().displayName()))
         return session.fail(text(CliMessages::MigrateToItself).arg(name));
 
+    if (SqlDialect::snapshotHoldsWriters(source->location().engine()))
+        session.dialogs().printError(
+            QStringLiteral("corvane-cli: ") + text(CliMessages::WritersWait).arg(source->location().displayName()));
     const bool newFile = location.isSqlite() && !QFileInfo::exists(location.path());
     DatabaseCopy::Result result;
     {

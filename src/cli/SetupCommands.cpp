@@ -217,17 +217,17 @@ int undelete(CliSession &session, const Arguments &arguments)
     return ExitSuccess;
 }
 
-void warnOffRaster(CliSession &session, qint64 setupId)
+bool warnOffRaster(CliSession &session, qint64 setupId)
 {
     namespace C = Col::Channels;
     SetupDatabase *database = session.setupDatabase(setupId);
     if (!database)
-        return;
+        return false;
     try {
         const RecordAccess records(database->connection());
         const auto list = records.first(SetupQueries::BandOfSetup, { setupId });
         if (!list)
-            return;
+            return true;
         const SetupFields::Band band = SetupFields::bandOf(*list);
         for (const FieldValues &row : records.select(SetupQueries::ChannelFrequencies, { setupId })) {
             for (const char *field : { C::Rx, C::Tx }) {
@@ -240,9 +240,11 @@ void warnOffRaster(CliSession &session, qint64 setupId)
                                      SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
             }
         }
-    } catch (const DatabaseError &) {
-        // The build that ran before said what it could not read.
+    } catch (const DatabaseError &failure) {
+        session.fail(failure.text);
+        return false;
     }
+    return true;
 }
 
 } // namespace SetupCommands

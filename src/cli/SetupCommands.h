@@ -19,7 +19,8 @@ int deleted(CliSession &session, const Arguments &arguments);
 int undelete(CliSession &session, const Arguments &arguments);
 
 // Warns on standard error of every channel whose frequency is off the raster, naming the
-// frequency the radio gets (the build keeps its division).
-void warnOffRaster(CliSession &session, qint64 setupId);
+// frequency the radio gets (the build keeps its division). False, said on standard error, when
+// the setup could not be read for it.
+bool warnOffRaster(CliSession &session, qint64 setupId);
 
 } // namespace SetupCommands

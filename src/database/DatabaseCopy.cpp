@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr const char *TargetNotEmpty = "the target database already holds setups: migrate into an empty one";
+constexpr const char *TargetNotEmpty = "the target database already holds %1: migrate into an empty one";
+constexpr const char *Setups = "setups";
+constexpr const char *RowsOf = "rows of %1";
 constexpr const char *CountDiffers = "%1 holds %2 rows after the copy, %3 before";
 constexpr const char *ImageDiffers = "setup %1 builds to another %2 after the copy";
 
@@ -37,7 +39,7 @@ QSqlQuery run(const QSqlDatabase &database, const QString &text)
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!query.exec(text))
-        throw DatabaseError { query.lastError().text(), query.lastError().nativeErrorCode() };
+        throw databaseError(database, query.lastError());
     return query;
 }
 
@@ -77,7 +79,8 @@ struct Images {
 };
 
 // Both images of a setup, built in a savepoint that is undone: a build may correct a field or
-// add a missing Scan row.
+// add a missing Scan row (which a read-only snapshot of the source refuses: the build then uses
+// the row's defaults, the same image).
 Images built(SetupDatabase &database, qint64 id)
 {
     EepromImages images;
@@ -111,15 +114,25 @@ Result copy(SetupDatabase &from, SetupDatabase &to)
     const QSqlDatabase source = from.connection();
     const QSqlDatabase target = to.connection();
     try {
-        Transaction reading(source); // undone at the end: the source stays as it was
+        // Undone at the end: the source stays as it was.
+        Transaction reading(source, Transaction::Kind::Snapshot);
         Transaction writing(target);
         const SetupSchema::Table &list = SetupSchema::tables().first();
-        if (countOf(target, list) > 0) {
-            result.error = QString::fromLatin1(TargetNotEmpty);
-            return result;
+        for (const SetupSchema::Table &table : SetupSchema::tables()) {
+            if (countOf(target, table) > 0) {
+                result.error = QString::fromLatin1(TargetNotEmpty)
+                                   .arg(&table == &list ? QString::fromLatin1(Setups)
+                                                        : QString::fromLatin1(RowsOf).arg(QLatin1String(table.name)));
+                return result;
+            }
         }
-        for (const SetupSchema::Table &table : SetupSchema::tables())
-            copyTable(source, target, table);
+        // The List rows last, so that the target's change counters, which count the rows added
+        // to a setup, keep the source's counts.
+        for (const SetupSchema::Table &table : SetupSchema::tables()) {
+            if (&table != &list)
+                copyTable(source, target, table);
+        }
+        copyTable(source, target, list);
         for (const SetupSchema::Table &table : SetupSchema::tables()) {
             const qint64 before = countOf(source, table);
             const qint64 after = countOf(target, table);

@@ -10,8 +10,9 @@
 // every row of every table of the schema, keys kept, all or nothing. Before the copy is kept it
 // is checked: every table holds as many rows as in the source, and every setup builds to the
 // same main and extended image as in the source (or fails to build in both). Neither build
-// leaves anything behind in either database. The source is read in one write transaction, so
-// no writer changes it meanwhile.
+// leaves anything behind in either database. The source is read in one snapshot: on PostgreSQL
+// without holding its writers back, on an SQLite file holding them until the copy has ended
+// (SqlDialect::snapshotHoldsWriters).
 namespace DatabaseCopy {
 
 struct Result {

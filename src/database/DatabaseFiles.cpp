@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatabaseFiles.h"
 
+#include "DataDirectory.h"
 #include "RecordAccess.h"
 #include "RecordManager.h"
 #include "SetupQueries.h"
@@ -151,10 +152,7 @@ QString linkTarget(const QString &path)
     return target;
 }
 
-QString besideFile(const QString &file, const char *name)
-{
-    return QFileInfo(file).absoluteDir().filePath(QLatin1String(name));
-}
+QString besideFile(const QString &file, const QString &name) { return QFileInfo(file).absoluteDir().filePath(name); }
 
 void removeWithJournal(const QString &path)
 {
@@ -220,8 +218,9 @@ private:
 // The backups of the file at path that exist, the newest first.
 QFileInfoList backupsOf(const QString &path)
 {
+    const DatabaseFiles::BackupNames names = DatabaseFiles::backupNames(path);
     QFileInfoList backups;
-    for (const char *name : { DatabaseFiles::CompactFileName, DatabaseFiles::BackupFileName }) {
+    for (const QString &name : { names.compacted, names.backup }) {
         const QFileInfo backup(besideFile(path, name));
         if (backup.isFile())
             backups.append(backup);
@@ -235,7 +234,7 @@ QFileInfoList backupsOf(const QString &path)
 // target has come into being meanwhile. False, with the reason in error, when that fails.
 bool restore(const QString &backup, const QString &target, QString &error)
 {
-    const QString copy = besideFile(target, DatabaseFiles::RecoveryFileName);
+    const QString copy = besideFile(target, DatabaseFiles::backupNames(target).recovery);
     removeWithJournal(copy);
     QFile source(backup);
     if (!source.copy(copy)) {
@@ -261,6 +260,15 @@ bool restore(const QString &backup, const QString &target, QString &error)
 }
 
 } // namespace
+
+DatabaseFiles::BackupNames DatabaseFiles::backupNames(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name == QLatin1String(DataDirectory::DatabaseFileName))
+        return { QStringLiteral("QXNEW.MDB"), QStringLiteral("QX40.BAK"), QStringLiteral("QXREC.MDB"),
+            QStringLiteral("qxnew.bak") };
+    return { name + QStringLiteral(".new"), name + QStringLiteral(".bak"), name + QStringLiteral(".rec"), QString() };
+}
 
 bool DatabaseFiles::isWritableFile(const QString &path)
 {
@@ -300,12 +308,14 @@ std::optional<DatabaseFiles::Compaction> replaceBackup(
     const QSqlDatabase &db, const QString &path, const QString &target)
 {
     using Compaction = DatabaseFiles::Compaction;
-    const QString compacted = besideFile(path, DatabaseFiles::CompactFileName);
-    const QString backup = besideFile(path, DatabaseFiles::BackupFileName);
+    const DatabaseFiles::BackupNames names = DatabaseFiles::backupNames(path);
+    const QString compacted = besideFile(path, names.compacted);
+    const QString backup = besideFile(path, names.backup);
     // The file is sound: what an interrupted start or an earlier version left goes.
-    QFile::remove(besideFile(path, DatabaseFiles::OldCompactBackupName));
+    if (!names.earlier.isEmpty())
+        QFile::remove(besideFile(path, names.earlier));
     removeWithJournal(compacted);
-    removeWithJournal(besideFile(target, DatabaseFiles::RecoveryFileName));
+    removeWithJournal(besideFile(target, DatabaseFiles::backupNames(target).recovery));
     try {
         run(db, SetupQueries::CompactInto, { compacted });
     } catch (const DatabaseError &failure) {
@@ -345,9 +355,10 @@ DatabaseFiles::Compaction DatabaseFiles::compact(const QString &path, int busyTi
             return Compaction::Damaged;
         // A file without setups beside a backup with setups is most likely not the user's work
         // but an empty file made in its place: the backups stay as they are.
+        const BackupNames names = backupNames(path);
         const bool keepBackups = !holdsSetups(db)
-            && (isBackupOfSetups(besideFile(path, BackupFileName))
-                || isBackupOfSetups(besideFile(path, CompactFileName)));
+            && (isBackupOfSetups(besideFile(path, names.backup))
+                || isBackupOfSetups(besideFile(path, names.compacted)));
         if (!keepBackups) {
             const FolderLock lock(info.absolutePath()); // one compaction or recovery at a time
             if (const auto failed = replaceBackup(db, path, target))

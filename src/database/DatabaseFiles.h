@@ -12,18 +12,22 @@
 //
 // The file itself is never renamed, removed or replaced while it exists: the compaction rewrites
 // it in place under SQLite's own locking, so any number of processes may use it meanwhile, and
-// a symbolic link that names it stays a link. Its backup QX40.BAK is at every moment a whole,
-// sound file (or absent): a new one is made under another name, checked, and renamed over the
-// old one.
+// a symbolic link that names it stays a link. Its backup is at every moment a whole, sound file
+// (or absent): a new one is made under another name, checked, and renamed over the old one.
+//
+// Each database file has backups of its own, beside it: qx40.mdb keeps QXNEW.MDB and QX40.BAK,
+// any other file NAME keeps NAME.new and NAME.bak, so that databases in one folder never share
+// a backup and a missing one is recovered only from its own.
 class DatabaseFiles {
 public:
-    // The compacted copy, which becomes QX40.BAK once it passes its check.
-    static constexpr const char *CompactFileName = "QXNEW.MDB";
-    static constexpr const char *BackupFileName = "QX40.BAK";
-    // A backup name of earlier versions, removed by every compaction.
-    static constexpr const char *OldCompactBackupName = "qxnew.bak";
-    // The copy of a backup that becomes the missing file, made beside the file.
-    static constexpr const char *RecoveryFileName = "QXREC.MDB";
+    // The names of the files that belong to one database file, beside it.
+    struct BackupNames {
+        QString compacted; // the compacted copy, which becomes the backup once it passes its check
+        QString backup;
+        QString recovery; // the copy of a backup that becomes the missing file
+        QString earlier; // a backup name of earlier versions, removed by every compaction; may be empty
+    };
+    static BackupNames backupNames(const QString &path);
 
     enum class Compaction {
         Compacted, // QX40.BAK is a compacted copy of the file, and the file is compacted in place
@@ -43,15 +47,15 @@ public:
     static bool passesIntegrityCheck(const QString &path);
 
     // The repair and compaction of the database file at path: the file is copied compacted into
-    // QXNEW.MDB (which fails on a damaged table), the copy passes its quick check and replaces
-    // QX40.BAK, and then, when at least a quarter of its pages are free, the file is compacted in
+    // its compacted copy (which fails on a damaged table), the copy passes its quick check and
+    // replaces the backup, and then, when at least a quarter of its pages are free, the file is compacted in
     // place, waiting busyTimeoutMs for the lock of a writer. Whatever fails, the file stays as
     // usable as it was. A file without setups does not replace a backup that holds some. Other
     // connections may use the file meanwhile, in this process or another.
     static Compaction compact(const QString &path, int busyTimeoutMs = SetupDatabase::BusyTimeoutMs);
 
-    // A missing file at path beside QXNEW.MDB or QX40.BAK is recovered from the newest of them
-    // that passes its integrity check (a checked copy of it is renamed into place; the backups
+    // A missing file at path beside its compacted copy or its backup is recovered from the newest
+    // of them that passes its integrity check (a checked copy of it is renamed into place; the backups
     // stay), and dialogs is told so. True when the file is there now, or when there is no backup
     // either, so that an empty database may be made; false, with the reason in error, when the
     // file is missing and could not be recovered: nothing was changed then.

@@ -79,7 +79,7 @@ bool DatabaseLocation::parse(const QString &text, DatabaseLocation &location, QS
         } else if (name == QLatin1String("user") && !value.isEmpty()) {
             pg.m_userName = value;
         } else if (name == QLatin1String("connect_timeout") && isWholeIn(value, 0, 3600)) {
-            options.append(QStringLiteral("connect_timeout=%1").arg(value.toInt()));
+            pg.m_connectTimeout = value.toInt();
         } else if (name == QLatin1String("sslmode")
             && QStringList { "disable", "allow", "prefer", "require", "verify-ca", "verify-full" }.contains(value)) {
             options.append(QStringLiteral("sslmode=%1").arg(value));
@@ -107,6 +107,21 @@ bool DatabaseLocation::choose(const QString &option, const QString &iniValue, co
     }
     location = sqliteFile(QDir(dataDirectory).filePath(QLatin1String(DataDirectory::DatabaseFileName)));
     return true;
+}
+
+QString DatabaseLocation::connectOptions() const
+{
+    if (isSqlite())
+        return {};
+    const QString timeout = QStringLiteral("connect_timeout=%1").arg(m_connectTimeout);
+    return m_connectOptions.isEmpty() ? timeout : m_connectOptions + QLatin1Char(';') + timeout;
+}
+
+QString DatabaseLocation::serverName() const
+{
+    return QStringLiteral("%1:%2")
+        .arg(m_host.isEmpty() ? QStringLiteral("localhost") : m_host)
+        .arg(m_port < 0 ? 5432 : m_port);
 }
 
 QString DatabaseLocation::displayName() const
@@ -137,8 +152,6 @@ QString DatabaseLocation::argument() const
         return QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded);
     // The options are checked names and values (sslmode=require;connect_timeout=5).
     const QString shown = displayName();
-    if (m_connectOptions.isEmpty())
-        return shown;
     return shown + (shown.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?'))
-        + QString(m_connectOptions).replace(QLatin1Char(';'), QLatin1Char('&'));
+        + connectOptions().replace(QLatin1Char(';'), QLatin1Char('&'));
 }

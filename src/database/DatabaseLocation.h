@@ -41,8 +41,13 @@ public:
     int port() const { return m_port; } // -1: libpq's default
     QString databaseName() const { return m_databaseName; }
     QString userName() const { return m_userName; }
-    // Driver options, each checked: "sslmode=require;connect_timeout=5".
-    QString connectOptions() const { return m_connectOptions; }
+    // Driver options, each checked: "sslmode=require;connect_timeout=5". Without a
+    // connect_timeout of the URI a connection waits DefaultConnectTimeout seconds for the server.
+    QString connectOptions() const;
+    static constexpr int DefaultConnectTimeout = 10;
+    int connectTimeoutSeconds() const { return m_connectTimeout; }
+    // HOST:PORT of the server as messages name it (libpq's defaults when the URI names none).
+    QString serverName() const;
 
     // The location as messages name it: the file's path, or the URI (it holds no password).
     QString displayName() const;
@@ -58,4 +63,5 @@ private:
     QString m_databaseName;
     QString m_userName;
     QString m_connectOptions;
+    int m_connectTimeout = DefaultConnectTimeout;
 };

@@ -41,6 +41,9 @@ constexpr const char *TxChannelRange = "ERROR: Tx Channel %1 out of range";
 constexpr const char *TooManyChannels = "ERROR: Too many channels";
 constexpr const char *TooManyScanChannels = "ERROR: Too many scan channels";
 constexpr const char *ScanListOverlap = "ERROR: Channel table and scan list overlap";
+// A setup without scan parameters on a database that cannot be written (%1: why), titled "ScnPar".
+constexpr const char *ScanNotStored
+    = "%1; the setup has no scan parameters, so the image gets their defaults without storing them";
 
 // Field values (%1: Table.Field, %2: the value)
 constexpr const char *FieldNotANumber = "ERROR: %1 is not a number: \"%2\"";
@@ -83,6 +86,22 @@ constexpr const char *ExtNoChannel = "ERROR: Ext, No Extended Channel found";
 constexpr const char *NameAndDesc = "Name and Desc. must have a value";
 constexpr const char *SaveTitle = "SaveRecord";
 constexpr const char *ListTitle = "RefreshRecordList";
+
+// The engines' failures in the user's words.
+constexpr const char *Locked = "database is locked: %1 holds it"; // %1: LockHolder or what the holder noted
+constexpr const char *LockHolder = "another seat";
+constexpr const char *LockHolderDoing = "another seat's %1"; // %1: what holds it ("editor")
+constexpr const char *LockHolderSince = "since %1"; // %1: the local time, HH:mm
+constexpr const char *ReadOnly = "%1 is read-only: nothing can be stored in it"; // %1: the database's name
+// %1 the database user, %2 the table.
+constexpr const char *NotPermitted = "the database user %1 may not write the table %2";
+constexpr const char *NotPermittedHere = "the database user %1 lacks the right for this: %2"; // %2: the engine's text
+constexpr const char *ConnectionLost = "the connection to the database server was lost";
+constexpr const char *NotReconnected
+    = "the connection to the database server was lost, and it could not be made again: %1";
+// A server that takes the connection but does not answer (%1 HOST:PORT, %2 seconds).
+constexpr const char *NoAnswer = "the database server at %1 did not answer within %2 s";
+constexpr const char *Refused = "the database refused the statement"; // when the engine gives no text
 
 // The database location (--database, sDatabase of ostrand.ini); %1 the part named.
 constexpr const char *NoLocation = "no database named";

@@ -3,6 +3,7 @@
 
 #include "FieldValues.h"
 #include "SetupQueries.h"
+#include "SqlDialect.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -14,13 +15,26 @@
 #include <functional>
 #include <optional>
 
+class QSqlError;
 class UserDialogs;
 
-// A statement the database refused, with the driver's text and the database's error number.
+// A statement the database refused: why, in the user's words, the database's error number,
+// and what kind of failure it was.
 struct DatabaseError {
     QString text;
     QString number = {};
+    SqlDialect::Failure kind = SqlDialect::Failure::Other;
 };
+
+// The failure of a statement (or of opening) on the connection as DatabaseError: a lock held too
+// long, a read-only database, a missing right and a lost connection said in words, any other
+// failure with the engine's own text, without the driver's words around it.
+DatabaseError databaseError(const QSqlDatabase &database, const QSqlError &error);
+// True when the failure says that the database cannot be written now: a read-only database or
+// seat, or a write lock that another connection held too long.
+bool cannotWrite(const DatabaseError &failure);
+// The engine's own text of a failure, without the driver's words around it.
+QString engineText(const QSqlError &error);
 
 // The queries of the builds and imports on one connection. Every value is bound as a
 // parameter; the statements come from SetupQueries, the field names of inserts and updates
@@ -54,7 +68,11 @@ private:
 // work whole can make up one bigger whole.
 class Transaction {
 public:
-    explicit Transaction(const QSqlDatabase &database);
+    // Snapshot: a transaction that reads every table as it stood when it began, taking no write
+    // lock where the engine can (SqlDialect::beginSnapshot); inside one, a write transaction is a
+    // savepoint, whose writes a read-only snapshot refuses.
+    enum class Kind { Write, Snapshot };
+    explicit Transaction(const QSqlDatabase &database, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -71,7 +89,8 @@ private:
 
 // Prepares a statement, binds values in their order and runs it, forward only. Throws DatabaseError.
 // A statement of SetupQueries (const char *) is first put in the words of the connection's engine;
-// a QString runs as it is.
+// a QString runs as it is. A connection to a server that was lost is made again once, and the
+// statement run again, when no transaction was open on it (whose work would be gone).
 QSqlQuery runQuery(const QSqlDatabase &database, const QString &text, const QVariantList &values = {});
 QSqlQuery runQuery(const QSqlDatabase &database, const char *statement, const QVariantList &values = {});
 

@@ -33,6 +33,9 @@ constexpr DeleteStep DeleteSteps[] = {
 
 constexpr const char *DeleteListRow = "DELETE FROM List WHERE ID = ?";
 
+// What the editors' transaction tells the seats that wait for the write lock.
+constexpr const char *EditorActivity = "editor";
+
 // Reads the leading decimal number of a text; nothing when it starts with none.
 std::optional<int> leadingNumber(const QString &text)
 {
@@ -139,11 +142,12 @@ RecordManager::Saved RecordManager::saveNames(
     qint64 id, const QString &name, const QString &description, qint64 seenCount)
 {
     try {
+        Transaction transaction(m_database.connection());
         const int stored = RecordAccess(m_database.connection())
                                .exec(SetupQueries::UpdateNamesSeen, { name, description, id, seenCount });
+        transaction.commit();
         return stored > 0 ? Saved::Stored : Saved::ChangedElsewhere;
     } catch (const DatabaseError &failure) {
-        // The edit is discarded, so the user is told why.
         m_dialogs.message(failure.text, QString::fromLatin1(DatabaseMessages::SaveTitle), UserDialogs::Icon::Stop);
         return Saved::Failed;
     }
@@ -181,7 +185,10 @@ bool RecordManager::deleteSetup(qint64 id, QString &progress)
         transaction.commit();
         return true;
     } catch (const DatabaseError &failure) {
-        m_dialogs.message(QString::fromLatin1(RecordMessages::DeleteFailed).arg(failure.number, failure.text));
+        // A failure without the engine's number (a lost connection) is its text alone.
+        m_dialogs.message(failure.number.isEmpty()
+                ? failure.text
+                : QString::fromLatin1(RecordMessages::DeleteFailed).arg(failure.number, failure.text));
         return false;
     }
 }
@@ -235,6 +242,7 @@ bool RecordManager::beginEditorTransaction()
 {
     try {
         m_editorTransaction.emplace(m_database.connection());
+        SetupDatabase::noteHold(m_database.connection(), QString::fromLatin1(EditorActivity));
         return true;
     } catch (const DatabaseError &e) {
         reportError("CommitChange", e.number, e.text);
@@ -260,9 +268,16 @@ void RecordManager::CommitChange(bool &changed)
         else
             m_editorTransaction->rollback();
     } catch (const DatabaseError &e) {
-        reportError("CommitChange", e.number, e.text);
+        // A commit that failed (the connection to the server lost meanwhile) loses the editor's
+        // changes: the user is told so, not only when error details are shown.
+        if (keep && wasChanged)
+            m_dialogs.message(QString::fromLatin1(RecordMessages::EditorNotStored).arg(e.text),
+                QStringLiteral("CommitChange"), UserDialogs::Icon::Stop);
+        else
+            reportError("CommitChange", e.number, e.text);
     }
     m_editorTransaction.reset(); // a commit that failed is rolled back
+    SetupDatabase::noteHold(m_database.connection(), QString());
 }
 
 void RecordManager::reportError(const char *routine, const QString &number, const QString &text)

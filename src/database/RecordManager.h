@@ -23,6 +23,7 @@ constexpr const char *ProgramTitle = "Corvane";
 constexpr const char *InvalidData = "Invalid data in Record";
 constexpr const char *NoListTable = "No List Table found";
 constexpr const char *SaveChange = "Save Change ?";
+constexpr const char *EditorNotStored = "%1; the changes made in the editor were not stored"; // %1: why
 constexpr const char *DeleteStart = "Run now...";
 constexpr const char *DeleteEnd = "/...";
 constexpr const char *CopyDescription = "Copy";

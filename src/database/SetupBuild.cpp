@@ -14,6 +14,9 @@
 #include "TelegramSets.h"
 #include "TextField.h"
 
+#include <QSqlField>
+#include <QSqlRecord>
+
 #include <algorithm>
 #include <cmath>
 
@@ -294,7 +297,10 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
     int callSeqMin = list.integer(L::RegCallSeqMin, SetupDefaults::CallSeqMin, 0, 255);
     if (m_version > 9 && list.integerIn(L::RegCallSeqMin, 0, 255) != minimum) {
         try {
+            // In a transaction of its own, so that a refusal leaves a transaction around the build usable.
+            Transaction correction(m_records.database());
             m_records.exec(SetupQueries::UpdateCallSeqMin, { minimum, m_setupId });
+            correction.commit();
         } catch (const DatabaseError &) {
             // The correction is not needed for the image.
         }
@@ -486,18 +492,40 @@ bool SetupBuild::ScnPar()
 {
     advance("...");
     auto scan = m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
-    if (!scan) {
-        namespace S = Col::Scan;
-        m_records.insert(S::Table,
-            { { Col::Owner, m_setupId }, { S::LockTime, SetupDefaults::ScanLockTime },
-                { S::RssiTime, SetupDefaults::ScanRssiTime }, { S::ToneTime, SetupDefaults::ScanToneTime },
-                { S::RssiLevel, SetupDefaults::ScanRssiLevel }, { S::AutoTime, SetupDefaults::ScanAutoTime },
-                { S::AutoScn, 0 }, { S::ChNo, int(m_scanList.size()) }, { S::List, latin(SetupDefaults::ScanList) } });
-        scan = m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
-    }
+    if (!scan)
+        scan = addScanRow();
     if (!m_scanList.isEmpty() && !buildScanList(*scan))
         return false;
     return buildCallForward();
+}
+
+// The Scan row a setup without one gets; where the database cannot be written (a read-only file
+// or seat, a write lock given up) the build uses it without storing it, and says so.
+FieldValues SetupBuild::addScanRow()
+{
+    namespace S = Col::Scan;
+    const QVariantMap row { { latin(Col::Owner), m_setupId }, { latin(S::LockTime), SetupDefaults::ScanLockTime },
+        { latin(S::RssiTime), SetupDefaults::ScanRssiTime }, { latin(S::ToneTime), SetupDefaults::ScanToneTime },
+        { latin(S::RssiLevel), SetupDefaults::ScanRssiLevel }, { latin(S::AutoTime), SetupDefaults::ScanAutoTime },
+        { latin(S::AutoScn), 0 }, { latin(S::ChNo), int(m_scanList.size()) },
+        { latin(S::List), latin(SetupDefaults::ScanList) } };
+    try {
+        Transaction adding(m_records.database());
+        m_records.insert(S::Table, row);
+        adding.commit();
+        return *m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
+    } catch (const DatabaseError &failure) {
+        if (!cannotWrite(failure))
+            throw;
+        m_dialogs.message(latin(Msg::ScanNotStored).arg(failure.text), QStringLiteral("ScnPar"), Icon::Warning);
+    }
+    QSqlRecord record;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        QSqlField value(it.key(), it.value().metaType());
+        value.setValue(it.value());
+        record.append(value);
+    }
+    return FieldValues("Scan", record);
 }
 
 bool SetupBuild::buildScanList(const FieldValues &scan)
@@ -584,8 +612,20 @@ bool SetupBuild::EEPDataExt()
 bool SetupBuild::SetUpChExt()
 {
     advance("...");
-    m_records.exec(SetupQueries::DeleteChannelsWithoutNumber, { m_setupId });
-    const QList<FieldValues> rows = m_records.select(SetupQueries::ChannelsOfSetup, { m_setupId });
+    // Channel rows without a number are removed, or passed over where the database cannot be written.
+    QList<FieldValues> rows = m_records.select(SetupQueries::ChannelsOfSetup, { m_setupId });
+    const auto unnumbered = [](const FieldValues &row) { return row.isEmpty(Col::Channels::Channel); };
+    if (std::any_of(rows.cbegin(), rows.cend(), unnumbered)) {
+        try {
+            Transaction removal(m_records.database());
+            m_records.exec(SetupQueries::DeleteChannelsWithoutNumber, { m_setupId });
+            removal.commit();
+        } catch (const DatabaseError &failure) {
+            if (!cannotWrite(failure))
+                throw;
+        }
+        rows.removeIf(unnumbered);
+    }
     if (rows.isEmpty()) {
         m_images.fEepExtError = 99;
         return false;

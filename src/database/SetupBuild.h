@@ -49,6 +49,7 @@ private:
     bool SetUpChannels(const FieldValues &list);
     bool channelEntry(const FieldValues &row, int n, int k);
     bool ScnPar();
+    FieldValues addScanRow();
     bool buildScanList(const FieldValues &scan);
     bool buildCallForward();
     std::optional<int> channelIndex(qint64 fHz, int channel, const char *message);

@@ -6,6 +6,18 @@
 #include <QSqlDatabase>
 #include <QString>
 
+// What waits for the write lock that another connection holds, instead of the connection's busy
+// timeout: a window that stays alive and offers Cancel.
+class LockWait {
+public:
+    virtual ~LockWait() = default;
+    // Called again and again while another connection holds the lock (holder: who, as messages
+    // name it; waitedMs: since when): true to try once more, false to give up.
+    virtual bool stillWaiting(const QString &holder, qint64 waitedMs) = 0;
+    // The wait has ended: the lock was had, or given up.
+    virtual void ended() = 0;
+};
+
 // One setup database (the SQLite file "qx40.mdb", or a PostgreSQL database) on a connection of
 // its own, so that several databases can be open in one process.
 class SetupDatabase {
@@ -38,6 +50,23 @@ public:
     const DatabaseLocation &location() const { return m_location; }
 
     QSqlDatabase connection() const;
+
+    // Makes the connection to a server that was lost again, with what every new connection is
+    // given. False, with the reason in error, when the server does not take it.
+    static bool reconnect(const QSqlDatabase &connection, QString &error);
+    // Who holds the write lock that the connection waits for, as messages name it: another seat,
+    // and what it does, where and since when when that is known.
+    static QString lockHolder(const QSqlDatabase &connection);
+    // Tells the other seats what holds the write lock for a long time ("editor"), or that it no
+    // longer does (empty).
+    static void noteHold(const QSqlDatabase &connection, const QString &activity);
+
+    // The name of the user this program runs as.
+    static QString seatUser();
+
+    // The wait for the write lock of this database's connection; null: its busy timeout.
+    void setLockWait(LockWait *wait);
+    static LockWait *lockWaitOf(const QSqlDatabase &connection);
 
 private:
     bool check(QString &error);

@@ -221,7 +221,6 @@ bool SetupEdit::apply(const QStringList &assignments, QString &error)
                 ChannelRow::write(
                     records, m_setupId, channel, { { C::Rx, row.value(C::Rx) }, { C::Tx, row.value(C::Tx) } }, band);
         }
-        records.exec(SetupQueries::CountChange, { m_setupId });
         transaction.commit();
         return true;
     } catch (const Refusal &refusal) {

@@ -103,11 +103,11 @@ constexpr const char *WhereRowKey = "rowid = ?";
 constexpr const char *WhereExtType = "id = ? AND CAST(Ch AS INTEGER) = ? AND CAST(Type AS INTEGER) = ?";
 
 // The setup's names with its change counter, read together (a row of an older file may hold no
-// counter: 0), and the save of its names
-// that stores only over the counter it was shown with, counting the change.
+// counter: 0), and the save of its names that stores only over the counter it was shown with,
+// counting the change. Every other change of a setup's rows is counted by the database's
+// triggers (SqlDialect::changeCounters).
 constexpr SetupQuery StoredNamesOf { Col::List::Table,
     "SELECT LastName, FirstName, COALESCE(ChangeCount, 0) AS ChangeCount FROM List WHERE ID = ?" };
-constexpr const char *CountChange = "UPDATE List SET ChangeCount = COALESCE(ChangeCount, 0) + 1 WHERE ID = ?";
 constexpr const char *UpdateNamesSeen = "UPDATE List SET LastName = ?, FirstName = ?,"
                                         " ChangeCount = COALESCE(ChangeCount, 0) + 1"
                                         " WHERE ID = ? AND COALESCE(ChangeCount, 0) = ?";

@@ -111,12 +111,54 @@ QStringList beginWrite(Engine engine)
     return { QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey) };
 }
 
+QStringList beginSnapshot(Engine engine)
+{
+    if (engine == Engine::SQLite)
+        return beginWrite(engine);
+    return { QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") };
+}
+
+bool snapshotHoldsWriters(Engine engine) { return engine == Engine::SQLite; }
+
+QStringList tryBeginWrite(Engine engine)
+{
+    if (engine == Engine::SQLite)
+        return { QStringLiteral("PRAGMA busy_timeout = 50"), QStringLiteral("BEGIN IMMEDIATE") };
+    return { QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(WriteLockKey) };
+}
+
+QStringList restoreWait(Engine engine, int busyTimeoutMs)
+{
+    if (engine == Engine::SQLite)
+        return { QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs) };
+    return {};
+}
+
+QString writeLockHolderQuery()
+{
+    // A key of 64 bits is held as two halves of 32 bits.
+    return QStringLiteral("SELECT a.application_name, a.usename, a.xact_start FROM pg_locks l"
+                          " JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted"
+                          " AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 1")
+        .arg(WriteLockKey >> 32)
+        .arg(WriteLockKey & 0xffffffff);
+}
+
+QString nameConnection(Engine engine, const QString &name)
+{
+    if (engine == Engine::SQLite)
+        return {};
+    QString quoted = name.left(60);
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("SET application_name = '%1'").arg(quoted);
+}
+
 QStringList sessionSetup(Engine engine, int lockTimeoutMs)
 {
     if (engine == Engine::SQLite)
         return {};
     return { QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs),
-        QStringLiteral("SET client_min_messages = warning") };
+        QStringLiteral("SET client_min_messages = error") };
 }
 
 QStringList afterExplicitKeys(Engine engine, const QString &table, const QString &keyField)
@@ -132,9 +174,66 @@ QStringList afterExplicitKeys(Engine engine, const QString &table, const QString
 QString tablesAndIndexesQuery(Engine engine)
 {
     if (engine == Engine::SQLite)
-        return QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')");
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')");
     return QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"
-                          " UNION SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()");
+                          " UNION SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"
+                          " UNION SELECT tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid"
+                          " WHERE NOT t.tgisinternal AND c.relnamespace = current_schema()::regnamespace");
+}
+
+namespace {
+
+constexpr const char *CountOne = "ChangeCount = COALESCE(ChangeCount, 0) + 1";
+
+QStringList sqliteCounters(const QStringList &setupTables)
+{
+    const QString count = QStringLiteral("UPDATE List SET %1 WHERE ID ").arg(QLatin1String(CountOne));
+    QStringList statements { QStringLiteral("CREATE TRIGGER IF NOT EXISTS List_counts AFTER UPDATE ON List"
+                                            " WHEN NEW.ChangeCount IS OLD.ChangeCount BEGIN ")
+        + count + QStringLiteral("= NEW.ID; END") };
+    for (const QString &table : setupTables) {
+        const auto trigger = [&](const char *event, const char *which) {
+            return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_counts_%2 AFTER %3 ON \"%1\" BEGIN %4%5; END")
+                .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event), count, QLatin1String(which));
+        };
+        statements << trigger("INSERT", "= NEW.id") << trigger("UPDATE", "IN (OLD.id, NEW.id)")
+                   << trigger("DELETE", "= OLD.id");
+    }
+    return statements;
+}
+
+QStringList postgresCounters(const QStringList &setupTables)
+{
+    const QString count = QStringLiteral("UPDATE list SET %1 WHERE id = ").arg(QLatin1String(CountOne));
+    QStringList statements {
+        QStringLiteral("CREATE OR REPLACE FUNCTION corvane_count_list_change() RETURNS trigger LANGUAGE plpgsql"
+                       " AS $$ BEGIN NEW.changecount := COALESCE(OLD.changecount, 0) + 1; RETURN NEW; END $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION corvane_count_change() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                       " IF TG_OP <> 'INSERT' THEN %1OLD.id; END IF;"
+                       " IF TG_OP = 'INSERT' OR (TG_OP = 'UPDATE' AND NEW.id IS DISTINCT FROM OLD.id) THEN %1NEW.id;"
+                       " END IF; RETURN NULL; END $$")
+            .arg(count),
+        QStringLiteral("CREATE OR REPLACE TRIGGER list_counts BEFORE UPDATE ON list FOR EACH ROW"
+                       " WHEN (NEW.changecount IS NOT DISTINCT FROM OLD.changecount)"
+                       " EXECUTE FUNCTION corvane_count_list_change()"),
+    };
+    for (const QString &table : setupTables)
+        statements << QStringLiteral("CREATE OR REPLACE TRIGGER %1_counts AFTER INSERT OR UPDATE OR DELETE ON %1"
+                                     " FOR EACH ROW EXECUTE FUNCTION corvane_count_change()")
+                          .arg(table.toLower());
+    return statements;
+}
+
+} // namespace
+
+QString counterName(Engine engine)
+{
+    return engine == Engine::SQLite ? QStringLiteral("List_counts") : QStringLiteral("list_counts");
+}
+
+QStringList changeCounters(Engine engine, const QStringList &setupTables)
+{
+    return engine == Engine::SQLite ? sqliteCounters(setupTables) : postgresCounters(setupTables);
 }
 
 QString fieldsQuery(Engine engine, const QString &table)
@@ -148,11 +247,23 @@ QString fieldsQuery(Engine engine, const QString &table)
 
 int fieldNameColumn(Engine engine) { return engine == Engine::SQLite ? 1 : 0; }
 
-bool isLockTimeout(Engine engine, const QString &nativeErrorCode)
+Failure failureOf(Engine engine, const QString &nativeErrorCode, bool connectionOpen)
 {
-    if (engine == Engine::SQLite)
-        return nativeErrorCode == QLatin1String("5") || nativeErrorCode == QLatin1String("6");
-    return nativeErrorCode == QLatin1String("55P03"); // lock_not_available
+    const auto code = [&](const char *c) { return nativeErrorCode == QLatin1String(c); };
+    if (engine == Engine::SQLite) {
+        if (code("5") || code("6")) // SQLITE_BUSY, SQLITE_LOCKED
+            return Failure::Locked;
+        return code("8") ? Failure::ReadOnly : Failure::Other; // SQLITE_READONLY
+    }
+    // A lost connection has no result, so no code; the class 08 and the shutdowns of 57P say so too.
+    if (!connectionOpen || nativeErrorCode.startsWith(QLatin1String("08")) || code("57P01") || code("57P02")
+        || code("57P03"))
+        return Failure::ConnectionLost;
+    if (code("55P03")) // lock_not_available
+        return Failure::Locked;
+    if (code("25006")) // read_only_sql_transaction
+        return Failure::ReadOnly;
+    return code("42501") ? Failure::NotPermitted : Failure::Other; // insufficient_privilege
 }
 
 } // namespace SqlDialect

@@ -55,6 +55,21 @@ QVariant boundValue(Engine engine, const QVariant &value);
 
 // The statements that begin a write transaction (see above).
 QStringList beginWrite(Engine engine);
+// The statements that begin a transaction that reads the whole database as it stood at one
+// moment: on PostgreSQL a snapshot that takes no lock, on SQLite a write transaction, since the
+// file's readers hold its writers' commits back anyway (snapshotHoldsWriters).
+QStringList beginSnapshot(Engine engine);
+bool snapshotHoldsWriters(Engine engine);
+// The same, waiting only a moment for the write lock: on SQLite with a busy timeout that
+// restoreWait then sets back; on PostgreSQL the last statement answers false when another
+// connection holds the lock (the transaction is then rolled back).
+QStringList tryBeginWrite(Engine engine);
+QStringList restoreWait(Engine engine, int busyTimeoutMs);
+// Who holds the write lock of a PostgreSQL database: the application name, the user and when its
+// transaction began (no row when nobody does).
+QString writeLockHolderQuery();
+// The statement that names a connection to the others (PostgreSQL's application name).
+QString nameConnection(Engine engine, const QString &name);
 // The statements that give a new connection its lock timeout; empty for SQLite, which takes
 // its busy timeout as a connect option.
 QStringList sessionSetup(Engine engine, int lockTimeoutMs);
@@ -63,13 +78,28 @@ QStringList sessionSetup(Engine engine, int lockTimeoutMs);
 // explicitly (SQLite's AUTOINCREMENT does so by itself).
 QStringList afterExplicitKeys(Engine engine, const QString &table, const QString &keyField);
 
-// The names of the tables and indexes of the database; the fields of one table (column 0).
+// The names of the tables, indexes and triggers of the database; the fields of one table (column 0).
 QString tablesAndIndexesQuery(Engine engine);
 QString fieldsQuery(Engine engine, const QString &table);
 // The column of fieldsQuery that holds the field's name.
 int fieldNameColumn(Engine engine);
 
-// True when the failure is another connection's lock that was held too long.
-bool isLockTimeout(Engine engine, const QString &nativeErrorCode);
+// The triggers that count every change of a setup on its List row (ChangeCount): a row of a
+// table that belongs to a setup (its field id) added, changed or removed, or a List row changed
+// in any field but the counter itself. counterName: the trigger that the database lacks when
+// it has none of them; every statement that makes them, for the given tables of a setup.
+QString counterName(Engine engine);
+QStringList changeCounters(Engine engine, const QStringList &setupTables);
+
+// What kind of failure a statement met, by the engine's error code; connectionOpen: whether
+// the driver still holds its connection after the failure.
+enum class Failure {
+    Other,
+    Locked, // another connection held a lock longer than the busy or lock timeout
+    ReadOnly, // the database takes no writes
+    NotPermitted, // the database user lacks the right
+    ConnectionLost, // the server went away
+};
+Failure failureOf(Engine engine, const QString &nativeErrorCode, bool connectionOpen);
 
 } // namespace SqlDialect

@@ -33,7 +33,7 @@ private slots:
     void altKeysReachNewAndExit();
     void saveOfChangedRecordAsks_data();
     void saveOfChangedRecordAsks();
-    void refusedSaveIsShownAndDiscarded();
+    void refusedSaveIsShownAndKept();
     void saveOverAnotherSeatsChangeIsRefused();
     void recordShownAfterAnotherSeatsChangeIsTheStoredOne();
     void deleteRemovesRowsOfEveryTable_data();
@@ -308,14 +308,15 @@ void RecordCommandsTest::saveOverAnotherSeatsChangeIsRefused()
     typeInto("tLName", Qt::Key_B);
     m_fixture->dialogs.shown.clear();
     m_fixture->dialogs.answerNext(UserDialogs::Yes);
+    const int counted = stored("ChangeCount").toInt();
     QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
     QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Commit Changes?" });
     QCOMPARE(stored("LastName"), QStringLiteral("Alphab"));
     QCOMPARE(stored("FirstName"), QStringLiteral("other"));
-    QCOMPARE(stored("ChangeCount"), QStringLiteral("2"));
+    QCOMPARE(stored("ChangeCount").toInt(), counted + 1);
 }
 
-void RecordCommandsTest::refusedSaveIsShownAndDiscarded()
+void RecordCommandsTest::refusedSaveIsShownAndKept()
 {
     const qint64 id = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
     QVERIFY(m_fixture->exec(QStringLiteral(
@@ -328,11 +329,17 @@ void RecordCommandsTest::refusedSaveIsShownAndDiscarded()
     const QStringList lines = m_fixture->dialogs.lines();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), QStringLiteral("Corvane: Commit Changes?"));
-    QVERIFY2(lines.at(1).startsWith(QStringLiteral("SaveRecord: ")) && lines.at(1).contains(QStringLiteral("frozen")),
-        qPrintable(lines.at(1)));
-    QCOMPARE(edit("tLName")->text(), QStringLiteral("Alpha"));
+    QCOMPARE(lines.at(1), QStringLiteral("SaveRecord: names are frozen"));
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName FROM List WHERE ID = ?"), { id }).toString(),
         QStringLiteral("Alpha"));
+    // The user's text stays, still being edited, and Save can be tried again.
+    QCOMPARE(edit("tLName")->text(), QStringLiteral("Alpha2"));
+    QVERIFY(button("cUpdate")->isEnabled());
+    QVERIFY(m_fixture->exec(QStringLiteral("DROP TRIGGER frozen")));
+    m_fixture->dialogs.answerNext(UserDialogs::Yes);
+    QTest::mouseClick(button("cUpdate"), Qt::LeftButton);
+    QCOMPARE(m_fixture->value(QStringLiteral("SELECT LastName FROM List WHERE ID = ?"), { id }).toString(),
+        QStringLiteral("Alpha2"));
     verifyBrowsing();
 }
 

@@ -119,6 +119,7 @@ private slots:
     void missingFileIsRecovered();
     void startRecoversTheMissingFile();
     void startWithoutSoundBackupChangesNothing();
+    void databasesInOneFolderKeepTheirOwnBackups();
     void commitChange_data();
     void commitChange();
     void commitChangeWithoutTransaction();
@@ -465,6 +466,46 @@ void RecordManagerTest::startWithoutSoundBackupChangesNothing()
     QVERIFY(m_fixture->dialogs.shown.first().text.contains(QStringLiteral("none of its backups (QX40.BAK)")));
     QVERIFY(!QFile::exists(m_fixture->databasePath()));
     QCOMPARE(contents(file("QX40.BAK")), NotADatabase);
+}
+
+void RecordManagerTest::databasesInOneFolderKeepTheirOwnBackups()
+{
+    // qx40.mdb, fire.mdb and police.mdb side by side; the program starts on each in turn.
+    QVERIFY(makeDatabase(m_fixture->databasePath(), { "Default" }));
+    QVERIFY(makeDatabase(file("fire.mdb"), { "Fire" }));
+    const auto startOn = [this](const char *name) {
+        SetupDatabase database;
+        EepromImages images;
+        RecordManager records(database, images, m_fixture->dialogs);
+        QString error;
+        const bool opened = records.OpenDatabase(file(name), true, error);
+        records.lastCompaction();
+        return opened && records.listSetups().has_value();
+    };
+    QVERIFY(startOn("qx40.mdb"));
+    QVERIFY(startOn("fire.mdb"));
+    QCOMPARE(setupNames(file("QX40.BAK")), QStringList { "Default" });
+    QCOMPARE(setupNames(file("fire.mdb.bak")), QStringList { "Fire" });
+
+    // A database that is missing is made new, not filled from the backup of another.
+    QVERIFY(startOn("police.mdb"));
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+    QCOMPARE(setupNames(file("police.mdb")), QStringList());
+    QVERIFY(makeDatabase(file("police.mdb"), { "Police" }));
+    QVERIFY(startOn("police.mdb"));
+    QCOMPARE(setupNames(file("police.mdb.bak")), QStringList { "Police" });
+    QCOMPARE(setupNames(file("fire.mdb.bak")), QStringList { "Fire" });
+    QCOMPARE(setupNames(file("QX40.BAK")), QStringList { "Default" });
+
+    // A lost fire.mdb comes back from its own backup only.
+    QVERIFY(QFile::remove(file("fire.mdb")));
+    QVERIFY(startOn("fire.mdb"));
+    QCOMPARE(m_fixture->dialogs.lines(),
+        QStringList { "Corvane: The database fire.mdb was missing. It has been recovered from its backup "
+                      "fire.mdb.bak." });
+    QCOMPARE(setupNames(file("fire.mdb")), QStringList { "Fire" });
+    QCOMPARE(QDir(m_fixture->dataDirectory()).entryList({ "*.new", "*.rec", "QXNEW.MDB", "QXREC.MDB" }, QDir::Files),
+        QStringList());
 }
 
 void RecordManagerTest::commitChange_data()

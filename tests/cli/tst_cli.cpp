@@ -77,11 +77,12 @@ QString schemaName(const QString &name)
 // fields and to read back what the program stored.
 class DatabaseFile {
 public:
-    explicit DatabaseFile(const QString &path)
+    // sqliteFile: the file at path also when the tests run on PostgreSQL.
+    explicit DatabaseFile(const QString &path, bool sqliteFile = false)
     {
         DatabaseLocation location = DatabaseLocation::sqliteFile(path);
         QString error;
-        if (TestDatabase::isPostgres() && !DatabaseLocation::parse(testDatabaseUrl, location, error))
+        if (!sqliteFile && TestDatabase::isPostgres() && !DatabaseLocation::parse(testDatabaseUrl, location, error))
             qWarning("%s", qPrintable(error));
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(SqlDialect::driverName(location.engine())), name);
         db.setDatabaseName(location.isSqlite() ? path : location.databaseName());
@@ -189,6 +190,7 @@ private slots:
     void dataDirectory();
     void unusableDataDirectory();
     void notADatabase();
+    void readOnlyDatabaseSaysSo();
     void missingDatabaseIsRecovered_data();
     void missingDatabaseIsRecovered();
     void missingSetup_data();
@@ -701,6 +703,21 @@ void TestCli::notADatabase()
     QCOMPARE(run.errLines().size(), 1);
     QVERIFY2(run.errLines().first().startsWith("corvane-cli: "), run.err.constData());
     QVERIFY(run.out.isEmpty());
+}
+
+// A database file that its owner made read-only: reading works, a change says why in words.
+void TestCli::readOnlyDatabaseSaysSo()
+{
+    SQLITE_ONLY();
+    const qint64 id = newSetup("Fire", "Engine 1");
+    QVERIFY(QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QCOMPARE(cliData({ "list" }).exitCode, 0);
+    const Run run = cliData({ "set", "--setup", QString::number(id), "FirstName=Engine 2" });
+    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errLines(),
+        QStringList { "corvane-cli: qx40.mdb is read-only: nothing can be stored in it; setup " + QString::number(id)
+            + " is unchanged" });
 }
 
 void TestCli::missingDatabaseIsRecovered_data()
@@ -1750,6 +1767,14 @@ void TestCli::migrateThereAndBack()
     run = cliData({ "migrate", "--to", back });
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.endsWith(": the target database already holds setups: migrate into an empty one\n"),
+        run.err.constData());
+    // A target that holds no setups but other rows is not empty either.
+    const QString archiveOnly = dir->filePath("archive.mdb");
+    QCOMPARE(cli({ "--data-dir", dataDir(), "--database", archiveOnly, "list" }).exitCode, 0);
+    QVERIFY(DatabaseFile(archiveOnly, true).exec("INSERT INTO RadioImages (Time, Kind) VALUES ('2027-01-01', 'main')"));
+    run = cliData({ "migrate", "--to", archiveOnly });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.endsWith(": the target database already holds rows of RadioImages: migrate into an empty one\n"),
         run.err.constData());
     run = cli({ "--data-dir", dataDir(), "--database", file, "migrate", "--to", file });
     QCOMPARE(run.errLines(), QStringList { "corvane-cli: the target " + file + " is the database in use" });

@@ -30,12 +30,12 @@ void TestDatabaseLocation::postgresUri_data()
     QTest::newRow("unix socket") << "postgresql://corvane@/setups?host=/run/pg"
                                  << "/run/pg" << -1 << "corvane"
                                  << "setups"
-                                 << ""
+                                 << "connect_timeout=10"
                                  << "postgresql://corvane@/setups?host=/run/pg";
     QTest::newRow("host and port") << "postgres://seat@db.example:5433/shop"
                                    << "db.example" << 5433 << "seat"
                                    << "shop"
-                                   << ""
+                                   << "connect_timeout=10"
                                    << "postgresql://seat@db.example:5433/shop";
     QTest::newRow("checked options") << "postgresql://db/shop?sslmode=require&connect_timeout=5"
                                      << "db" << -1 << ""
@@ -45,18 +45,24 @@ void TestDatabaseLocation::postgresUri_data()
     QTest::newRow("parameters win") << "postgresql://a@h/x?user=b&dbname=y&port=6000"
                                     << "h" << 6000 << "b"
                                     << "y"
-                                    << ""
+                                    << "connect_timeout=10"
                                     << "postgresql://b@h:6000/y";
     QTest::newRow("encoded names") << "postgresql://se%20at@/my%20db?host=/tmp/a%20b"
                                    << "/tmp/a b" << -1 << "se at"
                                    << "my db"
-                                   << ""
+                                   << "connect_timeout=10"
                                    << "postgresql://se%20at@/my%20db?host=/tmp/a%20b";
+    // Without a connect timeout a connection waits 10 s for the server.
+    QTest::newRow("no timeout given") << "postgresql://seat@db/shop?sslmode=disable"
+                                      << "db" << -1 << "seat"
+                                      << "shop"
+                                      << "sslmode=disable;connect_timeout=10"
+                                      << "postgresql://seat@db/shop";
     // A quote cannot end a value and start another setting: each value reaches the driver alone.
     QTest::newRow("quote in a value") << "postgresql://u@/d?host=/tmp/a'%20dbname='other"
                                       << "/tmp/a' dbname='other" << -1 << "u"
                                       << "d"
-                                      << ""
+                                      << "connect_timeout=10"
                                       << "postgresql://u@/d?host=/tmp/a'%20dbname%3D'other";
 }
 

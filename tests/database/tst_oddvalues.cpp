@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImageCompare.h"
+#include "RecordAccess.h"
 #include "SetupFixture.h"
 
 #include <QtTest>
@@ -188,12 +189,11 @@ void TestOddValues::oddValues()
     // Builds with one change to the setup, which is undone afterwards; nothing when refused.
     bool changed = true;
     const auto buildWith = [&](const QString &statement, const QVariantList &values) {
-        QSqlDatabase db = f.database.connection();
-        db.transaction();
+        Transaction undone(f.database.connection());
         changed = f.exec(statement, values) && changed;
         f.dialogs.clear();
         const bool built = ext ? f.buildExt(id) : f.build(id);
-        db.rollback();
+        undone.rollback();
         return built ? std::optional(ext ? f.images.EepExtStaging : f.images.EepStaging) : std::nullopt;
     };
     const QString set = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, field);

@@ -2,7 +2,9 @@
 #include "FieldValues.h"
 #include "RecordAccess.h"
 #include "ScriptedDialogs.h"
+#include "SetupBuild.h"
 #include "SetupDatabase.h"
+#include "SetupEdit.h"
 #include "SetupFixture.h"
 #include "SetupRecords.h"
 #include "SqlDialect.h"
@@ -33,6 +35,8 @@ private slots:
     void nestedTransactions();
     void writeTransactionLocksAtOnce();
     void writersQueueForTheWriteLock();
+    void readOnlySeatBuildsWithScanDefaults();
+    void refusalsAreSaidInWords();
     void emptyTextsAndTruthValues();
     void parseNumber_data();
     void parseNumber();
@@ -51,6 +55,46 @@ QStringList fieldsOf(SetupDatabase &database, const QString &table)
         names.append(query.value(1).toString());
     return names;
 }
+
+// A seat that may read the fixture's database but not write it: the file made read-only, or a
+// PostgreSQL user with SELECT rights only (named in user).
+class ReadOnlySeat {
+public:
+    explicit ReadOnlySeat(SetupFixture &f) : m_fixture(f)
+    {
+        QString error;
+        DatabaseLocation location = f.database.location();
+        if (location.isSqlite()) {
+            QFile::setPermissions(location.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        } else {
+            static int count = 0;
+            user = QStringLiteral("corvane_reader_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+            f.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(user));
+            f.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(user));
+            DatabaseLocation::parse(f.server.url() + QStringLiteral("&user=") + user, location, error);
+        }
+        if (!database.open(location, error))
+            qWarning("the read-only seat cannot open the database: %s", qPrintable(error));
+    }
+    ~ReadOnlySeat()
+    {
+        database.close();
+        if (user.isEmpty()) {
+            QFile::setPermissions(m_fixture.database.path(), QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            m_fixture.exec(QStringLiteral("DROP OWNED BY %1").arg(user));
+            m_fixture.exec(QStringLiteral("DROP ROLE %1").arg(user));
+        }
+    }
+    ReadOnlySeat(const ReadOnlySeat &) = delete;
+    ReadOnlySeat &operator=(const ReadOnlySeat &) = delete;
+
+    SetupDatabase database;
+    QString user;
+
+private:
+    SetupFixture &m_fixture;
+};
 
 } // namespace
 
@@ -390,7 +434,10 @@ void TestSetupDatabase::writersQueueForTheWriteLock()
             Transaction second(other.connection());
             QFAIL("a second writer did not wait");
         } catch (const DatabaseError &failure) {
-            QVERIFY2(SqlDialect::isLockTimeout(engine, failure.number), qPrintable(failure.number + failure.text));
+            QCOMPARE(failure.kind, SqlDialect::Failure::Locked);
+            QVERIFY2(
+                failure.text.startsWith(QStringLiteral("database is locked: another seat")), qPrintable(failure.text));
+            QVERIFY2(!failure.text.contains(QStringLiteral("Unable")), qPrintable(failure.text));
         }
         QCOMPARE(reader.first(SetupQueries::SetupById, { id })->number(QStringLiteral("ChannelRaster"), 0), 12.5);
         first.commit();
@@ -421,6 +468,63 @@ void TestSetupDatabase::emptyTextsAndTruthValues()
         QVERIFY2(row->isEmpty(QLatin1String(field)), field);
     QCOMPARE(row->flag(QStringLiteral("Rx1Dsp2")), -1);
     QCOMPARE(row->number(QStringLiteral("ChannelRangeMax"), 0), 174.0);
+}
+
+// A setup without scan parameters builds where the database cannot be written: the image gets
+// the parameters a stored row would have, nothing is stored, and the build says so.
+void TestSetupDatabase::readOnlySeatBuildsWithScanDefaults()
+{
+    SetupFixture f;
+    const qint64 id = f.addExtendedSetup();
+    QVERIFY(f.exec(QStringLiteral("DELETE FROM Scan WHERE id = ?"), { id }));
+    // A channel row without a number, which the extended build removes where it can.
+    QVERIFY(f.insert("Channels", { { "id", id }, { "Rx", 146000 }, { "Tx", 146000 }, { "TxInhabit", "NONE" } }));
+    EepromImages::Bytes image;
+    EepromImages::Bytes extImage;
+    {
+        ReadOnlySeat seat(f);
+        EepromImages images;
+        ScriptedDialogs dialogs;
+        QVERIFY(SetupBuild(seat.database, images, dialogs, id).EEPDataExt());
+        extImage = images.EepExtStaging;
+        QVERIFY(SetupBuild(seat.database, images, dialogs, id).EEPromData());
+        image = images.EepStaging;
+        const QString why = seat.user.isEmpty()
+            ? QStringLiteral("qx40.mdb is read-only: nothing can be stored in it")
+            : QStringLiteral("the database user %1 may not write the table Scan").arg(seat.user);
+        QCOMPARE(dialogs.lines(),
+            QStringList { "ScnPar: " + why
+                + "; the setup has no scan parameters, so the image gets their defaults without storing them" });
+        QCOMPARE(dialogs.shown.first().icon, UserDialogs::Icon::Warning);
+    }
+    QCOMPARE(f.value(QStringLiteral("SELECT count(*) FROM Scan WHERE id = ?"), { id }).toInt(), 0);
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT count(*) FROM Channels WHERE id = ? AND Channel IS NULL"), { id }).toInt(), 1);
+    // The same images as where the rows are added and removed.
+    QVERIFY(f.buildExt(id));
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT count(*) FROM Channels WHERE id = ? AND Channel IS NULL"), { id }).toInt(), 0);
+    QCOMPARE(extImage, f.images.EepExtStaging);
+    QVERIFY(f.build(id));
+    QCOMPARE(f.value(QStringLiteral("SELECT count(*) FROM Scan WHERE id = ?"), { id }).toInt(), 1);
+    QCOMPARE(image, f.images.EepStaging);
+}
+
+// What the engines refuse reads in words, without the driver's ("Unable to fetch row") or its
+// warnings about statements it could not free.
+void TestSetupDatabase::refusalsAreSaidInWords()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Unable to free statement")));
+    SetupFixture f;
+    const qint64 id = f.addSetup();
+    ReadOnlySeat seat(f);
+    QString error;
+    QVERIFY(!SetupEdit(seat.database, id).apply({ QStringLiteral("Channels.3.Rx=146050") }, error));
+    QCOMPARE(error,
+        seat.user.isEmpty() ? QStringLiteral("qx40.mdb is read-only: nothing can be stored in it")
+                            : QStringLiteral("the database user %1 may not write the table Channels").arg(seat.user));
+    // The seat's connection stays usable.
+    QVERIFY(RecordAccess(seat.database.connection()).first(SetupQueries::SetupById, { id }));
 }
 
 QTEST_GUILESS_MAIN(TestSetupDatabase)
