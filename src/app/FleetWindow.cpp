@@ -296,6 +296,7 @@ void FleetWindow::start()
         settings.radioArguments << QStringLiteral("--pulse") << QString::number(m_context.pulseMs);
     settings.continuous = chkContinuous->isChecked();
     m_record.reset();
+    m_offers.clear();
     m_runner = std::make_unique<FleetRunner>(m_rows, settings);
     m_record = std::make_unique<FleetRecord>(*m_runner, m_context.database, m_planPath);
     m_record->onError = [this](const QString &message) {
@@ -331,12 +332,8 @@ void FleetWindow::stop()
     updateControls();
 }
 
-// Asked once the run no longer needs the cable: the radio on it is the one whose write was cut.
-void FleetWindow::rowFinished(int row)
-{
-    m_offers.append(row);
-    QMetaObject::invokeMethod(this, &FleetWindow::offerRestores, Qt::QueuedConnection);
-}
+// Asked when the run has ended: the radio on the cable is the one whose write was cut.
+void FleetWindow::rowFinished(int row) { m_offers.append(row); }
 
 void FleetWindow::offerRestores()
 {
@@ -358,7 +355,6 @@ void FleetWindow::offerRestores()
     }
     m_offering = false;
     updateControls();
-    closeWhenDone();
 }
 
 void FleetWindow::askForRadio(const QString &port, int nextRow)
@@ -379,6 +375,7 @@ void FleetWindow::finished()
     lblSummary->setText(m_runner->summary());
     updateControls();
     showRuns();
+    offerRestores();
     emit runFinished();
     closeWhenDone();
 }

@@ -70,7 +70,8 @@ private:
     void stop();
     void showRow(int row);
     void askForRadio(const QString &port, int nextRow);
-    // A row ended: a radio whose write was cut is offered its image back, one at a time.
+    // A row ended: once the run has, a radio whose write was cut is offered its image back, one
+    // at a time.
     void rowFinished(int row);
     void offerRestores();
     void finished();
