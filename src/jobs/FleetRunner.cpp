@@ -41,17 +41,21 @@ FleetRunner::FleetRunner(const QList<FleetPlanRow> &rows, const Settings &settin
 
 FleetRunner::~FleetRunner()
 {
+    QList<QProcess *> children;
     for (Port &port : m_ports) {
+        if (port.child && !port.cut && port.child->processId() > 0)
+            ::kill(pid_t(port.child->processId()), SIGINT);
         for (QProcess *child : { port.child, port.restorer }) {
-            if (!child)
-                continue;
-            child->disconnect(this);
-            if (const qint64 pid = child->processId(); pid > 0 && child == port.child && !port.cut)
-                ::kill(pid_t(pid), SIGINT);
-            if (!child->waitForFinished(EndingMs))
-                child->kill();
-            child->waitForFinished();
+            if (child) {
+                child->disconnect(this);
+                children.append(child);
+            }
         }
+    }
+    for (QProcess *child : std::as_const(children)) {
+        if (!child->waitForFinished(EndingMs))
+            child->kill();
+        child->waitForFinished();
     }
 }
 

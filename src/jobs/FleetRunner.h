@@ -58,8 +58,8 @@ public:
     };
 
     FleetRunner(const QList<FleetPlanRow> &rows, const Settings &settings, QObject *parent = nullptr);
-    // A child that still runs is ended as stop() ends it (and waited for): its radio is switched
-    // off, and it keeps its row itself.
+    // A row that still runs is ended as stop() ends it, and waited for: its radio is switched
+    // off, and it keeps its result itself. A write of an image back is waited for.
     ~FleetRunner() override;
 
     // The run the rows belong to in the database: each child keeps its own row there too, so

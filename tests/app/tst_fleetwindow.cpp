@@ -39,6 +39,7 @@ private slots:
     void stopEndsRowsAsCancelDoes_data();
     void stopEndsRowsAsCancelDoes();
     void closingDuringARunAsksFirst();
+    void windowGoneDuringARunEndsItsRows();
     void planNamingOnePortTwiceIsRefused();
 
 private:
@@ -460,6 +461,26 @@ void TestFleetWindow::closingDuringARunAsksFirst()
     QVERIFY(finished.wait(30000));
     QTRY_VERIFY(!window.isVisible());
     QVERIFY2(state(window, 0).startsWith("interrupted: cut in record "), qPrintable(state(window, 0)));
+    const QString logged = f->value("SELECT Result FROM RadioLog WHERE Operation = 'fleet'").toString();
+    QVERIFY2(logged.endsWith("SIGINT: the radio is switched off | ended by SIGINT"), qPrintable(logged));
+}
+
+// The program ends with the window in a run (its windows are destroyed, nothing asks): the rows
+// still end their radios as Stop does, and each keeps its own result.
+void TestFleetWindow::windowGoneDuringARunEndsItsRows()
+{
+    f->addSetup();
+    auto window = std::make_unique<FleetWindow>(context());
+    addRow(*window, radioPort("a.sim"), "one");
+    QVERIFY(startUntil(*window, "writing"));
+    window.reset();
+    const QString before = f->value("SELECT MAX(ID) FROM RadioImages WHERE Operation = 'before-write'").toString();
+    const QString kept = f->value("SELECT Result || ': ' || Message FROM FleetResults").toString();
+    QVERIFY2(QRegularExpression(
+                 "^interrupted: cut in record [0-9]+ of 32 of the write; image " + before + " kept before it$")
+                 .match(kept)
+                 .hasMatch(),
+        qPrintable(kept));
     const QString logged = f->value("SELECT Result FROM RadioLog WHERE Operation = 'fleet'").toString();
     QVERIFY2(logged.endsWith("SIGINT: the radio is switched off | ended by SIGINT"), qPrintable(logged));
 }
