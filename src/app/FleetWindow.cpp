@@ -340,6 +340,7 @@ void FleetWindow::offerRestores()
     if (m_offering || !m_runner)
         return;
     m_offering = true;
+    updateControls();
     while (!m_offers.isEmpty()) {
         const int row = m_offers.takeFirst();
         if (!m_runner->canRestore(row))
@@ -373,7 +374,6 @@ void FleetWindow::finished()
 {
     m_record->end();
     lblSummary->setText(m_runner->summary());
-    updateControls();
     showRuns();
     offerRestores();
     emit runFinished();

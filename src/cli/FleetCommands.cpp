@@ -388,7 +388,7 @@ int fleetRow(CliSession &session, const Arguments &arguments)
         supervisor = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(supervisor.get(), &QSocketNotifier::activated, supervisor.get(), [&] {
             char byte = 0;
-            if (::read(STDIN_FILENO, &byte, 1) > 0)
+            if (const ssize_t n = ::read(STDIN_FILENO, &byte, 1); n > 0 || (n < 0 && errno == EINTR))
                 return;
             supervisor->setEnabled(false);
             supervisorGone = true;

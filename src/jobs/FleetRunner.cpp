@@ -238,16 +238,17 @@ void FleetRunner::childEnded(const QString &name, int exitCode, bool crashed)
         emit radioChangeNeeded(name, port.queue.first());
 }
 
-// A child that crashed or was killed switched nothing off; what its radio holds follows from its
-// last state line.
+// What the radio of a child that crashed or was killed holds follows from the child's last state
+// line; it switched nothing off.
 QString FleetRunner::endedWithoutResult(const Port &port, const RowStatus &status, int exitCode, bool crashed) const
 {
-    QString cause = port.lastError;
     if (crashed)
-        cause = latin(Text::EndedBySignal).arg(exitCode);
-    else if (cause.isEmpty())
-        cause = latin(Text::NoResult).arg(exitCode);
-    return cause + QStringLiteral(": ") + status.progress.cutText() + (crashed ? latin(Text::MayBeOn) : QString());
+        return latin(Text::EndedBySignal).arg(exitCode) + QStringLiteral(": ") + status.progress.cutText()
+            + latin(Text::MayBeOn);
+    const QString cause = port.lastError.isEmpty() ? latin(Text::NoResult).arg(exitCode) : port.lastError;
+    if (status.progress.step == FleetRow::Step::Starting)
+        return cause;
+    return cause + QStringLiteral(": ") + status.progress.cutText();
 }
 
 void FleetRunner::finishRow(int row, State state, const QString &message)
