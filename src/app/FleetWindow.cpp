@@ -2,11 +2,15 @@
 #include "FleetWindow.h"
 
 #include "Latin.h"
+#include "RadioMessages.h"
+#include "RadioOperations.h"
+#include "SerialLineFactory.h"
 #include "SetupRecords.h"
 #include "UserDialogs.h"
 #include "WindowSupport.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -42,6 +46,15 @@ constexpr const char *LabelField = "&Label";
 constexpr const char *Starting = "starting";
 constexpr const char *PlanFilter = "Fleet plans (*.csv);;All files (*)";
 constexpr const char *PlanNotRead = "The plan was not opened: %1";
+constexpr const char *PlanNotStarted = "The plan was not started: %1";
+constexpr const char *Stopping = "Stopping: each radio that runs is sent ESC and switched off ...";
+constexpr const char *StillRunning = "The plan is still running. Stop it (each radio that runs is switched off) and "
+                                     "close the window?";
+constexpr const char *ClosingSoon = "The window closes once every radio is done.";
+constexpr const char *RowOfPort = "%1 (%2): %3"; // port, label or line, the message
+constexpr const char *Restoring = "writing image %1 back ...";
+constexpr const char *Restored = "image %1 written back";
+constexpr const char *NotRestored = "image %1 not written back: %2";
 constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2) and press OK.";
 constexpr const char *NoSetup = "Choose a setup for the row.";
 constexpr const char *RunsNotRead = "The fleet runs cannot be read: %1";
@@ -50,6 +63,28 @@ constexpr const char *NoteHeader = "Note";
 } // namespace Text
 
 constexpr int WidestColumn = 32; // characters
+
+QString labelOf(const FleetPlanRow &row)
+{
+    return row.label.isEmpty() ? QStringLiteral("line %1").arg(row.line) : row.label;
+}
+
+// What became of the image written back after the row, if anything.
+QString restoreText(const FleetRunner::RowStatus &status)
+{
+    const qint64 image = status.progress.backup.value_or(0);
+    switch (status.restore) {
+    case FleetRunner::Restore::None:
+        return {};
+    case FleetRunner::Restore::Running:
+        return latin(Text::Restoring).arg(image);
+    case FleetRunner::Restore::Done:
+        return latin(Text::Restored).arg(image);
+    case FleetRunner::Restore::Failed:
+        return latin(Text::NotRestored).arg(image).arg(status.restoreMessage);
+    }
+    return {};
+}
 
 // A field's caption with its key, its box the buddy that the key reaches.
 QLabel *fieldLabel(const char *caption, QWidget *box)
@@ -160,12 +195,16 @@ FleetWindow::~FleetWindow() = default;
 
 bool FleetWindow::openPlan(const QString &file)
 {
-    if (isRunning())
+    if (isBusy())
         return false;
     QString error;
     const auto plan = FleetPlan::read(file, error);
     if (!plan) {
         m_context.dialogs.message(latin(Text::PlanNotRead).arg(error), latin(Text::Title), UserDialogs::Icon::Warning);
+        return false;
+    }
+    if (const QString twice = plan->portNamedTwice(portIdentity); !twice.isEmpty()) {
+        m_context.dialogs.message(latin(Text::PlanNotRead).arg(twice), latin(Text::Title), UserDialogs::Icon::Warning);
         return false;
     }
     m_rows = plan->rows;
@@ -212,9 +251,11 @@ void FleetWindow::showRow(int i)
         if (status.state != FleetRunner::State::Running)
             state = FleetRunner::stateName(status.state);
         else // until the child reports what it does
-            state = status.activity.isEmpty() ? latin(Text::Starting) : status.activity;
+            state = status.activity().isEmpty() ? latin(Text::Starting) : status.activity();
         if (!status.message.isEmpty())
             state += QStringLiteral(": ") + status.message;
+        if (const QString restore = restoreText(status); !restore.isEmpty())
+            state += QStringLiteral("; ") + restore;
     }
     const QString cells[ColumnCount]
         = { row.port, m_setupNames.value(row.setupId, QString::number(row.setupId)), row.expect, row.label, state };
@@ -232,9 +273,17 @@ void FleetWindow::showRow(int i)
     }
 }
 
+bool FleetWindow::portsNamedOnce(const QString &path, const char *refusal)
+{
+    const QString twice = FleetPlan { path, m_rows }.portNamedTwice(portIdentity);
+    if (!twice.isEmpty())
+        m_context.dialogs.message(latin(refusal).arg(twice), latin(Text::Title), UserDialogs::Icon::Warning);
+    return twice.isEmpty();
+}
+
 void FleetWindow::start()
 {
-    if (m_rows.isEmpty() || isRunning())
+    if (m_rows.isEmpty() || isBusy() || !portsNamedOnce(m_planPath, Text::PlanNotStarted))
         return;
     FleetRunner::Settings settings;
     settings.program = m_context.program;
@@ -247,6 +296,7 @@ void FleetWindow::start()
         settings.radioArguments << QStringLiteral("--pulse") << QString::number(m_context.pulseMs);
     settings.continuous = chkContinuous->isChecked();
     m_record.reset();
+    m_offers.clear();
     m_runner = std::make_unique<FleetRunner>(m_rows, settings);
     m_record = std::make_unique<FleetRecord>(*m_runner, m_context.database, m_planPath);
     m_record->onError = [this](const QString &message) {
@@ -260,6 +310,11 @@ void FleetWindow::start()
     connect(m_runner.get(), &FleetRunner::rowChanged, this, &FleetWindow::showRow);
     connect(m_runner.get(), &FleetRunner::radioChangeNeeded, this, &FleetWindow::askForRadio);
     connect(m_runner.get(), &FleetRunner::finished, this, &FleetWindow::finished);
+    connect(m_runner.get(), &FleetRunner::rowFinished, this, &FleetWindow::rowFinished);
+    connect(m_runner.get(), &FleetRunner::restoreFinished, this, [this] {
+        updateControls();
+        closeWhenDone();
+    });
     lblSummary->clear();
     for (int i = 0; i < m_rows.size(); ++i)
         showRow(i);
@@ -269,14 +324,44 @@ void FleetWindow::start()
 
 void FleetWindow::stop()
 {
-    if (m_runner)
-        m_runner->stop();
+    if (!isRunning() || m_runner->isEnding())
+        return;
+    m_runner->stop();
+    if (isRunning())
+        lblSummary->setText(latin(Text::Stopping));
+    updateControls();
+}
+
+// Asked when the run has ended: the radio on the cable is the one whose write was cut.
+void FleetWindow::rowFinished(int row) { m_offers.append(row); }
+
+void FleetWindow::offerRestores()
+{
+    if (m_offering || !m_runner)
+        return;
+    m_offering = true;
+    updateControls();
+    while (!m_offers.isEmpty()) {
+        const int row = m_offers.takeFirst();
+        if (!m_runner->canRestore(row))
+            continue;
+        const FleetPlanRow &planRow = m_rows[row];
+        const qint64 image = *m_runner->status(row).progress.backup;
+        const QString text
+            = latin(Text::RowOfPort).arg(planRow.port, labelOf(planRow), RadioOperations::restoreOffer(false, image));
+        if (m_context.dialogs.question(text, latin(RadioMessages::Corvane), UserDialogs::Yes | UserDialogs::No,
+                UserDialogs::Yes, UserDialogs::Icon::Warning)
+            == UserDialogs::Yes)
+            m_runner->restore(row);
+    }
+    m_offering = false;
+    updateControls();
 }
 
 void FleetWindow::askForRadio(const QString &port, int nextRow)
 {
     const FleetPlanRow &row = m_rows[nextRow];
-    const QString label = row.label.isEmpty() ? QStringLiteral("line %1").arg(row.line) : row.label;
+    const QString label = labelOf(row);
     const auto answer = m_context.dialogs.question(latin(Text::ChangeRadio).arg(port, label), latin(Text::Title),
         UserDialogs::Ok | UserDialogs::Cancel, UserDialogs::Ok, UserDialogs::Icon::Question);
     if (answer == UserDialogs::Ok)
@@ -289,9 +374,40 @@ void FleetWindow::finished()
 {
     m_record->end();
     lblSummary->setText(m_runner->summary());
-    updateControls();
     showRuns();
+    offerRestores();
     emit runFinished();
+    closeWhenDone();
+}
+
+bool FleetWindow::isBusy() const { return isRunning() || (m_runner && m_runner->isRestoring()) || m_offering; }
+
+// Closing while a run goes on stops it first, as Stop does; the window goes once every radio
+// is done (its restore too, when one was asked for).
+void FleetWindow::closeEvent(QCloseEvent *event)
+{
+    if (!isBusy()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (m_closing)
+        return;
+    if (isRunning() && !m_runner->isEnding()) {
+        if (m_context.dialogs.question(latin(Text::StillRunning), latin(Text::Title),
+                UserDialogs::Yes | UserDialogs::No, UserDialogs::No, UserDialogs::Icon::Warning)
+            != UserDialogs::Yes)
+            return;
+        stop();
+    }
+    m_closing = true;
+    lblSummary->setText(lblSummary->text() + QLatin1Char(' ') + latin(Text::ClosingSoon));
+}
+
+void FleetWindow::closeWhenDone()
+{
+    if (m_closing && !isBusy())
+        close();
 }
 
 void FleetWindow::showRuns()
@@ -318,9 +434,9 @@ void FleetWindow::showRuns()
 
 void FleetWindow::updateControls()
 {
-    const bool running = isRunning();
+    const bool busy = isBusy();
     for (QWidget *w : std::initializer_list<QWidget *> { cmdOpenPlan, cmdAddRow, chkNoPower, chkContinuous })
-        w->setEnabled(!running);
-    cmdStart->setEnabled(!running && !m_rows.isEmpty());
-    cmdStop->setEnabled(running);
+        w->setEnabled(!busy);
+    cmdStart->setEnabled(!busy && !m_rows.isEmpty());
+    cmdStop->setEnabled(isRunning() && !m_runner->isEnding());
 }

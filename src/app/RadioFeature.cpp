@@ -44,7 +44,6 @@ constexpr const char *SimulatedRadioFileName = "radio.sim";
 constexpr const char *NetworkPort = "Serial port on the network (RFC 2217)";
 constexpr const char *NetworkPortExample = "rfc2217://localhost:2217";
 constexpr const char *BufferWritten = "Buffer written to the radio";
-constexpr const char *RestoreQuestion = "Write radio image %1 back into the radio now?";
 constexpr const char *StableName = "%1 under the name it keeps when plugged in again";
 } // namespace Text
 
@@ -128,10 +127,7 @@ RadioFeature::RadioFeature(frmCorvane &window)
     m_archive = std::make_unique<ImageArchive>(*m_session, window.database());
     m_session->setBackupBeforeWrite(IniSettings(m_iniPath).readBackupBeforeWrite());
     hooks.offerRestore = [this](qint64 imageId, bool extended) {
-        const QString text = QString::fromLatin1(RadioMessages::PartlyWrittenKept)
-                                 .arg(extended ? QStringLiteral("extended EEPROM") : QStringLiteral("EEPROM"))
-                                 .arg(imageId)
-            + QStringLiteral("\n\n") + QString::fromLatin1(Text::RestoreQuestion).arg(imageId);
+        const QString text = RadioOperations::restoreOffer(extended, imageId);
         if (m_window.dialogs().question(text, QString::fromLatin1(RadioMessages::Corvane),
                 UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning)
             == UserDialogs::Yes)

@@ -271,10 +271,14 @@ constexpr CommandSpec commands[] = {
         "--resume: only the rows whose last run did not pass (failed, skipped, interrupted, not run) and those that "
         "changed since\n"
         "--format: the list of --runs as tab-separated lines (tsv), comma-separated lines (csv) or JSON" },
-    { "fleet-row", "--setup ID [--expect TEXT] [--wait-for-radio] " CLI_RADIO_OPTIONS, FleetCommands::fleetRow,
+    { "fleet-row", "--setup ID [--expect TEXT] [--wait-for-radio] [--run ID] [--line N] " CLI_RADIO_OPTIONS,
+        FleetCommands::fleetRow,
         "One row of a fleet plan on one radio, as fleet runs it in a process of its own; prints its state and result.",
         "--expect: the serial number or custom name the radio must hold\n"
-        "--wait-for-radio: waits for a radio switched on at the cable instead of switching it on" },
+        "--wait-for-radio: waits for a radio switched on at the cable instead of switching it on\n"
+        "--run: the fleet run the row belongs to: the row keeps its result there itself, and when its standard "
+        "input ends (the fleet command that started it is gone) it ends its radio as on SIGHUP\n"
+        "--line: the row's line in the plan, for --run" },
     { "log", "[--setup ID] [--since DATE] [--format tsv|csv|json]", listRadioLog,
         "Lists the radio log, oldest first: every radio command with its time, host, user, port, setup, image hash, "
         "radio and result.",

@@ -8,10 +8,10 @@
 #include "FleetRecord.h"
 #include "FleetRow.h"
 #include "FleetRunner.h"
+#include "InterruptWatch.h"
 #include "RadioRun.h"
 #include "SerialLineFactory.h"
 #include "SetupRecords.h"
-#include "StopSignals.h"
 #include "TableWriter.h"
 
 #include <QCoreApplication>
@@ -37,6 +37,8 @@ constexpr const char *NothingToResume = "every row of the plan passed in its las
 constexpr const char *InterruptedBy = "interrupted by %1";
 constexpr const char *NotWritten = "standard output could not be written (%1); the run goes on";
 constexpr const char *ChangeRadio = "%1: put the next radio on the cable (%2, line %3) and press Enter";
+constexpr const char *SupervisorGone = "the fleet command that ran the row is gone";
+constexpr const char *ResultNotKept = "the row's result was not kept with run %1: %2";
 } // namespace Text
 
 const QString Tab = QStringLiteral("\t");
@@ -193,7 +195,7 @@ void FleetConsole::drawStatus()
             if (m_runner.rows()[i].port != port || status.state == State::Waiting)
                 continue;
             state = labelOf(m_runner.rows()[i]) + QStringLiteral(": ")
-                + (status.state == State::Running ? status.activity : FleetRunner::stateName(status.state));
+                + (status.state == State::Running ? status.activity() : FleetRunner::stateName(status.state));
         }
         std::fprintf(stdout, "%s  %s\033[K\n", port.toLocal8Bit().constData(), state.toLocal8Bit().constData());
         ++m_drawn;
@@ -324,15 +326,14 @@ int fleet(CliSession &session, const Arguments &arguments)
     // of the process: the radios of the run are not left half written. The children get the
     // default back from QProcess.
     std::signal(SIGPIPE, SIG_IGN);
-    StopSignals stopSignals;
+    InterruptWatch interrupts;
     int stoppedBy = 0;
-    QObject::connect(&stopSignals, &StopSignals::received, &runner, [&](int signal) {
-        if (stoppedBy == 0) {
-            stoppedBy = signal;
-            record.addNote(text(Text::InterruptedBy).arg(StopSignals::name(signal)));
-        }
+    interrupts.first = [&](int signal) {
+        stoppedBy = signal;
+        record.addNote(text(Text::InterruptedBy).arg(InterruptWatch::signalName(signal)));
         runner.interrupt(signal);
-    });
+    };
+    interrupts.again = [&runner](int signal) { runner.interrupt(signal); };
     QEventLoop loop;
     QObject::connect(&runner, &FleetRunner::finished, &loop, &QEventLoop::quit);
     runner.start();
@@ -341,24 +342,41 @@ int fleet(CliSession &session, const Arguments &arguments)
     console.printSummary();
     record.end();
     if (stoppedBy != 0)
-        return StopSignals::exitStatus(stoppedBy);
+        return ExitSignal + stoppedBy;
     return runner.allPassed() ? ExitSuccess : ExitFailure;
 }
 
+// A row of a fleet run (--run, --line): the fleet command that runs it holds its standard input
+// open and reads its standard output. Should the fleet command go (kill -9 too), the input ends
+// and the row is cut as on SIGHUP; a write to the output that nobody reads fails and ends
+// nothing; and the row keeps its own result with the run.
 int fleetRow(CliSession &session, const Arguments &arguments)
 {
     RadioRun run(session, arguments, "fleet");
     if (const auto wrong = run.checkOptions())
         return *wrong;
+    const bool supervised = arguments.has(QLatin1String(FleetChild::Run));
+    if (supervised)
+        std::signal(SIGPIPE, SIG_IGN);
+    const qint64 id = arguments.number(Option::Setup);
+    SetupDatabase *database = session.setupDatabase(id);
     const auto result = [&](const char *outcome, const QString &message) {
         QStringList fields { QLatin1String(FleetChild::ResultLine), QLatin1String(outcome) };
         if (!message.isEmpty())
             fields << oneLine(message);
         session.printOut(fields.join(Tab));
         std::fflush(stdout);
+        if (!supervised || !database)
+            return;
+        const qint64 runId = arguments.number(QLatin1String(FleetChild::Run));
+        FleetResults::Row row;
+        row.line = int(arguments.number(QLatin1String(FleetChild::Line)));
+        row.result = QLatin1String(outcome);
+        row.message = oneLine(message);
+        QString error;
+        if (!FleetResults(*database).store(runId, row, error))
+            session.fail(text(Text::ResultNotKept).arg(runId).arg(error));
     };
-    const qint64 id = arguments.number(Option::Setup);
-    SetupDatabase *database = session.setupDatabase(id);
     if (!database) {
         result(FleetChild::Failed, session.lastFailure());
         return ExitFailure;
@@ -367,21 +385,45 @@ int fleetRow(CliSession &session, const Arguments &arguments)
         result(FleetChild::Failed, text(CliMessages::NotBuilt).arg(CliMessages::imageKind(false)).arg(id));
         return ExitFailure;
     }
-    run.setSwitchedOnByHand(arguments.has(QLatin1String(FleetChild::WaitForRadio)));
-    if (const auto failed = run.start()) {
-        const QString message = run.messages().join(QStringLiteral(" | "));
-        run.logged(*failed);
-        result(FleetChild::Failed, message);
-        return *failed;
+
+    bool supervisorGone = false;
+    std::unique_ptr<QSocketNotifier> supervisor;
+    if (supervised) {
+        supervisor = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(supervisor.get(), &QSocketNotifier::activated, supervisor.get(), [&] {
+            char byte = 0;
+            if (const ssize_t n = ::read(STDIN_FILENO, &byte, 1); n > 0 || (n < 0 && errno == EINTR))
+                return;
+            supervisor->setEnabled(false);
+            supervisorGone = true;
+            run.interrupt(SIGHUP, text(Text::SupervisorGone));
+        });
     }
     FleetRow row(run.radio(), *database, id);
-    row.onState = [&](const QString &state) {
-        session.printOut(QLatin1String(FleetChild::StateLine) + Tab + state);
+    // What the radio holds when the row was cut.
+    const auto cut = [&] {
+        const QString where = row.progress().cutText();
+        return supervisorGone ? text(Text::SupervisorGone) + QStringLiteral("; ") + where : where;
+    };
+    run.setSwitchedOnByHand(arguments.has(QLatin1String(FleetChild::WaitForRadio)));
+    if (const auto failed = run.start()) {
+        const bool interrupted = run.interrupted();
+        const QString message = interrupted ? cut() : run.messages().join(QStringLiteral(" | "));
+        run.logged(*failed);
+        result(interrupted ? FleetChild::Interrupted : FleetChild::Failed, message);
+        return *failed;
+    }
+    row.onProgress = [&](const FleetRow::Progress &progress) {
+        session.printOut((QStringList { QLatin1String(FleetChild::StateLine) } + progress.fields()).join(Tab));
         std::fflush(stdout);
     };
     const FleetRow::Outcome outcome = row.run(arguments.value(QStringLiteral("--expect")));
+    const bool interrupted = outcome == FleetRow::Outcome::Failed && run.interrupted();
     QString message;
-    if (outcome != FleetRow::Outcome::Passed) {
+    if (interrupted) {
+        message = cut();
+        run.note(row.message());
+    } else if (outcome != FleetRow::Outcome::Passed) {
         QStringList shown = run.messages();
         message = shown.isEmpty() ? row.message()
                                   : row.message() + QStringLiteral(": ") + shown.join(QStringLiteral(" | "));
@@ -391,7 +433,8 @@ int fleetRow(CliSession &session, const Arguments &arguments)
     if (!image && outcome == FleetRow::Outcome::Skipped)
         image = &row.before();
     const int status = run.logged(outcome == FleetRow::Outcome::Passed ? ExitSuccess : ExitFailure, image);
-    result(outcome == FleetRow::Outcome::Passed     ? FleetChild::Passed
+    result(interrupted                              ? FleetChild::Interrupted
+            : outcome == FleetRow::Outcome::Passed  ? FleetChild::Passed
             : outcome == FleetRow::Outcome::Skipped ? FleetChild::Skipped
                                                     : FleetChild::Failed,
         message);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InterruptWatch.h"
 
-#include "LinkState.h"
-
 #include <QString>
 
 #include <csignal>
@@ -31,7 +29,7 @@ extern "C" void onWatchedSignal(int signal)
 
 } // namespace
 
-InterruptWatch::InterruptWatch(LinkState &state, QObject *parent) : QObject(parent), m_state(state)
+InterruptWatch::InterruptWatch(QObject *parent) : QObject(parent)
 {
     caughtSignal = 0;
     if (::pipe(signalPipe) != 0)
@@ -65,6 +63,12 @@ InterruptWatch::~InterruptWatch()
 
 int InterruptWatch::caught() { return caughtSignal; }
 
+void InterruptWatch::interrupt(int signal)
+{
+    if (m_notifier)
+        onWatchedSignal(signal);
+}
+
 QString InterruptWatch::signalName(int signal)
 {
     for (const Watched &watched : WatchedSignals) {
@@ -90,8 +94,6 @@ void InterruptWatch::onSignal()
             const int signal = numbers[i];
             if (m_signal == 0) {
                 m_signal = signal;
-                m_state.cancelled = true;
-                m_state.fUserBreak = true;
                 if (first)
                     first(signal);
             } else if (again) {

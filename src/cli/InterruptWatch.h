@@ -7,19 +7,17 @@
 #include <functional>
 #include <memory>
 
-struct LinkState;
-
-// Ctrl-C (SIGINT), SIGTERM and SIGHUP while a radio command runs: the signal handler only writes
-// the signal's number into a pipe; the event loop, which every wait of the radio link runs,
-// reads it and ends the command as Cancel does in the window (LinkState::cancelled, with
-// fUserBreak), at once. The first signal does that and is told (first); every later one is
-// only answered (again), so that the radio is still switched off. Only one watch is installed
-// at a time; the previous handlers come back when it goes.
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP while a radio command or a fleet run goes on: the signal
+// handler only writes the signal's number into a pipe; the event loop, which every wait of the
+// radio link runs, reads it and hands it on, so that the command ends its radio as Cancel does
+// in the window instead of dying at once. The first signal goes to first; every later one to
+// again (the radio is still being switched off, a fleet run passes it on). Only one watch is
+// installed at a time; the previous handlers come back when it goes.
 class InterruptWatch : public QObject {
     Q_OBJECT
 
 public:
-    explicit InterruptWatch(LinkState &state, QObject *parent = nullptr);
+    explicit InterruptWatch(QObject *parent = nullptr);
     ~InterruptWatch() override;
 
     // The first signal that came, counting one that the event loop has not seen yet; 0 while
@@ -27,6 +25,9 @@ public:
     int received();
     std::function<void(int signal)> first;
     std::function<void(int signal)> again;
+    // Takes signal as if it had come: for an end that no signal brings (the fleet command that
+    // ran a row is gone).
+    void interrupt(int signal);
 
     // "SIGINT", "SIGTERM", "SIGHUP".
     static QString signalName(int signal);
@@ -37,7 +38,6 @@ public:
 private:
     void onSignal();
 
-    LinkState &m_state;
     int m_signal = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

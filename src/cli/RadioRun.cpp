@@ -53,15 +53,20 @@ std::optional<int> RadioRun::checkOptions()
 // What a signal does is said at once; what it ends runs in the event loop.
 void RadioRun::watchSignals()
 {
-    m_interrupt = std::make_unique<InterruptWatch>(m_radio.state());
-    const auto say = [this](const char *withPower, const char *without) {
-        return [this, withPower, without](int signal) {
-            const bool power = m_started && !m_arguments.has(QStringLiteral("--no-power")) && ops().isRadioOn();
-            m_session.fail(text(power ? withPower : without).arg(InterruptWatch::signalName(signal)));
-        };
+    if (m_interrupt)
+        return;
+    m_interrupt = std::make_unique<InterruptWatch>();
+    const auto say = [this](const char *withPower, const char *without, int signal) {
+        const bool power = m_started && !m_arguments.has(QStringLiteral("--no-power")) && ops().isRadioOn();
+        m_session.fail(text(power ? withPower : without).arg(InterruptWatch::signalName(signal)));
     };
-    m_interrupt->first = say(CliMessages::Ending, CliMessages::EndingWithoutPower);
-    m_interrupt->again = say(CliMessages::StillEnding, CliMessages::StillEndingWithoutPower);
+    m_interrupt->first = [this, say](int signal) {
+        m_radio.state().cancelled = true;
+        m_radio.state().fUserBreak = true;
+        say(CliMessages::Ending, CliMessages::EndingWithoutPower, signal);
+    };
+    m_interrupt->again
+        = [say](int signal) { say(CliMessages::StillEnding, CliMessages::StillEndingWithoutPower, signal); };
 }
 
 std::optional<int> RadioRun::start()
@@ -136,6 +141,15 @@ std::optional<int> RadioRun::start()
     return std::nullopt;
 }
 
+void RadioRun::interrupt(int signal, const QString &why)
+{
+    watchSignals();
+    if (m_interrupt->received())
+        return;
+    fail(why);
+    m_interrupt->interrupt(signal);
+}
+
 int RadioRun::fail(const QString &text)
 {
     m_trail.note(text);
@@ -160,6 +174,8 @@ int RadioRun::append(int status, const std::function<RadioLogEntry(bool ok)> &en
     const bool ok = status == ExitSuccess && !m_session.signal();
     SetupDatabase *database = m_session.database();
     QString error;
+    if (m_session.signal())
+        m_trail.note(text(CliMessages::EndedBy).arg(InterruptWatch::signalName(m_session.signal())));
     if (database && !m_audit.append(*database, entry(ok), error))
         m_session.fail(text(CliMessages::NotLogged).arg(error));
     takeSignal();
@@ -168,10 +184,8 @@ int RadioRun::append(int status, const std::function<RadioLogEntry(bool ok)> &en
 
 void RadioRun::takeSignal()
 {
-    if (!m_interrupt || m_session.signal() || !m_interrupt->received())
-        return;
-    m_session.setSignal(m_interrupt->received());
-    m_trail.note(text(CliMessages::EndedBy).arg(InterruptWatch::signalName(m_session.signal())));
+    if (m_interrupt && !m_session.signal() && m_interrupt->received())
+        m_session.setSignal(m_interrupt->received());
 }
 
 // Says once when no radio answered any command; switches a radio that is on off, lets the
@@ -194,9 +208,10 @@ void RadioRun::finish()
         fail(text(PortTexts::NoRadioAnswered).arg(m_radio.line()->portName()));
     if (m_started && ops().isRadioOn())
         ops().ToggleRadio();
+    // How the radio was left goes into the radio log too.
     if (cancelled && m_started && !m_arguments.has(QStringLiteral("--no-power"))) {
         const QString signal = InterruptWatch::signalName(m_session.signal());
-        m_session.fail(text(ops().isRadioOn() ? CliMessages::StillOn : CliMessages::SwitchedOff).arg(signal));
+        fail(text(ops().isRadioOn() ? CliMessages::StillOn : CliMessages::SwitchedOff).arg(signal));
     }
     m_radio.drain(DrainMs);
     m_radio.close();

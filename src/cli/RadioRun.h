@@ -37,6 +37,11 @@ public:
     std::optional<int> checkOptions();
     // Opens the port and switches the radio on; the exit status of a failure otherwise.
     std::optional<int> start();
+    // Ends the command as signal does (for an end that no signal brings), why said and kept
+    // for the radio log first.
+    void interrupt(int signal, const QString &why);
+    // A signal (or interrupt()) is ending the command.
+    bool interrupted() const { return m_interrupt && m_interrupt->received() != 0; }
     RadioSession &radio() { return m_radio; }
     ImageArchive &archive() { return *m_archive; }
     RadioOperations &ops() { return *m_radio.operations(); }
@@ -55,7 +60,7 @@ public:
 private:
     std::optional<QString> portName();
     void watchSignals();
-    // Takes a signal that came as the command's: the session's exit status and the log's note.
+    // Takes a signal that came as the command's: the session's exit status.
     void takeSignal();
     // A failure of the command line's own, printed and kept for the radio log.
     int fail(const QString &text);

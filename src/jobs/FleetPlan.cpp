@@ -122,13 +122,13 @@ QString FleetPlan::portNamedTwice(const std::function<QString(const QString &por
     for (const FleetPlanRow &row : rows) {
         const FleetPlanRow *earlier = first.value(identity(row.port));
         if (earlier && earlier->port != row.port)
-            return QStringLiteral("%1: line %2 (%3) and line %4 (%5) are the same port under two names; name it "
-                                  "alike, so that its rows run one after the other")
-                .arg(path)
-                .arg(earlier->line)
-                .arg(earlier->port)
-                .arg(row.line)
-                .arg(row.port);
+            return (path.isEmpty() ? QString() : path + QStringLiteral(": "))
+                + QStringLiteral("line %1 (%2) and line %3 (%4) are the same port under two names; name it "
+                                 "alike, so that its rows run one after the other")
+                      .arg(earlier->line)
+                      .arg(earlier->port)
+                      .arg(row.line)
+                      .arg(row.port);
         if (!earlier)
             first.insert(identity(row.port), &row);
     }

@@ -32,6 +32,6 @@ struct FleetPlan {
     QStringList ports() const;
     // Rows of one port run one after the other only when they name it alike: two names of one
     // port (identity gives a port's one name) would run at once on one line. Empty when there
-    // are none; else the error, naming both lines.
+    // are none; else the error, naming both lines (after the plan's path, when it has one).
     QString portNamedTwice(const std::function<QString(const QString &port)> &identity) const;
 };

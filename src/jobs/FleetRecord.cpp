@@ -41,6 +41,7 @@ bool FleetRecord::begin()
         error(latin(Text::RunNotKept).arg(message));
         return false;
     }
+    m_runner.setRunId(*m_run);
     connect(&m_runner, &FleetRunner::rowStarted, this, &FleetRecord::store);
     connect(&m_runner, &FleetRunner::rowFinished, this, &FleetRecord::store);
     return true;

@@ -23,7 +23,8 @@ public:
 
     std::function<void(const QString &message)> onError;
 
-    // Begins the run in the database; false, after onError, when it could not be kept.
+    // Begins the run in the database and gives the runner its ID; false, after onError, when it
+    // could not be kept.
     bool begin();
     // Something that happened to the run, kept with its end ("interrupted by SIGINT").
     void addNote(const QString &note);

@@ -37,6 +37,8 @@ constexpr const char *PartlyWritten
 constexpr const char *PartlyWrittenKept
     = "WARNING: The radio now holds a partly written %1. Write it again before it is used. The %1 as it "
       "was before the write is kept as radio image %2; restoring that image writes it back.";
+// Asked after a partly written EEPROM whose image before the write was kept (%1: the image).
+constexpr const char *RestoreQuestion = "Write radio image %1 back into the radio now?";
 // A write or erase that did not start because the radio could not be read (and the image kept)
 // before it; %1 is "EEPROM" or "extended EEPROM".
 constexpr const char *BackupFailed

@@ -94,12 +94,20 @@ bool RadioOperations::writeBackedUp(const EepromImages::Bytes &bytes, bool exten
         return false;
     if (m_lastBackup && m_hooks.offerRestore)
         m_hooks.offerRestore(*m_lastBackup, extended);
-    else if (m_lastBackup)
-        m_dialogs.message(latin(Text::PartlyWrittenKept).arg(eepromName(extended)).arg(*m_lastBackup),
-            latin(Text::Corvane), Icon::Warning);
     else
-        m_dialogs.message(latin(Text::PartlyWritten).arg(eepromName(extended)), latin(Text::Corvane), Icon::Warning);
+        m_dialogs.message(partlyWritten(extended, m_lastBackup), latin(Text::Corvane), Icon::Warning);
     return false;
+}
+
+QString RadioOperations::partlyWritten(bool extended, std::optional<qint64> kept)
+{
+    return kept ? latin(Text::PartlyWrittenKept).arg(eepromName(extended)).arg(*kept)
+                : latin(Text::PartlyWritten).arg(eepromName(extended));
+}
+
+QString RadioOperations::restoreOffer(bool extended, qint64 kept)
+{
+    return partlyWritten(extended, kept) + QStringLiteral("\n\n") + latin(Text::RestoreQuestion).arg(kept);
 }
 
 void RadioOperations::pause(int ms)

@@ -93,6 +93,11 @@ public:
     // BackupFailed shown, when that failed (BackupCancelled when a break ended it). True without a
     // read when backups are off.
     bool backUp(RadioImage::Origin origin, bool extended, std::optional<qint64> setupId = std::nullopt);
+    // The message after a write that the radio took part of: PartlyWritten, or PartlyWrittenKept
+    // naming the image kept before it.
+    static QString partlyWritten(bool extended, std::optional<qint64> kept);
+    // The same with the question whether to write that image back now.
+    static QString restoreOffer(bool extended, qint64 kept);
     // The image kept by the last backup; none when there was none.
     std::optional<qint64> lastBackup() const { return m_lastBackup; }
     // Waits ms while the event loop runs; less when the command is being ended.

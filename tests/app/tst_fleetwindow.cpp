@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -35,6 +36,11 @@ private slots:
     void radioLogReadsNewestFirst();
     void radioChangeIsAskedOverTheWindow();
     void keys();
+    void stopEndsRowsAsCancelDoes_data();
+    void stopEndsRowsAsCancelDoes();
+    void closingDuringARunAsksFirst();
+    void windowGoneDuringARunEndsItsRows();
+    void planNamingOnePortTwiceIsRefused();
 
 private:
     FleetWindow::Context context() { return { f->dialogs, f->database, f->dir.path(), CORVANE_CLI, { "sim" }, 100 }; }
@@ -46,6 +52,12 @@ private:
     void addRow(FleetWindow &window, const QString &port, const QString &label);
     bool run(FleetWindow &window);
     QString writePlan(const QString &name, int rows, qint64 setupId);
+    // A radio on a sim: port that holds 512 bytes of 0x33 before the run.
+    QString radioPort(const QString &name);
+    QByteArray radioBytes(const QString &name);
+    // Starts the window's plan with power pulses and waits until the row's state shows the step in
+    // a record from the third on; false when it does not come.
+    bool startUntil(FleetWindow &window, const QString &step);
 
     std::unique_ptr<SetupFixture> f;
 };
@@ -78,6 +90,35 @@ QString TestFleetWindow::writePlan(const QString &name, int rows, qint64 setupId
         plan.write(
             QStringLiteral("sim:%1,%2\n").arg(f->dir.filePath(QStringLiteral("p%1.sim").arg(r))).arg(setupId).toUtf8());
     return plan.fileName();
+}
+
+QString TestFleetWindow::radioPort(const QString &name)
+{
+    QFile radio(f->dir.filePath(name));
+    if (radio.open(QIODevice::WriteOnly))
+        radio.write(QByteArray(512, char(0x33)));
+    return QStringLiteral("sim:") + radio.fileName();
+}
+
+QByteArray TestFleetWindow::radioBytes(const QString &name)
+{
+    QFile radio(f->dir.filePath(name));
+    return radio.open(QIODevice::ReadOnly) ? radio.read(512) : QByteArray();
+}
+
+bool TestFleetWindow::startUntil(FleetWindow &window, const QString &step)
+{
+    const QRegularExpression inRecord("^" + step + " ([0-9]+) of 32$");
+    window.findChild<QPushButton *>("cmdStart")->click();
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && window.isRunning()) {
+        const QRegularExpressionMatch match = inRecord.match(state(window, 0));
+        if (match.hasMatch() && match.captured(1).toInt() >= 3)
+            return true;
+        QTest::qWait(1);
+    }
+    qWarning("%s", qPrintable(state(window, 0)));
+    return false;
 }
 
 // Two rows put together from the port and the record lists; one radio is the wrong one. The
@@ -320,6 +361,155 @@ void TestFleetWindow::keys()
     QVERIFY(!grid->hasFocus());
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
+}
+
+void TestFleetWindow::stopEndsRowsAsCancelDoes_data()
+{
+    QTest::addColumn<QString>("step"); // where Stop comes
+    QTest::addColumn<int>("answer"); // to the offer to write the image back; 0: none is offered
+    QTest::addColumn<QString>("cut"); // the row's message, N standing for the record, K for the image
+    QTest::addColumn<QString>("holds"); // "before", "partly" (the records before N written)
+    QTest::newRow("in the backup read") << "backing up" << 0
+                                        << "cut in record N of 32 of the read before the write; nothing was written"
+                                        << "before";
+    QTest::newRow("in the write, written back") << "writing" << int(UserDialogs::Yes)
+                                                << "cut in record N of 32 of the write; image K kept before it; "
+                                                   "image K written back"
+                                                << "before";
+    QTest::newRow("in the write, left so")
+        << "writing" << int(UserDialogs::No) << "cut in record N of 32 of the write; image K kept before it"
+        << "partly";
+}
+
+// Stop ends the row as Cancel ends a write: the radio sent ESC and switched off, the row kept as
+// interrupted with where it was cut, its radio-log row; a radio cut in its write is offered the
+// image kept before it back, and gets it when the user says so.
+void TestFleetWindow::stopEndsRowsAsCancelDoes()
+{
+    QFETCH(QString, step);
+    QFETCH(int, answer);
+    QFETCH(QString, cut);
+    QFETCH(QString, holds);
+    const qint64 id = f->addSetup();
+    QVERIFY(f->build(id));
+    const QByteArray image(reinterpret_cast<const char *>(f->images.EepStaging.data()), 512);
+    FleetWindow window(context());
+    const QString port = radioPort("a.sim");
+    addRow(window, port, "one");
+    QSignalSpy finished(&window, &FleetWindow::runFinished);
+    if (answer)
+        f->dialogs.answerNext(UserDialogs::Button(answer));
+    QVERIFY(startUntil(window, step));
+    window.findChild<QPushButton *>("cmdStop")->click();
+    QVERIFY(!window.findChild<QPushButton *>("cmdStop")->isEnabled());
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(window.findChild<QLabel *>("lblSummary")->text(),
+        QStringLiteral("1 row: 0 passed, 0 failed, 0 skipped, 1 interrupted"));
+
+    const QString before = f->value("SELECT MAX(ID) FROM RadioImages WHERE Operation = 'before-write'").toString();
+    QString pattern = "^interrupted: " + QRegularExpression::escape(cut) + "$";
+    pattern.replace("N", "([0-9]+)").replace("K", before);
+    QRegularExpressionMatch match;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (match = QRegularExpression(pattern).match(state(window, 0))).hasMatch(), qPrintable(state(window, 0)), 60000);
+    const int record = match.captured(1).toInt();
+    QVERIFY(!window.isBusy());
+    const QString offer = "Corvane: " + port
+        + " (one): WARNING: The radio now holds a partly written EEPROM. Write it again before it is used. The "
+          "EEPROM as it was before the write is kept as radio image "
+        + before + "; restoring that image writes it back.\n\nWrite radio image " + before
+        + " back into the radio now?";
+    QCOMPARE(f->dialogs.lines(), answer ? QStringList { offer } : QStringList {});
+    QCOMPARE(f->value("SELECT Result || ': ' || Message FROM FleetResults").toString(),
+        state(window, 0).section("; image " + before + " written back", 0, 0));
+
+    // The row's log row says how the radio was left; the restore has its own.
+    const QString logged = f->value("SELECT Result FROM RadioLog WHERE Operation = 'fleet'").toString();
+    QVERIFY2(logged.endsWith("SIGINT: the radio is switched off | ended by SIGINT"), qPrintable(logged));
+    QCOMPARE(f->value("SELECT COUNT(*) FROM RadioLog WHERE Operation = 'restore' AND Result = 'ok'").toInt(),
+        answer == UserDialogs::Yes ? 1 : 0);
+    const QByteArray bytes = radioBytes("a.sim");
+    if (holds == "before") {
+        QCOMPARE(bytes, QByteArray(512, char(0x33)));
+    } else {
+        QCOMPARE(bytes.left((record - 1) * 16), image.left((record - 1) * 16));
+        QCOMPARE(bytes.mid(record * 16), QByteArray(512 - record * 16, char(0x33)));
+    }
+}
+
+// Closing the window while its plan runs asks first: No goes on with the run, Yes stops it as
+// Stop does and the window goes once its rows have ended.
+void TestFleetWindow::closingDuringARunAsksFirst()
+{
+    f->addSetup();
+    FleetWindow window(context());
+    addRow(window, radioPort("a.sim"), "one");
+    window.show();
+    QSignalSpy finished(&window, &FleetWindow::runFinished);
+    QVERIFY(startUntil(window, "backing up"));
+    f->dialogs.answerNext(UserDialogs::No);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isRunning());
+    const QString asked
+        = "Fleet: The plan is still running. Stop it (each radio that runs is switched off) and close the window?";
+    QCOMPARE(f->dialogs.lines(), QStringList { asked });
+    f->dialogs.answerNext(UserDialogs::Yes);
+    QVERIFY(!window.close()); // not before its row has ended
+    QVERIFY(window.isVisible());
+    QCOMPARE(f->dialogs.lines(), (QStringList { asked, asked }));
+    QVERIFY(finished.wait(30000));
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY2(state(window, 0).startsWith("interrupted: cut in record "), qPrintable(state(window, 0)));
+    const QString logged = f->value("SELECT Result FROM RadioLog WHERE Operation = 'fleet'").toString();
+    QVERIFY2(logged.endsWith("SIGINT: the radio is switched off | ended by SIGINT"), qPrintable(logged));
+}
+
+// The program ends with the window in a run (its windows are destroyed, nothing asks): the rows
+// still end their radios as Stop does, and each keeps its own result.
+void TestFleetWindow::windowGoneDuringARunEndsItsRows()
+{
+    f->addSetup();
+    auto window = std::make_unique<FleetWindow>(context());
+    addRow(*window, radioPort("a.sim"), "one");
+    QVERIFY(startUntil(*window, "writing"));
+    window.reset();
+    const QString before = f->value("SELECT MAX(ID) FROM RadioImages WHERE Operation = 'before-write'").toString();
+    const QString kept = f->value("SELECT Result || ': ' || Message FROM FleetResults").toString();
+    QVERIFY2(QRegularExpression(
+                 "^interrupted: cut in record [0-9]+ of 32 of the write; image " + before + " kept before it$")
+                 .match(kept)
+                 .hasMatch(),
+        qPrintable(kept));
+    const QString logged = f->value("SELECT Result FROM RadioLog WHERE Operation = 'fleet'").toString();
+    QVERIFY2(logged.endsWith("SIGINT: the radio is switched off | ended by SIGINT"), qPrintable(logged));
+}
+
+// As the fleet command, the window refuses a plan that names one port in two ways (its rows would
+// run at once on one line), whether opened from a file or put together row by row.
+void TestFleetWindow::planNamingOnePortTwiceIsRefused()
+{
+    const qint64 id = f->addSetup();
+    const QString port = QStringLiteral("sim:") + f->dir.filePath("a.sim");
+    const QString other = QStringLiteral("sim:") + f->dir.path() + "/./a.sim";
+    QFile plan(f->dir.filePath("plan.csv"));
+    QVERIFY(plan.open(QIODevice::WriteOnly));
+    plan.write(QStringLiteral("port,setup\n%1,%3\n%2,%3\n").arg(port, other).arg(id).toUtf8());
+    plan.close();
+    const QString twice = "line 2 (" + port + ") and line 3 (" + other
+        + ") are the same port under two names; name it alike, so that its rows run one after the other";
+
+    FleetWindow window(context());
+    QVERIFY(!window.openPlan(plan.fileName()));
+    QVERIFY(window.rows().isEmpty());
+    addRow(window, port, "one");
+    addRow(window, other, "two");
+    window.findChild<QPushButton *>("cmdStart")->click();
+    QVERIFY(!window.isRunning());
+    QCOMPARE(f->dialogs.lines(),
+        (QStringList { "Fleet: The plan was not opened: " + plan.fileName() + ": " + twice,
+            "Fleet: The plan was not started: " + twice }));
+    QCOMPARE(f->value("SELECT COUNT(*) FROM FleetRuns").toInt(), 0);
 }
 
 QTEST_MAIN(TestFleetWindow)

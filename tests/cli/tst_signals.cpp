@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,16 +188,24 @@ void TestSignals::signalEndsARadioCommand()
     QVERIFY2(err.contains(shown), qPrintable(err));
     QVERIFY2(!err.contains("--no-backup"), qPrintable(err));
     QCOMPARE(err.contains("partly written EEPROM"), partlyWritten);
+    const QString before = cli({ "images" }).out.section('\t', 0, 0); // the newest: the backup
     if (partlyWritten) {
-        const QString before = cli({ "images" }).out.section('\t', 0, 0); // the newest: the backup
         QVERIFY2(err.contains("Write Error !!!"), qPrintable(err));
         QVERIFY2(err.contains("partly written EEPROM") && err.contains("radio image " + before + ";"), qPrintable(err));
     }
+    // The log's row says how the radio was left, and by what.
     const QJsonObject row = lastLogRow();
     QCOMPARE(row.value("Operation").toString(), operation);
-    QVERIFY2(row.value("Result").toString().endsWith("ended by " + name), qPrintable(row.value("Result").toString()));
-    if (operation == "fleet")
-        QVERIFY2(QString::fromLocal8Bit(process.readAllStandardOutput()).contains("result\tfailed"), "");
+    const QString logged = row.value("Result").toString();
+    QVERIFY2(logged.endsWith(name + ": the radio is switched off | ended by " + name), qPrintable(logged));
+    if (operation == "fleet") { // the row's result says where it was cut
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        static const QRegularExpression cut("result\tinterrupted\tcut in record ([0-9]+) of 32 of the write; "
+                                            "image ([0-9]+) kept before it\n$");
+        const QRegularExpressionMatch match = cut.match(out);
+        QVERIFY2(match.hasMatch(), qPrintable(out));
+        QCOMPARE(match.captured(2), before);
+    }
 }
 
 // The question after a read, asked on the terminal: Ctrl-C answers it No at once, nothing is
