@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BrowseEditState.h"
 #include "EepromImages.h"
 #include "InstanceLock.h"
 #include "MainWindowControls.h"
@@ -88,7 +89,7 @@ public:
     // setup is current, delete one, edit one or open an editor on it meanwhile.
     void setRadioCommandRunning(bool running);
     // A record is being entered (New) or edited: no radio command may run.
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const { return m_edit.isEditing(); }
     // Closes every open editor and auxiliary window registered with registerWindow().
     void UnloadEditors();
     // An editor or auxiliary window that UnloadEditors closes while it is open.
@@ -141,12 +142,16 @@ private:
     bool findId(qint64 id);
     // The stored row at a position of Data1's record set.
     SetupSummary rowAt(int position) const;
+    // The names shown differ from what is stored.
     bool isChanged() const;
     void enterEditing(bool newRecord);
     void enterBrowsing();
     // Gives up the record being entered or the edit of the current one: the record that was
     // current before is shown again with its stored values, and nothing is saved.
     void cancelEditing();
+    // The controls follow the state, and editingChanged tells the features.
+    void editStateChanged();
+    // The controls as the browse/edit state allows them.
     void updateControls();
     void updateRadioButtons();
     void updateDataBaseMenu();
@@ -165,12 +170,9 @@ private:
     MainWindowState m_state;
 
     RecordListModel *m_list = nullptr; // the record set of Data1, in its order, and the list's entries
-    bool m_editing = false;
-    bool m_adding = false;
-    bool m_radioRunning = false;
+    BrowseEditState m_edit;
     bool m_listShownOnce = false;
     bool m_busyCursor = false;
-    qint64 m_lastId = 0;
     QColor m_statusColour;
     QList<QPointer<QWidget>> m_openWindows;
     QSet<QObject *> m_provided;
