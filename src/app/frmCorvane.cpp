@@ -86,8 +86,8 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
       m_ownDialogs(dialogs ? nullptr
                            : std::make_unique<MessageBoxDialogs>(
                                this, [this](const QString &text) { ShowStatus(text); }, [] { QApplication::beep(); })),
-      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()), m_records(m_database, m_images, *m_dialogs),
-      m_lock(dataDirectory)
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()), m_opening(m_database, *m_dialogs),
+      m_records(m_database, m_images, *m_dialogs), m_editorTransaction(m_database, *m_dialogs), m_lock(dataDirectory)
 {
     setObjectName(QStringLiteral("frmCorvane"));
     setWindowTitle(QString::fromLatin1(T::Caption));
@@ -99,9 +99,11 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
     installHelpTips();
     installFeatures(*this);
 
-    m_records.runTimeError = [this](const QString &routine, const QString &number, const QString &text) {
+    const auto runTimeError = [this](const QString &routine, const QString &number, const QString &text) {
         ShowRunTimeError(routine, number, text);
     };
+    m_records.runTimeError = runTimeError;
+    m_editorTransaction.runTimeError = runTimeError;
     m_records.unloadEditors = [this] { UnloadEditors(); };
     // The radio buttons wait for an open port and a radio that is on.
     m_controls.cmdRead->setEnabled(false);
@@ -411,12 +413,12 @@ bool frmCorvane::startUp(bool demo)
         return false;
     }
     // The compaction runs only when no other instance of the program has the file open.
-    if (!m_records.OpenDatabase(location, alone, error)) {
+    if (!m_opening.OpenDatabase(location, alone, error)) {
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
         return false;
     }
     m_database.setLockWait(m_lockWait);
-    if (demo && m_records.createdFile())
+    if (demo && m_opening.createdFile())
         DemoSetups::fill(m_database, *m_dialogs);
 
     adjustSize();
@@ -468,14 +470,14 @@ bool frmCorvane::waitForServer(const DatabaseLocation &location, StartupWindow &
 
 void frmCorvane::finishCompaction()
 {
-    if (m_records.isCompacting()) {
+    if (m_opening.isCompacting()) {
         const QString status = panHelpTip->text();
         ShowStatus(QString::fromLatin1(DatabaseMessages::CheckingDatabase));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QEventLoop loop;
         QTimer poll;
         connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!m_records.isCompacting())
+            if (!m_opening.isCompacting())
                 loop.quit();
         });
         poll.start(CompactionPollMs);
@@ -483,7 +485,7 @@ void frmCorvane::finishCompaction()
         QApplication::restoreOverrideCursor();
         ShowStatus(status);
     }
-    m_records.finishCompaction();
+    m_opening.finishCompaction();
 }
 
 void frmCorvane::closeEvent(QCloseEvent *event)
@@ -838,7 +840,7 @@ void frmCorvane::SaveRecord()
                 == UserDialogs::Yes) {
             // The names are stored on their own: an editor's transaction is ended first (the
             // editor closes and asks about its own changes), so that its end cannot undo them.
-            if (m_records.hasEditorTransaction())
+            if (m_editorTransaction.isOpen())
                 UnloadEditors();
             const RecordManager::Saved saved
                 = m_records.saveNames(id, tLName->text(), tFName->text(), m_state.changeCount);

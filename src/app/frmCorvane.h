@@ -2,6 +2,8 @@
 #pragma once
 
 #include "BrowseEditState.h"
+#include "DatabaseOpening.h"
+#include "EditorTransaction.h"
 #include "EepromImages.h"
 #include "InstanceLock.h"
 #include "MainWindowControls.h"
@@ -67,6 +69,9 @@ public:
     EepromImages &images() { return m_images; }
     SetupDatabase &database() { return m_database; }
     RecordManager &records() { return m_records; }
+    // The transaction that the register, transmit-telegram and channel editors work in.
+    EditorTransaction &editorTransaction() { return m_editorTransaction; }
+    DatabaseOpening &databaseOpening() { return m_opening; }
     QString dataDirectory() const { return m_dataDirectory; }
     // The database of this run (--database) instead of the one ostrand.ini or the data directory names.
     void setDatabaseOverride(const QString &location) { m_databaseOverride = location; }
@@ -165,7 +170,9 @@ private:
     UserDialogs *m_dialogs;
     EepromImages m_images;
     SetupDatabase m_database;
+    DatabaseOpening m_opening;
     RecordManager m_records;
+    EditorTransaction m_editorTransaction;
     InstanceLock m_lock;
     MainWindowState m_state;
 
