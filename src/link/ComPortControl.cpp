@@ -32,13 +32,7 @@ constexpr quint8 PurgeReceiveBuffer = 1; // what the server's port received
 constexpr quint8 ModemCtsChanged = 0x01;
 constexpr quint8 ModemCts = 0x10;
 
-QByteArray bytes(std::initializer_list<quint8> values)
-{
-    QByteArray out;
-    for (quint8 v : values)
-        out.append(char(v));
-    return out;
-}
+QByteArray byte(quint8 value) { return QByteArray(1, char(value)); }
 
 QByteArray bigEndian32(quint32 value)
 {
@@ -105,27 +99,27 @@ QList<QByteArray> ComPortControl::settings(const SerialLine::Settings &s)
     m_settingsSent = true;
     return {
         setting(SetBaudRate, bigEndian32(quint32(s.baud)), QStringLiteral("the baud rate %1").arg(s.baud)),
-        setting(SetDataSize, bytes({ quint8(s.dataBits) }), QStringLiteral("%1 data bits").arg(s.dataBits)),
-        setting(SetParity, bytes({ parityCode(s.parity) }), QStringLiteral("the parity")),
-        setting(SetStopSize, bytes({ quint8(s.stopBits) }), QStringLiteral("%1 stop bits").arg(s.stopBits)),
-        setting(SetControl, bytes({ flowCode(s.flow) }), QStringLiteral("the flow control")),
+        setting(SetDataSize, byte(quint8(s.dataBits)), QStringLiteral("%1 data bits").arg(s.dataBits)),
+        setting(SetParity, byte(parityCode(s.parity)), QStringLiteral("the parity")),
+        setting(SetStopSize, byte(quint8(s.stopBits)), QStringLiteral("%1 stop bits").arg(s.stopBits)),
+        setting(SetControl, byte(flowCode(s.flow)), QStringLiteral("the flow control")),
         requestToSend(false),
-        bytes({ SetModemStateMask, quint8(ModemCts | ModemCtsChanged) }),
+        byte(SetModemStateMask) + byte(ModemCts | ModemCtsChanged),
     };
 }
 
 QByteArray ComPortControl::requestToSend(bool on)
 {
-    return setting(SetControl, bytes({ on ? ControlRtsOn : ControlRtsOff }),
-        on ? QStringLiteral("RTS on") : QStringLiteral("RTS off"));
+    return setting(
+        SetControl, byte(on ? ControlRtsOn : ControlRtsOff), on ? QStringLiteral("RTS on") : QStringLiteral("RTS off"));
 }
 
-QByteArray ComPortControl::purgeReceiveBuffer() { return bytes({ PurgeData, PurgeReceiveBuffer }); }
+QByteArray ComPortControl::purgeReceiveBuffer() { return byte(PurgeData) + byte(PurgeReceiveBuffer); }
 
 QByteArray ComPortControl::setting(quint8 command, const QByteArray &value, const QString &what)
 {
     m_pending.append({ command, value, what });
-    return char(command) + value;
+    return byte(command) + value;
 }
 
 ComPortControl::Reply ComPortControl::received(const QByteArray &payload)
