@@ -130,16 +130,7 @@ void ImportHarness::runImage(const EepromImages::Bytes &bytes, bool ext)
 {
     m_dialogs.clear();
     const QStringList before = setupRows(m_setup);
-    if (ext) {
-        m_images.EepExtImage = bytes;
-        m_images.EepExtLength = EepromImages::EepSize;
-    } else {
-        m_images.EepImage.Data = bytes;
-        m_images.EepImage.Length = EepromImages::EepSize;
-    }
-    SetupImport import(m_database, m_images, m_dialogs, m_setup);
-    const bool ok = ext ? import.WriteToDataBaseExt() : import.WriteToDataBase();
-    if (!ok) {
+    if (!SetupImport(m_database, m_images, m_dialogs, m_setup).importImage(bytes, ext)) {
         ++m_refused;
         if (setupRows(m_setup) != before)
             broken("a refused import changed the setup", bytes, ext);
@@ -214,15 +205,7 @@ void ImportHarness::checkRebuild(bool ext, const EepromImages::Bytes &input)
     if (!(ext ? build.EEPDataExt() : build.EEPromData()))
         return; // what the image held is not a buildable setup; the messages said why
     const EepromImages::Bytes first = ext ? m_images.EepExtStaging : m_images.EepStaging;
-    if (ext) {
-        m_images.EepExtImage = first;
-        m_images.EepExtLength = EepromImages::EepSize;
-    } else {
-        m_images.EepImage.Data = first;
-        m_images.EepImage.Length = EepromImages::EepSize;
-    }
-    SetupImport import(m_database, m_images, m_dialogs, m_setup);
-    if (!(ext ? import.WriteToDataBaseExt() : import.WriteToDataBase()))
+    if (!SetupImport(m_database, m_images, m_dialogs, m_setup).importImage(first, ext))
         broken("a built image was not imported", input, ext);
     SetupBuild rebuild(m_database, m_images, m_dialogs, m_setup);
     if (!(ext ? rebuild.EEPDataExt() : rebuild.EEPromData()))

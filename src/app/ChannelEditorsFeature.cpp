@@ -156,10 +156,10 @@ void openChannelEditor(frmCorvane &window)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     window.UnloadEditors();
-    window.records().beginEditorTransaction();
+    window.editorTransaction().begin();
     auto *editor = new frmChannel(window.database(), window.dialogs(), window.state().gCurrentId, &window);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->commitChange = [&window](bool &changed) { window.records().CommitChange(changed); };
+    editor->commitChange = [&window](bool &changed) { window.editorTransaction().CommitChange(changed); };
     editor->closed = [&window] { window.redisplayCurrentRecord(); };
     editor->runTimeError = [&window](const QString &routine, const QString &number, const QString &text) {
         window.ShowRunTimeError(routine, number, text);

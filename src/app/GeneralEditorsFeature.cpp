@@ -16,9 +16,9 @@ void openMisc(frmCorvane &window)
 void openRegister(frmCorvane &window)
 {
     window.UnloadEditors();
-    window.records().beginEditorTransaction();
+    window.editorTransaction().begin();
     presentEditor(window,
-        new frmRegister(window.database(), window.dialogs(), window.records(), window.state().gCurrentId,
+        new frmRegister(window.database(), window.dialogs(), window.editorTransaction(), window.state().gCurrentId,
             window.state().softwareVersion, &window));
 }
 

@@ -12,9 +12,10 @@ namespace {
 void openTx(frmCorvane &window)
 {
     window.UnloadEditors();
-    window.records().beginEditorTransaction();
-    presentEditor(
-        window, new frmTx1(window.database(), window.records(), window.dialogs(), window.state().gCurrentId, &window));
+    window.editorTransaction().begin();
+    presentEditor(window,
+        new frmTx1(
+            window.database(), window.editorTransaction(), window.dialogs(), window.state().gCurrentId, &window));
 }
 
 void openRx(frmCorvane &window)

@@ -86,8 +86,8 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
       m_ownDialogs(dialogs ? nullptr
                            : std::make_unique<MessageBoxDialogs>(
                                this, [this](const QString &text) { ShowStatus(text); }, [] { QApplication::beep(); })),
-      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()), m_records(m_database, m_images, *m_dialogs),
-      m_lock(dataDirectory)
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()), m_opening(m_database, *m_dialogs),
+      m_records(m_database, m_images, *m_dialogs), m_editorTransaction(m_database, *m_dialogs), m_lock(dataDirectory)
 {
     setObjectName(QStringLiteral("frmCorvane"));
     setWindowTitle(QString::fromLatin1(T::Caption));
@@ -99,9 +99,11 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
     installHelpTips();
     installFeatures(*this);
 
-    m_records.runTimeError = [this](const QString &routine, const QString &number, const QString &text) {
+    const auto runTimeError = [this](const QString &routine, const QString &number, const QString &text) {
         ShowRunTimeError(routine, number, text);
     };
+    m_records.runTimeError = runTimeError;
+    m_editorTransaction.runTimeError = runTimeError;
     m_records.unloadEditors = [this] { UnloadEditors(); };
     // The radio buttons wait for an open port and a radio that is on.
     m_controls.cmdRead->setEnabled(false);
@@ -228,7 +230,7 @@ void frmCorvane::buildControls()
         Outline1, &QTreeView::collapsed, this, [this](const QModelIndex &entry) { Outline1->setCurrentIndex(entry); });
     for (QLineEdit *edit : { tLName, tFName }) {
         connect(edit, &QLineEdit::textEdited, this, [this] {
-            if (!m_editing)
+            if (!m_edit.isEditing())
                 enterEditing(false);
         });
         edit->installEventFilter(this); // Escape gives up the edit
@@ -322,7 +324,7 @@ void frmCorvane::runCommand(const std::function<void()> &run)
 {
     finishCompaction();
     run();
-    if (!m_editing && m_database.isOpen() && Data1->position() >= 0)
+    if (!m_edit.isEditing() && m_database.isOpen() && Data1->position() >= 0)
         followNavigator(Data1->position());
 }
 
@@ -355,7 +357,7 @@ bool frmCorvane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tLName || watched == tFName) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-            && m_editing) {
+            && m_edit.isEditing()) {
             cancelEditing();
             return true;
         }
@@ -411,12 +413,12 @@ bool frmCorvane::startUp(bool demo)
         return false;
     }
     // The compaction runs only when no other instance of the program has the file open.
-    if (!m_records.OpenDatabase(location, alone, error)) {
+    if (!m_opening.OpenDatabase(location, alone, error)) {
         ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
         return false;
     }
     m_database.setLockWait(m_lockWait);
-    if (demo && m_records.createdFile())
+    if (demo && m_opening.createdFile())
         DemoSetups::fill(m_database, *m_dialogs);
 
     adjustSize();
@@ -468,14 +470,14 @@ bool frmCorvane::waitForServer(const DatabaseLocation &location, StartupWindow &
 
 void frmCorvane::finishCompaction()
 {
-    if (m_records.isCompacting()) {
+    if (m_opening.isCompacting()) {
         const QString status = panHelpTip->text();
         ShowStatus(QString::fromLatin1(DatabaseMessages::CheckingDatabase));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QEventLoop loop;
         QTimer poll;
         connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!m_records.isCompacting())
+            if (!m_opening.isCompacting())
                 loop.quit();
         });
         poll.start(CompactionPollMs);
@@ -483,7 +485,7 @@ void frmCorvane::finishCompaction()
         QApplication::restoreOverrideCursor();
         ShowStatus(status);
     }
-    m_records.finishCompaction();
+    m_opening.finishCompaction();
 }
 
 void frmCorvane::closeEvent(QCloseEvent *event)
@@ -498,14 +500,14 @@ void frmCorvane::closeEvent(QCloseEvent *event)
 
 void frmCorvane::keepPendingChangeOnClose()
 {
-    if (!m_editing || !isChanged())
+    if (!m_edit.isEditing() || !isChanged())
         return;
     const UserDialogs::Button answer
         = m_dialogs->question(QString::fromLatin1(T::CommitBeforeClosing), QString::fromLatin1(T::ProgramTitle),
             UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning);
     if (answer != UserDialogs::Yes)
         return;
-    if (m_adding)
+    if (m_edit.isAdding())
         m_records.createSetup(tLName->text(), tFName->text());
     else
         m_records.saveNames(m_state.gCurrentId, tLName->text(), tFName->text(), m_state.changeCount);
@@ -573,14 +575,14 @@ void frmCorvane::EndRadioOp()
 // for the edited record and for a radio command that runs.
 void frmCorvane::updateRadioButtons()
 {
-    const bool ready = !m_editing && !m_radioRunning && radioIsReady && radioIsReady();
+    const bool ready = m_edit.controls(Data1->position() >= 0).radioCommands && radioIsReady && radioIsReady();
     m_controls.cmdRead->setEnabled(ready);
     m_controls.cmdWrite->setEnabled(ready);
 }
 
 void frmCorvane::setRadioCommandRunning(bool running)
 {
-    m_radioRunning = running;
+    m_edit.setRadioCommandRunning(running);
     updateControls();
     updateRadioButtons();
 }
@@ -646,9 +648,9 @@ SetupSummary frmCorvane::rowAt(int position) const { return m_list->order().at(p
 void frmCorvane::SelectRecordFromList(const QModelIndex &entry)
 {
     const int position = m_list->positionOf(entry);
-    if (position < 0 || m_radioRunning)
+    if (position < 0 || m_edit.isRadioCommandRunning())
         return; // a heading, or the setup of a radio command stays current
-    if (m_editing && !m_adding) {
+    if (m_edit.isEditing() && !m_edit.isAdding()) {
         const int current = Data1->position();
         const SetupSummary stored = current >= 0 ? rowAt(current) : SetupSummary();
         showRow(current >= 0 ? &stored : nullptr); // a find discards the edit
@@ -659,14 +661,14 @@ void frmCorvane::SelectRecordFromList(const QModelIndex &entry)
 
 void frmCorvane::redisplayCurrentRecord()
 {
-    if (m_adding)
+    if (m_edit.isAdding())
         return; // the record being entered is not stored yet
     const qint64 id = m_state.gCurrentId;
     const QString name = tLName->text();
     const QString description = tFName->text();
     RefreshRecordList();
     findId(id);
-    if (m_editing) { // the pending edit of the names stays
+    if (m_edit.isEditing()) { // the pending edit of the names stays
         tLName->setText(name);
         tFName->setText(description);
     }
@@ -727,62 +729,58 @@ void frmCorvane::showRow(const SetupSummary *row)
 
 bool frmCorvane::isChanged() const
 {
-    if (m_adding)
-        return !tLName->text().isEmpty() || !tFName->text().isEmpty();
+    // A new record is compared with nothing, and the list's rows are read on demand.
     const int position = Data1->position();
-    if (position < 0)
-        return false;
-    const SetupSummary stored = rowAt(position);
-    return tLName->text() != stored.lastName || tFName->text() != stored.firstName;
+    std::optional<SetupSummary> stored;
+    if (!m_edit.isAdding() && position >= 0)
+        stored = rowAt(position);
+    return m_edit.isChanged(tLName->text(), tFName->text(), stored);
 }
 
 // --- Browsing and editing ----------------------------------------------------------------------
 
 void frmCorvane::enterEditing(bool newRecord)
 {
-    m_editing = true;
-    m_adding = newRecord;
-    updateControls();
-    emit editingChanged(true);
+    m_edit.enterEditing(newRecord, m_state.gCurrentId);
+    editStateChanged();
 }
 
 void frmCorvane::enterBrowsing()
 {
-    m_editing = false;
-    m_adding = false;
-    updateControls();
-    emit editingChanged(false);
+    m_edit.enterBrowsing();
+    editStateChanged();
 }
 
 void frmCorvane::cancelEditing()
 {
-    const qint64 id = m_adding ? m_lastId : m_state.gCurrentId;
-    enterBrowsing();
+    const qint64 id = m_edit.cancelEditing(m_state.gCurrentId);
+    editStateChanged();
     if (!findId(id))
         followNavigator(Data1->position()); // shows the stored values again
     updateRadioButtons();
 }
 
+void frmCorvane::editStateChanged()
+{
+    updateControls();
+    emit editingChanged(m_edit.isEditing());
+}
+
 void frmCorvane::updateControls()
 {
-    const bool browsing = !m_editing;
-    // While a radio command runs its setup stays current, whole and without editors.
-    const bool idle = !m_radioRunning;
-    const bool hasRecord = Data1->position() >= 0;
-    Data1->setEnabled(browsing && idle);
-    cNew->setEnabled(browsing && idle);
-    cDelete->setEnabled(browsing && idle && hasRecord);
-    cUpdate->setEnabled(m_editing && idle);
-    // Without a record there is nothing to edit until New starts one.
-    const bool namesFixed = !idle || (!m_adding && !hasRecord);
-    tLName->setReadOnly(namesFixed);
-    tFName->setReadOnly(namesFixed);
-    Outline1->setEnabled(!m_adding && idle);
-    m_actionMenu->setEnabled(!m_adding && idle);
+    const BrowseEditState::Controls c = m_edit.controls(Data1->position() >= 0);
+    Data1->setEnabled(c.navigator);
+    cNew->setEnabled(c.newRecord);
+    cDelete->setEnabled(c.deleteRecord);
+    cUpdate->setEnabled(c.save);
+    tLName->setReadOnly(!c.namesEditable);
+    tFName->setReadOnly(!c.namesEditable);
+    Outline1->setEnabled(c.list);
+    m_actionMenu->setEnabled(c.list);
     for (QPushButton *button : std::as_const(m_editorButtons))
-        button->setEnabled(browsing && idle && hasRecord && m_provided.contains(button));
-    m_controls.cmdTarget->setEnabled(browsing && m_provided.contains(m_controls.cmdTarget));
-    if (m_editing || !idle) {
+        button->setEnabled(c.editors && m_provided.contains(button));
+    m_controls.cmdTarget->setEnabled(c.radioButton && m_provided.contains(m_controls.cmdTarget));
+    if (!c.radioCommands) {
         m_controls.cmdRead->setEnabled(false);
         m_controls.cmdWrite->setEnabled(false);
     }
@@ -802,11 +800,10 @@ void frmCorvane::updateDataBaseMenu()
 void frmCorvane::NewRecord()
 {
     finishCompaction();
-    if (m_editing || m_radioRunning)
+    if (m_edit.isEditing() || m_edit.isRadioCommandRunning())
         return;
     setBusyCursor(true);
     UnloadEditors();
-    m_lastId = m_state.gCurrentId;
     showRow(nullptr);
     Data1->setCaption(QString::fromLatin1(T::NewRecord));
     enterEditing(true);
@@ -817,23 +814,22 @@ void frmCorvane::NewRecord()
 void frmCorvane::SaveRecord()
 {
     finishCompaction();
-    if (!m_editing || m_radioRunning)
+    if (!m_edit.isEditing() || m_edit.isRadioCommandRunning())
         return;
     if (tLName->text().trimmed().isEmpty() || tFName->text().trimmed().isEmpty()) {
         m_dialogs->message(QString::fromLatin1(DatabaseMessages::NameAndDesc));
         return;
     }
     setBusyCursor(true);
-    if (m_adding) {
+    if (m_edit.isAdding()) {
         const auto id = m_records.createSetup(tLName->text(), tFName->text());
         if (!id) { // the record being entered stays, to be saved again
             setBusyCursor(false);
             return;
         }
         enterBrowsing();
-        m_lastId = *id;
         RefreshRecordList();
-        if (!findId(m_lastId))
+        if (!findId(*id))
             followNavigator(Data1->position());
     } else {
         const qint64 id = m_state.gCurrentId;
@@ -844,7 +840,7 @@ void frmCorvane::SaveRecord()
                 == UserDialogs::Yes) {
             // The names are stored on their own: an editor's transaction is ended first (the
             // editor closes and asks about its own changes), so that its end cannot undo them.
-            if (m_records.hasEditorTransaction())
+            if (m_editorTransaction.isOpen())
                 UnloadEditors();
             const RecordManager::Saved saved
                 = m_records.saveNames(id, tLName->text(), tFName->text(), m_state.changeCount);
@@ -880,21 +876,20 @@ void frmCorvane::SaveRecord()
 void frmCorvane::DeleteRecord()
 {
     finishCompaction();
-    if (m_editing || m_radioRunning || Data1->position() < 0)
+    if (m_edit.isEditing() || m_edit.isRadioCommandRunning() || Data1->position() < 0)
         return;
     BeginRadioOp();
     UnloadEditors(); // an editor that closes has the window show its record again
     const int position = Data1->position();
     const qint64 id = m_list->order().idAt(position);
     QString progress = QString::fromLatin1(RecordMessages::DeleteStart);
+    // A delete that failed leaves the list as it is.
     if (m_records.deleteSetup(id, progress)) {
         // The navigator goes on to the record that followed, or to the new last one.
         const int next = position + 1 < m_list->order().size() ? position + 1 : position - 1;
-        m_lastId = next >= 0 ? m_list->order().idAt(next) : 0;
+        const qint64 nextId = next >= 0 ? m_list->order().idAt(next) : 0;
         RefreshRecordList();
-        findId(m_lastId);
-    } else {
-        m_lastId = id; // nothing was deleted: the list stays as it is
+        findId(nextId);
     }
     m_dialogs->showStatus(progress);
     EndRadioOp();
@@ -903,7 +898,7 @@ void frmCorvane::DeleteRecord()
 void frmCorvane::CopyRecord()
 {
     finishCompaction();
-    if (m_editing || m_radioRunning || Data1->position() < 0)
+    if (m_edit.isEditing() || m_edit.isRadioCommandRunning() || Data1->position() < 0)
         return;
     BeginRadioOp();
     const qint64 source = m_state.gCurrentId;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BrowseEditState.h"
+#include "DatabaseOpening.h"
+#include "EditorTransaction.h"
 #include "EepromImages.h"
 #include "InstanceLock.h"
 #include "MainWindowControls.h"
@@ -66,6 +69,9 @@ public:
     EepromImages &images() { return m_images; }
     SetupDatabase &database() { return m_database; }
     RecordManager &records() { return m_records; }
+    // The transaction that the register, transmit-telegram and channel editors work in.
+    EditorTransaction &editorTransaction() { return m_editorTransaction; }
+    DatabaseOpening &databaseOpening() { return m_opening; }
     QString dataDirectory() const { return m_dataDirectory; }
     // The database of this run (--database) instead of the one ostrand.ini or the data directory names.
     void setDatabaseOverride(const QString &location) { m_databaseOverride = location; }
@@ -88,7 +94,7 @@ public:
     // setup is current, delete one, edit one or open an editor on it meanwhile.
     void setRadioCommandRunning(bool running);
     // A record is being entered (New) or edited: no radio command may run.
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const { return m_edit.isEditing(); }
     // Closes every open editor and auxiliary window registered with registerWindow().
     void UnloadEditors();
     // An editor or auxiliary window that UnloadEditors closes while it is open.
@@ -141,12 +147,16 @@ private:
     bool findId(qint64 id);
     // The stored row at a position of Data1's record set.
     SetupSummary rowAt(int position) const;
+    // The names shown differ from what is stored.
     bool isChanged() const;
     void enterEditing(bool newRecord);
     void enterBrowsing();
     // Gives up the record being entered or the edit of the current one: the record that was
     // current before is shown again with its stored values, and nothing is saved.
     void cancelEditing();
+    // The controls follow the state, and editingChanged tells the features.
+    void editStateChanged();
+    // The controls as the browse/edit state allows them.
     void updateControls();
     void updateRadioButtons();
     void updateDataBaseMenu();
@@ -160,17 +170,16 @@ private:
     UserDialogs *m_dialogs;
     EepromImages m_images;
     SetupDatabase m_database;
+    DatabaseOpening m_opening;
     RecordManager m_records;
+    EditorTransaction m_editorTransaction;
     InstanceLock m_lock;
     MainWindowState m_state;
 
     RecordListModel *m_list = nullptr; // the record set of Data1, in its order, and the list's entries
-    bool m_editing = false;
-    bool m_adding = false;
-    bool m_radioRunning = false;
+    BrowseEditState m_edit;
     bool m_listShownOnce = false;
     bool m_busyCursor = false;
-    qint64 m_lastId = 0;
     QColor m_statusColour;
     QList<QPointer<QWidget>> m_openWindows;
     QSet<QObject *> m_provided;

@@ -92,16 +92,7 @@ int importImage(CliSession &session, const Arguments &arguments)
     if (!database)
         return ExitFailure;
     const bool ext = arguments.has(Option::Ext);
-    EepromImages &images = session.images();
-    if (ext) {
-        images.EepExtImage = bytes;
-        images.EepExtLength = EepromImages::EepSize;
-    } else {
-        images.EepImage.Data = bytes;
-        images.EepImage.Length = EepromImages::EepSize;
-    }
-    SetupImport import(*database, images, session.dialogs(), id);
-    if (!(ext ? import.WriteToDataBaseExt() : import.WriteToDataBase()))
+    if (!SetupImport(*database, session.images(), session.dialogs(), id).importImage(bytes, ext))
         return session.fail(text(CliMessages::NotImported).arg(imageKind(ext)).arg(id));
     return ExitSuccess;
 }

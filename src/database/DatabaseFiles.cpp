@@ -3,7 +3,7 @@
 
 #include "DataDirectory.h"
 #include "RecordAccess.h"
-#include "RecordManager.h"
+#include "RecordMessages.h"
 #include "SetupQueries.h"
 
 #include <QDir>

@@ -10,7 +10,6 @@
 #include "SetupImport.h"
 #include "SetupQueries.h"
 
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace {
@@ -33,9 +32,6 @@ constexpr DeleteStep DeleteSteps[] = {
 
 constexpr const char *DeleteListRow = "DELETE FROM List WHERE ID = ?";
 
-// What the editors' transaction tells the seats that wait for the write lock.
-constexpr const char *EditorActivity = "editor";
-
 // Reads the leading decimal number of a text; nothing when it starts with none.
 std::optional<int> leadingNumber(const QString &text)
 {
@@ -53,49 +49,6 @@ std::optional<int> leadingNumber(const QString &text)
 RecordManager::RecordManager(SetupDatabase &database, EepromImages &images, UserDialogs &dialogs)
     : m_database(database), m_images(images), m_dialogs(dialogs), m_records(database, dialogs)
 {
-}
-
-RecordManager::~RecordManager() { finishCompaction(); }
-
-bool RecordManager::OpenDatabase(const DatabaseLocation &location, bool mayCompact, QString &error)
-{
-    if (location.isSqlite())
-        return OpenDatabase(location.path(), mayCompact, error);
-    finishCompaction();
-    m_lastCompaction = DatabaseFiles::Compaction::Missing;
-    m_createdFile = false;
-    return m_database.open(location, error);
-}
-
-bool RecordManager::OpenDatabase(const QString &path, bool mayCompact, QString &error)
-{
-    finishCompaction();
-    m_lastCompaction = DatabaseFiles::Compaction::Missing;
-    if (!DatabaseFiles::recover(path, m_dialogs, error))
-        return false;
-    m_createdFile = !QFileInfo::exists(path);
-    if (mayCompact && !m_createdFile) {
-        // Begun before the program's connection opens the file, which may add to its schema: the
-        // backup is a copy of the file as it was.
-        m_compacting = true;
-        m_compaction = std::thread([this, path] {
-            m_lastCompaction = DatabaseFiles::compact(path);
-            m_compacting = false;
-        });
-    }
-    return m_database.open(path, error);
-}
-
-void RecordManager::finishCompaction()
-{
-    if (m_compaction.joinable())
-        m_compaction.join();
-}
-
-DatabaseFiles::Compaction RecordManager::lastCompaction()
-{
-    finishCompaction();
-    return m_lastCompaction;
 }
 
 std::optional<QList<SetupSummary>> RecordManager::listSetups() { return m_records.listSetups(); }
@@ -236,48 +189,6 @@ std::optional<qint64> RecordManager::DBCopy(qint64 id)
         m_dialogs.message(e.text, QStringLiteral("DBCopy"), UserDialogs::Icon::Stop);
         return std::nullopt;
     }
-}
-
-bool RecordManager::beginEditorTransaction()
-{
-    try {
-        m_editorTransaction.emplace(m_database.connection());
-        SetupDatabase::noteHold(m_database.connection(), QString::fromLatin1(EditorActivity));
-        return true;
-    } catch (const DatabaseError &e) {
-        reportError("CommitChange", e.number, e.text);
-        return false;
-    }
-}
-
-void RecordManager::CommitChange(bool &changed)
-{
-    const bool wasChanged = changed;
-    changed = false;
-    if (!m_editorTransaction)
-        return; // nothing to end
-    bool keep = true;
-    if (wasChanged)
-        keep = m_dialogs.question(QString::fromLatin1(RecordMessages::SaveChange),
-                   QString::fromLatin1(RecordMessages::ProgramTitle), UserDialogs::Yes | UserDialogs::No,
-                   UserDialogs::Yes, UserDialogs::Icon::Question)
-            == UserDialogs::Yes;
-    try {
-        if (keep)
-            m_editorTransaction->commit();
-        else
-            m_editorTransaction->rollback();
-    } catch (const DatabaseError &e) {
-        // A commit that failed (the connection to the server lost meanwhile) loses the editor's
-        // changes: the user is told so, not only when error details are shown.
-        if (keep && wasChanged)
-            m_dialogs.message(QString::fromLatin1(RecordMessages::EditorNotStored).arg(e.text),
-                QStringLiteral("CommitChange"), UserDialogs::Icon::Stop);
-        else
-            reportError("CommitChange", e.number, e.text);
-    }
-    m_editorTransaction.reset(); // a commit that failed is rolled back
-    SetupDatabase::noteHold(m_database.connection(), QString());
 }
 
 void RecordManager::reportError(const char *routine, const QString &number, const QString &text)

@@ -40,6 +40,14 @@ SetupImport::SetupImport(SetupDatabase &database, EepromImages &images, UserDial
 {
 }
 
+bool SetupImport::importImage(bool extended) { return extended ? WriteToDataBaseExt() : WriteToDataBase(); }
+
+bool SetupImport::importImage(const EepromImages::Bytes &bytes, bool extended)
+{
+    m_images.loadImage(extended, bytes);
+    return importImage(extended);
+}
+
 void SetupImport::section(int address)
 {
     m_status += QStringLiteral("%1\\").arg(address);

@@ -28,6 +28,11 @@ public:
     // marks the extended channels.
     bool WriteToDataBaseExt();
 
+    // WriteToDataBaseExt when extended, else WriteToDataBase.
+    bool importImage(bool extended);
+    // Takes bytes whole as the image of their kind (EepromImages::loadImage) and imports it.
+    bool importImage(const EepromImages::Bytes &bytes, bool extended);
+
 private:
     bool importMain();
     void importBand(const FieldValues &list, QVariantMap &fields);

@@ -6,7 +6,6 @@
 #include "RadioSession.h"
 #include "SerialLine.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 
 #include <algorithm>
@@ -22,12 +21,6 @@ void RadioAudit::begin()
     m_clock.start();
 }
 
-QString RadioAudit::sha256(const EepromImages::Bytes &image)
-{
-    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
 RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool mainImage) const
 {
     RadioLogEntry e;
@@ -38,7 +31,7 @@ RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool 
     e.operation = m_operation;
     e.setupId = m_setupId;
     if (image) {
-        e.imageHash = sha256(*image);
+        e.imageHash = RadioImage::sha256(*image);
         if (mainImage)
             e.identity = RadioIdentity::of(*image, false).text();
     }

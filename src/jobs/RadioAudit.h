@@ -44,8 +44,6 @@ public:
     // The row of a restore: the image it wrote back, with that image's setup and radio.
     RadioLogEntry restoreEntry(bool ok, const std::optional<RadioImage> &restored) const;
 
-    static QString sha256(const EepromImages::Bytes &image);
-
 private:
     RadioSession &m_session;
     MessageTrail &m_trail;

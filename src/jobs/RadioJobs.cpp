@@ -110,8 +110,7 @@ bool RadioJobs::askToSave()
 
 bool RadioJobs::saveIntoSetup(bool extended)
 {
-    SetupImport import(m_database, m_session.images(), m_session.dialogs(), m_setupId);
-    return extended ? import.WriteToDataBaseExt() : import.WriteToDataBase();
+    return SetupImport(m_database, m_session.images(), m_session.dialogs(), m_setupId).importImage(extended);
 }
 
 bool RadioJobs::CmdRead()

@@ -1,62 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Rfc2217Line.h"
 
-#include "ByteOrder.h"
-
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
-#include <utility>
-
 namespace {
-
-namespace Telnet {
-constexpr quint8 Se = 240;
-constexpr quint8 Sb = 250;
-constexpr quint8 Will = 251;
-constexpr quint8 Wont = 252;
-constexpr quint8 Do = 253;
-constexpr quint8 Dont = 254;
-constexpr quint8 Iac = 255;
-
-constexpr quint8 Binary = 0;
-constexpr quint8 SuppressGoAhead = 3;
-constexpr quint8 ComPortOption = 44;
-} // namespace Telnet
-
-// Client commands of COM-PORT-OPTION; the server answers with the command plus ServerOffset.
-namespace ComPort {
-constexpr quint8 SetBaudRate = 1;
-constexpr quint8 SetDataSize = 2;
-constexpr quint8 SetParity = 3;
-constexpr quint8 SetStopSize = 4;
-constexpr quint8 SetControl = 5;
-constexpr quint8 NotifyModemState = 7;
-constexpr quint8 SetModemStateMask = 11;
-constexpr quint8 PurgeData = 12;
-constexpr quint8 ServerOffset = 100;
-
-constexpr quint8 ControlNoFlow = 1;
-constexpr quint8 ControlXonXoff = 2;
-constexpr quint8 ControlHardwareFlow = 3;
-constexpr quint8 ControlRequestRts = 10;
-constexpr quint8 ControlRtsOn = 11;
-constexpr quint8 ControlRtsOff = 12;
-
-constexpr quint8 ParityNone = 1;
-constexpr quint8 ParityOdd = 2;
-constexpr quint8 ParityEven = 3;
-
-constexpr quint8 PurgeReceiveBuffer = 1; // what the server's port received
-
-constexpr quint8 ModemCtsChanged = 0x01;
-constexpr quint8 ModemCts = 0x10;
-} // namespace ComPort
-
-// Longer subnegotiations are cut; no answer of COM-PORT-OPTION comes near this.
-constexpr int MaxSubnegotiation = 64;
 
 namespace Text {
 const char *const BadName = "Invalid port name; expected rfc2217://HOST:PORT";
@@ -73,78 +23,6 @@ const char *const ClosedWhileOpening = "The port was closed while it was being o
 } // namespace Text
 
 QString message(const char *text) { return QString::fromLatin1(text); }
-
-QByteArray bytes(std::initializer_list<quint8> values)
-{
-    QByteArray out;
-    for (quint8 v : values)
-        out.append(char(v));
-    return out;
-}
-
-QByteArray bigEndian32(quint32 value)
-{
-    const auto big = ByteOrder::bigEndian<4>(value);
-    return QByteArray(reinterpret_cast<const char *>(big.data()), int(big.size()));
-}
-
-QByteArray doubleIac(const QByteArray &data)
-{
-    QByteArray out;
-    out.reserve(data.size() + data.count(char(Telnet::Iac)));
-    for (char c : data) {
-        out.append(c);
-        if (quint8(c) == Telnet::Iac)
-            out.append(c);
-    }
-    return out;
-}
-
-quint8 parityCode(SerialLine::Parity parity)
-{
-    switch (parity) {
-    case SerialLine::Parity::Odd:
-        return ComPort::ParityOdd;
-    case SerialLine::Parity::Even:
-        return ComPort::ParityEven;
-    case SerialLine::Parity::None:
-        break;
-    }
-    return ComPort::ParityNone;
-}
-
-// RFC 2217 has no combined XON/XOFF and RTS/CTS flow control; both means hardware flow control,
-// as on a local serial port.
-quint8 flowCode(SerialLine::FlowControl flow)
-{
-    switch (flow) {
-    case SerialLine::FlowControl::XonXoff:
-        return ComPort::ControlXonXoff;
-    case SerialLine::FlowControl::Rts:
-    case SerialLine::FlowControl::Both:
-        return ComPort::ControlHardwareFlow;
-    case SerialLine::FlowControl::None:
-        break;
-    }
-    return ComPort::ControlNoFlow;
-}
-
-// SET-CONTROL answers share one command; they answer the request of their own kind.
-int controlKind(quint8 value)
-{
-    if (value <= ComPort::ControlHardwareFlow)
-        return 0;
-    if (value >= ComPort::ControlRequestRts && value <= ComPort::ControlRtsOff)
-        return 1;
-    return value;
-}
-
-bool answers(const QByteArray &answer, quint8 command, const QByteArray &request)
-{
-    if (command != ComPort::SetControl)
-        return true;
-    return !answer.isEmpty() && !request.isEmpty() && controlKind(quint8(answer[0])) == controlKind(quint8(request[0]));
-}
 
 } // namespace
 
@@ -171,13 +49,9 @@ bool Rfc2217Line::open(const Settings &settings)
         return failOpen(message(Text::BadStopBits).arg(settings.stopBits));
 
     m_settings = settings;
-    m_options = {};
-    for (quint8 option : { Telnet::Binary, Telnet::SuppressGoAhead, Telnet::ComPortOption })
-        m_options[option].accepted = true;
-    m_pending.clear();
-    m_settingsSent = false;
+    m_telnet.reset({ TelnetCodec::Binary, TelnetCodec::SuppressGoAhead, ComPortControl::Option });
+    m_comPort.reset();
     m_negotiationFailure.clear();
-    m_decode = Decode::Data;
     m_input.clear();
     m_requestToSend = false;
     m_clearToSend = false;
@@ -295,11 +169,11 @@ void Rfc2217Line::reportError(const QString &text)
 
 void Rfc2217Line::onConnected()
 {
-    sendOption(Telnet::Will, Telnet::Binary);
-    sendOption(Telnet::Do, Telnet::Binary);
-    sendOption(Telnet::Will, Telnet::SuppressGoAhead);
-    sendOption(Telnet::Do, Telnet::SuppressGoAhead);
-    sendOption(Telnet::Will, Telnet::ComPortOption);
+    send(m_telnet.request(TelnetCodec::Will, TelnetCodec::Binary));
+    send(m_telnet.request(TelnetCodec::Do, TelnetCodec::Binary));
+    send(m_telnet.request(TelnetCodec::Will, TelnetCodec::SuppressGoAhead));
+    send(m_telnet.request(TelnetCodec::Do, TelnetCodec::SuppressGoAhead));
+    send(m_telnet.request(TelnetCodec::Will, ComPortControl::Option));
 }
 
 void Rfc2217Line::onReadyRead()
@@ -323,189 +197,74 @@ void Rfc2217Line::onSocketError()
         connectionLost(text);
 }
 
+// Each negotiation gets the codec's answer and each COM-PORT-OPTION message its effect, in the
+// order they came among the data.
 void Rfc2217Line::decode(const QByteArray &received)
 {
     const qint64 before = m_input.size();
-    for (char c : received) {
-        const quint8 b = quint8(c);
-        switch (m_decode) {
-        case Decode::Data:
-            if (b == Telnet::Iac)
-                m_decode = Decode::Iac;
-            else
-                m_input.append(c);
-            break;
-        case Decode::Iac:
-            m_decode = Decode::Data;
-            if (b == Telnet::Iac) {
-                m_input.append(c);
-            } else if (b >= Telnet::Will && b <= Telnet::Dont) {
-                m_optionCommand = b;
-                m_decode = Decode::Option;
-            } else if (b == Telnet::Sb) {
-                m_sub.clear();
-                m_decode = Decode::Sub;
-            } // other commands (NOP, GA, ...) carry nothing for a serial line
-            break;
-        case Decode::Option:
-            m_decode = Decode::Data;
-            onNegotiation(m_optionCommand, b);
-            break;
-        case Decode::Sub:
-            if (b == Telnet::Iac)
-                m_decode = Decode::SubIac;
-            else if (m_sub.size() < MaxSubnegotiation)
-                m_sub.append(c);
-            break;
-        case Decode::SubIac:
-            if (b == Telnet::Iac) {
-                if (m_sub.size() < MaxSubnegotiation)
-                    m_sub.append(c);
-                m_decode = Decode::Sub;
-            } else {
-                m_decode = Decode::Data; // IAC SE ends it; anything else abandons it
-                if (b == Telnet::Se)
-                    onSubnegotiation(m_sub);
-            }
-            break;
+    QByteArray data;
+    QList<TelnetCodec::Message> messages;
+    m_telnet.decode(received, data, messages);
+    qsizetype taken = 0;
+    for (const TelnetCodec::Message &m : std::as_const(messages)) {
+        m_input += data.mid(taken, m.dataBefore - taken);
+        taken = m.dataBefore;
+        if (m.negotiation) {
+            send(m_telnet.answer(m.command, m.option));
+            checkNegotiation();
+        } else if (m.option == ComPortControl::Option && !m.payload.isEmpty()) {
+            onComPort(m.payload);
+            checkNegotiation();
         }
     }
+    m_input += data.mid(taken);
     if (m_input.size() > before)
         emit readyRead();
 }
 
-// Each side of an option is on or off; a request we sent is answered, a request of the server
-// gets our answer, and a message that confirms the current state gets none.
-void Rfc2217Line::onNegotiation(quint8 command, quint8 option)
+void Rfc2217Line::onComPort(const QByteArray &payload)
 {
-    OptionState &state = m_options[option];
-    switch (command) {
-    case Telnet::Will:
-        if (!state.accepted) {
-            sendOption(Telnet::Dont, option);
-        } else if (!state.himOn) {
-            state.himOn = true;
-            if (!std::exchange(state.himAsked, false))
-                sendOption(Telnet::Do, option);
-        }
-        break;
-    case Telnet::Wont:
-        if (std::exchange(state.himAsked, false))
-            state.himRefused = true;
-        else if (state.himOn)
-            sendOption(Telnet::Dont, option);
-        state.himOn = false;
-        break;
-    case Telnet::Do:
-        if (!state.accepted) {
-            sendOption(Telnet::Wont, option);
-        } else if (!state.usOn) {
-            state.usOn = true;
-            if (!std::exchange(state.usAsked, false))
-                sendOption(Telnet::Will, option);
-        }
-        break;
-    case Telnet::Dont:
-        if (std::exchange(state.usAsked, false))
-            state.usRefused = true;
-        else if (state.usOn)
-            sendOption(Telnet::Wont, option);
-        state.usOn = false;
-        break;
+    const ComPortControl::Reply reply = m_comPort.received(payload);
+    if (reply.clearToSend && *reply.clearToSend != m_clearToSend) {
+        m_clearToSend = *reply.clearToSend;
+        emit clearToSendChanged(m_clearToSend);
     }
-    checkNegotiation();
-}
-
-void Rfc2217Line::onSubnegotiation(const QByteArray &sub)
-{
-    if (sub.size() < 2 || quint8(sub[0]) != Telnet::ComPortOption)
+    if (reply.refused.isEmpty())
         return;
-    const quint8 command = quint8(sub[1]);
-    const QByteArray value = sub.mid(2);
-    if (command == ComPort::ServerOffset + ComPort::NotifyModemState && !value.isEmpty())
-        onModemState(quint8(value[0]));
-    else if (command > ComPort::ServerOffset)
-        onServerAnswer(command - ComPort::ServerOffset, value);
-    checkNegotiation();
-}
-
-// The server answers a setting with the value it now uses: another value means it refused ours.
-void Rfc2217Line::onServerAnswer(quint8 command, const QByteArray &value)
-{
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        const PendingAnswer pending = m_pending[i];
-        if (pending.command != command || !answers(value, command, pending.value))
-            continue;
-        m_pending.removeAt(i);
-        if (value == pending.value)
-            return;
-        const QString text = message(Text::Refused).arg(pending.what);
-        if (m_phase == Phase::Negotiating)
-            endNegotiation(text);
-        else
-            reportError(text);
-        return;
-    }
-}
-
-void Rfc2217Line::onModemState(quint8 state)
-{
-    const bool on = state & ComPort::ModemCts;
-    if (on == m_clearToSend)
-        return;
-    m_clearToSend = on;
-    emit clearToSendChanged(on);
+    const QString text = message(Text::Refused).arg(reply.refused);
+    if (m_phase == Phase::Negotiating)
+        endNegotiation(text);
+    else
+        reportError(text);
 }
 
 void Rfc2217Line::checkNegotiation()
 {
     if (m_phase != Phase::Negotiating)
         return;
-    const OptionState &binary = m_options[Telnet::Binary];
-    const OptionState &comPort = m_options[Telnet::ComPortOption];
+    const TelnetCodec::OptionState &binary = m_telnet.option(TelnetCodec::Binary);
+    const TelnetCodec::OptionState &comPort = m_telnet.option(ComPortControl::Option);
     if (comPort.usRefused)
         return endNegotiation(message(Text::NoComPort));
     if (binary.usRefused || binary.himRefused)
         return endNegotiation(message(Text::NoBinary));
-    if (comPort.usOn && !m_settingsSent)
-        sendSettings();
-    if (m_settingsSent && m_pending.isEmpty() && binary.usOn && binary.himOn)
+    if (comPort.usOn && !m_comPort.settingsSent()) {
+        for (const QByteArray &setting : m_comPort.settings(m_settings))
+            sendComPort(setting);
+    }
+    if (m_comPort.settingsSent() && m_comPort.isSettled() && binary.usOn && binary.himOn)
         endNegotiation({});
 }
 
-void Rfc2217Line::sendOption(quint8 command, quint8 option)
+void Rfc2217Line::send(const QByteArray &bytes)
 {
-    OptionState &state = m_options[option];
-    if (command == Telnet::Will)
-        state.usAsked = !state.usOn;
-    else if (command == Telnet::Do)
-        state.himAsked = !state.himOn;
-    m_socket->write(bytes({ Telnet::Iac, command, option }));
+    if (m_socket && !bytes.isEmpty())
+        m_socket->write(bytes);
 }
 
-void Rfc2217Line::sendComPort(quint8 command, const QByteArray &value)
+void Rfc2217Line::sendComPort(const QByteArray &payload)
 {
-    m_socket->write(bytes({ Telnet::Iac, Telnet::Sb, Telnet::ComPortOption, command }) + doubleIac(value)
-        + bytes({ Telnet::Iac, Telnet::Se }));
-}
-
-void Rfc2217Line::sendSettings()
-{
-    m_settingsSent = true;
-    const Settings &s = m_settings;
-    sendSetting(ComPort::SetBaudRate, bigEndian32(quint32(s.baud)), QStringLiteral("the baud rate %1").arg(s.baud));
-    sendSetting(ComPort::SetDataSize, bytes({ quint8(s.dataBits) }), QStringLiteral("%1 data bits").arg(s.dataBits));
-    sendSetting(ComPort::SetParity, bytes({ parityCode(s.parity) }), QStringLiteral("the parity"));
-    sendSetting(ComPort::SetStopSize, bytes({ quint8(s.stopBits) }), QStringLiteral("%1 stop bits").arg(s.stopBits));
-    sendSetting(ComPort::SetControl, bytes({ flowCode(s.flow) }), QStringLiteral("the flow control"));
-    sendSetting(ComPort::SetControl, bytes({ ComPort::ControlRtsOff }), QStringLiteral("RTS off"));
-    sendComPort(ComPort::SetModemStateMask, bytes({ quint8(ComPort::ModemCts | ComPort::ModemCtsChanged) }));
-}
-
-void Rfc2217Line::sendSetting(quint8 command, const QByteArray &value, const QString &what)
-{
-    m_pending.append({ command, value, what });
-    sendComPort(command, value);
+    send(TelnetCodec::subnegotiation(ComPortControl::Option, payload));
 }
 
 qint64 Rfc2217Line::write(const QByteArray &data)
@@ -514,7 +273,7 @@ qint64 Rfc2217Line::write(const QByteArray &data)
         m_errorString = named(message(Text::NotOpen));
         return -1;
     }
-    return m_socket->write(doubleIac(data)) < 0 ? -1 : data.size();
+    return m_socket->write(TelnetCodec::escaped(data)) < 0 ? -1 : data.size();
 }
 
 QByteArray Rfc2217Line::read(qint64 maxSize)
@@ -530,7 +289,7 @@ void Rfc2217Line::clearInput()
 {
     m_input.clear();
     if (isOpen())
-        sendComPort(ComPort::PurgeData, bytes({ ComPort::PurgeReceiveBuffer }));
+        sendComPort(ComPortControl::purgeReceiveBuffer());
 }
 
 bool Rfc2217Line::setRequestToSend(bool on)
@@ -540,7 +299,6 @@ bool Rfc2217Line::setRequestToSend(bool on)
         return false;
     }
     m_requestToSend = on;
-    sendSetting(ComPort::SetControl, bytes({ on ? ComPort::ControlRtsOn : ComPort::ControlRtsOff }),
-        on ? QStringLiteral("RTS on") : QStringLiteral("RTS off"));
+    sendComPort(m_comPort.requestToSend(on));
     return true;
 }

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ComPortControl.h"
 #include "SerialLine.h"
+#include "TelnetCodec.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QPointer>
 #include <QString>
-
-#include <array>
 
 class QTcpSocket;
 
@@ -25,6 +24,9 @@ class QTcpSocket;
 // bytes received so far and asks the server to purge its receive buffer (what its serial port
 // received and did not pass on yet); what was written still travels. isClearToSend() is false until the server has
 // reported the state of CTS. A connection lost after open() closes the line and emits errorOccurred().
+//
+// The Telnet side of the stream is TelnetCodec's, the COM-PORT-OPTION side ComPortControl's;
+// the line puts them on the socket.
 class Rfc2217Line : public SerialLine {
     Q_OBJECT
 
@@ -62,20 +64,6 @@ signals:
 
 private:
     enum class Phase { Closed, Negotiating, Open };
-    enum class Decode { Data, Iac, Option, Sub, SubIac };
-
-    struct OptionState {
-        bool accepted = false; // we agree to enable it on either side
-        bool usOn = false, usAsked = false, usRefused = false;
-        bool himOn = false, himAsked = false, himRefused = false;
-    };
-
-    // A setting sent to the server that waits for its answer.
-    struct PendingAnswer {
-        quint8 command;
-        QByteArray value;
-        QString what;
-    };
 
     QString named(const QString &text) const; // "rfc2217://HOST:PORT: text"
     bool parsePortName(QString &host, quint16 &port);
@@ -91,16 +79,11 @@ private:
     void onSocketError();
 
     void decode(const QByteArray &bytes);
-    void onNegotiation(quint8 command, quint8 option);
-    void onSubnegotiation(const QByteArray &sub);
-    void onServerAnswer(quint8 command, const QByteArray &value);
-    void onModemState(quint8 state);
+    void onComPort(const QByteArray &payload);
     void checkNegotiation();
 
-    void sendOption(quint8 command, quint8 option);
-    void sendComPort(quint8 command, const QByteArray &value);
-    void sendSettings();
-    void sendSetting(quint8 command, const QByteArray &value, const QString &what);
+    void send(const QByteArray &bytes);
+    void sendComPort(const QByteArray &payload);
 
     QString m_portName;
     int m_openTimeoutMs = DefaultOpenTimeoutMs;
@@ -111,13 +94,8 @@ private:
     Phase m_phase = Phase::Closed;
     QString m_errorString;
     QString m_negotiationFailure;
-    bool m_settingsSent = false;
-    std::array<OptionState, 256> m_options {};
-    QList<PendingAnswer> m_pending;
-
-    Decode m_decode = Decode::Data;
-    quint8 m_optionCommand = 0;
-    QByteArray m_sub;
+    TelnetCodec m_telnet;
+    ComPortControl m_comPort;
     QByteArray m_input;
 
     bool m_requestToSend = false;

@@ -35,6 +35,17 @@ void EepromImages::ClearExtImage()
     EepExtLength = 0;
 }
 
+void EepromImages::loadImage(bool extended, const Bytes &bytes)
+{
+    if (extended) {
+        EepExtImage = bytes;
+        EepExtLength = EepSize;
+    } else {
+        EepImage.Data = bytes;
+        EepImage.Length = EepSize;
+    }
+}
+
 void EepromImages::PrepareExtStaging(int b2)
 {
     fEepExtError = 0;

@@ -33,6 +33,9 @@ public:
     void CommitStaging();
     void ClearImage();
     void ClearExtImage();
+    // Takes a whole image of a kind, as a file or a build holds it: into EepExtImage when
+    // extended, else into EepImage.
+    void loadImage(bool extended, const Bytes &bytes);
     void PrepareExtStaging(int b2);
     // Kind '1' appends to the main image, any other kind to the extended image; bytes past
     // the image size are dropped.

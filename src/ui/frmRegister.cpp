@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmRegister.h"
 
+#include "EditorTransaction.h"
 #include "FieldValues.h"
-#include "RecordManager.h"
 #include "RecordNavigator.h"
 #include "SetupColumnNames.h"
 #include "UserDialogs.h"
@@ -153,9 +153,9 @@ int spunValue(const QString &text, const SpinRule &rule, bool up)
 
 } // namespace
 
-frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, RecordManager &records, qint64 setupId,
+frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, EditorTransaction &transaction, qint64 setupId,
     int softwareVersion, QWidget *parent)
-    : ListRowEditor(database, dialogs, setupId, "frmRegister", "dataRegister", parent), m_records(records),
+    : ListRowEditor(database, dialogs, setupId, "frmRegister", "dataRegister", parent), m_transaction(transaction),
       m_softwareVersion(softwareVersion)
 {
     setWindowTitle(QStringLiteral("Registers"));
@@ -301,15 +301,15 @@ void frmRegister::save()
 {
     writeRow();
     bool committed = false; // nothing to ask: "&Save" keeps the changes
-    m_records.CommitChange(committed);
+    m_transaction.CommitChange(committed);
     m_changed = false;
-    m_records.beginEditorTransaction();
+    m_transaction.begin();
 }
 
 void frmRegister::closeEvent(QCloseEvent *event)
 {
     writeRow();
-    m_records.CommitChange(m_changed);
+    m_transaction.CommitChange(m_changed);
     if (afterClose)
         afterClose();
     event->accept();

@@ -6,7 +6,7 @@
 class QCloseEvent;
 class QLineEdit;
 class QRadioButton;
-class RecordManager;
+class EditorTransaction;
 
 // The register editor: the tone system (CCIR or ZVEI) with the tone timing of both systems, the
 // call sequence lengths, the time lags and the transmitter times of the current setup. It works
@@ -17,7 +17,7 @@ class frmRegister : public ListRowEditor {
 
 public:
     // softwareVersion: of the current setup; from 10 on the encoder time lag shows.
-    frmRegister(SetupDatabase &database, UserDialogs &dialogs, RecordManager &records, qint64 setupId,
+    frmRegister(SetupDatabase &database, UserDialogs &dialogs, EditorTransaction &transaction, qint64 setupId,
         int softwareVersion, QWidget *parent = nullptr);
 
     bool isChanged() const { return m_changed; }
@@ -37,7 +37,7 @@ private:
     // Writes the changed boxes inside the transaction; a write marks the editor changed.
     void writeRow();
 
-    RecordManager &m_records;
+    EditorTransaction &m_transaction;
     int m_softwareVersion;
     bool m_changed = false;
     QLineEdit *txtRadioType;

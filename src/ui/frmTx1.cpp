@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmTx1.h"
 
+#include "EditorTransaction.h"
 #include "FieldCodecs.h"
-#include "RecordManager.h"
 #include "RecordNavigator.h"
 #include "SetupColumnNames.h"
 #include "SetupQueries.h"
@@ -45,10 +45,11 @@ constexpr TxDefaults Defaults;
 
 } // namespace
 
-frmTx1::frmTx1(SetupDatabase &database, RecordManager &records, UserDialogs &dialogs, qint64 setupId, QWidget *parent)
+frmTx1::frmTx1(
+    SetupDatabase &database, EditorTransaction &transaction, UserDialogs &dialogs, qint64 setupId, QWidget *parent)
     : TelegramEditorWindow(database, dialogs, setupId,
         { SetupQueries::TxRowsOfSetup, SetupQueries::RowKeyField, SetupQueries::WhereRowKey }, "dataTx1", parent),
-      m_records(records)
+      m_transaction(transaction)
 {
     setObjectName(QStringLiteral("frmTx1"));
     setWindowTitle(QLatin1String(T::TxCaption));
@@ -195,7 +196,7 @@ bool frmTx1::confirmWrite(bool) { return true; }
 void frmTx1::closing()
 {
     bool changed = m_changes > 0;
-    m_records.CommitChange(changed);
+    m_transaction.CommitChange(changed);
 }
 
 void frmTx1::leaveCallBox(int i)

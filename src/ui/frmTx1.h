@@ -10,7 +10,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class RecordManager;
+class EditorTransaction;
 
 // The transmit editor "Tx Standard Setup": the three transmit telegram sets of the current
 // setup's Tx row (navigator dataTx1), with the PTT selection. It works inside the editors'
@@ -23,7 +23,7 @@ public:
     static constexpr int SetCount = 3;
     static constexpr int TonePositions = 8;
 
-    frmTx1(SetupDatabase &database, RecordManager &records, UserDialogs &dialogs, qint64 setupId,
+    frmTx1(SetupDatabase &database, EditorTransaction &transaction, UserDialogs &dialogs, qint64 setupId,
         QWidget *parent = nullptr);
 
     // Reads the Tx row; shows "No Tx Table found" and returns false when the setup has none.
@@ -61,7 +61,7 @@ private:
     void choosePtt(int option);
     void setDefaults(int i);
 
-    RecordManager &m_records;
+    EditorTransaction &m_transaction;
     SetControls m_sets[SetCount] {};
     QLineEdit *m_goToChannel = nullptr;
     QButtonGroup *m_ptt = nullptr;

@@ -5,6 +5,7 @@
 // exit status is 0 when the database opened and its setups could be listed.
 #include "CliDialogs.h"
 #include "DataDirectory.h"
+#include "DatabaseOpening.h"
 #include "EepromImages.h"
 #include "InstanceLock.h"
 #include "RecordManager.h"
@@ -26,13 +27,14 @@ int main(int argc, char *argv[])
     SetupDatabase database;
     EepromImages images;
     CliDialogs dialogs(CliDialogs::Answers::No);
+    DatabaseOpening opening(database, dialogs);
     RecordManager records(database, images, dialogs);
     QString error;
-    if (!records.OpenDatabase(QDir(directory).filePath(QLatin1String(DataDirectory::DatabaseFileName)), alone, error)) {
+    if (!opening.OpenDatabase(QDir(directory).filePath(QLatin1String(DataDirectory::DatabaseFileName)), alone, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     const bool listed = records.listSetups().has_value();
-    records.finishCompaction();
+    opening.finishCompaction();
     return listed ? 0 : 1;
 }

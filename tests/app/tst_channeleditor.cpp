@@ -175,7 +175,7 @@ void ChannelEditorTest::setupWithoutChannelsIsRefused()
     QVERIFY(editor.isNull());
     QCOMPARE(m_fixture->dialogs.lines(), QStringList { QStringLiteral("ERROR!: No Channel Table found") });
     // The transaction ended: the next editor can begin its own.
-    QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+    QVERIFY(!m_fixture->window()->editorTransaction().isOpen());
 }
 
 void ChannelEditorTest::oldVhfRecordIsConverted()

@@ -146,7 +146,7 @@ void GeneralEditorsTest::openingWithoutRowReportsIt()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_fixture->window()->findChild<ListRowEditor *>());
     // The register editor's transaction ended with it.
-    QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+    QVERIFY(!m_fixture->window()->editorTransaction().isOpen());
 }
 
 void GeneralEditorsTest::opensFromButtonAndMenu_data()
@@ -185,7 +185,7 @@ void GeneralEditorsTest::opensFromButtonAndMenu()
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->windowTitle(), caption);
     QVERIFY(m_fixture->dialogs.lines().isEmpty());
-    QCOMPARE(m_fixture->window()->records().hasEditorTransaction(), editor == QLatin1String("frmRegister"));
+    QCOMPARE(m_fixture->window()->editorTransaction().isOpen(), editor == QLatin1String("frmRegister"));
     for (const char *name : { "panHelpTip", "cmdDefault", "cmdSave", "cmdExit" })
         QVERIFY2(window->findChild<QWidget *>(QLatin1String(name)), name);
     QVERIFY(window->findChild<RecordNavigator *>(editor == QLatin1String("frmMisc") ? "datMisc" : "dataRegister"));
@@ -601,7 +601,7 @@ void GeneralEditorsTest::zveiDisablesCcirAndClosingAsks()
     closeEditor(editor);
     QCOMPARE(m_fixture->dialogs.lines(), QStringList { QStringLiteral("Corvane: Save Change ?") });
     QCOMPARE(listField("ToneSystem").toString(), QStringLiteral("ZVEI"));
-    QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+    QVERIFY(!m_fixture->window()->editorTransaction().isOpen());
     // The main window shows the stored value again.
     QCOMPARE(m_fixture->child<QLabel>("lblToneSystem")->text(), QStringLiteral("ZVEI"));
 }
@@ -619,7 +619,7 @@ void GeneralEditorsTest::noToSaveChangeRollsBack()
     QCOMPARE(m_fixture->dialogs.lines(), QStringList { QStringLiteral("Corvane: Save Change ?") });
     QCOMPARE(listField("ToneSystem").toString(), QStringLiteral("CCIR"));
     QCOMPARE(listField("ZVEINom").toString(), QStringLiteral("70"));
-    QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+    QVERIFY(!m_fixture->window()->editorTransaction().isOpen());
 }
 
 void GeneralEditorsTest::registerSaveCommits()
@@ -631,7 +631,7 @@ void GeneralEditorsTest::registerSaveCommits()
     QTest::keyClicks(timeOut, QStringLiteral("99"));
     click(editor, "cmdSave");
     QVERIFY(!editor->isChanged());
-    QVERIFY(m_fixture->window()->records().hasEditorTransaction()); // the next one
+    QVERIFY(m_fixture->window()->editorTransaction().isOpen()); // the next one
     QCOMPARE(listField("TxOff").toString(), QStringLiteral("99"));
     // A later change is asked for, and No keeps what Save stored.
     click(editor, "optRadioType(1)");
@@ -909,7 +909,7 @@ void GeneralEditorsTest::unloadEditorsClosesThem()
     m_fixture->window()->UnloadEditors();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!registers);
-    QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+    QVERIFY(!m_fixture->window()->editorTransaction().isOpen());
 }
 
 void GeneralEditorsTest::refusedWriteIsShown_data()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio image archive in the main window: the images a write keeps, the window that lists
 // them with its four buttons, and the restore offered after a cancelled write.
-#include "AppFixture.h"
+#include "RadioWindowRig.h"
 
 #include "ImageFile.h"
 #include "ImagesFeature.h"
@@ -24,48 +24,27 @@
 
 namespace {
 
-RadioFeature::Timings quickTimings()
-{
-    RadioFeature::Timings t;
-    t.radio.pulsePhaseCapMs = 10;
-    t.radio.clearToSendMs = 100;
-    t.radio.powerOnOutputMs = 20;
-    t.radio.powerOnSettleMs = 1;
-    t.radio.offOnPauseMs = 1;
-    t.radio.readBackPauseMs = 1;
-    t.radio.extReadBackPauseMs = 1;
-    t.deadlines = { 300, 300, 300, 300 };
-    t.drainMs = 50;
-    t.powerOnCheckMs = 10;
-    return t;
-}
-
-// The window on the demo setups, a simulated radio holding other bytes behind its port.
-struct Bench {
-    AppFixture f;
-    frmCorvane *w = nullptr;
-    RadioFeature *radio = nullptr;
-    SimulatedRadio *sim = nullptr;
+// The window's radio rig on a simulated radio that holds other bytes than the setups build,
+// switched on.
+struct Bench : RadioWindowRig {
     EepromImages::Bytes before {};
 
-    bool start()
+    Bench()
     {
-        w = f.start(true);
-        if (!w)
-            return false;
-        radio = RadioFeature::of(*w);
-        radio->setTimings(quickTimings());
-        radio->setLineFactory([this](const QString &) {
+        makeLine = [this] {
             auto line = std::make_unique<SimulatedRadio>(SimulatedRadio::Delivery::AtOnce);
             sim = line.get();
             for (int i = 0; i < EepromImages::EepSize; ++i)
                 sim->mainEeprom()[i] = quint8(i * 3);
             before = sim->mainEeprom();
             return line;
-        });
-        radio->setPortOverride(QStringLiteral("sim"));
-        f.child<QPushButton>("cmdTarget")->click();
-        f.dialogs.clear();
+        };
+    }
+    bool startSwitchedOn()
+    {
+        if (!start())
+            return false;
+        switchOn();
         return radio->isRadioOn();
     }
     frmRadioImages *openImages()
@@ -107,7 +86,7 @@ private slots:
 void ImagesFeatureTest::writeKeepsImagesThatTheWindowLists()
 {
     Bench b;
-    QVERIFY(b.start());
+    QVERIFY(b.startSwitchedOn());
     b.f.child<QPushButton>("cmdWrite")->click();
     frmRadioImages *view = b.openImages();
     QVERIFY(view && view->isVisible());
@@ -124,7 +103,7 @@ void ImagesFeatureTest::writeKeepsImagesThatTheWindowLists()
 void ImagesFeatureTest::writeToRadioRestoresTheSelectedImage()
 {
     Bench b;
-    QVERIFY(b.start());
+    QVERIFY(b.startSwitchedOn());
     b.f.child<QPushButton>("cmdWrite")->click();
     QVERIFY(b.sim->mainEeprom() != b.before);
     QVERIFY(!b.radio->isRadioOn()); // the restore switches it on
@@ -170,7 +149,7 @@ void ImagesFeatureTest::writeToRadioRestoresTheSelectedImage()
 void ImagesFeatureTest::showAndSave()
 {
     Bench b;
-    QVERIFY(b.start());
+    QVERIFY(b.startSwitchedOn());
     b.f.child<QAction>("mnuOptReadBuffer")->trigger(); // read-image
     frmRadioImages *view = b.openImages();
     QVERIFY(b.select(view, QStringLiteral("read-image")));
@@ -203,7 +182,7 @@ void ImagesFeatureTest::showAndSave()
 void ImagesFeatureTest::cancelledWriteOffersTheRestore()
 {
     Bench b;
-    QVERIFY(b.start());
+    QVERIFY(b.startSwitchedOn());
     RadioSession &session = b.radio->session();
     bool cancel = true;
     QObject::connect(session.protocol(), &RadioProtocol::recordStarted, session.protocol(), [&](int r) {
@@ -237,7 +216,7 @@ void ImagesFeatureTest::cancelledWriteOffersTheRestore()
 void ImagesFeatureTest::windowStaysOpenAndFollowsTheRadio()
 {
     Bench b;
-    QVERIFY(b.start());
+    QVERIFY(b.startSwitchedOn());
     b.f.child<QPushButton>("cmdWrite")->click();
     b.f.child<QAction>("mnuPortOpen")->trigger(); // closes the port
     QVERIFY(!b.radio->fPortIsOpen());
@@ -286,7 +265,7 @@ void ImagesFeatureTest::windowStaysOpenAndFollowsTheRadio()
 void ImagesFeatureTest::keys()
 {
     Bench b;
-    QVERIFY(b.start());
+    QVERIFY(b.startSwitchedOn());
     b.f.child<QPushButton>("cmdWrite")->click();
     frmRadioImages *view = b.openImages();
     QApplication::setActiveWindow(view);
@@ -315,7 +294,7 @@ void ImagesFeatureTest::keys()
 void ImagesFeatureTest::everyReadingIsListedWithItsRadio()
 {
     Bench b;
-    QVERIFY(b.start());
+    QVERIFY(b.startSwitchedOn());
     b.f.child<QPushButton>("cmdWrite")->click();
     b.f.child<QAction>("mnuOptReadBuffer")->trigger();
     b.f.child<QAction>("mnuOptReadBuffer")->trigger();

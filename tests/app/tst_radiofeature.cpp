@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio in the main window: the port, the radio button and menu, the commands on a
 // simulated radio that answers at once, the log, the hex-view buffer and the shutdown.
-#include "AppFixture.h"
 #include "DeadLine.h"
+#include "RadioWindowRig.h"
 
 #include "IniSettings.h"
 #include "PortTexts.h"
@@ -52,60 +52,7 @@ public:
     bool setRequestToSend(bool) override { return true; }
 };
 
-RadioFeature::Timings quickTimings()
-{
-    RadioFeature::Timings t;
-    t.radio.pulsePhaseCapMs = 10;
-    t.radio.clearToSendMs = 100;
-    t.radio.powerOnOutputMs = 20;
-    t.radio.powerOnSettleMs = 1;
-    t.radio.offOnPauseMs = 1;
-    t.radio.readBackPauseMs = 1;
-    t.radio.extReadBackPauseMs = 1;
-    t.deadlines = { 300, 300, 300, 300 };
-    t.drainMs = 50;
-    t.drainRetryMs = 50;
-    t.powerOnCheckMs = 10;
-    return t;
-}
-
 const QString HappyYou = QStringLiteral("Verify !!!:          Happy You.             ");
-
-// The window on the demo setups with a simulated radio behind its port.
-struct Bench {
-    AppFixture f;
-    frmCorvane *w = nullptr;
-    RadioFeature *radio = nullptr;
-    SimulatedRadio *sim = nullptr; // the radio of the last line made
-    QStringList portsAsked;
-    std::function<std::unique_ptr<SerialLine>()> makeLine = [this] {
-        auto line = std::make_unique<SimulatedRadio>(SimulatedRadio::Delivery::AtOnce);
-        sim = line.get();
-        return line;
-    };
-
-    bool start()
-    {
-        w = f.start(true);
-        if (!w)
-            return false;
-        radio = RadioFeature::of(*w);
-        radio->setTimings(quickTimings());
-        radio->setLineFactory([this](const QString &name) {
-            portsAsked << name;
-            return makeLine();
-        });
-        radio->setPortOverride(QStringLiteral("sim"));
-        return true;
-    }
-    QPushButton *button(const char *name) const { return f.child<QPushButton>(name); }
-    QAction *action(const char *name) const { return f.child<QAction>(name); }
-    void switchOn()
-    {
-        button("cmdTarget")->click();
-        f.dialogs.clear();
-    }
-};
 
 // Runs check on the modal verify dialog once it is up, then closes it.
 void onVerifyDialog(const std::function<void(frmVerifyDlg *)> &check)
@@ -174,7 +121,7 @@ private slots:
 
 void RadioFeatureTest::radioButtonOpensThePortAndSwitchesOn()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     QVERIFY(!b.radio->fPortIsOpen());
     QVERIFY(b.button("cmdTarget")->isEnabled());
@@ -202,7 +149,7 @@ void RadioFeatureTest::radioButtonOpensThePortAndSwitchesOn()
 // switching on behind it is reported once.
 void RadioFeatureTest::portThatFailsSaysWhy()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     const QString device = QStringLiteral("/dev/corvane-no-such-device");
     SerialPortLine *line = nullptr;
@@ -230,7 +177,7 @@ void RadioFeatureTest::portThatFailsSaysWhy()
 
 void RadioFeatureTest::writeAndVerifyEndsHappy()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     b.button("cmdWrite")->click();
@@ -248,7 +195,7 @@ void RadioFeatureTest::writeAndVerifyEndsHappy()
 
 void RadioFeatureTest::verifyReportsAChangedValue()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     b.button("cmdWrite")->click();
@@ -277,7 +224,7 @@ void RadioFeatureTest::verifyReportsAChangedValue()
 
 void RadioFeatureTest::readIntoAnotherRecord()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     b.button("cmdWrite")->click(); // the first setup, a VHF1 radio, into the radio
@@ -302,7 +249,7 @@ void RadioFeatureTest::readIntoAnotherRecord()
 
 void RadioFeatureTest::lineErrorsAreShown()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     b.f.dialogs.answerNext(UserDialogs::Cancel);
@@ -314,7 +261,7 @@ void RadioFeatureTest::lineErrorsAreShown()
 
 void RadioFeatureTest::silentRadioIsReported()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     b.sim->setFault(SimulatedRadio::Fault::NoEcho);
@@ -341,7 +288,7 @@ void RadioFeatureTest::silentRadioIsReported()
 // the messages of a failure.
 void RadioFeatureTest::radioCommandsAreLogged()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     b.button("cmdWrite")->click();
@@ -364,7 +311,7 @@ void RadioFeatureTest::radioCommandsAreLogged()
 
 void RadioFeatureTest::radioThatNeverAnswersStaysOff()
 {
-    Bench b;
+    RadioWindowRig b;
     b.makeLine = [] { return std::make_unique<DeadLine>(); };
     QVERIFY(b.start());
     b.button("cmdTarget")->click();
@@ -381,7 +328,7 @@ void RadioFeatureTest::radioThatNeverAnswersStaysOff()
 void RadioFeatureTest::radioMenuFollowsPortAndRadio()
 {
     const auto &operations = RadioOperationItems;
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     auto expect = [&](bool on, bool operationsEnabled) {
         emit b.f.child<QMenu>("mnuRadio")->aboutToShow();
@@ -417,7 +364,7 @@ void RadioFeatureTest::radioCommandsWaitForTheEditedRecord_data()
 void RadioFeatureTest::radioCommandsWaitForTheEditedRecord()
 {
     QFETCH(bool, adding);
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     const qint64 current = b.w->state().gCurrentId;
@@ -511,7 +458,7 @@ void RadioFeatureTest::radioCommandsWaitForTheEditedRecord()
 // goes into the setup that was current when it began, which the window shows afterwards.
 void RadioFeatureTest::recordsStayWhileARadioCommandRuns()
 {
-    Bench b;
+    RadioWindowRig b;
     b.makeLine = [&b] {
         auto line = std::make_unique<SimulatedRadio>(SimulatedRadio::Delivery::Paced);
         b.sim = line.get();
@@ -599,7 +546,7 @@ void RadioFeatureTest::recordsStayWhileARadioCommandRuns()
 
 void RadioFeatureTest::settingsOnlyWhileThePortIsClosed()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     emit b.f.child<QMenu>("mnuPort")->aboutToShow();
     QVERIFY(b.action("mnuPortSettings")->isEnabled());
@@ -614,7 +561,7 @@ void RadioFeatureTest::settingsOnlyWhileThePortIsClosed()
 
 void RadioFeatureTest::closingThePortSwitchesTheRadioOff()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.action("mnuPortOpen")->trigger();
     QVERIFY(b.sim->isPoweredOn());
@@ -628,7 +575,7 @@ void RadioFeatureTest::closingThePortSwitchesTheRadioOff()
 
 void RadioFeatureTest::portComesFromIniUnlessOverridden()
 {
-    Bench b;
+    RadioWindowRig b;
     {
         QSettings ini(IniSettings::pathIn(b.f.dataDirectory()), QSettings::IniFormat);
         ini.setValue(QStringLiteral("QX40/iPortNo"), 3);
@@ -643,7 +590,7 @@ void RadioFeatureTest::portComesFromIniUnlessOverridden()
 
 void RadioFeatureTest::settingsDialogChoosesThePort()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     const QString chosen = QStringLiteral("sim:") + b.f.filePath(QStringLiteral("bench.sim"));
     bool shown = false;
@@ -692,7 +639,7 @@ void RadioFeatureTest::pulseIntervalMenu()
     QFETCH(int, interval);
     QFETCH(QString, checked);
     QFETCH(QString, storedAfter);
-    Bench b;
+    RadioWindowRig b;
     const QString path = IniSettings::pathIn(b.f.dataDirectory());
     QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("QX40/iTurnOnOffInterval"), stored);
     QVERIFY(b.start());
@@ -724,7 +671,7 @@ void RadioFeatureTest::pulseIntervalMenu()
 
 void RadioFeatureTest::cancelStopsATransfer()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     RadioFeature::Timings t = quickTimings();
@@ -750,7 +697,7 @@ void RadioFeatureTest::cancelStopsATransfer()
 
 void RadioFeatureTest::cancelledWriteLeavesAPartlyWrittenRadio()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     RadioFeature::Timings t = quickTimings();
@@ -775,7 +722,7 @@ void RadioFeatureTest::cancelledWriteLeavesAPartlyWrittenRadio()
 
 void RadioFeatureTest::powerOnFaultSwitchesTheRadioOff()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.button("cmdTarget")->click(); // opens the port, the radio on
     b.button("cmdTarget")->click(); // off
@@ -791,7 +738,7 @@ void RadioFeatureTest::powerOnFaultSwitchesTheRadioOff()
 
 void RadioFeatureTest::logWritesOneLinePerRecord()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     const QString logFile = b.f.filePath(QStringLiteral("traffic.log"));
     b.radio->setLogFileChooser([logFile] { return logFile; });
@@ -832,7 +779,7 @@ void RadioFeatureTest::logWritesOneLinePerRecord()
 
 void RadioFeatureTest::hexViewReadsAndWritesTheRadio()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     for (int i = 0; i < 512; ++i)
@@ -876,7 +823,7 @@ void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse_data()
 void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse()
 {
     QFETCH(bool, answering);
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     b.switchOn();
     b.action("mnuOptWriteBuffer")->trigger();
@@ -909,7 +856,7 @@ void RadioFeatureTest::hexViewWriteEndsWithAPowerPulse()
 
 void RadioFeatureTest::abortAtShutdownKeepsThePortOpen()
 {
-    Bench b;
+    RadioWindowRig b;
     b.makeLine = [&b] {
         auto line = std::make_unique<StuckRadio>(SimulatedRadio::Delivery::AtOnce);
         b.sim = line.get();
@@ -933,7 +880,7 @@ void RadioFeatureTest::abortAtShutdownKeepsThePortOpen()
 
 void RadioFeatureTest::shutdownSwitchesOffAndCloses()
 {
-    Bench b;
+    RadioWindowRig b;
     QVERIFY(b.start());
     const QString logFile = b.f.filePath(QStringLiteral("x.log"));
     b.radio->setLogFileChooser([logFile] { return logFile; });

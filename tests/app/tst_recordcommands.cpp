@@ -563,7 +563,7 @@ void RecordCommandsTest::closingAnEditorShowsTheStoredRecord()
     closeEditor(window);
 
     QCOMPARE(m_fixture->dialogs.lines(), QStringList());
-    QVERIFY(!w->records().hasEditorTransaction());
+    QVERIFY(!w->editorTransaction().isOpen());
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT FirstName FROM List WHERE ID = ?"), { id }).toString(),
         QStringLiteral("stored"));
     QCOMPARE(w->state().gCurrentId, id);
@@ -620,7 +620,7 @@ void RecordCommandsTest::saveOutlivesAnEditorsTransaction()
 
     QCOMPARE(m_fixture->dialogs.lines(), QStringList({ "Corvane: Commit Changes?", "Corvane: Save Change ?" }));
     QVERIFY(!window);
-    QVERIFY(!w->records().hasEditorTransaction());
+    QVERIFY(!w->editorTransaction().isOpen());
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT FirstName FROM List WHERE ID = ?"), { id }).toString(),
         QStringLiteral("renamed"));
     QCOMPARE(m_fixture->value(changed, { id }), before); // the editor's No took back its own change

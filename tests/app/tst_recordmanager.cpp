@@ -3,6 +3,8 @@
 // file, and the editors' transaction.
 #include "AppFixture.h"
 
+#include "DatabaseOpening.h"
+#include "EditorTransaction.h"
 #include "RecordManager.h"
 #include "SetupRecords.h"
 
@@ -156,7 +158,7 @@ void RecordManagerTest::compactionKeepsACopyAsBackup()
     const qint64 sizeBefore = QFileInfo(m_fixture->databasePath()).size();
     frmCorvane *w = m_fixture->start(); // closes the fixture's own connection first
     QVERIFY(w);
-    QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::Compacted);
+    QCOMPARE(w->databaseOpening().lastCompaction(), DatabaseFiles::Compaction::Compacted);
     m_fixture->closeWindow();
 
     QVERIFY(DatabaseFiles::passesIntegrityCheck(file("QX40.BAK")));
@@ -236,7 +238,7 @@ void RecordManagerTest::readOnlyFileStillOpens()
 
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
-    QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::NotWritable);
+    QCOMPARE(w->databaseOpening().lastCompaction(), DatabaseFiles::Compaction::NotWritable);
     QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("tLName"))->text(), QStringLiteral("Alpha"));
     QVERIFY(m_fixture->dialogs.shown.isEmpty());
     m_fixture->closeWindow();
@@ -268,7 +270,7 @@ void RecordManagerTest::fileInUseIsNotCompacted()
     }
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
-    QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::Compacted);
+    QCOMPARE(w->databaseOpening().lastCompaction(), DatabaseFiles::Compaction::Compacted);
     m_fixture->closeWindow();
     // What the other program wrote is in the compacted database.
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List WHERE LastName = 'Written'")).toInt(), 1);
@@ -294,16 +296,16 @@ void RecordManagerTest::compactionWaitsForAWriter()
     writing.acquire();
     frmCorvane *w = m_fixture->start();
     // The window is shown while the compaction waits for the writer.
-    const bool compacting = w && w->records().isCompacting();
+    const bool compacting = w && w->databaseOpening().isCompacting();
     commit.release();
     QVERIFY(w);
     QVERIFY(compacting);
     QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("tLName"))->text(), QStringLiteral("Alpha"));
     // A command waits for the compaction to end before it runs.
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cNew")), Qt::LeftButton);
-    QVERIFY(!w->records().isCompacting());
+    QVERIFY(!w->databaseOpening().isCompacting());
     other.join();
-    QCOMPARE(w->records().lastCompaction(), DatabaseFiles::Compaction::Compacted);
+    QCOMPARE(w->databaseOpening().lastCompaction(), DatabaseFiles::Compaction::Compacted);
     m_fixture->closeWindow();
     QCOMPARE(m_fixture->value(QStringLiteral("SELECT COUNT(*) FROM List WHERE LastName = 'Written'")).toInt(), 1);
 }
@@ -338,7 +340,7 @@ void RecordManagerTest::linkedFileStaysALink()
         frmCorvane *w = m_fixture->start();
         QVERIFY(w);
         // The second start finds too few free pages to compact the file again.
-        QCOMPARE(w->records().lastCompaction(),
+        QCOMPARE(w->databaseOpening().lastCompaction(),
             start == 0 ? DatabaseFiles::Compaction::Compacted : DatabaseFiles::Compaction::BackedUp);
         m_fixture->closeWindow();
         const QFileInfo link(m_fixture->databasePath());
@@ -476,11 +478,11 @@ void RecordManagerTest::databasesInOneFolderKeepTheirOwnBackups()
     const auto startOn = [this](const char *name) {
         SetupDatabase database;
         EepromImages images;
-        RecordManager records(database, images, m_fixture->dialogs);
+        DatabaseOpening opening(database, m_fixture->dialogs);
         QString error;
-        const bool opened = records.OpenDatabase(file(name), true, error);
-        records.lastCompaction();
-        return opened && records.listSetups().has_value();
+        const bool opened = opening.OpenDatabase(file(name), true, error);
+        opening.lastCompaction();
+        return opened && RecordManager(database, images, m_fixture->dialogs).listSetups().has_value();
     };
     QVERIFY(startOn("qx40.mdb"));
     QVERIFY(startOn("fire.mdb"));
@@ -528,16 +530,16 @@ void RecordManagerTest::commitChange()
     const qint64 id = m_fixture->addSetup(QStringLiteral("Alpha"), QStringLiteral("one"));
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
-    RecordManager &records = w->records();
-    QVERIFY(records.beginEditorTransaction());
+    EditorTransaction &transaction = w->editorTransaction();
+    QVERIFY(transaction.begin());
     QSqlQuery edit(w->database().connection());
     QVERIFY(edit.exec(QStringLiteral("UPDATE List SET FirstName = 'edited' WHERE ID = %1").arg(id)));
 
     m_fixture->dialogs.answerNext(UserDialogs::Button(answer));
     bool flag = changed;
-    records.CommitChange(flag);
+    transaction.CommitChange(flag);
     QVERIFY(!flag);
-    QVERIFY(!records.hasEditorTransaction());
+    QVERIFY(!transaction.isOpen());
     QCOMPARE(m_fixture->dialogs.lines(), asked ? QStringList { "Corvane: Save Change ?" } : QStringList());
     if (asked)
         QCOMPARE(m_fixture->dialogs.shown.first().icon, UserDialogs::Icon::Question);
@@ -550,7 +552,7 @@ void RecordManagerTest::commitChangeWithoutTransaction()
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
     bool flag = true;
-    w->records().CommitChange(flag);
+    w->editorTransaction().CommitChange(flag);
     QVERIFY(!flag);
     QVERIFY(m_fixture->dialogs.shown.isEmpty());
 }
@@ -561,12 +563,12 @@ void RecordManagerTest::editorTransactionHoldsTheWriteLock()
     frmCorvane *w = m_fixture->start();
     QVERIFY(w);
     OtherWriter other(m_fixture->databasePath());
-    QVERIFY(w->records().beginEditorTransaction());
+    QVERIFY(w->editorTransaction().begin());
     // Another program's writer waits while the editor is open, so the editor's writes never do.
     QVERIFY(!other.exec(QStringLiteral("BEGIN IMMEDIATE")));
     QVERIFY2(other.error.contains(QStringLiteral("database is locked")), qPrintable(other.error));
     bool changed = false;
-    w->records().CommitChange(changed);
+    w->editorTransaction().CommitChange(changed);
     QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
     QVERIFY(other.exec(QStringLiteral("COMMIT")));
 }

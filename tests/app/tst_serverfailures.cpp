@@ -280,15 +280,15 @@ void ServerFailuresTest::windowOutlivesAServerRestart()
 
     // An editor's transaction open across a restart: what the editor wrote is gone with the
     // server's transaction, and the user is told so when the editor closes.
-    RecordManager &records = window.records();
-    QVERIFY(records.beginEditorTransaction());
+    EditorTransaction &transaction = window.editorTransaction();
+    QVERIFY(transaction.begin());
     QVERIFY(RecordAccess(window.database().connection()).exec("UPDATE List SET TxOff = 99 WHERE ID = 1", {}) == 1);
     QVERIFY(server->crash());
     QVERIFY(server->resume());
     dialogs.clear();
     dialogs.answerNext(UserDialogs::Yes); // Save Change ?
     bool changed = true;
-    records.CommitChange(changed);
+    transaction.CommitChange(changed);
     QCOMPARE(dialogs.lines(),
         (QStringList { "Corvane: Save Change ?",
             "CommitChange: the connection to the database server was lost; the changes made in the editor were not "

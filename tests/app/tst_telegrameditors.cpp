@@ -179,7 +179,7 @@ void TelegramEditorsTest::opensFromButtonAndMenu()
     auto *nav = editor->findChild<RecordNavigator *>(navigator);
     QVERIFY(nav);
     QCOMPARE(nav->caption(), navigator == "dataRx1" ? QStringLiteral("Alpha, one") : QStringLiteral("Alpha"));
-    QCOMPARE(m_fixture->window()->records().hasEditorTransaction(), navigator == "dataTx1");
+    QCOMPARE(m_fixture->window()->editorTransaction().isOpen(), navigator == "dataTx1");
     QVERIFY(m_fixture->dialogs.lines().isEmpty());
 }
 
@@ -210,7 +210,7 @@ void TelegramEditorsTest::missingTable()
     QCOMPARE(m_fixture->dialogs.shown.first().icon, UserDialogs::Icon::Stop);
     QVERIFY(!m_fixture->window()->findChild<frmTx1 *>());
     QVERIFY(!m_fixture->window()->findChild<frmDial *>());
-    QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+    QVERIFY(!m_fixture->window()->editorTransaction().isOpen());
 }
 
 void TelegramEditorsTest::faultyRowCaption()
@@ -869,7 +869,7 @@ void TelegramEditorsTest::noToSaveChangeKeepsTheDatabase()
     m_fixture->dialogs.answerNext(UserDialogs::No);
     tx->close();
     QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Save Change ?" });
-    QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+    QVERIFY(!m_fixture->window()->editorTransaction().isOpen());
     QCOMPARE(stored("Tx", "Tx1RepTlgr").toString(), QStringLiteral("111"));
     QVERIFY(stored("Tx", "TXNonePTTHM").isNull());
 }
@@ -923,7 +923,7 @@ void TelegramEditorsTest::unloadEditorsClosesThem()
     settle();
     QVERIFY(!tx);
     QCOMPARE(m_fixture->dialogs.lines(), QStringList { "Corvane: Save Change ?" });
-    QVERIFY(!m_fixture->window()->records().hasEditorTransaction());
+    QVERIFY(!m_fixture->window()->editorTransaction().isOpen());
     QCOMPARE(stored("Tx", "Tx2ReturId").toString(), QStringLiteral("4"));
     m_fixture->window()->UnloadEditors();
     settle();
@@ -994,7 +994,7 @@ void TelegramEditorsTest::editChangesBuiltImage()
     child<QPushButton>(editor, QStringLiteral("cmdSave"))->click();
     child<QPushButton>(editor, QStringLiteral("cmdExit"))->click();
     settle();
-    QVERIFY(!window.records().hasEditorTransaction());
+    QVERIFY(!window.editorTransaction().isOpen());
     QVERIFY(build());
     QCOMPARE(window.images().EepStaging[address] & mask, expected);
 }

@@ -2,11 +2,9 @@
 // The radio image archive against the simulated radio and a database: what each radio command
 // keeps, the backup before every write, restoring, duplicates and pruning.
 #include "ImageArchive.h"
+#include "JobsRig.h"
 #include "RadioCommands.h"
-#include "RadioJobs.h"
 #include "RadioMessages.h"
-#include "SessionRig.h"
-#include "SetupFixture.h"
 
 #include <QtTest>
 
@@ -14,26 +12,19 @@ namespace {
 
 using Origin = RadioImage::Origin;
 
-// A setup whose image the radio holds, the simulated radio (switched on), the jobs on the
-// setup and the archive of the session.
-struct Bench {
-    SetupFixture f;
-    qint64 id = f.addExtendedSetup();
-    SessionRig rig { f.dialogs };
-    SimulatedRadio &radio = rig.radio;
-    RadioJobs jobs { rig.session, f.database };
+// The jobs' rig on a setup with extended setups whose image the radio holds, switched on, and
+// the archive of the session.
+struct Bench : JobsRig {
     ImageArchive archive { rig.session, f.database };
 
-    Bench()
+    Bench() : JobsRig(&SetupFixture::addExtendedSetup)
     {
-        jobs.setSetup(id);
         f.build(id);
         radio.mainEeprom() = f.images.EepStaging;
         for (int i = 0; i < EepromImages::EepSize; ++i)
             radio.extEeprom()[i] = quint8(i * 7);
         rig.switchOn();
     }
-    RadioOperations &ops() { return rig.ops(); }
     QList<RadioImage> images()
     {
         QString error;
@@ -67,34 +58,8 @@ EepromImages::Bytes filled(quint8 value)
     return bytes;
 }
 
-enum class Command { Read, ReadExt, Verify, VerifyExt, WriteVerify, WriteVerifyExt, ReadImage, ReadExtImage };
-
-bool run(Bench &b, Command command)
-{
-    switch (command) {
-    case Command::Read:
-        return b.jobs.CmdRead();
-    case Command::ReadExt:
-        return b.jobs.readExt();
-    case Command::Verify:
-        return b.jobs.verifyMain();
-    case Command::VerifyExt:
-        return b.jobs.verifyExt();
-    case Command::WriteVerify:
-        return b.jobs.writeAndVerifyMain();
-    case Command::WriteVerifyExt:
-        return b.jobs.writeAndVerifyExt();
-    case Command::ReadImage:
-        return b.ops().readImage(false);
-    case Command::ReadExtImage:
-        return b.ops().readImage(true);
-    }
-    return false;
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(RadioImage::Origin)
 
 class TestImageArchive : public QObject {
@@ -121,22 +86,22 @@ private slots:
 
 void TestImageArchive::eachReadKeepsWhatItRead_data()
 {
-    QTest::addColumn<Command>("command");
+    QTest::addColumn<JobCommand>("command");
     QTest::addColumn<Origin>("origin");
     QTest::addColumn<bool>("extended");
-    QTest::newRow("read") << Command::Read << Origin::Read << false;
-    QTest::newRow("read extended") << Command::ReadExt << Origin::Read << true;
-    QTest::newRow("verify") << Command::Verify << Origin::Verify << false;
-    QTest::newRow("verify extended") << Command::VerifyExt << Origin::Verify << true;
-    QTest::newRow("write and verify") << Command::WriteVerify << Origin::WriteReadback << false;
-    QTest::newRow("write and verify extended") << Command::WriteVerifyExt << Origin::WriteReadback << true;
-    QTest::newRow("read-image") << Command::ReadImage << Origin::ReadImage << false;
-    QTest::newRow("read-image extended") << Command::ReadExtImage << Origin::ReadImage << true;
+    QTest::newRow("read") << JobCommand::Read << Origin::Read << false;
+    QTest::newRow("read extended") << JobCommand::ReadExt << Origin::Read << true;
+    QTest::newRow("verify") << JobCommand::Verify << Origin::Verify << false;
+    QTest::newRow("verify extended") << JobCommand::VerifyExt << Origin::Verify << true;
+    QTest::newRow("write and verify") << JobCommand::WriteVerify << Origin::WriteReadback << false;
+    QTest::newRow("write and verify extended") << JobCommand::WriteVerifyExt << Origin::WriteReadback << true;
+    QTest::newRow("read-image") << JobCommand::ReadImage << Origin::ReadImage << false;
+    QTest::newRow("read-image extended") << JobCommand::ReadExtImage << Origin::ReadImage << true;
 }
 
 void TestImageArchive::eachReadKeepsWhatItRead()
 {
-    QFETCH(Command, command);
+    QFETCH(JobCommand, command);
     QFETCH(Origin, origin);
     QFETCH(bool, extended);
     Bench b;
@@ -152,7 +117,7 @@ void TestImageArchive::eachReadKeepsWhatItRead()
     QVERIFY(image.bytes == (extended ? b.radio.extEeprom() : b.radio.mainEeprom()));
     QCOMPARE(image.hash, RadioImage::sha256(image.bytes));
     QCOMPARE(image.port, QStringLiteral("sim"));
-    const bool onSetup = command != Command::ReadImage && command != Command::ReadExtImage;
+    const bool onSetup = command != JobCommand::ReadImage && command != JobCommand::ReadExtImage;
     QCOMPARE(image.setupId.has_value(), onSetup);
     if (onSetup)
         QCOMPARE(*image.setupId, b.id);
@@ -166,7 +131,8 @@ void TestImageArchive::eachReadKeepsWhatItRead()
 
 void TestImageArchive::failedReadKeepsNothing()
 {
-    for (const Command command : { Command::Read, Command::Verify, Command::ReadImage, Command::ReadExtImage }) {
+    for (const JobCommand command :
+        { JobCommand::Read, JobCommand::Verify, JobCommand::ReadImage, JobCommand::ReadExtImage }) {
         Bench b;
         b.radio.setFault(SimulatedRadio::Fault::StallInRecord, 20);
         QVERIFY(!run(b, command));

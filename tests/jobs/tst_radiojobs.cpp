@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio jobs on a setup against the simulated radio and a setup of the database, beside the
 // radio commands that need no setup where the two are told apart.
-#include "RadioJobs.h"
+#include "JobsRig.h"
 #include "RadioMessages.h"
-#include "SessionRig.h"
-#include "SetupFixture.h"
 
 #include <QtTest>
 
@@ -14,22 +12,12 @@ QString hex(int byte) { return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char
 
 QByteArray bytesOf(const EepromImages::Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), 512); }
 
-// A setup, the simulated radio (switched off) on an open line of a radio session, and the jobs
-// on the setup. A paced radio sends its bytes at 9600 baud.
-struct Bench {
-    SetupFixture f;
-    qint64 id = f.addSetup();
-    SessionRig rig;
-    SimulatedRadio &radio;
-    RadioJobs jobs { rig.session, f.database };
-
+// The jobs' rig, with extended setups at hand.
+struct Bench : JobsRig {
     explicit Bench(SimulatedRadio::Delivery delivery = SimulatedRadio::Delivery::AtOnce)
-        : rig(f.dialogs, delivery), radio(rig.radio)
+        : JobsRig(&SetupFixture::addSetup, delivery)
     {
-        jobs.setSetup(id);
     }
-    RadioOperations &ops() { return rig.ops(); }
-    bool switchOn() { return rig.switchOn(); }
     // Channel 1 gets an extended receive and transmit setup.
     bool addExtendedSetups()
     {
@@ -41,53 +29,8 @@ struct Bench {
     }
 };
 
-// The radio commands a table of cases can name.
-enum class Command {
-    Read,
-    ReadExt,
-    ReadImage,
-    ReadExtImage,
-    Verify,
-    VerifyExt,
-    Write,
-    WriteVerify,
-    WriteExt,
-    WriteVerifyExt,
-    WriteImage
-};
-
-bool run(Bench &b, Command command)
-{
-    switch (command) {
-    case Command::Read:
-        return b.jobs.CmdRead();
-    case Command::ReadExt:
-        return b.jobs.readExt();
-    case Command::ReadImage:
-        return b.ops().readImage(false);
-    case Command::ReadExtImage:
-        return b.ops().readImage(true);
-    case Command::Verify:
-        return b.jobs.verifyMain();
-    case Command::VerifyExt:
-        return b.jobs.verifyExt();
-    case Command::Write:
-        return b.jobs.writeMain();
-    case Command::WriteVerify:
-        return b.jobs.writeAndVerifyMain();
-    case Command::WriteExt:
-        return b.jobs.writeExt();
-    case Command::WriteVerifyExt:
-        return b.jobs.writeAndVerifyExt();
-    case Command::WriteImage:
-        return b.ops().writeImage(b.f.images.EepStaging, false);
-    }
-    return false;
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(SimulatedRadio::Fault)
 
 class TestRadioJobs : public QObject {
@@ -209,7 +152,7 @@ void TestRadioJobs::shortExtendedReadFails()
 
 void TestRadioJobs::readsAreConfirmed_data()
 {
-    QTest::addColumn<Command>("command");
+    QTest::addColumn<JobCommand>("command");
     QTest::addColumn<SimulatedRadio::Fault>("fault");
     QTest::addColumn<bool>("paced");
     QTest::addColumn<QString>("notRead");
@@ -220,20 +163,20 @@ void TestRadioJobs::readsAreConfirmed_data()
     using F = SimulatedRadio::Fault;
     // On a paced line the byte that the stray byte pushes out of the last record arrives
     // after the program has taken its 16 bytes.
-    QTest::newRow("read, bit flipped") << Command::Read << F::FlipBit << false << main;
-    QTest::newRow("read, extra byte") << Command::Read << F::ExtraByte << true << main;
-    QTest::newRow("extended read, bit flipped") << Command::ReadExt << F::FlipBit << false << ext;
-    QTest::newRow("extended read, extra byte") << Command::ReadExt << F::ExtraByte << true << ext;
-    QTest::newRow("image, bit flipped") << Command::ReadImage << F::FlipBit << false << main;
-    QTest::newRow("image, extra byte") << Command::ReadImage << F::ExtraByte << true << main;
-    QTest::newRow("extended image, bit flipped") << Command::ReadExtImage << F::FlipBit << false << extImage;
+    QTest::newRow("read, bit flipped") << JobCommand::Read << F::FlipBit << false << main;
+    QTest::newRow("read, extra byte") << JobCommand::Read << F::ExtraByte << true << main;
+    QTest::newRow("extended read, bit flipped") << JobCommand::ReadExt << F::FlipBit << false << ext;
+    QTest::newRow("extended read, extra byte") << JobCommand::ReadExt << F::ExtraByte << true << ext;
+    QTest::newRow("image, bit flipped") << JobCommand::ReadImage << F::FlipBit << false << main;
+    QTest::newRow("image, extra byte") << JobCommand::ReadImage << F::ExtraByte << true << main;
+    QTest::newRow("extended image, bit flipped") << JobCommand::ReadExtImage << F::FlipBit << false << extImage;
 }
 
 // A read that is stored, saved or shown for editing fails when the last record was corrupted
 // on the way: the setup is left as it was and the save is not even offered.
 void TestRadioJobs::readsAreConfirmed()
 {
-    QFETCH(Command, command);
+    QFETCH(JobCommand, command);
     QFETCH(SimulatedRadio::Fault, fault);
     QFETCH(bool, paced);
     QFETCH(QString, notRead);
@@ -279,7 +222,7 @@ void TestRadioJobs::onlyStoredReadsAreReadTwice()
 
 void TestRadioJobs::partlyWrittenRadioIsReported_data()
 {
-    QTest::addColumn<Command>("command");
+    QTest::addColumn<JobCommand>("command");
     QTest::addColumn<SimulatedRadio::Fault>("fault");
     QTest::addColumn<int>("record");
     QTest::addColumn<QStringList>("messages");
@@ -290,27 +233,27 @@ void TestRadioJobs::partlyWrittenRadioIsReported_data()
     const QString main = QStringLiteral("Corvane: ") + partMain;
     const QString ext = QStringLiteral("Corvane: ") + partExt;
     QTest::newRow("write, wrong acknowledgement")
-        << Command::Write << F::WrongAck << 26
+        << JobCommand::Write << F::WrongAck << 26
         << QStringList { "Warning: Checksum Error", "ERROR!: Write Error !!!", main };
-    QTest::newRow("write, power lost") << Command::Write << F::PowerLost << 3
+    QTest::newRow("write, power lost") << JobCommand::Write << F::PowerLost << 3
                                        << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", main };
     QTest::newRow("write and verify, power lost")
-        << Command::WriteVerify << F::PowerLost << 26
+        << JobCommand::WriteVerify << F::PowerLost << 26
         << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", main };
     QTest::newRow("extended write, wrong acknowledgement")
-        << Command::WriteExt << F::WrongAck << 1
+        << JobCommand::WriteExt << F::WrongAck << 1
         << QStringList { "Warning: Checksum Error", "ERROR!: Extended Write !!!", ext };
     QTest::newRow("extended write and verify, stall")
-        << Command::WriteVerifyExt << F::StallInRecord << 32
+        << JobCommand::WriteVerifyExt << F::StallInRecord << 32
         << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", ext };
-    QTest::newRow("image, line closed") << Command::WriteImage << F::LineClosed << 5
+    QTest::newRow("image, line closed") << JobCommand::WriteImage << F::LineClosed << 5
                                         << QStringList { "Warning: Port Error - sim: The line was closed",
                                                "ERROR!: Write Error !!!", main };
     QTest::newRow("no echo: nothing written")
-        << Command::Write << F::NoEcho << 1
+        << JobCommand::Write << F::NoEcho << 1
         << QStringList { "RadioExecute Cmd -2: Timeout", "ERROR!: Write Error !!!" };
     QTest::newRow("first record refused: nothing written")
-        << Command::WriteVerify << F::WriteRefused << 1
+        << JobCommand::WriteVerify << F::WriteRefused << 1
         << QStringList { "Warning: Port Error - sim: The line refused the write", "ERROR!: Write Error !!!" };
 }
 
@@ -318,7 +261,7 @@ void TestRadioJobs::partlyWrittenRadioIsReported_data()
 // the radio took records, says once that the radio holds a partly written EEPROM.
 void TestRadioJobs::partlyWrittenRadioIsReported()
 {
-    QFETCH(Command, command);
+    QFETCH(JobCommand, command);
     QFETCH(SimulatedRadio::Fault, fault);
     QFETCH(int, record);
     QFETCH(QStringList, messages);
@@ -335,26 +278,26 @@ void TestRadioJobs::partlyWrittenRadioIsReported()
 
 void TestRadioJobs::setupThatDoesNotBuild_data()
 {
-    QTest::addColumn<Command>("command");
+    QTest::addColumn<JobCommand>("command");
     QTest::addColumn<QStringList>("messages");
 
     const QString mainBuild = QStringLiteral("ERROR: Radio Type/Channel Raster");
-    QTest::newRow("write") << Command::Write << QStringList { mainBuild };
-    QTest::newRow("write and verify") << Command::WriteVerify
+    QTest::newRow("write") << JobCommand::Write << QStringList { mainBuild };
+    QTest::newRow("write and verify") << JobCommand::WriteVerify
                                       << QStringList { mainBuild, "ERROR!: Error in DataBase !!!" };
-    QTest::newRow("verify") << Command::Verify << QStringList { mainBuild, "ERROR!: DataBase !!!" };
+    QTest::newRow("verify") << JobCommand::Verify << QStringList { mainBuild, "ERROR!: DataBase !!!" };
     // The setup has no extended channel: its extended image does not build, without a message.
-    QTest::newRow("extended write") << Command::WriteExt << QStringList { "ERROR!: Extended DataBase !!!" };
+    QTest::newRow("extended write") << JobCommand::WriteExt << QStringList { "ERROR!: Extended DataBase !!!" };
     QTest::newRow("extended write and verify")
-        << Command::WriteVerifyExt << QStringList { "ERROR!: Extended Database Error !!!" };
-    QTest::newRow("extended verify") << Command::VerifyExt << QStringList { "ERROR!: Extended DataBase !!!" };
+        << JobCommand::WriteVerifyExt << QStringList { "ERROR!: Extended Database Error !!!" };
+    QTest::newRow("extended verify") << JobCommand::VerifyExt << QStringList { "ERROR!: Extended DataBase !!!" };
 }
 
 // A write of a setup that does not build writes nothing; after the build's own messages each
 // command shows its own, but the plain write of the main image.
 void TestRadioJobs::setupThatDoesNotBuild()
 {
-    QFETCH(Command, command);
+    QFETCH(JobCommand, command);
     QFETCH(QStringList, messages);
     Bench b;
     QVERIFY(b.f.exec(QStringLiteral("UPDATE List SET RadioType = NULL WHERE ID = ?"), { b.id }));
@@ -364,7 +307,7 @@ void TestRadioJobs::setupThatDoesNotBuild()
     QVERIFY(!run(b, command));
     QCOMPARE(b.f.dialogs.lines(), messages);
     // The command's own message comes after the error sound.
-    QCOMPARE(b.f.dialogs.errorSounds, command == Command::Write ? 0 : 1);
+    QCOMPARE(b.f.dialogs.errorSounds, command == JobCommand::Write ? 0 : 1);
     QCOMPARE(bytesOf(b.radio.mainEeprom()), erased);
     QCOMPARE(bytesOf(b.radio.extEeprom()), erased);
 }
