@@ -22,6 +22,11 @@ constexpr const char *StartupText = "Opening the setup database...";
 constexpr const char *RunTimeError = "%1::%2 ---%3";
 // The routine name of the start-up's run-time errors.
 constexpr const char *StartupRoutine = "Corvane";
+// What the versions of a setup say made them ("window Save", "window Copy"), and the routine
+// name of a version that could not be kept.
+constexpr const char *HistoryProgram = "window";
+constexpr const char *CopySource = "Copy";
+constexpr const char *HistoryRoutine = "SetupHistory";
 // The heading of setups whose name begins with neither a digit nor a letter A to Z.
 constexpr const char *OtherHeading = "#";
 constexpr const char *Headings = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -7,6 +7,7 @@
 #include "Latin.h"
 #include "SetupColumnNames.h"
 #include "SetupDefaults.h"
+#include "SetupHistory.h"
 #include "SetupFields.h"
 #include "SetupReadings.h"
 #include "Synthesizer.h"
@@ -187,9 +188,15 @@ QList<int> scanListOf(const QString &text)
 } // namespace
 
 SetupBuild::SetupBuild(SetupDatabase &database, EepromImages &images, UserDialogs &dialogs, qint64 setupId)
-    : m_records(database.connection()), m_images(images), m_dialogs(dialogs), m_setters(images, dialogs),
-      m_setupId(setupId)
+    : m_database(database), m_records(database.connection()), m_images(images), m_dialogs(dialogs),
+      m_setters(images, dialogs), m_setupId(setupId)
 {
+}
+
+// What the build stores of its own is a change of the setup like any other: a version of it.
+void SetupBuild::keepCorrection()
+{
+    SetupHistory::record(m_database, m_setupId, SetupHistory::madeBy(QStringLiteral("build")));
 }
 
 bool SetupBuild::stop(const char *message)
@@ -300,6 +307,7 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
             // In a transaction of its own, so that a refusal leaves a transaction around the build usable.
             Transaction correction(m_records.database());
             m_records.exec(SetupQueries::UpdateCallSeqMin, { minimum, m_setupId });
+            keepCorrection();
             correction.commit();
         } catch (const DatabaseError &) {
             // The correction is not needed for the image.
@@ -512,6 +520,7 @@ FieldValues SetupBuild::addScanRow()
     try {
         Transaction adding(m_records.database());
         m_records.insert(S::Table, row);
+        keepCorrection();
         adding.commit();
         return *m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
     } catch (const DatabaseError &failure) {
@@ -619,6 +628,7 @@ bool SetupBuild::SetUpChExt()
         try {
             Transaction removal(m_records.database());
             m_records.exec(SetupQueries::DeleteChannelsWithoutNumber, { m_setupId });
+            keepCorrection();
             removal.commit();
         } catch (const DatabaseError &failure) {
             if (!cannotWrite(failure))

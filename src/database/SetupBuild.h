@@ -60,9 +60,11 @@ private:
     void buildTxRecord(int address, const FieldValues &row);
 
     bool stop(const char *message);
+    void keepCorrection();
     void advance(const char *suffix);
     void noteReduced(const FieldValues &row, const char *name, int stored, int gets, const char *unit = nullptr);
 
+    SetupDatabase &m_database;
     RecordAccess m_records;
     EepromImages &m_images;
     UserDialogs &m_dialogs;

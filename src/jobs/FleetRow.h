@@ -29,6 +29,8 @@ public:
     const QString &message() const { return m_message; }
     // The image written (when the write began), and the radio's image read before it.
     bool wrote() const { return m_wrote; }
+    // The version of the setup whose build the row wrote (SetupHistory); 0 when none is known.
+    qint64 writtenVersion() const { return m_wrote ? m_version : 0; }
     const EepromImages::Bytes &before() const { return m_before; }
 
 private:
@@ -41,5 +43,6 @@ private:
     qint64 m_setupId;
     QString m_message;
     bool m_wrote = false;
+    qint64 m_version = 0;
     EepromImages::Bytes m_before {};
 };

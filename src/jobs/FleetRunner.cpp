@@ -133,6 +133,8 @@ void FleetRunner::runNext(const QString &name)
     arguments << QStringLiteral("--setup") << QString::number(row.setupId) << QStringLiteral("--port") << row.port;
     if (!row.expect.isEmpty())
         arguments << QStringLiteral("--expect") << row.expect;
+    if (!row.label.isEmpty())
+        arguments << QStringLiteral("--label") << row.label;
     if (m_settings.continuous && port.started)
         arguments << latin(FleetChild::WaitForRadio);
     arguments << m_settings.radioArguments;
