@@ -148,7 +148,8 @@ void importChannelCsv(frmCorvane &window, QWidget *editor)
     }
     window.UnloadEditors();
     const qint64 id = window.state().gCurrentId;
-    if (!SetupHistory::recorded(window.database(), SetupHistory::madeBy(QLatin1String(ImportCaption)),
+    if (!SetupHistory::recorded(
+            window.database(), SetupHistory::madeBy(QLatin1String(ImportCaption)),
             [&]() -> std::optional<qint64> {
                 if (!ChannelCsv::read(window.database(), id, text, QString(), error))
                     return std::nullopt;

@@ -77,8 +77,9 @@ void importSetup(frmCorvane &window)
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, file.errorString()));
     QString error;
     const auto setup = SetupJson::parse(file.readAll(), error);
-    const auto id = setup ? SetupHistory::recorded(window.database(), SetupHistory::madeBy(QLatin1String(ImportCaption)),
-                                [&] { return SetupJson::write(window.database(), *setup, 0, error); }, error)
+    const auto id = setup ? SetupHistory::recorded(
+                        window.database(), SetupHistory::madeBy(QLatin1String(ImportCaption)),
+                        [&] { return SetupJson::write(window.database(), *setup, 0, error); }, error)
                           : std::nullopt;
     if (!id)
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, error));
@@ -90,7 +91,8 @@ void undoDelete(frmCorvane &window)
 {
     window.UnloadEditors();
     QString error;
-    const auto id = DeletedSetups::restore(window.database(), 0, SetupHistory::madeBy(QLatin1String(UndoDeleteCaption)), error);
+    const auto id
+        = DeletedSetups::restore(window.database(), 0, SetupHistory::madeBy(QLatin1String(UndoDeleteCaption)), error);
     if (!id)
         return fail(window, NotRestored, error);
     window.showSetup(*id);

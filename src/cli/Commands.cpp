@@ -54,10 +54,13 @@ int newSetup(CliSession &session, const Arguments &arguments)
     if (!database)
         return ExitFailure;
     QString error;
-    const auto id = SetupHistory::recorded(*database, SetupHistory::madeBy(QStringLiteral("new")), [&] {
-        return SetupRecords(*database, session.dialogs())
-            .createSetup(arguments.value(QStringLiteral("--name")), arguments.value(QStringLiteral("--desc")));
-    }, error);
+    const auto id = SetupHistory::recorded(
+        *database, SetupHistory::madeBy(QStringLiteral("new")),
+        [&] {
+            return SetupRecords(*database, session.dialogs())
+                .createSetup(arguments.value(QStringLiteral("--name")), arguments.value(QStringLiteral("--desc")));
+        },
+        error);
     if (!id)
         return session.fail(error.isEmpty() ? text(CliMessages::NotStored) : error);
     session.printOut(QString::number(*id));
@@ -105,7 +108,8 @@ int importImage(CliSession &session, const Arguments &arguments)
         images.EepImage.Length = EepromImages::EepSize;
     }
     SetupImport import(*database, images, session.dialogs(), id);
-    const auto imported = SetupHistory::recorded(*database, SetupHistory::madeBy(QStringLiteral("import")),
+    const auto imported = SetupHistory::recorded(
+        *database, SetupHistory::madeBy(QStringLiteral("import")),
         [&]() -> std::optional<qint64> {
             if (!(ext ? import.WriteToDataBaseExt() : import.WriteToDataBase()))
                 return std::nullopt;
@@ -113,8 +117,7 @@ int importImage(CliSession &session, const Arguments &arguments)
         },
         error);
     if (!imported)
-        return session.fail(
-            error.isEmpty() ? text(CliMessages::NotImported).arg(imageKind(ext)).arg(id) : error);
+        return session.fail(error.isEmpty() ? text(CliMessages::NotImported).arg(imageKind(ext)).arg(id) : error);
     return ExitSuccess;
 }
 

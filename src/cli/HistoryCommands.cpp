@@ -209,7 +209,8 @@ int radios(CliSession &session, const Arguments &arguments)
         const QString path = arguments.value(PlanOption);
         if (!NamedFile::write(path, plan.text().toUtf8(), error))
             return session.fail(QStringLiteral("%1: %2").arg(path, error));
-        session.note(text(Text::PlanWritten).arg(path).arg(plan.rows.size()).arg(std::min(ports.size(), plan.rows.size())));
+        session.note(
+            text(Text::PlanWritten).arg(path).arg(plan.rows.size()).arg(std::min(ports.size(), plan.rows.size())));
     }
     return print(session, HistoryTables::radios(shown), arguments);
 }

@@ -7,8 +7,8 @@
 #include "DeletedSetups.h"
 #include "NamedFile.h"
 #include "RecordAccess.h"
-#include "SetupEdit.h"
 #include "SetupDiff.h"
+#include "SetupEdit.h"
 #include "SetupFields.h"
 #include "SetupHistory.h"
 #include "SetupJson.h"
@@ -215,7 +215,7 @@ int set(CliSession &session, const Arguments &arguments)
     if (!database)
         return ExitFailure;
     const auto setups = arguments.has(QStringLiteral("--all")) ? allSetups(session, *database)
-                                                                 : setupList(session, arguments.value(Option::Setup));
+                                                               : setupList(session, arguments.value(Option::Setup));
     if (!setups)
         return arguments.has(Option::Setup) ? ExitUsage : ExitFailure;
     for (const qint64 id : *setups) {
@@ -244,14 +244,13 @@ int set(CliSession &session, const Arguments &arguments)
     int changing = 0;
     for (const Changed &c : std::as_const(*changed)) {
         for (const SetupDiff::Difference &d : c.differences)
-            session.printOut(QStringList { QString::number(c.setupId), d.field, SetupDiff::valueText(d.from),
-                SetupDiff::valueText(d.to) }
+            session.printOut(QStringList {
+                QString::number(c.setupId), d.field, SetupDiff::valueText(d.from), SetupDiff::valueText(d.to) }
                                  .join(u'\t'));
         changing += c.differences.isEmpty() ? 0 : 1;
     }
-    session.note(QStringLiteral("dry run: %1 of %2 setups would change; nothing was stored")
-                     .arg(changing)
-                     .arg(changed->size()));
+    session.note(
+        QStringLiteral("dry run: %1 of %2 setups would change; nothing was stored").arg(changing).arg(changed->size()));
     return ExitSuccess;
 }
 
@@ -277,7 +276,8 @@ int importSetup(CliSession &session, const Arguments &arguments)
     SetupDatabase *database = into ? session.setupDatabase(into) : session.database();
     if (!database)
         return ExitFailure;
-    const auto id = SetupHistory::recorded(*database, SetupHistory::madeBy(QStringLiteral("import-setup")),
+    const auto id = SetupHistory::recorded(
+        *database, SetupHistory::madeBy(QStringLiteral("import-setup")),
         [&] { return SetupJson::write(*database, *setup, into, error); }, error);
     if (!id)
         return session.fail(QStringLiteral("%1: %2; nothing was imported").arg(path, error));
@@ -303,7 +303,8 @@ int channels(CliSession &session, const Arguments &arguments)
     QByteArray text;
     if (!readFile(session, path, text))
         return ExitFailure;
-    const auto read = SetupHistory::recorded(*database, SetupHistory::madeBy(QStringLiteral("channels")),
+    const auto read = SetupHistory::recorded(
+        *database, SetupHistory::madeBy(QStringLiteral("channels")),
         [&]() -> std::optional<qint64> {
             if (!ChannelCsv::read(*database, id, QString::fromUtf8(text), path, error))
                 return std::nullopt;

@@ -57,8 +57,8 @@ std::optional<qint64> restore(SetupDatabase &database, qint64 nr, const QString 
         const QJsonObject setup = QJsonDocument::fromJson(entry->text(QStringLiteral("Json")).toUtf8()).object();
         const qint64 oldId = entry->stored(QStringLiteral("SetupId")).toLongLong();
         const bool idFree = oldId > 0 && !records.first(SetupQueries::SetupExists, { oldId });
-        const auto id = idFree ? SetupJson::writeNew(database, setup, oldId, error)
-                               : SetupJson::write(database, setup, 0, error);
+        const auto id
+            = idFree ? SetupJson::writeNew(database, setup, oldId, error) : SetupJson::write(database, setup, 0, error);
         if (!id)
             return std::nullopt;
         SetupHistory::record(database, *id, source, SetupHistory::Keep::Always);

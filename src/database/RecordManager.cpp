@@ -127,7 +127,8 @@ int RecordManager::softwareVersion(qint64 id)
 std::optional<qint64> RecordManager::createSetup(const QString &name, const QString &description)
 {
     QString error;
-    const auto id = SetupHistory::recorded(m_database, SetupHistory::madeBy(QLatin1String(SaveSource)),
+    const auto id = SetupHistory::recorded(
+        m_database, SetupHistory::madeBy(QLatin1String(SaveSource)),
         [&] { return m_records.createSetup(name, description); }, error);
     if (!error.isEmpty())
         m_dialogs.message(error, QString::fromLatin1(DatabaseMessages::SaveTitle), UserDialogs::Icon::Stop);

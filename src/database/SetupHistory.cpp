@@ -85,12 +85,12 @@ qint64 record(SetupDatabase &database, qint64 setupId, const QString &source, Ke
     QStringList fields;
     if (last) {
         const auto before = unpacked(last->stored(QStringLiteral("Setup")).toByteArray());
-        const QList<SetupDiff::Difference> differences
-            = SetupDiff::between(before.value_or(QJsonObject()), now.setup);
+        const QList<SetupDiff::Difference> differences = SetupDiff::between(before.value_or(QJsonObject()), now.setup);
         summary = SetupDiff::summary(differences);
         fields = SetupDiff::changedNames(differences);
     }
-    qint64 number = records.first(SetupQueries::ChangeCountOf, { setupId })->stored(Col::List::ChangeCount).toLongLong();
+    qint64 number
+        = records.first(SetupQueries::ChangeCountOf, { setupId })->stored(Col::List::ChangeCount).toLongLong();
     if (number <= lastNumber) {
         number = lastNumber + 1;
         records.exec(SetupQueries::SetChangeCount, { number, setupId });
@@ -117,8 +117,7 @@ std::optional<qint64> recorded(SetupDatabase &database, const QString &source,
         record(database, *id, source);
         transaction.commit();
         return id;
-    })
-        .value_or(std::nullopt);
+    }).value_or(std::nullopt);
 }
 
 std::optional<qint64> versionNow(SetupDatabase &database, qint64 setupId, const QString &source)
@@ -175,8 +174,7 @@ std::optional<QJsonObject> setupAt(SetupDatabase &database, qint64 setupId, qint
         if (!setup)
             throw DatabaseError { QString::fromLatin1(Unreadable).arg(number).arg(setupId) };
         return setup;
-    })
-        .value_or(std::nullopt);
+    }).value_or(std::nullopt);
 }
 
 std::optional<Reverted> revert(
@@ -194,8 +192,7 @@ std::optional<Reverted> revert(
         const qint64 version = record(database, setupId, source);
         transaction.commit();
         return Reverted { version, version != last };
-    })
-        .value_or(std::nullopt);
+    }).value_or(std::nullopt);
 }
 
 } // namespace SetupHistory

@@ -88,8 +88,7 @@ QList<Table> makeTables()
     deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
                    << named({ "Name" }, Text) << named({ "Json" }, Text);
 
-    return setupTables() << radioImages << imageBytes << deleted << versions << radioLog << fleetRuns
-                         << fleetResults;
+    return setupTables() << radioImages << imageBytes << deleted << versions << radioLog << fleetRuns << fleetResults;
 }
 
 QString column(Engine engine, const Field &field)

@@ -85,8 +85,8 @@ FleetRow::Outcome FleetRow::run(const QString &expect)
     SetupBuild build(m_database, images, m_session.dialogs(), m_setupId);
     if (!build.EEPromData())
         return fail(latin(Text::NotBuilt));
-    m_version = SetupHistory::versionNow(m_database, m_setupId, SetupHistory::madeBy(QStringLiteral("fleet")))
-                    .value_or(0);
+    m_version
+        = SetupHistory::versionNow(m_database, m_setupId, SetupHistory::madeBy(QStringLiteral("fleet"))).value_or(0);
     const auto progress = QObject::connect(&protocol, &RadioProtocol::recordStarted, &protocol,
         [this](int record) { state(latin(Text::Writing).arg(record).arg(RadioCommand::RecordCount)); });
     m_wrote = true;

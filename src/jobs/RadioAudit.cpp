@@ -50,9 +50,9 @@ RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool 
         e.imageHash = sha256(*image);
         if (mainImage)
             e.identity = RadioIdentity::of(*image, false).text();
-        e.written = std::any_of(std::begin(WritingCommands), std::end(WritingCommands),
-                        [this](const char *c) { return m_operation == QLatin1String(c); })
-            || (m_operation == QLatin1String(FleetRow) && image == written(false));
+        e.written = std::any_of(std::begin(WritingCommands), std::end(WritingCommands), [this](const char *c) {
+            return m_operation == QLatin1String(c);
+        }) || (m_operation == QLatin1String(FleetRow) && image == written(false));
         if (m_version > 0) {
             e.versionSetup = m_setupId;
             e.version = m_version;

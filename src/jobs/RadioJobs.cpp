@@ -131,7 +131,8 @@ bool RadioJobs::saveIntoSetup(bool extended)
     SetupImport import(m_database, m_session.images(), m_session.dialogs(), m_setupId);
     QString error;
     const QString radio = m_session.operations()->radio().shortName();
-    const bool saved = SetupHistory::recorded(m_database, latin(Text::ReadSource).arg(radio).trimmed(),
+    const bool saved = SetupHistory::recorded(
+        m_database, latin(Text::ReadSource).arg(radio).trimmed(),
         [&]() -> std::optional<qint64> {
             if (!(extended ? import.WriteToDataBaseExt() : import.WriteToDataBase()))
                 return std::nullopt;
