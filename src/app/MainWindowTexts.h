@@ -156,6 +156,7 @@ inline constexpr MenuEntry Menus[] = {
     { 2, "mnuActionChannels", "&Channels" },
     { 2, "mnuActionScan", "&Scan Param." },
     { 1, "mnuDataBaseFleet", "&Fleet ..." },
+    { 1, "mnuDataBaseHistory", "&History ..." },
     { 0, "mnuOptions", "&Options" },
     { 1, "mnuOptShowErrors", "Show run-time &error details" },
     { 1, "mnuOptPulsInt", "Select turn on/off &pulse interval" },
@@ -165,6 +166,7 @@ inline constexpr MenuEntry Menus[] = {
     { 1, "mnuOptWriteBuffer", "&Write to buffer" },
     { 1, "mnuOptReadBuffer", "&Read to buffer" },
     { 1, "mnuOptRadioLog", "Radio &Log ..." },
+    { 1, "mnuOptRadios", "Ra&dios ..." },
 };
 
 // The object name of the pulse-interval item of value milliseconds ("mnuOptPulsInt1000").

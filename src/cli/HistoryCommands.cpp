@@ -22,14 +22,11 @@ const QString PlanOption = QStringLiteral("--plan");
 const QString PortsOption = QStringLiteral("--ports");
 
 namespace Text {
-constexpr const char *NoVersions = "setup %1 has no versions yet";
+using namespace HistoryTables::Text;
 constexpr const char *FirstVersion = "version %1 is the first of setup %2: --from names the one to compare it with";
 constexpr const char *WithExcludes = "--with and %1 exclude each other";
 constexpr const char *PlanNeedsPorts = "--plan and --ports go together";
 constexpr const char *NoPorts = "option '--ports' needs the ports as P1,P2,..., not '%1'";
-constexpr const char *AlreadyThere = "setup %1 is as version %2 already; nothing was stored";
-constexpr const char *NothingToPlan = "no radio needs a change; no plan was written";
-constexpr const char *PlanWritten = "%1: %2 rows on %3 ports";
 } // namespace Text
 
 QString text(const char *t) { return QString::fromUtf8(t); }
@@ -157,7 +154,7 @@ int revert(CliSession &session, const Arguments &arguments)
         return ExitFailure;
     QString error;
     const auto reverted = SetupHistory::revert(
-        *database, id, number, SetupHistory::madeBy(QStringLiteral("revert to %1").arg(number)), error);
+        *database, id, number, SetupHistory::madeBy(text(Text::RevertedBy).arg(number)), error);
     if (!reverted)
         return session.fail(error + QStringLiteral("; setup %1 is unchanged").arg(id));
     if (!reverted->changed)
@@ -210,7 +207,7 @@ int radios(CliSession &session, const Arguments &arguments)
         if (!NamedFile::write(path, plan.text().toUtf8(), error))
             return session.fail(QStringLiteral("%1: %2").arg(path, error));
         session.note(
-            text(Text::PlanWritten).arg(path).arg(plan.rows.size()).arg(std::min(ports.size(), plan.rows.size())));
+            text(Text::PlanWritten).arg(path).arg(plan.rows.size()).arg(plan.ports().size()));
     }
     return print(session, HistoryTables::radios(shown), arguments);
 }

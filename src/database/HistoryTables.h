@@ -18,6 +18,15 @@ struct TextTable {
 
 namespace HistoryTables {
 
+// What corvane-cli and the windows say alike of the versions and of a plan.
+namespace Text {
+constexpr const char *NoVersions = "setup %1 has no versions yet";
+constexpr const char *AlreadyThere = "setup %1 is as version %2 already; nothing was stored";
+constexpr const char *RevertedBy = "revert to %1"; // what made the version of a revert
+constexpr const char *NothingToPlan = "no radio needs a change; no plan was written";
+constexpr const char *PlanWritten = "%1: %2 rows on %3 ports";
+} // namespace Text
+
 // Version, Time (UTC), Host, User, Source, Summary: newest first, as given.
 TextTable versions(const QList<SetupVersion> &versions);
 // Field, From, To.
