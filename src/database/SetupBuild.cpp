@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Msg = DatabaseMessages;
 using Icon = UserDialogs::Icon;
@@ -193,10 +194,19 @@ SetupBuild::SetupBuild(SetupDatabase &database, EepromImages &images, UserDialog
 {
 }
 
-// What the build stores of its own is a change of the setup like any other: a version of it.
-void SetupBuild::keepCorrection()
+// What the build stores of its own is a change of the setup like any other: one version of it,
+// once the build has ended. Should it not be kept, the setup's next version holds the change.
+bool SetupBuild::keepCorrections(bool built)
 {
-    SetupHistory::record(m_database, m_setupId, SetupHistory::madeBy(QStringLiteral("build")));
+    if (!std::exchange(m_corrected, false))
+        return built;
+    try {
+        Transaction keeping(m_records.database());
+        SetupHistory::record(m_database, m_setupId, SetupHistory::madeBy(QStringLiteral("build")));
+        keeping.commit();
+    } catch (const DatabaseError &) {
+    }
+    return built;
 }
 
 bool SetupBuild::stop(const char *message)
@@ -229,7 +239,7 @@ bool SetupBuild::EEPromData()
     m_status = latin(Msg::CheckingDatabase);
     m_warnings.clear();
     m_dialogs.showStatus(m_status);
-    return runGuarded(m_dialogs, "EEPromData", [this] { return buildMain(); });
+    return keepCorrections(runGuarded(m_dialogs, "EEPromData", [this] { return buildMain(); }));
 }
 
 bool SetupBuild::buildMain()
@@ -307,8 +317,8 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
             // In a transaction of its own, so that a refusal leaves a transaction around the build usable.
             Transaction correction(m_records.database());
             m_records.exec(SetupQueries::UpdateCallSeqMin, { minimum, m_setupId });
-            keepCorrection();
             correction.commit();
+            m_corrected = true;
         } catch (const DatabaseError &) {
             // The correction is not needed for the image.
         }
@@ -520,8 +530,8 @@ FieldValues SetupBuild::addScanRow()
     try {
         Transaction adding(m_records.database());
         m_records.insert(S::Table, row);
-        keepCorrection();
         adding.commit();
+        m_corrected = true;
         return *m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
     } catch (const DatabaseError &failure) {
         if (!cannotWrite(failure))
@@ -609,13 +619,13 @@ bool SetupBuild::EEPDataExt()
     m_status = latin(Msg::CheckingExtDatabase);
     m_warnings.clear();
     m_dialogs.showStatus(m_status);
-    return runGuarded(m_dialogs, "SetUpChExt", [this] {
+    return keepCorrections(runGuarded(m_dialogs, "SetUpChExt", [this] {
         if (!m_records.first(SetupQueries::SetupById, { m_setupId })) {
             m_dialogs.showError(latin(Msg::ExtNoRecord));
             return false;
         }
         return SetUpChExt() && m_images.fEepExtError == 0;
-    });
+    }));
 }
 
 bool SetupBuild::SetUpChExt()
@@ -628,8 +638,8 @@ bool SetupBuild::SetUpChExt()
         try {
             Transaction removal(m_records.database());
             m_records.exec(SetupQueries::DeleteChannelsWithoutNumber, { m_setupId });
-            keepCorrection();
             removal.commit();
+            m_corrected = true;
         } catch (const DatabaseError &failure) {
             if (!cannotWrite(failure))
                 throw;
