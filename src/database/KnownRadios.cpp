@@ -38,13 +38,13 @@ void take(Radio &radio, const QSqlQuery &row)
     const QString identity = row.value(Identity).toString();
     if (identity.isEmpty())
         return; // no main image: nothing of what the radio holds
-    r.identity = identity;
     const bool ok = row.value(Result).toString() == QLatin1String(RadioLog::Ok);
     const bool written = row.value(Written).toLongLong() != 0;
+    if (!written && !ok && row.value(Operation).toString() == QLatin1String(FleetRow))
+        return; // the row checked the radio on the cable and may have found another one
+    r.identity = identity;
     const qint64 setup = row.value(SetupId).toLongLong();
     const qint64 version = row.value(Version).toLongLong();
-    if (!written && !ok && row.value(Operation).toString() == QLatin1String(FleetRow))
-        return; // the row checked the radio on the cable and found another one
     if (version > 0) {
         r.setupId = row.value(VersionSetup).toLongLong();
         r.version = version;
