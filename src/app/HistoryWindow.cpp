@@ -90,8 +90,8 @@ void HistoryWindow::showDifferences()
     QList<qint64> numbers = selected();
     cmdRevert->setEnabled(numbers.size() == 1 && numbers.first() != m_versions.first().number);
     if (numbers.size() == 1) {
-        const auto before = std::find_if(m_versions.cbegin(), m_versions.cend(),
-            [&](const SetupVersion &v) { return v.number < numbers.first(); });
+        const auto before = std::find_if(
+            m_versions.cbegin(), m_versions.cend(), [&](const SetupVersion &v) { return v.number < numbers.first(); });
         if (before == m_versions.cend()) {
             fillGrid(grdDifferences, HistoryTables::differences({}));
             lblDifferences->setText(latin(Text::First).arg(numbers.first()));

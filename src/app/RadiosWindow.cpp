@@ -87,7 +87,8 @@ void RadiosWindow::refresh()
         for (int c = 0; c < grdRadios->columnCount(); ++c)
             grdRadios->item(r, c)->setFont(outdated);
     }
-    cmdMakePlan->setEnabled(std::any_of(m_radios.cbegin(), m_radios.cend(), [](const KnownRadio &r) { return r.isOutdated(); }));
+    cmdMakePlan->setEnabled(
+        std::any_of(m_radios.cbegin(), m_radios.cend(), [](const KnownRadio &r) { return r.isOutdated(); }));
 }
 
 void RadiosWindow::makePlan()
@@ -115,6 +116,6 @@ void RadiosWindow::makePlan()
         m_dialogs.message(latin(Text::NotWritten).arg(path, error), latin(Text::ProgramTitle), UserDialogs::Icon::Stop);
         return;
     }
-    m_dialogs.message(latin(Text::PlanWritten).arg(path).arg(plan.rows.size()).arg(plan.ports().size()),
-        latin(Text::ProgramTitle));
+    m_dialogs.message(
+        latin(Text::PlanWritten).arg(path).arg(plan.rows.size()).arg(plan.ports().size()), latin(Text::ProgramTitle));
 }

@@ -153,8 +153,8 @@ int revert(CliSession &session, const Arguments &arguments)
     if (!database)
         return ExitFailure;
     QString error;
-    const auto reverted = SetupHistory::revert(
-        *database, id, number, SetupHistory::madeBy(text(Text::RevertedBy).arg(number)), error);
+    const auto reverted
+        = SetupHistory::revert(*database, id, number, SetupHistory::madeBy(text(Text::RevertedBy).arg(number)), error);
     if (!reverted)
         return session.fail(error + QStringLiteral("; setup %1 is unchanged").arg(id));
     if (!reverted->changed)
@@ -206,8 +206,7 @@ int radios(CliSession &session, const Arguments &arguments)
         const QString path = arguments.value(PlanOption);
         if (!NamedFile::write(path, plan.text().toUtf8(), error))
             return session.fail(QStringLiteral("%1: %2").arg(path, error));
-        session.note(
-            text(Text::PlanWritten).arg(path).arg(plan.rows.size()).arg(plan.ports().size()));
+        session.note(text(Text::PlanWritten).arg(path).arg(plan.rows.size()).arg(plan.ports().size()));
     }
     return print(session, HistoryTables::radios(shown), arguments);
 }

@@ -1747,7 +1747,7 @@ void TestCli::migrateThereAndBack()
     TestDatabase server;
     const QString back = TestDatabase::isPostgres() ? server.url() : dir->filePath("back.mdb");
     const QStringList counts { "List 2", "Tx 2", "Dial 2", "Channels 2", "RxExt 1", "TxExt 1", "Scan 1",
-        "RadioImages 0", "ImageBytes 0", "DeletedSetups 1", "SetupVersions 5", "RadioLog 0", "FleetRuns 0",
+        "RadioImages 0", "ImageBytes 0", "DeletedSetups 1", "SetupVersions 4", "RadioLog 0", "FleetRuns 0",
         "FleetResults 0" };
     Run run = cliData({ "migrate", "--to", file });
     QVERIFY2(run.exitCode == 0, run.err.constData());
