@@ -42,7 +42,7 @@ bool RadioLog::append(RadioLogEntry entry, QString &error, int keptDays)
             if (const auto row = records.first(SetupQueries::SetupName, { entry.setupId }))
                 entry.setupName = row->text(Col::List::LastName);
         }
-        if (!entry.written && entry.version == 0 && !entry.imageHash.isEmpty() && !entry.identity.isEmpty()) {
+        if (entry.version == 0 && !entry.imageHash.isEmpty() && !entry.identity.isEmpty()) {
             const QVariant setup = entry.setupId > 0 ? QVariant(entry.setupId) : QVariant();
             if (const auto row = records.first(SetupQueries::VersionOfImage, { entry.imageHash, setup })) {
                 entry.versionSetup = row->stored(QStringLiteral("VersionSetup")).toLongLong();

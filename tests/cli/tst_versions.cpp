@@ -464,6 +464,27 @@ void TestVersions::radiosKnowWhatTheyHold()
     run = cli({ "radios", "--plan", plan, "--ports", port("a") });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.errLines(), QStringList { "corvane-cli: no radio needs a change; no plan was written" });
+
+    // Restoring what radio a held before the fleet run puts the older version back into it.
+    qint64 kept = 0;
+    for (const QJsonValue &image : QJsonDocument::fromJson(cli({ "images", "--format", "json" }).out).array()) {
+        const QJsonObject i = image.toObject();
+        if (!kept && i["Operation"].toString() == "before-write" && i["Port"].toString() == port("a"))
+            kept = i["ID"].toInteger();
+    }
+    QVERIFY(kept > 0);
+    run = cli(
+        { "restore", "--image", QString::number(kept), "--port", port("a"), "--no-power", "--label", "Engine 1" });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonObject restored
+        = QJsonDocument::fromJson(cli({ "log", "--format", "json" }).out).array().last().toObject();
+    QCOMPARE(restored["Written"].toBool(), true);
+    QCOMPARE(restored["Version"].toInteger(), written);
+    run = cli({ "radios", "--outdated", "--format", "json" });
+    radios = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(radios.size(), 1);
+    QCOMPARE(radios[0].toObject()["Radio"].toString(), "Engine 1");
+    QCOMPARE(radios[0].toObject()["Version"].toInteger(), written);
 }
 
 void TestVersions::migrateCopiesTheHistory()
