@@ -12,7 +12,7 @@
 void installHistoryFeature(frmCorvane &window)
 {
     // A revert changes the setup as a whole: the editors close first, and the window shows the
-    // setup as stored afterwards.
+    // setup as stored afterwards, its name in the record list too.
     window.provideCommand(window.findChild<QAction *>(QStringLiteral("mnuDataBaseHistory")), [&window] {
         const qint64 id = window.state().gCurrentId;
         if (id == 0 || window.isEditing())
@@ -22,6 +22,7 @@ void installHistoryFeature(frmCorvane &window)
         HistoryWindow history(window.database(), window.dialogs(), id,
             names ? QStringLiteral("%1, %2").arg(names->lastName, names->firstName) : QString::number(id), &window);
         history.exec();
+        window.showSetup(id);
     });
     window.provideCommand(window.findChild<QAction *>(QStringLiteral("mnuOptRadios")), [&window] {
         const QString port

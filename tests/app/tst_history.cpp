@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -171,6 +172,25 @@ void HistoryTest::historyWindowComparesAndReverts()
     QCOMPARE(now[0].summary, "LastName Gamma → Beta");
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(m_fixture->value("SELECT LastName FROM List WHERE ID = ?", { id }).toString(), "Beta");
+
+    // A revert in the window that the menu opens: the main window then shows the setup as stored.
+    w->showSetup(id);
+    QCOMPARE(m_fixture->child<QLineEdit>("tLName")->text(), "Beta");
+    QTimer::singleShot(0, w, [&] {
+        for (HistoryWindow *shown : w->findChildren<HistoryWindow *>()) {
+            if (shown == &history)
+                continue;
+            shown->findChild<QTableWidget *>("grdVersions")->selectRow(1);
+            m_fixture->dialogs.answerNext(UserDialogs::Yes);
+            shown->findChild<QPushButton *>("cmdRevert")->click();
+            shown->reject();
+        }
+    });
+    m_fixture->child<QAction>("mnuDataBaseHistory")->trigger();
+    QCOMPARE(versions(id).size(), 4);
+    QCOMPARE(m_fixture->value("SELECT LastName FROM List WHERE ID = ?", { id }).toString(), "Gamma");
+    QCOMPARE(m_fixture->child<QLineEdit>("tLName")->text(), "Gamma");
+    QCOMPARE(m_fixture->child<QTreeView>("Outline1")->currentIndex().data().toString(), "Gamma, one");
 }
 
 // Two radios written from one setup, one of them with the newest version; the other is marked and
