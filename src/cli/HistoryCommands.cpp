@@ -9,7 +9,6 @@
 #include "NamedFile.h"
 #include "SetupCommands.h"
 #include "SetupHistory.h"
-#include "SetupJson.h"
 #include "SetupRecords.h"
 #include "TableWriter.h"
 
@@ -59,18 +58,6 @@ SetupDatabase *historyOf(CliSession &session, qint64 id, QList<SetupVersion> &ve
     return database;
 }
 
-std::optional<QJsonObject> setupNow(CliSession &session, qint64 id)
-{
-    SetupDatabase *database = session.setupDatabase(id);
-    if (!database)
-        return std::nullopt;
-    QString error;
-    const auto setup = SetupJson::read(*database, id, error);
-    if (!setup)
-        session.fail(error);
-    return setup;
-}
-
 int diffOfSetups(CliSession &session, const Arguments &arguments)
 {
     for (const QString &option : { FromOption, ToOption }) {
@@ -79,8 +66,8 @@ int diffOfSetups(CliSession &session, const Arguments &arguments)
             return ExitUsage;
         }
     }
-    const auto a = setupNow(session, arguments.number(Option::Setup));
-    const auto b = a ? setupNow(session, arguments.number(WithOption)) : std::nullopt;
+    const auto a = SetupCommands::readSetup(session, arguments.number(Option::Setup));
+    const auto b = a ? SetupCommands::readSetup(session, arguments.number(WithOption)) : std::nullopt;
     if (!b)
         return ExitFailure;
     return print(session, HistoryTables::differences(SetupDiff::between(*a, *b)), arguments);

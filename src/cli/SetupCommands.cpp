@@ -99,18 +99,6 @@ bool readFile(CliSession &session, const QString &path, QByteArray &bytes)
     return true;
 }
 
-std::optional<QJsonObject> readSetup(CliSession &session, qint64 id)
-{
-    SetupDatabase *database = session.setupDatabase(id);
-    if (!database)
-        return std::nullopt;
-    QString error;
-    const auto setup = SetupJson::read(*database, id, error);
-    if (!setup)
-        session.fail(error);
-    return setup;
-}
-
 // A range of a setup list names at most this many setups.
 constexpr qint64 MaxRange = 100000;
 
@@ -175,6 +163,18 @@ std::optional<QList<Changed>> changes(
 } // namespace
 
 namespace SetupCommands {
+
+std::optional<QJsonObject> readSetup(CliSession &session, qint64 id)
+{
+    SetupDatabase *database = session.setupDatabase(id);
+    if (!database)
+        return std::nullopt;
+    QString error;
+    const auto setup = SetupJson::read(*database, id, error);
+    if (!setup)
+        session.fail(error);
+    return setup;
+}
 
 std::optional<QList<qint64>> setupList(CliSession &session, const QString &text)
 {
