@@ -155,6 +155,9 @@ constexpr SetupQuery VersionByNumber { "SetupVersions",
 constexpr SetupQuery ChangeCountOf { Col::List::Table,
     "SELECT COALESCE(ChangeCount, 0) AS ChangeCount FROM List WHERE ID = ?" };
 constexpr const char *SetChangeCount = "UPDATE List SET ChangeCount = ? WHERE ID = ?";
+// The highest ID that the versions or the deleted setups name (0 for none).
+constexpr const char *HighestKeptSetupId = "SELECT coalesce(max(SetupId), 0) FROM (SELECT SetupId FROM SetupVersions"
+                                           " UNION ALL SELECT SetupId FROM DeletedSetups) AS kept";
 
 // The radio log, oldest first: every row, or those of one setup (a NULL matches all), from a
 // time on (ISO 8601 texts in UTC sort as times do; a NULL matches all). Each value is bound

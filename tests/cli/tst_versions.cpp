@@ -492,17 +492,40 @@ void TestVersions::migrateCopiesTheHistory()
     QCOMPARE(completeSetup("Fire Brigade", "Engine 1"), 1);
     QCOMPARE(cli({ "set", "--setup", "1", "LsVolume=5" }).exitCode, 0);
     QCOMPARE(cli({ "write", "--setup", "1", "--no-power", "--port", port("a"), "--label", "Engine 1" }).exitCode, 0);
+    // A setup deleted with the highest ID: its ID stays its own in the copy.
+    QCOMPARE(cli({ "new", "--name", "Gone", "--desc", "deleted" }).outLines(), QStringList { "2" });
+    QCOMPARE(cli({ "--yes", "delete", "--setup", "2" }).exitCode, 0);
     const QByteArray versions = cli({ "history", "--setup", "1", "--format", "json" }).out;
     const QByteArray radios = cli({ "radios" }).out;
     const QString file = path("copy.mdb");
-    const Run run = cli({ "migrate", "--to", file });
+    Run run = cli({ "migrate", "--to", file });
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    QVERIFY(run.outLines().contains(QStringLiteral("SetupVersions %1").arg(history(1).size())));
+    QVERIFY(run.outLines().contains(QStringLiteral("SetupVersions %1").arg(history(1).size() + history(2).size())));
     QCOMPARE(cli({ "--database", file, "history", "--setup", "1", "--format", "json" }).out, versions);
     QCOMPARE(cli({ "--database", file, "radios" }).out, radios);
     const QStringList differences = cli({ "diff", "--setup", "1" }).outLines();
     QVERIFY(!differences.isEmpty());
     QCOMPARE(cli({ "--database", file, "diff", "--setup", "1" }).outLines(), differences);
+
+    // On to PostgreSQL too when the tests run there; in either, a new setup takes a new ID, and
+    // the deleted one comes back under its own, its history going on.
+    TestDatabase server;
+    QStringList targets { file };
+    if (TestDatabase::isPostgres()) {
+        run = cli({ "--database", file, "migrate", "--to", server.url() });
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        targets.append(server.url());
+    }
+    for (const QString &target : targets) {
+        run = cli({ "--database", target, "new", "--name", "New", "--desc", "after the copy" });
+        QCOMPARE(run.outLines(), QStringList { "3" });
+        QCOMPARE(cli({ "--database", target, "undelete", "--id", "1" }).outLines(), QStringList { "2" });
+        const QJsonArray back
+            = QJsonDocument::fromJson(cli({ "--database", target, "history", "--setup", "2", "--format", "json" }).out)
+                  .array();
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back[0].toObject()["Source"].toString(), "corvane-cli undelete");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVersions)
