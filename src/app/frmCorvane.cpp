@@ -111,7 +111,13 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
     updateControls();
 }
 
-frmCorvane::~frmCorvane() = default;
+frmCorvane::~frmCorvane()
+{
+    // The windows still there go with this one, after its members: what they changed is no
+    // version then.
+    for (QWidget *window : findChildren<QWidget *>())
+        disconnect(window, &QObject::destroyed, this, nullptr);
+}
 
 QPushButton *frmCorvane::addButton(const char *name, const char *caption)
 {
