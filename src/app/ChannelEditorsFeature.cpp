@@ -6,6 +6,7 @@
 #include "NamedFile.h"
 #include "RecordAccess.h"
 #include "SaveFileDialog.h"
+#include "SetupHistory.h"
 #include "SetupQueries.h"
 #include "WindowSupport.h"
 #include "frmChannel.h"
@@ -30,6 +31,7 @@ constexpr const char *ReplaceChannels = "Replace the %1 of this setup with the %
 constexpr const char *Channel = "%1 channel";
 constexpr const char *Channels = "%1 channels";
 constexpr const char *ProgramTitle = "Corvane";
+constexpr const char *ImportCaption = "Import CSV";
 
 SetupFileChooser &channelFileChooser()
 {
@@ -37,7 +39,7 @@ SetupFileChooser &channelFileChooser()
         const QString filter = QStringLiteral("CSV files (*.csv);;All files (*)");
         return save
             ? SaveFileDialog::choose(parent, QStringLiteral("Export CSV"), suggested, filter, QStringLiteral("csv"))
-            : QFileDialog::getOpenFileName(parent, QStringLiteral("Import CSV"), QString(), filter);
+            : QFileDialog::getOpenFileName(parent, QLatin1String(ImportCaption), QString(), filter);
     };
     return choose;
 }
@@ -145,7 +147,15 @@ void importChannelCsv(frmCorvane &window, QWidget *editor)
         return notRead();
     }
     window.UnloadEditors();
-    if (!ChannelCsv::read(window.database(), window.state().gCurrentId, text, QString(), error))
+    const qint64 id = window.state().gCurrentId;
+    if (!SetupHistory::recorded(
+            window.database(), SetupHistory::madeBy(QLatin1String(ImportCaption)),
+            [&]() -> std::optional<qint64> {
+                if (!ChannelCsv::read(window.database(), id, text, QString(), error))
+                    return std::nullopt;
+                return id;
+            },
+            error))
         notRead();
     openChannelEditor(window);
 }

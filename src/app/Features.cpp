@@ -4,6 +4,7 @@
 #include "ChannelEditorsFeature.h"
 #include "FleetFeature.h"
 #include "GeneralEditorsFeature.h"
+#include "HistoryFeature.h"
 #include "ImagesFeature.h"
 #include "RadioFeature.h"
 #include "RecordListRefresh.h"
@@ -17,6 +18,7 @@ void installFeatures(frmCorvane &window)
     installChannelEditors(window);
     installFleetFeature(window);
     installGeneralEditors(window);
+    installHistoryFeature(window);
     installRadioFeature(window);
     installImagesFeature(window);
     installRecordListRefresh(window);

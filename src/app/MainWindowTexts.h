@@ -22,6 +22,11 @@ constexpr const char *StartupText = "Opening the setup database...";
 constexpr const char *RunTimeError = "%1::%2 ---%3";
 // The routine name of the start-up's run-time errors.
 constexpr const char *StartupRoutine = "Corvane";
+// What the versions of a setup say made them ("window Save", "window Copy"), and the routine
+// name of a version that could not be kept.
+constexpr const char *HistoryProgram = "window";
+constexpr const char *CopySource = "Copy";
+constexpr const char *HistoryRoutine = "SetupHistory";
 // The heading of setups whose name begins with neither a digit nor a letter A to Z.
 constexpr const char *OtherHeading = "#";
 constexpr const char *Headings = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -151,6 +156,7 @@ inline constexpr MenuEntry Menus[] = {
     { 2, "mnuActionChannels", "&Channels" },
     { 2, "mnuActionScan", "&Scan Param." },
     { 1, "mnuDataBaseFleet", "&Fleet ..." },
+    { 1, "mnuDataBaseHistory", "&History ..." },
     { 0, "mnuOptions", "&Options" },
     { 1, "mnuOptShowErrors", "Show run-time &error details" },
     { 1, "mnuOptPulsInt", "Select turn on/off &pulse interval" },
@@ -160,6 +166,7 @@ inline constexpr MenuEntry Menus[] = {
     { 1, "mnuOptWriteBuffer", "&Write to buffer" },
     { 1, "mnuOptReadBuffer", "&Read to buffer" },
     { 1, "mnuOptRadioLog", "Radio &Log ..." },
+    { 1, "mnuOptRadios", "Ra&dios ..." },
 };
 
 // The object name of the pulse-interval item of value milliseconds ("mnuOptPulsInt1000").

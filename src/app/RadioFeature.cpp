@@ -469,6 +469,9 @@ bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool o
     audit.setKeptDays(IniSettings(m_iniPath).readRadioLogDays());
     audit.begin();
     const bool ok = command();
+    const bool writes = image == RadioAudit::Image::WrittenMain || image == RadioAudit::Image::WrittenExt;
+    if (onSetup)
+        audit.setVersion(writes ? m_jobs.writtenVersion() : m_jobs.verifiedVersion());
     QString error;
     const RadioLogEntry entry = written ? audit.entry(ok, written, true) : audit.entry(ok, image);
     if (!audit.append(m_window.database(), entry, error))

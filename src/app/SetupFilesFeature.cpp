@@ -4,6 +4,7 @@
 #include "DeletedSetups.h"
 #include "NamedFile.h"
 #include "SaveFileDialog.h"
+#include "SetupHistory.h"
 #include "SetupJson.h"
 #include "frmCorvane.h"
 
@@ -21,6 +22,7 @@ constexpr const char *Suffix = "json";
 constexpr const char *DefaultName = "setup";
 constexpr const char *ExportCaption = "Export Setup";
 constexpr const char *ImportCaption = "Import Setup";
+constexpr const char *UndoDeleteCaption = "Undo Delete";
 constexpr const char *NotExported = "The setup was not exported: %1";
 constexpr const char *NotImported = "The setup was not imported: %1";
 constexpr const char *NotRestored = "No setup was brought back: %1";
@@ -75,7 +77,10 @@ void importSetup(frmCorvane &window)
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, file.errorString()));
     QString error;
     const auto setup = SetupJson::parse(file.readAll(), error);
-    const auto id = setup ? SetupJson::write(window.database(), *setup, 0, error) : std::nullopt;
+    const auto id = setup ? SetupHistory::recorded(
+                        window.database(), SetupHistory::madeBy(QLatin1String(ImportCaption)),
+                        [&] { return SetupJson::write(window.database(), *setup, 0, error); }, error)
+                          : std::nullopt;
     if (!id)
         return fail(window, NotImported, QStringLiteral("%1: %2").arg(path, error));
     window.showSetup(*id);
@@ -86,7 +91,8 @@ void undoDelete(frmCorvane &window)
 {
     window.UnloadEditors();
     QString error;
-    const auto id = DeletedSetups::restore(window.database(), 0, error);
+    const auto id
+        = DeletedSetups::restore(window.database(), 0, SetupHistory::madeBy(QLatin1String(UndoDeleteCaption)), error);
     if (!id)
         return fail(window, NotRestored, error);
     window.showSetup(*id);

@@ -12,6 +12,7 @@
 #include "RecordListModel.h"
 #include "RecordNavigator.h"
 #include "ServerProbe.h"
+#include "SetupHistory.h"
 #include "StartupWindow.h"
 #include "frmLockWait.h"
 
@@ -91,6 +92,7 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
 {
     setObjectName(QStringLiteral("frmCorvane"));
     setWindowTitle(QString::fromLatin1(T::Caption));
+    SetupHistory::setProgram(QString::fromLatin1(T::HistoryProgram));
     m_lockWait = new frmLockWait(this);
     buildControls();
     buildMenus();
@@ -111,7 +113,13 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
     updateControls();
 }
 
-frmCorvane::~frmCorvane() = default;
+frmCorvane::~frmCorvane()
+{
+    // The windows still there go with this one, after its members: what they changed is no
+    // version then.
+    for (QWidget *window : findChildren<QWidget *>())
+        disconnect(window, &QObject::destroyed, this, nullptr);
+}
 
 QPushButton *frmCorvane::addButton(const char *name, const char *caption)
 {
@@ -590,8 +598,25 @@ void frmCorvane::setRadioCommandRunning(bool running)
 void frmCorvane::registerWindow(QWidget *window)
 {
     m_openWindows.removeAll(nullptr);
-    if (!m_openWindows.contains(window))
-        m_openWindows.append(window);
+    if (m_openWindows.contains(window))
+        return;
+    m_openWindows.append(window);
+    // What an editor changed is a version of its setup once the editor has gone (and its
+    // transaction has ended).
+    const qint64 id = m_state.gCurrentId;
+    const QString source = SetupHistory::madeBy(window->windowTitle());
+    connect(window, &QObject::destroyed, this, [this, id, source] { keepVersion(id, source); });
+}
+
+void frmCorvane::keepVersion(qint64 id, const QString &source)
+{
+    if (id == 0 || !m_database.isOpen())
+        return;
+    try {
+        SetupHistory::record(m_database, id, source);
+    } catch (const DatabaseError &failure) {
+        ShowRunTimeError(QString::fromLatin1(T::HistoryRoutine), failure.number, failure.text);
+    }
 }
 
 void frmCorvane::UnloadEditors()
@@ -902,7 +927,7 @@ void frmCorvane::CopyRecord()
         return;
     BeginRadioOp();
     const qint64 source = m_state.gCurrentId;
-    const auto copy = m_records.DBCopy(source);
+    const auto copy = m_records.DBCopy(source, SetupHistory::madeBy(QString::fromLatin1(T::CopySource)));
     RefreshRecordList();
     findId(copy.value_or(source));
     EndRadioOp();

@@ -97,7 +97,8 @@ public:
     bool isEditing() const { return m_edit.isEditing(); }
     // Closes every open editor and auxiliary window registered with registerWindow().
     void UnloadEditors();
-    // An editor or auxiliary window that UnloadEditors closes while it is open.
+    // An editor or auxiliary window that UnloadEditors closes while it is open; once it has gone,
+    // what it changed of the current setup is a version (SetupHistory) made by its title.
     void registerWindow(QWidget *window);
 
     // The record list and the navigator.
@@ -141,6 +142,7 @@ private:
     QPushButton *addButton(const char *name, const char *caption);
     void addProvided(QObject *control);
     void runCommand(const std::function<void()> &run);
+    void keepVersion(qint64 id, const QString &source);
 
     void followNavigator(int row);
     void showRow(const SetupSummary *row);

@@ -57,6 +57,7 @@ constexpr OptionSentence commonSentences[] = {
     { "--new", "into a new setup, whose ID is printed" },
     { "--no-backup", "writes and erases without reading and keeping the radio's image first" },
     { "--keep", "how many of the newest images of each radio stay" },
+    { "--label", "the radio's asset tag, by which the radio log and radios know it" },
 };
 
 } // namespace CliHelpTexts

@@ -48,6 +48,7 @@ int onSetup(CliSession &session, const Arguments &arguments, const char *operati
     jobs.setSetup(arguments.number(Option::Setup));
     const bool ext = arguments.has(Option::Ext);
     const int status = job(jobs, ext);
+    run.audit().setVersion(build ? jobs.writtenVersion() : jobs.verifiedVersion());
     return run.logged(status, build ? run.audit().written(ext) : run.audit().read(ext), !ext);
 }
 

@@ -12,7 +12,7 @@ class CliSession;
 // first (unless --no-backup, or fBackupBeforeWrite=0 in ostrand.ini). Ctrl-C ends a command as
 // Cancel does in the window; the radio is switched off and the exit status is 130.
 // The options every radio command takes, for the synopses of the command table.
-#define CLI_RADIO_OPTIONS "[--port PORT] [--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup]"
+#define CLI_RADIO_OPTIONS "[--port PORT] [--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup] [--label TEXT]"
 
 namespace CliRadio {
 

@@ -99,4 +99,6 @@ int CliSession::fail(const QString &text)
     return ExitFailure;
 }
 
+void CliSession::note(const QString &text) { m_dialogs.printError(QStringLiteral("corvane-cli: ") + text); }
+
 void CliSession::warn(const QString &text) { m_dialogs.printError(QStringLiteral("corvane-cli: warning: ") + text); }

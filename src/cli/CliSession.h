@@ -44,6 +44,8 @@ public:
 
     // Prints "corvane-cli: TEXT" on standard error and returns the failure exit status.
     int fail(const QString &text);
+    // Prints "corvane-cli: TEXT" on standard error: what else a command that did its work has to say.
+    void note(const QString &text);
     // Prints "corvane-cli: warning: TEXT" on standard error.
     void warn(const QString &text);
     // The TEXT of the last fail().

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "EepDifferences.h"
 #include "FleetCommands.h"
+#include "HistoryCommands.h"
 #include "ImageCommands.h"
 #include "ImageFile.h"
 #include "MigrateCommand.h"
@@ -15,6 +16,7 @@
 #include "RecordManager.h"
 #include "SetupColumnNames.h"
 #include "SetupCommands.h"
+#include "SetupHistory.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
 #include "SetupReport.h"
@@ -51,11 +53,16 @@ int newSetup(CliSession &session, const Arguments &arguments)
     SetupDatabase *database = session.database();
     if (!database)
         return ExitFailure;
-    const auto id
-        = SetupRecords(*database, session.dialogs())
-              .createSetup(arguments.value(QStringLiteral("--name")), arguments.value(QStringLiteral("--desc")));
+    QString error;
+    const auto id = SetupHistory::recorded(
+        *database, SetupHistory::madeBy(QStringLiteral("new")),
+        [&] {
+            return SetupRecords(*database, session.dialogs())
+                .createSetup(arguments.value(QStringLiteral("--name")), arguments.value(QStringLiteral("--desc")));
+        },
+        error);
     if (!id)
-        return session.fail(text(CliMessages::NotStored));
+        return session.fail(error.isEmpty() ? text(CliMessages::NotStored) : error);
     session.printOut(QString::number(*id));
     return ExitSuccess;
 }
@@ -92,8 +99,17 @@ int importImage(CliSession &session, const Arguments &arguments)
     if (!database)
         return ExitFailure;
     const bool ext = arguments.has(Option::Ext);
-    if (!SetupImport(*database, session.images(), session.dialogs(), id).importImage(bytes, ext))
-        return session.fail(text(CliMessages::NotImported).arg(imageKind(ext)).arg(id));
+    SetupImport import(*database, session.images(), session.dialogs(), id);
+    const auto imported = SetupHistory::recorded(
+        *database, SetupHistory::madeBy(QStringLiteral("import")),
+        [&]() -> std::optional<qint64> {
+            if (!import.importImage(bytes, ext))
+                return std::nullopt;
+            return id;
+        },
+        error);
+    if (!imported)
+        return session.fail(error.isEmpty() ? text(CliMessages::NotImported).arg(imageKind(ext)).arg(id) : error);
     return ExitSuccess;
 }
 
@@ -104,7 +120,8 @@ int copySetup(CliSession &session, const Arguments &arguments)
     SetupDatabase *database = session.setupDatabase(id);
     if (!database)
         return ExitFailure;
-    const auto copy = RecordManager(*database, session.images(), session.dialogs()).DBCopy(id);
+    const auto copy = RecordManager(*database, session.images(), session.dialogs())
+                          .DBCopy(id, SetupHistory::madeBy(QStringLiteral("copy")));
     if (!copy)
         return session.fail(text(CliMessages::NotCopied).arg(id));
     session.printOut(QString::number(*copy));
@@ -206,12 +223,31 @@ constexpr CommandSpec commands[] = {
     { "show", "--setup ID [--format text|json]", SetupCommands::show,
         "Prints every field of the setup, grouped by table, with units.",
         "--format: text, one line a field under its table's heading, or the JSON of export" },
-    { "set", "--setup ID FIELD=VALUE...", SetupCommands::set,
-        "Changes fields of the setup, each by the rule of its field (what a radio holds there), all in one "
-        "transaction or nothing; nothing that keeps a setup that builds from building.",
+    { "set", "(--setup LIST | --all) [--where FIELD=VALUE] [--dry-run] FIELD=VALUE...", SetupCommands::set,
+        "Changes fields of the setups, each by the rule of its field (what a radio holds there), every setup "
+        "checked first and all of them in one transaction or nothing; nothing that keeps a setup that builds from "
+        "building. Each setup changed gets a version.",
+        "--setup: the setups' IDs, as list prints them: 3, or 1,3,5-9\n"
+        "--all: every setup\n"
+        "--where: only the setups whose field holds this value (RadioType=VHF1, Channels.0.Rx=146025)\n"
+        "--dry-run: prints what would change, a line a field (ID, field, from, to), setup by setup, and stores "
+        "nothing\n"
         "FIELD=VALUE: a List field by its name (ChannelRaster=12.5), a field of the Tx, Dial or Scan row as "
         "Tx.TXNonePTTHM=1, a channel's as Channels.0.Rx=146025 (channel 0; a missing channel is added and needs "
         "its Rx and Tx), a tone setup's as TxExt.3.1.Ptt=2 (channel 3, type 1)" },
+    { "history", "--setup ID [--format tsv|csv|json]", HistoryCommands::history,
+        "Lists the versions of the setup, newest first: the version's number (the setup's change counter), time "
+        "(UTC), host, user, what made it and what it changed.",
+        "--setup: the setup's ID; a deleted setup keeps its versions" },
+    { "diff", "--setup ID [--from N] [--to N] [--with ID2] [--format tsv|csv|json]", HistoryCommands::diff,
+        "Lists the fields in which two versions of the setup differ (by default its newest and the one before), or "
+        "two setups as they are now: field, from, to.",
+        "--from: the version to compare from; default: the one before --to\n"
+        "--to: the version to compare to; default: the newest\n"
+        "--with: another setup, compared with the setup as both are now" },
+    { "revert", "--setup ID --to N", HistoryCommands::revert,
+        "Stores version N of the setup, all of it, as its newest version and prints that version's number.",
+        "--to: the version, as history lists it" },
     { "export", "--setup ID --out FILE.json", SetupCommands::exportSetup,
         "Writes the whole setup into a JSON file that diffs well.", "--out: the JSON file, - for standard output" },
     { "import-setup", "--in FILE.json [--setup ID | --new]", SetupCommands::importSetup,
@@ -227,7 +263,8 @@ constexpr CommandSpec commands[] = {
         "fault is named by line and column" },
     { "deleted", "[--format tsv|csv|json]", SetupCommands::deleted,
         "Lists the setups that delete kept, the last first: Nr, Time, ID, Name." },
-    { "undelete", "--id N", SetupCommands::undelete, "Brings a deleted setup back as a new setup and prints its ID.",
+    { "undelete", "--id N", SetupCommands::undelete,
+        "Brings a deleted setup back under its ID, its history going on, and prints the ID.",
         "--id: the deleted setup's Nr, as deleted lists it" },
     { "write", "--setup ID [--ext] [--verify] " CLI_RADIO_OPTIONS, CliRadio::write,
         "Writes the setup's main (or extended) image into the radio.",
@@ -270,6 +307,15 @@ constexpr CommandSpec commands[] = {
         "--run: the fleet run the row belongs to: the row keeps its result there itself, and when its standard "
         "input ends (the fleet command that started it is gone) it ends its radio as on SIGHUP\n"
         "--line: the row's line in the plan, for --run" },
+    { "radios", "[--outdated] [--setup LIST] [--plan FILE] [--ports P1,P2,...] [--format tsv|csv|json]",
+        HistoryCommands::radios,
+        "Lists the radios that the radio log knows, by their label or else by the identity they hold: when and on "
+        "which port each was seen last, the setup and the version it holds, and whether that is the setup's newest.",
+        "--outdated: only the radios that do not hold their setup's newest version, with what changed since\n"
+        "--setup: only the radios of these setups: 3, or 1,3,5-9\n"
+        "--plan: writes a fleet plan for the radios that do not hold their setup's newest version, for fleet "
+        "--plan\n"
+        "--ports: the ports of the plan's rows, in turn" },
     { "log", "[--setup ID] [--since DATE] [--format tsv|csv|json]", listRadioLog,
         "Lists the radio log, oldest first: every radio command with its time, host, user, port, setup, image hash, "
         "radio and result.",

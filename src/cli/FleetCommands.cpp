@@ -429,6 +429,7 @@ int fleetRow(CliSession &session, const Arguments &arguments)
                                   : row.message() + QStringLiteral(": ") + shown.join(QStringLiteral(" | "));
         run.note(row.message());
     }
+    run.audit().setVersion(row.writtenVersion());
     const EepromImages::Bytes *image = row.wrote() ? run.audit().written(false) : nullptr;
     if (!image && outcome == FleetRow::Outcome::Skipped)
         image = &row.before();

@@ -56,13 +56,14 @@ int listRadioLog(CliSession &session, const Arguments &arguments)
     if (!entries)
         return session.fail(QStringLiteral("the radio log cannot be read: %1").arg(error));
 
+    const auto orNull = [](qint64 value) { return value > 0 ? QVariant(value) : QVariant(); };
     Table table { { "Time", "Host", "User", "Port", "Operation", "Setup", "SetupName", "Sha256", "Identity", "Result",
-                      "DurationMs" },
+                      "DurationMs", "Label", "Written", "VersionSetup", "Version" },
         {} };
     for (const RadioLogEntry &e : *entries)
-        table.rows.append({ e.time.toString(Qt::ISODate), e.host, e.user, e.port, e.operation,
-            e.setupId > 0 ? QVariant(e.setupId) : QVariant(), e.setupName, e.imageHash, e.identity, e.result,
-            e.durationMs });
+        table.rows.append({ e.time.toString(Qt::ISODate), e.host, e.user, e.port, e.operation, orNull(e.setupId),
+            e.setupName, e.imageHash, e.identity, e.result, e.durationMs, e.label,
+            e.imageHash.isEmpty() ? QVariant() : QVariant(e.written), orNull(e.versionSetup), orNull(e.version) });
     session.printText(TableWriter::text(table, arguments));
     return ExitSuccess;
 }

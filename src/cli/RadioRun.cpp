@@ -27,6 +27,7 @@ RadioRun::RadioRun(CliSession &session, const Arguments &arguments, const char *
     : m_session(session), m_arguments(arguments), m_trail(session.dialogs()), m_radio(m_trail, m_bell, IniFlags {}),
       m_audit(m_radio, m_trail, QLatin1String(operation), arguments.number(Option::Setup))
 {
+    m_audit.setLabel(arguments.value(QStringLiteral("--label")));
 }
 
 std::optional<QString> RadioRun::portName()

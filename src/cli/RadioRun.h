@@ -46,6 +46,7 @@ public:
     ImageArchive &archive() { return *m_archive; }
     RadioOperations &ops() { return *m_radio.operations(); }
     const RadioAudit &audit() const { return m_audit; }
+    RadioAudit &audit() { return m_audit; }
 
     // The messages the command showed so far; a message of the caller's own, for the log.
     const QStringList &messages() const { return m_trail.messages(); }

@@ -7,13 +7,16 @@
 #include "DeletedSetups.h"
 #include "NamedFile.h"
 #include "RecordAccess.h"
+#include "SetupDiff.h"
 #include "SetupEdit.h"
 #include "SetupFields.h"
+#include "SetupHistory.h"
 #include "SetupJson.h"
 #include "TableWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 
@@ -96,6 +99,71 @@ bool readFile(CliSession &session, const QString &path, QByteArray &bytes)
     return true;
 }
 
+// A range of a setup list names at most this many setups.
+constexpr qint64 MaxRange = 100000;
+
+std::optional<QList<qint64>> allSetups(CliSession &session, SetupDatabase &database)
+{
+    try {
+        QList<qint64> ids;
+        for (const FieldValues &row : RecordAccess(database.connection()).select(SetupQueries::AllSetupIds, {}))
+            ids.append(row.stored(QLatin1String(Col::List::ID)).toLongLong());
+        return ids;
+    } catch (const DatabaseError &failure) {
+        session.fail(failure.text);
+    }
+    return std::nullopt;
+}
+
+// What set changes of one setup.
+struct Changed {
+    qint64 setupId = 0;
+    QList<SetupDiff::Difference> differences;
+};
+
+// Changes every setup of the list that holds the --where field's value, each with its version,
+// inside the caller's transaction; the differences of each, or nothing at the first refusal
+// (error names the setup when there are several).
+std::optional<QList<Changed>> changes(
+    SetupDatabase &database, const QList<qint64> &setups, const Arguments &arguments, QString &error)
+{
+    const bool several = setups.size() > 1 || arguments.has(QStringLiteral("--all"));
+    const auto failed = [&](qint64 id, const QString &why) {
+        error = several ? QStringLiteral("setup %1: %2").arg(id).arg(why) : why;
+        return std::nullopt;
+    };
+    QList<Changed> changed;
+    for (const qint64 id : setups) {
+        const auto before = SetupJson::read(database, id, error);
+        if (!before)
+            return failed(id, error);
+        if (arguments.has(QStringLiteral("--where"))) {
+            const auto holds = SetupEdit::holds(*before, arguments.value(QStringLiteral("--where")), error);
+            if (!holds)
+                return failed(id, QStringLiteral("--where %1").arg(error));
+            if (!*holds)
+                continue;
+        }
+        if (!SetupEdit(database, id).apply(arguments.positional, error))
+            return failed(id, error);
+        const auto after = SetupJson::read(database, id, error);
+        if (!after)
+            return failed(id, error);
+        try {
+            if (!arguments.has(QStringLiteral("--dry-run")))
+                SetupHistory::record(database, id, SetupHistory::madeBy(QStringLiteral("set")));
+        } catch (const DatabaseError &failure) {
+            return failed(id, failure.text);
+        }
+        changed.append({ id, SetupDiff::between(*before, *after) });
+    }
+    return changed;
+}
+
+} // namespace
+
+namespace SetupCommands {
+
 std::optional<QJsonObject> readSetup(CliSession &session, qint64 id)
 {
     SetupDatabase *database = session.setupDatabase(id);
@@ -108,9 +176,26 @@ std::optional<QJsonObject> readSetup(CliSession &session, qint64 id)
     return setup;
 }
 
-} // namespace
-
-namespace SetupCommands {
+std::optional<QList<qint64>> setupList(CliSession &session, const QString &text)
+{
+    static const QRegularExpression item(QStringLiteral("^([0-9]{1,9})(?:-([0-9]{1,9}))?$"));
+    QList<qint64> ids;
+    for (const QString &part : text.split(u',')) {
+        const QRegularExpressionMatch match = item.match(part.trimmed());
+        const qint64 first = match.captured(1).toLongLong();
+        const qint64 last = match.hasCaptured(2) ? match.captured(2).toLongLong() : first;
+        if (!match.hasMatch() || last < first || last - first > MaxRange) {
+            session.fail(QStringLiteral("option '--setup' needs setup IDs such as 1,3,5-9, not '%1'")
+                             .arg(SetupFields::shown(text)));
+            return std::nullopt;
+        }
+        for (qint64 id = first; id <= last; ++id) {
+            if (!ids.contains(id))
+                ids.append(id);
+        }
+    }
+    return ids;
+}
 
 int show(CliSession &session, const Arguments &arguments)
 {
@@ -126,13 +211,46 @@ int show(CliSession &session, const Arguments &arguments)
 
 int set(CliSession &session, const Arguments &arguments)
 {
-    const qint64 id = arguments.number(Option::Setup);
-    SetupDatabase *database = session.setupDatabase(id);
+    SetupDatabase *database = session.database();
     if (!database)
         return ExitFailure;
+    const auto setups = arguments.has(QStringLiteral("--all")) ? allSetups(session, *database)
+                                                               : setupList(session, arguments.value(Option::Setup));
+    if (!setups)
+        return arguments.has(Option::Setup) ? ExitUsage : ExitFailure;
+    for (const qint64 id : *setups) {
+        if (!session.setupDatabase(id))
+            return ExitFailure;
+    }
+    const bool single = setups->size() == 1 && !arguments.has(QStringLiteral("--all"));
     QString error;
-    if (!SetupEdit(*database, id).apply(arguments.positional, error))
-        return session.fail(error + QStringLiteral("; setup %1 is unchanged").arg(id));
+    std::optional<QList<Changed>> changed;
+    {
+        Transaction transaction(database->connection());
+        changed = changes(*database, *setups, arguments, error);
+        if (changed && !arguments.has(QStringLiteral("--dry-run")))
+            transaction.commit();
+    }
+    if (!changed) {
+        if (single)
+            return session.fail(error + QStringLiteral("; setup %1 is unchanged").arg(setups->first()));
+        return session.fail(error + QStringLiteral("; no setup was changed"));
+    }
+    if (changed->isEmpty())
+        return session.fail(QStringLiteral("no setup holds %1; no setup was changed")
+                                .arg(SetupFields::shown(arguments.value(QStringLiteral("--where")))));
+    if (!arguments.has(QStringLiteral("--dry-run")))
+        return ExitSuccess;
+    int changing = 0;
+    for (const Changed &c : std::as_const(*changed)) {
+        for (const SetupDiff::Difference &d : c.differences)
+            session.printOut(QStringList {
+                QString::number(c.setupId), d.field, SetupDiff::valueText(d.from), SetupDiff::valueText(d.to) }
+                                 .join(u'\t'));
+        changing += c.differences.isEmpty() ? 0 : 1;
+    }
+    session.note(
+        QStringLiteral("dry run: %1 of %2 setups would change; nothing was stored").arg(changing).arg(changed->size()));
     return ExitSuccess;
 }
 
@@ -158,7 +276,9 @@ int importSetup(CliSession &session, const Arguments &arguments)
     SetupDatabase *database = into ? session.setupDatabase(into) : session.database();
     if (!database)
         return ExitFailure;
-    const auto id = SetupJson::write(*database, *setup, into, error);
+    const auto id = SetupHistory::recorded(
+        *database, SetupHistory::madeBy(QStringLiteral("import-setup")),
+        [&] { return SetupJson::write(*database, *setup, into, error); }, error);
     if (!id)
         return session.fail(QStringLiteral("%1: %2; nothing was imported").arg(path, error));
     if (!into)
@@ -183,7 +303,15 @@ int channels(CliSession &session, const Arguments &arguments)
     QByteArray text;
     if (!readFile(session, path, text))
         return ExitFailure;
-    if (!ChannelCsv::read(*database, id, QString::fromUtf8(text), path, error))
+    const auto read = SetupHistory::recorded(
+        *database, SetupHistory::madeBy(QStringLiteral("channels")),
+        [&]() -> std::optional<qint64> {
+            if (!ChannelCsv::read(*database, id, QString::fromUtf8(text), path, error))
+                return std::nullopt;
+            return id;
+        },
+        error);
+    if (!read)
         return session.fail(QStringLiteral("%1; the channels of setup %2 are unchanged").arg(error).arg(id));
     return ExitSuccess;
 }
@@ -210,7 +338,8 @@ int undelete(CliSession &session, const Arguments &arguments)
     if (!database)
         return ExitFailure;
     QString error;
-    const auto id = DeletedSetups::restore(*database, arguments.number(QStringLiteral("--id")), error);
+    const auto id = DeletedSetups::restore(
+        *database, arguments.number(QStringLiteral("--id")), SetupHistory::madeBy(QStringLiteral("undelete")), error);
     if (!id)
         return session.fail(error);
     session.printOut(QString::number(*id));

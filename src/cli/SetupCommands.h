@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QtGlobal>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
 
 struct Arguments;
 class CliSession;
@@ -9,6 +13,13 @@ class CliSession;
 // The commands that read and change a setup as text: its fields shown and set by the field
 // rules, the whole setup as a JSON file.
 namespace SetupCommands {
+
+// The IDs of a list such as 1,3,5-9, each once, in the order given; nothing, said on standard
+// error, when the text is no such list.
+std::optional<QList<qint64>> setupList(CliSession &session, const QString &text);
+// The setup in its JSON form, as it is stored now; nothing, said on standard error, when it
+// cannot be read.
+std::optional<QJsonObject> readSetup(CliSession &session, qint64 id);
 
 int show(CliSession &session, const Arguments &arguments);
 int set(CliSession &session, const Arguments &arguments);

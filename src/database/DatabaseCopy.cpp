@@ -4,6 +4,7 @@
 #include "EepromImages.h"
 #include "RecordAccess.h"
 #include "SetupBuild.h"
+#include "SetupQueries.h"
 #include "SetupSchema.h"
 #include "SqlDialect.h"
 #include "UserDialogs.h"
@@ -73,6 +74,19 @@ void copyTable(const QSqlDatabase &from, const QSqlDatabase &to, const SetupSche
         run(to, statement);
 }
 
+// The IDs of the deleted setups, whose versions the copy holds, stay theirs: no setup made in
+// the target later takes one and continues a history that is not its own.
+void keepKeptIds(const QSqlDatabase &to, const SetupSchema::Table &list)
+{
+    QSqlQuery highest = run(to, QString::fromLatin1(SetupQueries::HighestKeptSetupId));
+    const qint64 id = highest.next() ? highest.value(0).toLongLong() : 0;
+    if (id == 0)
+        return;
+    for (const QString &statement :
+        SqlDialect::keysAbove(SqlDialect::engineOf(to), QLatin1String(list.name), list.fields.first().name, id))
+        run(to, statement);
+}
+
 struct Images {
     std::optional<EepromImages::Bytes> main;
     std::optional<EepromImages::Bytes> extended;
@@ -133,6 +147,7 @@ Result copy(SetupDatabase &from, SetupDatabase &to)
                 copyTable(source, target, table);
         }
         copyTable(source, target, list);
+        keepKeptIds(target, list);
         for (const SetupSchema::Table &table : SetupSchema::tables()) {
             const qint64 before = countOf(source, table);
             const qint64 after = countOf(target, table);

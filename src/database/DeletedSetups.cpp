@@ -4,6 +4,7 @@
 #include "RecordAccess.h"
 #include "SetupColumnNames.h"
 #include "SetupDatabase.h"
+#include "SetupHistory.h"
 #include "SetupJson.h"
 
 #include <QJsonDocument>
@@ -41,7 +42,7 @@ std::optional<QList<Entry>> list(SetupDatabase &database, QString &error)
     return std::nullopt;
 }
 
-std::optional<qint64> restore(SetupDatabase &database, qint64 nr, QString &error)
+std::optional<qint64> restore(SetupDatabase &database, qint64 nr, const QString &source, QString &error)
 {
     try {
         const RecordAccess records(database.connection());
@@ -54,9 +55,13 @@ std::optional<qint64> restore(SetupDatabase &database, qint64 nr, QString &error
             return std::nullopt;
         }
         const QJsonObject setup = QJsonDocument::fromJson(entry->text(QStringLiteral("Json")).toUtf8()).object();
-        const auto id = SetupJson::write(database, setup, 0, error);
+        const qint64 oldId = entry->stored(QStringLiteral("SetupId")).toLongLong();
+        const bool idFree = oldId > 0 && !records.first(SetupQueries::SetupExists, { oldId });
+        const auto id
+            = idFree ? SetupJson::writeNew(database, setup, oldId, error) : SetupJson::write(database, setup, 0, error);
         if (!id)
             return std::nullopt;
+        SetupHistory::record(database, *id, source, SetupHistory::Keep::Always);
         records.exec(SetupQueries::DeleteDeletedSetup, { entry->integer(QStringLiteral("Nr"), 0) });
         transaction.commit();
         return id;

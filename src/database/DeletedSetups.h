@@ -10,8 +10,8 @@
 class SetupDatabase;
 
 // The setups that Delete removed, kept as the JSON of their export in the table DeletedSetups
-// (its number, the time, the setup's ID and name), so that one can be brought back as a new
-// setup.
+// (its number, the time, the setup's ID and name), so that one can be brought back under its ID,
+// its history going on (SetupHistory).
 namespace DeletedSetups {
 
 struct Entry {
@@ -28,8 +28,10 @@ void keep(SetupDatabase &database, qint64 setupId, const QDateTime &time);
 // The entries, the last deleted first; nothing when they cannot be read (error says why).
 std::optional<QList<Entry>> list(SetupDatabase &database, QString &error);
 
-// Imports entry nr (the last one when nr is 0) as a new setup and removes the entry, in one
-// transaction; the new setup's ID, or nothing with the reason in error.
-std::optional<qint64> restore(SetupDatabase &database, qint64 nr, QString &error);
+// Imports entry nr (the last one when nr is 0) as the setup it was (under its ID; a new one
+// should another setup hold it), keeps that as a version of the setup (source: what brought it
+// back) and removes the entry, in one transaction; the setup's ID, or nothing with the reason in
+// error.
+std::optional<qint64> restore(SetupDatabase &database, qint64 nr, const QString &source, QString &error);
 
 } // namespace DeletedSetups

@@ -42,14 +42,24 @@ bool RadioLog::append(RadioLogEntry entry, QString &error, int keptDays)
             if (const auto row = records.first(SetupQueries::SetupName, { entry.setupId }))
                 entry.setupName = row->text(Col::List::LastName);
         }
+        if (entry.version == 0 && !entry.imageHash.isEmpty() && !entry.identity.isEmpty()) {
+            const QVariant setup = entry.setupId > 0 ? QVariant(entry.setupId) : QVariant();
+            if (const auto row = records.first(SetupQueries::VersionOfImage, { entry.imageHash, setup })) {
+                entry.versionSetup = row->stored(QStringLiteral("VersionSetup")).toLongLong();
+                entry.version = row->stored(QStringLiteral("Version")).toLongLong();
+            }
+        }
+        const auto orNull = [](qint64 value) { return value > 0 ? QVariant(value) : QVariant(); };
         records.insert("RadioLog",
             { { QStringLiteral("Time"), isoTime(entry.time) }, { QStringLiteral("Host"), entry.host },
                 { QStringLiteral("UserName"), entry.user }, { QStringLiteral("Port"), entry.port },
-                { QStringLiteral("Operation"), entry.operation },
-                { QStringLiteral("SetupId"), entry.setupId > 0 ? QVariant(entry.setupId) : QVariant() },
+                { QStringLiteral("Operation"), entry.operation }, { QStringLiteral("SetupId"), orNull(entry.setupId) },
                 { QStringLiteral("SetupName"), entry.setupName }, { QStringLiteral("ImageHash"), entry.imageHash },
                 { QStringLiteral("Identity"), entry.identity }, { QStringLiteral("Result"), entry.result },
-                { QStringLiteral("DurationMs"), entry.durationMs } });
+                { QStringLiteral("DurationMs"), entry.durationMs }, { QStringLiteral("Label"), entry.label },
+                { QStringLiteral("Written"), entry.written ? -1 : 0 },
+                { QStringLiteral("VersionSetup"), orNull(entry.version > 0 ? entry.versionSetup : 0) },
+                { QStringLiteral("Version"), orNull(entry.version) } });
         if (keptDays > 0)
             records.exec(SetupQueries::DeleteRadioLogBefore, { isoTime(entry.time.addDays(-keptDays)) });
         transaction.commit();
@@ -104,6 +114,10 @@ std::optional<QList<RadioLogEntry>> RadioLog::entries(
             e.identity = row.text(QStringLiteral("Identity"));
             e.result = row.text(QStringLiteral("Result"));
             e.durationMs = row.integer(QStringLiteral("DurationMs"), 0);
+            e.label = row.text(QStringLiteral("Label"));
+            e.written = row.isTrue(QStringLiteral("Written"));
+            e.versionSetup = row.stored(QStringLiteral("VersionSetup")).toLongLong();
+            e.version = row.stored(QStringLiteral("Version")).toLongLong();
             entries.append(e);
         }
     });

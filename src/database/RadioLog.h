@@ -22,6 +22,12 @@ struct RadioLogEntry {
     QString identity; // the radio's serial number and custom name, from that image
     QString result; // "ok", or the messages the command showed
     qint64 durationMs = 0;
+    QString label; // the asset tag the radio was given (--label, a fleet plan's label)
+    bool written = false; // the image was written into the radio (else read from it)
+    // The setup version whose build the image is (SetupHistory): the one written, or the one
+    // whose build the image written or read equals; 0 when it is no known version's.
+    qint64 versionSetup = 0;
+    qint64 version = 0;
 };
 
 // The table RadioLog: every radio command of the program and of corvane-cli appends a row. It
@@ -39,8 +45,10 @@ public:
 
     explicit RadioLog(SetupDatabase &database) : m_database(database) { }
 
-    // Appends the entry; its setup name is looked up when it has a setup. With keptDays above 0,
-    // the rows older than that many days go in the same transaction. False, with the driver's
+    // Appends the entry; its setup name is looked up when it has a setup, and the version of a
+    // main image written or read that names none (a restore, a write-image, a read): the version
+    // that an earlier row names for the same image (the setup's own first). With keptDays above
+    // 0, the rows older than that many days go in the same transaction. False, with the driver's
     // reason in error, when the row could not be stored.
     bool append(RadioLogEntry entry, QString &error, int keptDays = 0);
     // Removes the rows from before the time; their number.

@@ -7,6 +7,7 @@
 #include "DeletedSetups.h"
 #include "RecordAccess.h"
 #include "SetupBuild.h"
+#include "SetupHistory.h"
 #include "SetupImport.h"
 #include "SetupQueries.h"
 
@@ -31,6 +32,9 @@ constexpr DeleteStep DeleteSteps[] = {
 };
 
 constexpr const char *DeleteListRow = "DELETE FROM List WHERE ID = ?";
+
+// What makes the versions of the window's Save ("window Save").
+constexpr const char *SaveSource = "Save";
 
 // Reads the leading decimal number of a text; nothing when it starts with none.
 std::optional<int> leadingNumber(const QString &text)
@@ -76,7 +80,13 @@ int RecordManager::softwareVersion(qint64 id)
 
 std::optional<qint64> RecordManager::createSetup(const QString &name, const QString &description)
 {
-    return m_records.createSetup(name, description);
+    QString error;
+    const auto id = SetupHistory::recorded(
+        m_database, SetupHistory::madeBy(QLatin1String(SaveSource)),
+        [&] { return m_records.createSetup(name, description); }, error);
+    if (!error.isEmpty())
+        m_dialogs.message(error, QString::fromLatin1(DatabaseMessages::SaveTitle), UserDialogs::Icon::Stop);
+    return id;
 }
 
 std::optional<RecordManager::StoredNames> RecordManager::storedNames(qint64 id)
@@ -98,6 +108,8 @@ RecordManager::Saved RecordManager::saveNames(
         Transaction transaction(m_database.connection());
         const int stored = RecordAccess(m_database.connection())
                                .exec(SetupQueries::UpdateNamesSeen, { name, description, id, seenCount });
+        if (stored > 0)
+            SetupHistory::record(m_database, id, SetupHistory::madeBy(QLatin1String(SaveSource)));
         transaction.commit();
         return stored > 0 ? Saved::Stored : Saved::ChangedElsewhere;
     } catch (const DatabaseError &failure) {
@@ -153,7 +165,7 @@ QString RecordManager::copyDescription()
         .arg(QRandomGenerator::global()->bounded(1, 1001));
 }
 
-std::optional<qint64> RecordManager::DBCopy(qint64 id)
+std::optional<qint64> RecordManager::DBCopy(qint64 id, const QString &source)
 {
     SetupBuild build(m_database, m_images, m_dialogs, id);
     build.unloadEditors = unloadEditors;
@@ -183,6 +195,7 @@ std::optional<qint64> RecordManager::DBCopy(qint64 id)
         }
         if (!SetupImport(m_database, m_images, m_dialogs, *newId).WriteToDataBase())
             return std::nullopt;
+        SetupHistory::record(m_database, *newId, source);
         copy.commit();
         return newId;
     } catch (const DatabaseError &e) {

@@ -31,7 +31,8 @@ public:
     // is missing or holds no number.
     int softwareVersion(qint64 id);
 
-    // A new setup with its List, Tx, Dial and Channels rows; nothing when it could not be stored.
+    // A new setup with its List, Tx, Dial and Channels rows, and its first version (made by
+    // Save); nothing when it could not be stored.
     std::optional<qint64> createSetup(const QString &name, const QString &description);
     // The setup's names as stored, with its change counter read in the same statement: every
     // save of its names counts one more. Empty when the setup cannot be read.
@@ -43,8 +44,9 @@ public:
     std::optional<StoredNames> storedNames(qint64 id);
     enum class Saved { Stored, ChangedElsewhere, Failed };
     // Stores the name and description of an existing setup when its counter is still seenCount
-    // (ChangedElsewhere when another connection saved it meanwhile: nothing is stored); a
-    // refusal of the database is shown, titled "SaveRecord".
+    // (ChangedElsewhere when another connection saved it meanwhile: nothing is stored), with the
+    // version that makes when they changed; a refusal of the database is shown, titled
+    // "SaveRecord".
     Saved saveNames(qint64 id, const QString &name, const QString &description, qint64 seenCount);
 
     // Deletes the setup: its rows in every dependent table (with the rows that belong to no
@@ -55,9 +57,10 @@ public:
 
     // The database side of Copy: builds the setup's main image, stores a new setup with the
     // same name and the description "Copy" and a number from 1 to 1000, and imports the image
-    // into it, the new setup and its import in one transaction. The new ID, or nothing when
-    // the build, the new record or the import failed (nothing is stored then).
-    std::optional<qint64> DBCopy(qint64 id);
+    // into it, the new setup, its import and its first version (made by source) in one
+    // transaction. The new ID, or nothing when the build, the new record or the import failed
+    // (nothing is stored then).
+    std::optional<qint64> DBCopy(qint64 id, const QString &source);
     // "Copy" followed by a blank and a random number from 1 to 1000.
     static QString copyDescription();
 

@@ -8,6 +8,7 @@
 #include "SetupColumnNames.h"
 #include "SetupDefaults.h"
 #include "SetupFields.h"
+#include "SetupHistory.h"
 #include "SetupReadings.h"
 #include "Synthesizer.h"
 #include "TelegramRows.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Msg = DatabaseMessages;
 using Icon = UserDialogs::Icon;
@@ -187,9 +189,24 @@ QList<int> scanListOf(const QString &text)
 } // namespace
 
 SetupBuild::SetupBuild(SetupDatabase &database, EepromImages &images, UserDialogs &dialogs, qint64 setupId)
-    : m_records(database.connection()), m_images(images), m_dialogs(dialogs), m_setters(images, dialogs),
-      m_setupId(setupId)
+    : m_database(database), m_records(database.connection()), m_images(images), m_dialogs(dialogs),
+      m_setters(images, dialogs), m_setupId(setupId)
 {
+}
+
+// What the build stores of its own is a change of the setup like any other: one version of it,
+// once the build has ended. Should it not be kept, the setup's next version holds the change.
+bool SetupBuild::keepCorrections(bool built)
+{
+    if (!std::exchange(m_corrected, false))
+        return built;
+    try {
+        Transaction keeping(m_records.database());
+        SetupHistory::record(m_database, m_setupId, SetupHistory::madeBy(QStringLiteral("build")));
+        keeping.commit();
+    } catch (const DatabaseError &) {
+    }
+    return built;
 }
 
 bool SetupBuild::stop(const char *message)
@@ -222,7 +239,7 @@ bool SetupBuild::EEPromData()
     m_status = latin(Msg::CheckingDatabase);
     m_warnings.clear();
     m_dialogs.showStatus(m_status);
-    return runGuarded(m_dialogs, "EEPromData", [this] { return buildMain(); });
+    return keepCorrections(runGuarded(m_dialogs, "EEPromData", [this] { return buildMain(); }));
 }
 
 bool SetupBuild::buildMain()
@@ -301,6 +318,7 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
             Transaction correction(m_records.database());
             m_records.exec(SetupQueries::UpdateCallSeqMin, { minimum, m_setupId });
             correction.commit();
+            m_corrected = true;
         } catch (const DatabaseError &) {
             // The correction is not needed for the image.
         }
@@ -513,6 +531,7 @@ FieldValues SetupBuild::addScanRow()
         Transaction adding(m_records.database());
         m_records.insert(S::Table, row);
         adding.commit();
+        m_corrected = true;
         return *m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
     } catch (const DatabaseError &failure) {
         if (!cannotWrite(failure))
@@ -600,13 +619,13 @@ bool SetupBuild::EEPDataExt()
     m_status = latin(Msg::CheckingExtDatabase);
     m_warnings.clear();
     m_dialogs.showStatus(m_status);
-    return runGuarded(m_dialogs, "SetUpChExt", [this] {
+    return keepCorrections(runGuarded(m_dialogs, "SetUpChExt", [this] {
         if (!m_records.first(SetupQueries::SetupById, { m_setupId })) {
             m_dialogs.showError(latin(Msg::ExtNoRecord));
             return false;
         }
         return SetUpChExt() && m_images.fEepExtError == 0;
-    });
+    }));
 }
 
 bool SetupBuild::SetUpChExt()
@@ -620,6 +639,7 @@ bool SetupBuild::SetUpChExt()
             Transaction removal(m_records.database());
             m_records.exec(SetupQueries::DeleteChannelsWithoutNumber, { m_setupId });
             removal.commit();
+            m_corrected = true;
         } catch (const DatabaseError &failure) {
             if (!cannotWrite(failure))
                 throw;

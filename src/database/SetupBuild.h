@@ -60,9 +60,12 @@ private:
     void buildTxRecord(int address, const FieldValues &row);
 
     bool stop(const char *message);
+    bool keepCorrections(bool built);
     void advance(const char *suffix);
     void noteReduced(const FieldValues &row, const char *name, int stored, int gets, const char *unit = nullptr);
 
+    SetupDatabase &m_database;
+    bool m_corrected = false; // the build stored a correction of its own
     RecordAccess m_records;
     EepromImages &m_images;
     UserDialogs &m_dialogs;

@@ -8,6 +8,8 @@
 #include "SetupDatabase.h"
 #include "SetupFields.h"
 
+#include <QJsonArray>
+
 namespace {
 
 namespace L = Col::List;
@@ -180,7 +182,48 @@ QString faultText(const SetupChecks::Fault &fault, const SetupChecks::Rows &rows
     return where + QStringLiteral(": ") + fault.text;
 }
 
+// The row of a table of rows whose keys are keys (the channel; the channel and the type).
+QJsonObject rowWithKeys(const QJsonArray &rows, const QStringList &names, const QList<int> &keys)
+{
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        bool match = true;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            match = match && row.value(names[i]).toDouble() == keys[i];
+        if (match)
+            return row;
+    }
+    return {};
+}
+
+// The JSON row of the setup that a target names; empty when the setup has none.
+QJsonObject rowOf(const QJsonObject &setup, const Target &target)
+{
+    const QJsonValue table = setup.value(target.table);
+    if (target.table == QLatin1String(C::Table))
+        return rowWithKeys(table.toArray(), { C::Channel }, target.keys);
+    if (ToneSetupTables.contains(target.table))
+        return rowWithKeys(table.toArray(), { Col::ToneSetup::Ch, Col::ToneSetup::Type }, target.keys);
+    return table.toObject();
+}
+
 } // namespace
+
+std::optional<bool> SetupEdit::holds(const QJsonObject &setup, const QString &condition, QString &error)
+{
+    try {
+        const Target target = targetOf(condition);
+        const QJsonValue value = rowOf(setup, target).value(target.field);
+        const SetupColumns::Rule &rule = SetupFields::fieldOf(target.table, target.field)->rule;
+        const QString text = value.isString() ? value.toString() : value.toVariant().toString();
+        const auto stored = value.isNull() || value.isUndefined() ? std::optional<QVariant>(QVariant())
+                                                                  : SetupFields::normalized(rule, text);
+        return stored && stored->toString() == target.value.toString() && stored->isNull() == target.value.isNull();
+    } catch (const Refusal &refusal) {
+        error = refusal.text;
+    }
+    return std::nullopt;
+}
 
 SetupEdit::SetupEdit(SetupDatabase &database, qint64 setupId) : m_database(database), m_setupId(setupId) { }
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class SetupDatabase;
 
@@ -24,6 +27,12 @@ public:
 
     // False with the first refusal in error; the setup is then unchanged.
     bool apply(const QStringList &assignments, QString &error);
+
+    // Whether a setup (its JSON, SetupJson) holds the value of a condition written as an
+    // assignment (RadioType=VHF1, Channels.0.Rx=146025), both read by the field's rule; a row
+    // that is not there holds no value. Nothing when the condition names no field or breaks its
+    // field's rule (error says why).
+    static std::optional<bool> holds(const QJsonObject &setup, const QString &condition, QString &error);
 
 private:
     SetupDatabase &m_database;

@@ -228,12 +228,16 @@ QList<Row> rowsOfFile(const QJsonObject &setup)
     return rows;
 }
 
-qint64 store(const RecordAccess &records, const QList<Row> &rows, qint64 into)
+// Stores the rows into the setup into, or as a new setup (asNew: under the ID into; else with
+// the next ID).
+qint64 store(const RecordAccess &records, const QList<Row> &rows, qint64 into, bool asNew)
 {
     QVariantMap list;
     for (const SetupColumns::Column *c : fieldsOf(Col::List::Table))
         list.insert(QLatin1String(c->name), rows.first().fields.value(QLatin1String(c->name)));
-    if (into == 0) {
+    if (asNew) {
+        if (into != 0)
+            list.insert(QLatin1String(Col::List::ID), into);
         into = records.insert(Col::List::Table, list);
     } else {
         records.update(Col::List::Table, list, SetupQueries::WhereSetupKey, { into });
@@ -384,13 +388,15 @@ std::optional<QJsonObject> read(SetupDatabase &database, qint64 setupId, QString
     return std::nullopt;
 }
 
-std::optional<qint64> write(SetupDatabase &database, const QJsonObject &setup, qint64 into, QString &error)
+namespace {
+
+std::optional<qint64> stored(SetupDatabase &database, const QJsonObject &setup, qint64 into, bool asNew, QString &error)
 {
     try {
         const QList<Row> rows = rowsOfFile(setup);
         const RecordAccess records(database.connection());
         Transaction transaction(records.database());
-        const qint64 id = store(records, rows, into);
+        const qint64 id = store(records, rows, into, asNew);
         transaction.commit();
         return id;
     } catch (const Fault &fault) {
@@ -399,6 +405,18 @@ std::optional<qint64> write(SetupDatabase &database, const QJsonObject &setup, q
         error = failure.text;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint64> write(SetupDatabase &database, const QJsonObject &setup, qint64 into, QString &error)
+{
+    return stored(database, setup, into, into == 0, error);
+}
+
+std::optional<qint64> writeNew(SetupDatabase &database, const QJsonObject &setup, qint64 id, QString &error)
+{
+    return stored(database, setup, id, true, error);
 }
 
 } // namespace SetupJson

@@ -30,5 +30,7 @@ std::optional<QJsonObject> read(SetupDatabase &database, qint64 setupId, QString
 // into (its rows replaced; List keeps its ID), or as a new setup when into is 0. Returns the
 // setup's ID; nothing with the first fault in error, named by its JSON path ($.Channels[2].Rx).
 std::optional<qint64> write(SetupDatabase &database, const QJsonObject &setup, qint64 into, QString &error);
+// The same as a new setup under the ID given, which no setup holds (a setup that Delete removed).
+std::optional<qint64> writeNew(SetupDatabase &database, const QJsonObject &setup, qint64 id, QString &error);
 
 } // namespace SetupJson

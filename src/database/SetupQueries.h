@@ -33,6 +33,7 @@ constexpr const char *SummariesOfIds = "SELECT ID, LastName, FirstName, RadioTyp
 constexpr const char *BeginRead = "BEGIN";
 constexpr const char *EndRead = "COMMIT";
 constexpr SetupQuery SetupById { Col::List::Table, "SELECT * FROM List WHERE ID = ?" };
+constexpr SetupQuery AllSetupIds { Col::List::Table, "SELECT ID FROM List ORDER BY ID" };
 // Whether a setup exists, and its band and channel frequencies alone (the warnings of a build).
 constexpr SetupQuery SetupExists { Col::List::Table, "SELECT ID FROM List WHERE ID = ?" };
 constexpr SetupQuery BandOfSetup { Col::List::Table,
@@ -140,6 +141,24 @@ constexpr const char *UpdateBand
     = "UPDATE List SET RadioType = ?, ChannelRangeMin = ?, ChannelRangeMax = ? WHERE ID = ?";
 constexpr const char *UpdateRaster = "UPDATE List SET ChannelRaster = ? WHERE ID = ?";
 
+// The versions of a setup (SetupHistory): the last one with the hash and the bytes of its JSON,
+// every one newest first, one by its number; the setup's change counter and its setting. The
+// numbers only grow, so the last is the highest.
+constexpr const char *SetupVersionsTable = "SetupVersions";
+constexpr SetupQuery LastVersionOf { "SetupVersions",
+    "SELECT Version, Sha256, Setup FROM SetupVersions WHERE SetupId = ? ORDER BY Version DESC LIMIT 1" };
+constexpr SetupQuery VersionsNewestFirst { "SetupVersions",
+    "SELECT SetupId, Version, Time, Host, UserName, Source, Summary FROM SetupVersions WHERE SetupId = ?"
+    " ORDER BY Version DESC" };
+constexpr SetupQuery VersionByNumber { "SetupVersions",
+    "SELECT Setup FROM SetupVersions WHERE SetupId = ? AND Version = ?" };
+constexpr SetupQuery ChangeCountOf { Col::List::Table,
+    "SELECT COALESCE(ChangeCount, 0) AS ChangeCount FROM List WHERE ID = ?" };
+constexpr const char *SetChangeCount = "UPDATE List SET ChangeCount = ? WHERE ID = ?";
+// The highest ID that the versions or the deleted setups name (0 for none).
+constexpr const char *HighestKeptSetupId = "SELECT coalesce(max(SetupId), 0) FROM (SELECT SetupId FROM SetupVersions"
+                                           " UNION ALL SELECT SetupId FROM DeletedSetups) AS kept";
+
 // The radio log, oldest first: every row, or those of one setup (a NULL matches all), from a
 // time on (ISO 8601 texts in UTC sort as times do; a NULL matches all). Each value is bound
 // twice; the casts tell PostgreSQL the type of a value that may be NULL.
@@ -147,13 +166,28 @@ constexpr SetupQuery RadioLogRows { "RadioLog",
     "SELECT * FROM RadioLog WHERE (CAST(? AS BIGINT) IS NULL OR SetupId = ?)"
     " AND (CAST(? AS TEXT) IS NULL OR Time >= ?) ORDER BY ID" };
 constexpr SetupQuery SetupName { Col::List::Table, "SELECT LastName FROM List WHERE ID = ?" };
+// The setup version of an image, as an earlier row names it (the setup's own first, then the
+// newest); the image's hash is indexed.
+constexpr SetupQuery VersionOfImage { "RadioLog",
+    "SELECT VersionSetup, Version FROM RadioLog WHERE ImageHash = ? AND Version IS NOT NULL"
+    " ORDER BY CASE WHEN VersionSetup = CAST(? AS BIGINT) THEN 0 ELSE 1 END, ID DESC LIMIT 1" };
 // The rows from before a time go; the log's rows, the characters of their texts, its oldest time.
 constexpr const char *DeleteRadioLogBefore = "DELETE FROM RadioLog WHERE Time < ?";
 constexpr SetupQuery RadioLogSize { "RadioLog",
     "SELECT COUNT(*) AS Number, MIN(Time) AS Oldest, SUM(COALESCE(LENGTH(Time), 0) + COALESCE(LENGTH(Host), 0)"
     " + COALESCE(LENGTH(UserName), 0) + COALESCE(LENGTH(Port), 0) + COALESCE(LENGTH(Operation), 0)"
     " + COALESCE(LENGTH(SetupName), 0) + COALESCE(LENGTH(ImageHash), 0) + COALESCE(LENGTH(Identity), 0)"
-    " + COALESCE(LENGTH(Result), 0)) AS Characters FROM RadioLog" };
+    " + COALESCE(LENGTH(Result), 0) + COALESCE(LENGTH(Label), 0)) AS Characters FROM RadioLog" };
+
+// What the radio log says of the radios (KnownRadios): its rows that name one, by a label or
+// by the identity of a main image, oldest first; the names of what every version of some setups
+// changed, oldest first.
+constexpr const char *RadioLogOfRadios
+    = "SELECT Time, Port, Operation, SetupId, Identity, Result, Label, Written, VersionSetup, Version FROM RadioLog"
+      " WHERE COALESCE(Label, '') <> '' OR COALESCE(Identity, '') NOT IN ('', '?', 'blank') ORDER BY ID";
+constexpr const char *VersionFieldsOfSetups = "SELECT SetupId, Version, Fields FROM SetupVersions"
+                                              " WHERE SetupId IN (SELECT value FROM json_each(?))"
+                                              " ORDER BY SetupId, Version";
 
 // The fleet runs, newest first, and how many rows of each ended with each result; the results of
 // a plan's rows, oldest run first (the rows of no run are the oldest); a row's result, a run's end.

@@ -40,11 +40,23 @@ QList<Table> setupTables()
 QList<Table> makeTables()
 {
     // Every radio command's row: when (UTC, ISO 8601), who, where, on which setup, which image
-    // (SHA-256), which radio, and how it ended.
-    Table radioLog { "RadioLog", {} };
+    // (SHA-256), which radio, and how it ended; the asset tag the radio was given (Label),
+    // whether the image was written into the radio or read from it, and the version of a setup
+    // whose build the image is (VersionSetup, Version; none when it is no known version's).
+    Table radioLog { "RadioLog", {}, "ImageHash" };
     radioLog.fields << named({ "ID" }, Key) << named({ "Time", "Host", "UserName", "Port", "Operation" }, Text)
                     << named({ "SetupId" }, Whole) << named({ "SetupName", "ImageHash", "Identity", "Result" }, Text)
-                    << named({ "DurationMs" }, Whole);
+                    << named({ "DurationMs" }, Whole) << named({ "Label" }, Text) << named({ "Written" }, Flag)
+                    << named({ "VersionSetup", "Version" }, Whole);
+
+    // Every committed change of a setup, kept when Delete removes the setup: its number (the
+    // setup's change counter then), when (UTC), who, what made it, a line of what changed and the
+    // names of the fields it changed, and the whole setup as the JSON of its export (compressed),
+    // with the SHA-256 of that JSON.
+    Table versions { "SetupVersions", {}, "SetupId" };
+    versions.fields << named({ "ID" }, Key) << named({ "SetupId", "Version" }, Whole)
+                    << named({ "Time", "Host", "UserName", "Source", "Summary", "Fields", "Sha256" }, Text)
+                    << named({ "Setup" }, Blob);
 
     // The runs of fleet plans: the plan's absolute path (empty for a plan put together in the
     // window), when the run began and ended (UTC), who ran it, and what else happened to it (the
@@ -76,7 +88,7 @@ QList<Table> makeTables()
     deleted.fields << named({ "Nr" }, Key) << named({ "Time" }, Text) << named({ "SetupId" }, Whole)
                    << named({ "Name" }, Text) << named({ "Json" }, Text);
 
-    return setupTables() << radioImages << imageBytes << deleted << radioLog << fleetRuns << fleetResults;
+    return setupTables() << radioImages << imageBytes << deleted << versions << radioLog << fleetRuns << fleetResults;
 }
 
 QString column(Engine engine, const Field &field)

@@ -171,6 +171,19 @@ QStringList afterExplicitKeys(Engine engine, const QString &table, const QString
                  .arg(table.toLower(), keyField.toLower()) };
 }
 
+QStringList keysAbove(Engine engine, const QString &table, const QString &keyField, qint64 key)
+{
+    if (engine == Engine::SQLite)
+        return { QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT '%1', 0"
+                                " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = '%1')")
+                     .arg(table),
+            QStringLiteral("UPDATE sqlite_sequence SET seq = %2 WHERE name = '%1' AND seq < %2").arg(table).arg(key) };
+    return { QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), %3)"
+                            " WHERE %3 > (SELECT coalesce(max(%2), 0) FROM %1)")
+                 .arg(table.toLower(), keyField.toLower())
+                 .arg(key) };
+}
+
 QString tablesAndIndexesQuery(Engine engine)
 {
     if (engine == Engine::SQLite)

@@ -77,6 +77,9 @@ QStringList sessionSetup(Engine engine, int lockTimeoutMs);
 // What keeps the automatic numbers of a table's key field above the keys that a copy stored
 // explicitly (SQLite's AUTOINCREMENT does so by itself).
 QStringList afterExplicitKeys(Engine engine, const QString &table, const QString &keyField);
+// What keeps them above a key that is no longer in the table but still named elsewhere (the
+// setups that were deleted keep their versions, and their IDs stay theirs).
+QStringList keysAbove(Engine engine, const QString &table, const QString &keyField, qint64 key);
 
 // The names of the tables, indexes and triggers of the database; the fields of one table (column 0).
 QString tablesAndIndexesQuery(Engine engine);

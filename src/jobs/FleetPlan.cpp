@@ -2,6 +2,8 @@
 #include "FleetPlan.h"
 
 #include "CsvText.h"
+#include "KnownRadios.h"
+#include "RadioImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,4 +145,30 @@ QStringList FleetPlan::ports() const
             ports.append(row.port);
     }
     return ports;
+}
+
+FleetPlan FleetPlan::forOutdated(const QList<KnownRadio> &radios, const QStringList &ports)
+{
+    FleetPlan plan;
+    for (const KnownRadio &radio : radios) {
+        if (!radio.isOutdated())
+            continue;
+        const QString expect = RadioIdentity::fromText(radio.identity).shortName();
+        for (int i = 0; i < radio.count; ++i) {
+            const int row = int(plan.rows.size());
+            plan.rows.append({ row + 2, ports[row % ports.size()], radio.setupId, expect, radio.label });
+        }
+    }
+    return plan;
+}
+
+QString FleetPlan::text() const
+{
+    QStringList header;
+    for (const char *c : Columns)
+        header.append(QLatin1String(c));
+    QString out = CsvText::record(header) + u'\n';
+    for (const FleetPlanRow &row : rows)
+        out += CsvText::record({ row.port, QString::number(row.setupId), row.expect, row.label }) + u'\n';
+    return out;
 }

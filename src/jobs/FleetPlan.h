@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+struct KnownRadio;
+
 // One radio of a fleet plan: the port its cable is on, the setup it gets, what it must already
 // hold to be the right radio (its serial number or custom name; empty: any radio), a label.
 struct FleetPlanRow {
@@ -27,6 +29,12 @@ struct FleetPlan {
 
     static std::optional<FleetPlan> read(const QString &file, QString &error);
     static std::optional<FleetPlan> parse(const QString &text, QString &error);
+    // A row for each radio that does not hold its setup's newest version (as many for the radios
+    // that share an identity without a label), in the order given, spread over the ports in
+    // turn, each expecting the radio's serial number (else its custom name) under its label.
+    static FleetPlan forOutdated(const QList<KnownRadio> &radios, const QStringList &ports);
+    // The plan as its file holds it: the header port,setup,expect,label and a line a row.
+    QString text() const;
 
     // The ports, in the order in which the plan first names them.
     QStringList ports() const;

@@ -8,6 +8,7 @@
 #include "RadioMessages.h"
 #include "RadioSession.h"
 #include "SetupBuild.h"
+#include "SetupHistory.h"
 
 #include <QScopeGuard>
 #include <QStringList>
@@ -192,6 +193,8 @@ FleetRow::Outcome FleetRow::run(const QString &expect)
     SetupBuild build(m_database, images, m_session.dialogs(), m_setupId);
     if (!build.EEPromData())
         return fail(latin(Text::NotBuilt));
+    m_version
+        = SetupHistory::versionNow(m_database, m_setupId, SetupHistory::madeBy(QStringLiteral("fleet"))).value_or(0);
     enter(Step::Writing);
     m_wrote = true;
     if (!ops.writeBackedUp(images.EepStaging, false, RadioMessages::WriteError))

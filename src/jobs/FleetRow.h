@@ -50,6 +50,8 @@ public:
     const Progress &progress() const { return m_progress; }
     // The image written (when the write began), and the radio's image read before it.
     bool wrote() const { return m_wrote; }
+    // The version of the setup whose build the row wrote (SetupHistory); 0 when none is known.
+    qint64 writtenVersion() const { return m_wrote ? m_version : 0; }
     const EepromImages::Bytes &before() const { return m_before; }
 
 private:
@@ -64,5 +66,6 @@ private:
     QString m_message;
     Progress m_progress;
     bool m_wrote = false;
+    qint64 m_version = 0;
     EepromImages::Bytes m_before {};
 };

@@ -162,6 +162,8 @@ void FleetRunner::runNext(const QString &name)
     QStringList command { latin(FleetChild::Command), QStringLiteral("--setup"), QString::number(row.setupId) };
     if (!row.expect.isEmpty())
         command << QStringLiteral("--expect") << row.expect;
+    if (!row.label.isEmpty())
+        command << QStringLiteral("--label") << row.label;
     if (m_settings.continuous && port.started)
         command << latin(FleetChild::WaitForRadio);
     if (m_runId)

@@ -21,9 +21,18 @@ void RadioAudit::begin()
     m_clock.start();
 }
 
+namespace {
+
+// The commands whose image goes into the radio.
+constexpr const char *WritingCommands[] = { "write", "write-image", "restore" };
+constexpr const char *FleetRow = "fleet";
+
+} // namespace
+
 RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool mainImage) const
 {
     RadioLogEntry e;
+    e.label = m_label;
     e.time = QDateTime::currentDateTimeUtc();
     e.host = RadioLog::hostName();
     e.user = RadioLog::userName();
@@ -34,6 +43,13 @@ RadioLogEntry RadioAudit::entry(bool ok, const EepromImages::Bytes *image, bool 
         e.imageHash = RadioImage::sha256(*image);
         if (mainImage)
             e.identity = RadioIdentity::of(*image, false).text();
+        e.written = std::any_of(std::begin(WritingCommands), std::end(WritingCommands), [this](const char *c) {
+            return m_operation == QLatin1String(c);
+        }) || (m_operation == QLatin1String(FleetRow) && image == written(false));
+        if (m_version > 0) {
+            e.versionSetup = m_setupId;
+            e.version = m_version;
+        }
     }
     const QStringList &messages = m_trail.messages();
     e.result = ok ? QString::fromLatin1(RadioLog::Ok)

@@ -23,12 +23,17 @@ public:
     RadioAudit(RadioSession &session, MessageTrail &trail, const QString &operation, qint64 setupId = 0);
 
     void setSetup(qint64 setupId) { m_setupId = setupId; }
+    // The radio's asset tag, for its rows.
+    void setLabel(const QString &label) { m_label = label; }
+    // The version of the setup whose build the command wrote, or found in the radio (0: none).
+    void setVersion(qint64 version) { m_version = version; }
     // How many days the log keeps its rows (iRadioLogDays); 0: for ever.
     void setKeptDays(int days) { m_keptDays = days; }
     // Starts the clock and forgets the messages shown before.
     void begin();
     // The row of the command begun last: image is the image written or read (null: none), whose
-    // identity counts when it is a main image.
+    // identity counts when it is a main image. A command that writes writes its image, but a
+    // fleet row that did not get to its write read it.
     RadioLogEntry entry(bool ok, const EepromImages::Bytes *image, bool mainImage) const;
     // Appends that row, and lets the rows older than the days kept go; false with the reason in
     // error when it could not be stored.
@@ -49,6 +54,8 @@ private:
     MessageTrail &m_trail;
     QString m_operation;
     qint64 m_setupId;
+    QString m_label;
+    qint64 m_version = 0;
     int m_keptDays = 0;
     QElapsedTimer m_clock;
 };

@@ -8,6 +8,7 @@
 #include "RadioSession.h"
 #include "SerialLine.h"
 #include "SetupBuild.h"
+#include "SetupHistory.h"
 #include "SetupImport.h"
 #include "SetupRecords.h"
 #include "UserDialogs.h"
@@ -33,6 +34,9 @@ constexpr const char *MessageTitle = "Message";
 constexpr const char *ExtDatabaseError = "Extended Database Error !!!";
 constexpr const char *ExtLength = "ERROR: Ext EEP len";
 constexpr const char *VerifyingExtStatus = "Verifying Extended EEProm now......";
+// What made a version of a setup: a read saved into it, a build that found it changed.
+constexpr const char *ReadSource = "read from radio %1";
+constexpr const char *BuildSource = "build";
 } // namespace Text
 
 } // namespace
@@ -46,15 +50,28 @@ const char *RadioJobs::buildFailure(bool extended, bool verify)
     return verify ? Text::DatabaseError : nullptr;
 }
 
+void RadioJobs::start()
+{
+    m_builtVersion = m_writtenVersion = m_verifiedVersion = 0;
+    m_session.hooks().begin();
+}
+
+// The image is the build of the setup's version as it is stored after the build (one is kept when
+// the setup was changed in a way that keeps none).
 bool RadioJobs::build(bool extended)
 {
     SetupBuild build(m_database, m_session.images(), m_session.dialogs(), m_setupId);
     build.unloadEditors = m_session.hooks().unloadEditors;
-    return extended ? build.EEPDataExt() : build.EEPromData();
+    const bool built = extended ? build.EEPDataExt() : build.EEPromData();
+    m_builtVersion = built
+        ? SetupHistory::versionNow(m_database, m_setupId, SetupHistory::madeBy(latin(Text::BuildSource))).value_or(0)
+        : 0;
+    return built;
 }
 
 bool RadioJobs::write(bool extended, const char *failure)
 {
+    m_writtenVersion = m_builtVersion;
     const EepromImages &images = m_session.images();
     return m_session.operations()->transfer(
         extended ? images.EepExtStaging : images.EepStaging, extended, failure, m_setupId);
@@ -63,7 +80,7 @@ bool RadioJobs::write(bool extended, const char *failure)
 bool RadioJobs::writeMain()
 {
     RadioOperations &ops = *m_session.operations();
-    m_session.hooks().begin();
+    start();
     bool written = false;
     if (build(false)) {
         if (m_session.isOpen())
@@ -80,7 +97,7 @@ bool RadioJobs::writeAndVerifyMain()
 {
     RadioOperations &ops = *m_session.operations();
     UserDialogs &dialogs = m_session.dialogs();
-    m_session.hooks().begin();
+    start();
     m_session.hooks().closeEditors();
     bool verified = false;
     if (!build(false)) {
@@ -108,15 +125,30 @@ bool RadioJobs::askToSave()
         == UserDialogs::Yes;
 }
 
+// What the radio held becomes a version of the setup, named after the radio.
 bool RadioJobs::saveIntoSetup(bool extended)
 {
-    return SetupImport(m_database, m_session.images(), m_session.dialogs(), m_setupId).importImage(extended);
+    SetupImport import(m_database, m_session.images(), m_session.dialogs(), m_setupId);
+    QString error;
+    const QString radio = m_session.operations()->radio().shortName();
+    const bool saved = SetupHistory::recorded(
+        m_database, latin(Text::ReadSource).arg(radio).trimmed(),
+        [&]() -> std::optional<qint64> {
+            if (!import.importImage(extended))
+                return std::nullopt;
+            return m_setupId;
+        },
+        error)
+                           .has_value();
+    if (!error.isEmpty())
+        m_session.dialogs().message(error, latin(Text::CmdReadTitle), Icon::Stop);
+    return saved;
 }
 
 bool RadioJobs::CmdRead()
 {
     UserDialogs &dialogs = m_session.dialogs();
-    m_session.hooks().begin();
+    start();
     m_session.hooks().closeEditors();
     bool done = false;
     if (!m_session.protocol()->RadioReadConfirmed(RadioCommand::ReadMain)) {
@@ -152,6 +184,7 @@ bool RadioJobs::compare(bool extended)
 bool RadioJobs::verify(bool extended, RadioImage::Origin origin)
 {
     RadioOperations &ops = *m_session.operations();
+    m_verifiedVersion = 0;
     m_session.hooks().begin();
     m_session.hooks().closeEditors();
     bool same = false;
@@ -166,6 +199,7 @@ bool RadioJobs::verify(bool extended, RadioImage::Origin origin)
     } else {
         m_session.dialogs().showStatus(latin(extended ? Text::VerifyingExtStatus : Text::VerifyingStatus));
         same = compare(extended);
+        m_verifiedVersion = same ? m_builtVersion : 0;
     }
     m_session.hooks().end();
     return same;
@@ -176,7 +210,7 @@ bool RadioJobs::verifyMain() { return verify(false, RadioImage::Origin::Verify);
 bool RadioJobs::writeExt()
 {
     RadioOperations &ops = *m_session.operations();
-    m_session.hooks().begin();
+    start();
     bool written = false;
     if (!build(true)) {
         ops.fail(buildFailure(true, false));
@@ -196,7 +230,7 @@ bool RadioJobs::writeAndVerifyExt()
     RadioOperations &ops = *m_session.operations();
     UserDialogs &dialogs = m_session.dialogs();
     m_session.hooks().closeEditors();
-    m_session.hooks().begin();
+    start();
     bool verified = false;
     if (!build(true)) {
         ops.fail(buildFailure(true, true));
@@ -216,7 +250,7 @@ bool RadioJobs::writeAndVerifyExt()
 bool RadioJobs::readExt()
 {
     UserDialogs &dialogs = m_session.dialogs();
-    m_session.hooks().begin();
+    start();
     m_session.hooks().closeEditors();
     bool done = false;
     if (!m_session.protocol()->RadioReadConfirmed(RadioCommand::ReadExt)) {

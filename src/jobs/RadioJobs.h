@@ -44,12 +44,18 @@ public:
 
     // The differences of the last verify, as the verify list shows them.
     const QStringList &lastDifferences() const { return m_differences; }
+    // The version of the setup (SetupHistory) whose build the job wrote, and the one whose build
+    // the job's verify found in the radio; 0 for none (no version is known, none was written, the
+    // radio differed).
+    qint64 writtenVersion() const { return m_writtenVersion; }
+    qint64 verifiedVersion() const { return m_verifiedVersion; }
 
     // The message a write (and verify) shows after the build's own when the setup's image does
     // not build; null for the plain write of the main image, which shows the build's alone.
     static const char *buildFailure(bool extended, bool verify);
 
 private:
+    void start();
     bool build(bool extended);
     bool verify(bool extended, RadioImage::Origin origin);
     bool write(bool extended, const char *failure);
@@ -61,4 +67,7 @@ private:
     SetupDatabase &m_database;
     qint64 m_setupId = 0;
     QStringList m_differences;
+    qint64 m_builtVersion = 0;
+    qint64 m_writtenVersion = 0;
+    qint64 m_verifiedVersion = 0;
 };

@@ -52,6 +52,28 @@ QString RadioIdentity::text() const
     return parts.join(QStringLiteral(" / "));
 }
 
+RadioIdentity RadioIdentity::fromText(const QString &text)
+{
+    if (text == QLatin1String("?"))
+        return {};
+    if (text == QLatin1String("blank"))
+        return { QString(), QString(), QString() };
+    QStringList parts = text.split(QStringLiteral(" / "));
+    parts.resize(3);
+    for (QString &part : parts) {
+        if (part == QLatin1String("-"))
+            part.clear();
+    }
+    return { parts[0], parts[1], parts[2] };
+}
+
+QString RadioIdentity::shortName() const
+{
+    if (serialNumber && !serialNumber->isEmpty())
+        return *serialNumber;
+    return customName.value_or(QString());
+}
+
 bool RadioIdentity::matches(const QString &expected) const
 {
     const QString wanted = expected.trimmed();

@@ -22,8 +22,12 @@ struct RadioIdentity {
     static RadioIdentity of(const EepromImages::Bytes &bytes, bool extended);
     bool known() const { return customName.has_value(); }
     // "name / serial / display" ("-" for an empty one), "blank" when all three are empty, "?"
-    // for an unknown radio.
+    // for an unknown radio; fromText reads it back.
     QString text() const;
+    static RadioIdentity fromText(const QString &text);
+    // What tells this radio from others where one word must do (a fleet plan's expect): its
+    // serial number, else its custom name; empty when it has neither.
+    QString shortName() const;
     // The radio holds expected as its serial number or as its custom name (blanks around it and
     // case ignored).
     bool matches(const QString &expected) const;

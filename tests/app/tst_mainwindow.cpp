@@ -177,6 +177,7 @@ void MainWindowTest::menuItems_data()
         { "mnuDataBaseAction", "mnuActionChannels", "&Channels", "", true },
         { "mnuDataBaseAction", "mnuActionScan", "&Scan Param.", "", true },
         { "mnuDataBase", "mnuDataBaseFleet", "&Fleet ...", "", true },
+        { "mnuDataBase", "mnuDataBaseHistory", "&History ...", "", true },
         { "mnuOptions", "mnuOptShowErrors", "Show run-time &error details", "", true },
         { "mnuOptions", "mnuOptPulsInt", "Select turn on/off &pulse interval", "", true },
         { "mnuOptPulsInt", "mnuOptPulsInt100", "&100 msec", "", true },
@@ -203,6 +204,7 @@ void MainWindowTest::menuItems_data()
         { "mnuOptions", "mnuOptReadBuffer", "&Read to buffer", "", true },
         { "mnuOptions", "mnuOptRadioLog", "Radio &Log ...", "", true },
         { "mnuOptions", "mnuOptRadioImages", "Radio I&mages ...", "", true },
+        { "mnuOptions", "mnuOptRadios", "Ra&dios ...", "", true },
     };
     for (const auto &i : items)
         QTest::newRow(i.name) << QString::fromLatin1(i.menu) << QString::fromLatin1(i.name)

@@ -307,6 +307,11 @@ void RadioFeatureTest::radioCommandsAreLogged()
     QCOMPARE(b.f.value(row, { 1 }).toString(), QStringLiteral("write %1 %2 ok").arg(setup).arg(hash));
     QCOMPARE(b.f.value(row, { 2 }).toString(),
         QStringLiteral("verify %1  RadioExecute Cmd -1: Timeout | ERROR!: Read !!!").arg(setup));
+    // The write names the version of the setup that it wrote: the newest, kept by its build.
+    const qint64 newest = b.f.value("SELECT MAX(Version) FROM SetupVersions WHERE SetupId = ?", { setup }).toLongLong();
+    QVERIFY(newest > 0);
+    QCOMPARE(b.f.value("SELECT Written || ' ' || VersionSetup || ' ' || Version FROM RadioLog WHERE ID = 1").toString(),
+        QStringLiteral("-1 %1 %2").arg(setup).arg(newest));
 }
 
 void RadioFeatureTest::radioThatNeverAnswersStaysOff()

@@ -418,7 +418,7 @@ void TestCli::usageErrors_data()
     QTest::newRow("empty port")
         << QStringList { "version", "--port", "" } << "option '--port' cannot be empty"
         << "usage: corvane-cli [--data-dir DIR] [--database URL] [--yes | --no] version [--port PORT] "
-           "[--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup]";
+           "[--baud N] [--pulse MS] [--no-power] [--log FILE] [--no-backup] [--label TEXT]";
     QTest::newRow("empty file") << QStringList { "build", "--setup", "1", "--out", "" }
                                 << "option '--out' cannot be empty" << build;
 }
@@ -1747,7 +1747,8 @@ void TestCli::migrateThereAndBack()
     TestDatabase server;
     const QString back = TestDatabase::isPostgres() ? server.url() : dir->filePath("back.mdb");
     const QStringList counts { "List 2", "Tx 2", "Dial 2", "Channels 2", "RxExt 1", "TxExt 1", "Scan 1",
-        "RadioImages 0", "ImageBytes 0", "DeletedSetups 1", "RadioLog 0", "FleetRuns 0", "FleetResults 0" };
+        "RadioImages 0", "ImageBytes 0", "DeletedSetups 1", "SetupVersions 4", "RadioLog 0", "FleetRuns 0",
+        "FleetResults 0" };
     Run run = cliData({ "migrate", "--to", file });
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(run.outLines(), QStringList { "migrated to " + file + ", every setup checked:" } + counts);

@@ -636,8 +636,9 @@ void TestFleet::singleCommandsAreLogged()
     Run run = cli({ "log", "--format", "csv" });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.size(), 4);
-    QCOMPARE(
-        run.out[0], QStringLiteral("Time,Host,User,Port,Operation,Setup,SetupName,Sha256,Identity,Result,DurationMs"));
+    QCOMPARE(run.out[0],
+        QStringLiteral("Time,Host,User,Port,Operation,Setup,SetupName,Sha256,Identity,Result,DurationMs,Label,Written,"
+                       "VersionSetup,Version"));
     const QStringList write = run.out[1].split(',');
     QCOMPARE(write[4], QStringLiteral("write"));
     QCOMPARE(write[5], QString::number(setup));
