@@ -110,11 +110,11 @@ void ImagesFeature::compare(const RadioImage &image)
     EepromImages &images = m_window.images();
     SetupBuild build(m_window.database(), images, m_window.dialogs(), m_window.state().gCurrentId);
     build.unloadEditors = [this] { m_window.UnloadEditors(); };
-    if (m_window.state().gCurrentId == 0 || !(image.extended ? build.EEPDataExt() : build.EEPromData()))
+    if (m_window.state().gCurrentId == 0 || !build.buildImage(image.extended))
         return;
     RadioSession &session = m_radio.session();
-    frmVerifyDlg::present(&m_window, m_window.dialogs(), image.extended ? images.EepExtStaging : images.EepStaging,
-        image.bytes, image.extended, session.state().fUserBreak, &session.sounds());
+    frmVerifyDlg::present(&m_window, m_window.dialogs(), images.staging(image.extended), image.bytes, image.extended,
+        session.state().fUserBreak, &session.sounds());
 }
 
 void ImagesFeature::write(const RadioImage &image)

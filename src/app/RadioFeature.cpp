@@ -7,6 +7,7 @@
 #include "MainWindowControls.h"
 #include "PortProblems.h"
 #include "PortTexts.h"
+#include "RadioCommandTable.h"
 #include "RadioMessages.h"
 #include "RadioSession.h"
 #include "SerialLineFactory.h"
@@ -56,32 +57,24 @@ constexpr Item BufferItems[] = { &MainWindowControls::mnuOptShowBuffer, &MainWin
 // jobs on the current setup.
 struct RadioMenuCommand {
     Item item;
-    bool (*run)(RadioOperations &ops, RadioJobs &jobs);
-    const char *operation; // in the radio log, as corvane-cli names the command
-    RadioAudit::Image image; // the image the radio log gets
-    bool onSetup = false;
-    bool readsIntoRecord = false; // the current record may hold what was read afterwards
+    RadioCommandTable::Id command;
 };
 
-template<bool (RadioOperations::*command)()> bool op(RadioOperations &ops, RadioJobs &) { return (ops.*command)(); }
-template<bool (RadioJobs::*command)()> bool job(RadioOperations &, RadioJobs &jobs) { return (jobs.*command)(); }
-
 using C = MainWindowControls;
-using I = RadioAudit::Image;
+using Id = RadioCommandTable::Id;
 constexpr RadioMenuCommand RadioMenuCommands[] = {
-    { &C::mnuRadioExtEEProm, op<&RadioOperations::checkExtEEProm>, "probe-ext", I::None },
-    { &C::mnuRadioVersionString, [](RadioOperations &ops, RadioJobs &) { return !ops.softwareVersion().isEmpty(); },
-        "version", I::None },
-    { &C::mnuRadioErase, op<&RadioOperations::eraseMain>, "erase", I::None },
-    { &C::mnuRadioEraseExt, op<&RadioOperations::eraseExt>, "erase", I::None },
-    { &C::mnuRadioWrite, job<&RadioJobs::writeMain>, "write", I::WrittenMain, true },
-    { &C::mnuRadioWriteVerify, job<&RadioJobs::writeAndVerifyMain>, "write", I::WrittenMain, true },
-    { &C::mnuRadioRead, job<&RadioJobs::CmdRead>, "read", I::ReadMain, true, true },
-    { &C::mnuRadioReadVerify, job<&RadioJobs::verifyMain>, "verify", I::ReadMain, true },
-    { &C::mnuRadioVerifyExt, job<&RadioJobs::writeAndVerifyExt>, "write", I::WrittenExt, true },
-    { &C::mnuRadioWriteExt, job<&RadioJobs::writeExt>, "write", I::WrittenExt, true },
-    { &C::mnuReadExt, job<&RadioJobs::readExt>, "read", I::ReadExt, true, true },
-    { &C::mnuReadVerifyExt, job<&RadioJobs::verifyExt>, "verify", I::ReadExt, true },
+    { &C::mnuRadioExtEEProm, Id::ProbeExt },
+    { &C::mnuRadioVersionString, Id::Version },
+    { &C::mnuRadioErase, Id::EraseMain },
+    { &C::mnuRadioEraseExt, Id::EraseExt },
+    { &C::mnuRadioWrite, Id::WriteMain },
+    { &C::mnuRadioWriteVerify, Id::WriteAndVerifyMain },
+    { &C::mnuRadioRead, Id::ReadMain },
+    { &C::mnuRadioReadVerify, Id::VerifyMain },
+    { &C::mnuRadioVerifyExt, Id::WriteAndVerifyExt },
+    { &C::mnuRadioWriteExt, Id::WriteExt },
+    { &C::mnuReadExt, Id::ReadExt },
+    { &C::mnuReadVerifyExt, Id::VerifyExt },
 };
 
 // The design interval of Timer1, which a tick restores.
@@ -189,15 +182,8 @@ void RadioFeature::wireControls()
 {
     const MainWindowControls &c = m_controls;
     provideUserCommand(c.cmdTarget, [this] { cmdTargetClicked(); });
-    provideUserCommand(c.cmdReadVerify, [this] {
-        runCommand(
-            [this] { logged("verify", RadioAudit::Image::ReadMain, true, [this] { return m_jobs.verifyMain(); }); });
-    });
-    provideUserCommand(c.cmdWriteVerify, [this] {
-        runCommand([this] {
-            logged("write", RadioAudit::Image::WrittenMain, true, [this] { return m_jobs.writeAndVerifyMain(); });
-        });
-    });
+    provideUserCommand(c.cmdReadVerify, [this] { runTableCommand(RadioCommandTable::Id::VerifyMain); });
+    provideUserCommand(c.cmdWriteVerify, [this] { runTableCommand(RadioCommandTable::Id::WriteAndVerifyMain); });
     provideUserCommand(c.cmdRead, [this] { m_controls.cmdReadVerify->click(); });
     provideUserCommand(c.cmdWrite, [this] { m_controls.cmdWriteVerify->click(); });
 
@@ -227,16 +213,8 @@ void RadioFeature::wireRadioMenu()
 {
     m_controls.mnuRadioOn->setCheckable(true);
     provideUserCommand(m_controls.mnuRadioOn, [this] { ToggleRadio(); });
-    for (const RadioMenuCommand &command : RadioMenuCommands) {
-        provideUserCommand(m_controls.*command.item, [this, command] {
-            runCommand([this, command] {
-                const bool done = logged(command.operation, command.image, command.onSetup,
-                    [this, command] { return command.run(*m_session->operations(), m_jobs); });
-                if (done && command.readsIntoRecord)
-                    m_window.redisplayCurrentRecord();
-            });
-        });
-    }
+    for (const RadioMenuCommand &item : RadioMenuCommands)
+        provideUserCommand(m_controls.*item.item, [this, item] { runTableCommand(item.command); });
     connect(m_controls.mnuRadio, &QMenu::aboutToShow, this, &RadioFeature::updateControls);
 }
 
@@ -462,15 +440,26 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     emit commandEnded();
 }
 
-bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool onSetup,
-    const std::function<bool()> &command, const EepromImages::Bytes *written)
+// A command of the table from the menu or a button; a read into the setup shows the record again.
+void RadioFeature::runTableCommand(RadioCommandTable::Id id)
 {
-    RadioAudit audit(*m_session, m_trail, QLatin1String(operation), onSetup ? m_window.state().gCurrentId : 0);
+    runCommand([this, id] {
+        const RadioCommandTable::Command &command = RadioCommandTable::command(id);
+        if (loggedCommand(command) && command.readsIntoSetup)
+            m_window.redisplayCurrentRecord();
+    });
+}
+
+bool RadioFeature::loggedCommand(const RadioCommandTable::Command &command, const EepromImages::Bytes *file)
+{
+    RadioAudit audit(
+        *m_session, m_trail, QLatin1String(command.name), command.onSetup() ? m_window.state().gCurrentId : 0);
     audit.setKeptDays(IniSettings(m_iniPath).readRadioLogDays());
     audit.begin();
-    const bool ok = command();
+    RadioCommandTable::Target target { *m_session->operations(), &m_jobs, file };
+    const bool ok = command.run(target);
     QString error;
-    const RadioLogEntry entry = written ? audit.entry(ok, written, true) : audit.entry(ok, image);
+    const RadioLogEntry entry = file ? audit.entry(ok, file, true) : audit.entry(ok, command.image);
     if (!audit.append(m_window.database(), entry, error))
         qWarning("the radio log did not take the command: %s", qPrintable(error));
     return ok;
@@ -521,10 +510,8 @@ void RadioFeature::onTimer1()
         // now holds.
         const EepromImages::Bytes bytes = m_hexWrite;
         runCommand([this, bytes] {
-            RadioOperations &ops = *m_session->operations();
-            const bool written = logged(
-                "write-image", RadioAudit::Image::None, false, [&] { return ops.writeImage(bytes, false); }, &bytes);
-            ops.ToggleRadio();
+            const bool written = loggedCommand(RadioCommandTable::command(RadioCommandTable::Id::WriteImage), &bytes);
+            m_session->operations()->ToggleRadio();
             if (written)
                 m_window.ShowStatus(latin(Text::BufferWritten));
         });
@@ -589,8 +576,7 @@ void RadioFeature::readToBuffer()
         cmdTargetClicked();
     runCommand([this] {
         m_window.UnloadEditors();
-        if (!logged("read-image", RadioAudit::Image::ReadMain, false,
-                [this] { return m_session->operations()->readImage(false); }))
+        if (!loggedCommand(RadioCommandTable::command(RadioCommandTable::Id::ReadImage)))
             return;
         closeHexView();
         hexView()->setBuffer(m_session->images().EepImage.Data);

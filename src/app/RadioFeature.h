@@ -7,6 +7,7 @@
 #include "ImageArchive.h"
 #include "MessageTrail.h"
 #include "RadioAudit.h"
+#include "RadioCommandTable.h"
 #include "RadioJobs.h"
 #include "RadioOperations.h"
 #include "RadioProtocol.h"
@@ -117,10 +118,10 @@ private:
     bool openLine();
     void closePort();
     void runCommand(const std::function<void()> &command, bool transfer = true);
-    // Runs a radio command and appends its row to the radio log with the session's image, or
-    // with the image written when given; onSetup: on the current setup.
-    bool logged(const char *operation, RadioAudit::Image image, bool onSetup, const std::function<bool()> &command,
-        const EepromImages::Bytes *written = nullptr);
+    void runTableCommand(RadioCommandTable::Id id);
+    // Runs a command of the table and appends its row to the radio log with the session's
+    // image, or with the file's when the command writes one.
+    bool loggedCommand(const RadioCommandTable::Command &command, const EepromImages::Bytes *file = nullptr);
     bool loggedRestore(qint64 imageId);
     void onTimer1();
     void startTimer1(const char *tag, int intervalMs);

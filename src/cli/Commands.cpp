@@ -74,8 +74,7 @@ int buildImage(CliSession &session, const Arguments &arguments)
         return ExitFailure;
     const EepromImages &images = session.images();
     QString error;
-    if (!ImageFile::write(
-            arguments.value(QStringLiteral("--out")), ext ? images.EepExtStaging : images.EepStaging, error))
+    if (!ImageFile::write(arguments.value(QStringLiteral("--out")), images.staging(ext), error))
         return session.fail(error);
     return ExitSuccess;
 }
@@ -133,8 +132,7 @@ int compareImages(CliSession &session, const Arguments &arguments)
     if (!ImageFile::read(arguments.positional[0], radio, error)
         || !ImageFile::read(arguments.positional[1], database, error))
         return session.fail(error);
-    const QStringList differences
-        = arguments.has(Option::Ext) ? extDifferences(database, radio) : mainDifferences(database, radio);
+    const QStringList differences = ::differences(arguments.has(Option::Ext), database, radio);
     session.printDifferences(differences);
     return differences.isEmpty() ? ExitSuccess : ExitFailure;
 }
