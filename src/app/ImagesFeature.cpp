@@ -5,12 +5,12 @@
 #include "Latin.h"
 #include "RadioFeature.h"
 #include "RadioImages.h"
+#include "RadioImagesWindow.h"
 #include "RadioSession.h"
 #include "SaveFileDialog.h"
 #include "SetupBuild.h"
 #include "frmCorvane.h"
 #include "frmEepHex.h"
-#include "frmRadioImages.h"
 #include "frmVerifyDlg.h"
 
 #include <QAction>
@@ -62,13 +62,13 @@ ImagesFeature *ImagesFeature::of(frmCorvane &window)
 void ImagesFeature::showImages()
 {
     if (!m_view) {
-        m_view = new frmRadioImages(&m_window);
+        m_view = new RadioImagesWindow(&m_window);
         m_view->setWindowFlag(Qt::Window);
         m_view->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_view, &frmRadioImages::showRequested, this, &ImagesFeature::show);
-        connect(m_view, &frmRadioImages::compareRequested, this, &ImagesFeature::compare);
-        connect(m_view, &frmRadioImages::writeRequested, this, &ImagesFeature::write);
-        connect(m_view, &frmRadioImages::saveRequested, this, &ImagesFeature::save);
+        connect(m_view, &RadioImagesWindow::showRequested, this, &ImagesFeature::show);
+        connect(m_view, &RadioImagesWindow::compareRequested, this, &ImagesFeature::compare);
+        connect(m_view, &RadioImagesWindow::writeRequested, this, &ImagesFeature::write);
+        connect(m_view, &RadioImagesWindow::saveRequested, this, &ImagesFeature::save);
     }
     refresh();
     m_view->show();

@@ -14,11 +14,11 @@
 #include "SerialPorts.h"
 #include "SetupBuild.h"
 #include "SimulatedRadio.h"
+#include "TERMSET.h"
 #include "TransferProgress.h"
 #include "WindowSupport.h"
 #include "frmCorvane.h"
 #include "frmEepHex.h"
-#include "frmTermSet.h"
 #include "frmVerifyDlg.h"
 
 #include <QAction>
@@ -60,21 +60,21 @@ struct RadioMenuCommand {
     RadioCommandTable::Id command;
 };
 
-using C = MainWindowControls;
+using Controls = MainWindowControls;
 using Id = RadioCommandTable::Id;
 constexpr RadioMenuCommand RadioMenuCommands[] = {
-    { &C::mnuRadioExtEEProm, Id::ProbeExt },
-    { &C::mnuRadioVersionString, Id::Version },
-    { &C::mnuRadioErase, Id::EraseMain },
-    { &C::mnuRadioEraseExt, Id::EraseExt },
-    { &C::mnuRadioWrite, Id::WriteMain },
-    { &C::mnuRadioWriteVerify, Id::WriteAndVerifyMain },
-    { &C::mnuRadioRead, Id::ReadMain },
-    { &C::mnuRadioReadVerify, Id::VerifyMain },
-    { &C::mnuRadioVerifyExt, Id::WriteAndVerifyExt },
-    { &C::mnuRadioWriteExt, Id::WriteExt },
-    { &C::mnuReadExt, Id::ReadExt },
-    { &C::mnuReadVerifyExt, Id::VerifyExt },
+    { &Controls::mnuRadioExtEEProm, Id::ProbeExt },
+    { &Controls::mnuRadioVersionString, Id::Version },
+    { &Controls::mnuRadioErase, Id::EraseMain },
+    { &Controls::mnuRadioEraseExt, Id::EraseExt },
+    { &Controls::mnuRadioWrite, Id::WriteMain },
+    { &Controls::mnuRadioWriteVerify, Id::WriteAndVerifyMain },
+    { &Controls::mnuRadioRead, Id::ReadMain },
+    { &Controls::mnuRadioReadVerify, Id::VerifyMain },
+    { &Controls::mnuRadioVerifyExt, Id::WriteAndVerifyExt },
+    { &Controls::mnuRadioWriteExt, Id::WriteExt },
+    { &Controls::mnuReadExt, Id::ReadExt },
+    { &Controls::mnuReadVerifyExt, Id::VerifyExt },
 };
 
 // The design interval of Timer1, which a tick restores.
@@ -84,9 +84,9 @@ constexpr int Timer1Interval = 1000;
 
 // The ports of this computer, USB adapters first, each adapter also by its stable names; then
 // the simulated radio and a network port.
-QList<frmTermSet::PortEntry> RadioFeature::offeredPorts(const QString &dataDirectory)
+QList<TERMSET::PortEntry> RadioFeature::offeredPorts(const QString &dataDirectory)
 {
-    QList<frmTermSet::PortEntry> ports;
+    QList<TERMSET::PortEntry> ports;
     for (const SerialPortEntry &port : SerialPorts::list()) {
         ports.append({ port.device, port.about() });
         for (const QString &stable : port.stableNames)
@@ -336,9 +336,9 @@ void RadioFeature::portSettings()
     if (fPortIsOpen() || m_running)
         return;
     m_currentPort = portToOpen();
-    frmTermSet dialog(
+    TERMSET dialog(
         { m_currentPort, m_settings, m_echo }, offeredPorts(m_window.dataDirectory()), m_window.dialogs(),
-        [this](const frmTermSet::Choice &c) { return applyPortChoice(c.portName, c.settings, c.echo); }, &m_window);
+        [this](const TERMSET::Choice &c) { return applyPortChoice(c.portName, c.settings, c.echo); }, &m_window);
     dialog.exec();
 }
 

@@ -12,7 +12,7 @@
 #include "RadioOperations.h"
 #include "RadioProtocol.h"
 #include "SerialLine.h"
-#include "frmTermSet.h"
+#include "TERMSET.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,7 +56,7 @@ public:
     explicit RadioFeature(frmCorvane &window);
 
     // The ports the settings dialog offers: the machine's serial ports and the simulated radios.
-    static QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory);
+    static QList<TERMSET::PortEntry> offeredPorts(const QString &dataDirectory);
 
     // The feature of a window, null when it has none.
     static RadioFeature *of(frmCorvane &window);

@@ -7,13 +7,13 @@
 #include "DatabaseMessages.h"
 #include "DemoSetups.h"
 #include "IniSettings.h"
+#include "LockWaitDialog.h"
 #include "MainWindowTexts.h"
 #include "MessageBoxDialogs.h"
 #include "RecordListModel.h"
 #include "RecordNavigator.h"
 #include "ServerProbe.h"
 #include "StartupWindow.h"
-#include "frmLockWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,7 +91,7 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
 {
     setObjectName(QStringLiteral("frmCorvane"));
     setWindowTitle(QString::fromLatin1(T::Caption));
-    m_lockWait = new frmLockWait(this);
+    m_lockWait = new LockWaitDialog(this);
     buildControls();
     buildMenus();
     m_controls = MainWindowControls::find(*this);
