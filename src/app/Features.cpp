@@ -14,13 +14,13 @@
 
 void installFeatures(frmCorvane &window)
 {
+    RadioFeature &radio = installRadioFeature(window);
     installChannelEditors(window);
-    installFleetFeature(window);
+    installFleetFeature(window, radio);
     installGeneralEditors(window);
-    installRadioFeature(window);
-    installImagesFeature(window);
+    installImagesFeature(window, radio);
     installRecordListRefresh(window);
-    installReportFeature(window);
+    installReportFeature(window, radio);
     installSetupFilesFeature(window);
     installTelegramEditors(window);
 }

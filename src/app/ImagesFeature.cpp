@@ -3,6 +3,7 @@
 
 #include "ImageFile.h"
 #include "Latin.h"
+#include "MainWindowControls.h"
 #include "RadioFeature.h"
 #include "RadioImages.h"
 #include "RadioImagesWindow.h"
@@ -15,12 +16,10 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QMenu>
 
 namespace {
 
 namespace Text {
-constexpr const char *MenuItem = "Radio I&mages ...";
 constexpr const char *WriteQuestion = "Write %1 into the radio?";
 constexpr const char *NotListed = "The radio images cannot be listed: %1";
 constexpr const char *SaveTitle = "Save Radio Image";
@@ -41,11 +40,7 @@ ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
         return SaveFileDialog::choose(m_view ? static_cast<QWidget *>(m_view) : &m_window, latin(Text::SaveTitle),
             suggested, latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")), latin(Text::Suffix));
     };
-    auto *options = window.findChild<QMenu *>(QStringLiteral("mnuOptions"));
-    auto *item = new QAction(latin(Text::MenuItem), options);
-    item->setObjectName(QStringLiteral("mnuOptRadioImages"));
-    options->addAction(item);
-    window.provideCommand(item, [this] { showImages(); });
+    window.provideCommand(window.controls().mnuOptRadioImages, [this] { showImages(); });
     // The window stays open beside the radio commands and follows them.
     connect(&radio, &RadioFeature::commandEnded, this, [this] {
         if (m_view)
@@ -136,8 +131,4 @@ void ImagesFeature::save(const RadioImage &image)
         m_window.dialogs().showError(error);
 }
 
-void installImagesFeature(frmCorvane &window)
-{
-    if (RadioFeature *radio = RadioFeature::of(window))
-        new ImagesFeature(window, *radio);
-}
+void installImagesFeature(frmCorvane &window, RadioFeature &radio) { new ImagesFeature(window, radio); }

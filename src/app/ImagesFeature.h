@@ -48,4 +48,4 @@ private:
     QPointer<RadioImagesWindow> m_view;
 };
 
-void installImagesFeature(frmCorvane &window);
+void installImagesFeature(frmCorvane &window, RadioFeature &radio);

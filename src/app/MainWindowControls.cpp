@@ -42,6 +42,8 @@ constexpr Named<QMenu> Menus[] = {
 constexpr Named<QAction> Actions[] = {
     { "mnuFileOpenLog", &Controls::mnuFileOpenLog },
     { "mnuFileCloseLog", &Controls::mnuFileCloseLog },
+    { "mnuFileExportSetup", &Controls::mnuFileExportSetup },
+    { "mnuFileImportSetup", &Controls::mnuFileImportSetup },
     { "mnuPortOpen", &Controls::mnuPortOpen },
     { "mnuPortSettings", &Controls::mnuPortSettings },
     { "mnuRadioOn", &Controls::mnuRadioOn },
@@ -57,6 +59,8 @@ constexpr Named<QAction> Actions[] = {
     { "mnuRadioWriteExt", &Controls::mnuRadioWriteExt },
     { "mnuReadExt", &Controls::mnuReadExt },
     { "mnuReadVerifyExt", &Controls::mnuReadVerifyExt },
+    { "mnuDataBaseUndoDelete", &Controls::mnuDataBaseUndoDelete },
+    { "mnuDataBaseFleet", &Controls::mnuDataBaseFleet },
     { "mnuActionMisc", &Controls::mnuActionMisc },
     { "mnuActionDial", &Controls::mnuActionDial },
     { "mnuActionRegister", &Controls::mnuActionRegister },
@@ -68,6 +72,8 @@ constexpr Named<QAction> Actions[] = {
     { "mnuOptShowBuffer", &Controls::mnuOptShowBuffer },
     { "mnuOptWriteBuffer", &Controls::mnuOptWriteBuffer },
     { "mnuOptReadBuffer", &Controls::mnuOptReadBuffer },
+    { "mnuOptRadioLog", &Controls::mnuOptRadioLog },
+    { "mnuOptRadioImages", &Controls::mnuOptRadioImages },
     { "mnuOptPulsIntOther", &Controls::mnuOptPulsIntOther },
 };
 

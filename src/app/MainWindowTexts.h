@@ -160,6 +160,7 @@ inline constexpr MenuEntry Menus[] = {
     { 1, "mnuOptWriteBuffer", "&Write to buffer" },
     { 1, "mnuOptReadBuffer", "&Read to buffer" },
     { 1, "mnuOptRadioLog", "Radio &Log ..." },
+    { 1, "mnuOptRadioImages", "Radio I&mages ..." },
 };
 
 // The object name of the pulse-interval item of value milliseconds ("mnuOptPulsInt1000").

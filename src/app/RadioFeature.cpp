@@ -668,4 +668,4 @@ bool RadioFeature::drainOutput()
     return true;
 }
 
-void installRadioFeature(frmCorvane &window) { new RadioFeature(window); }
+RadioFeature &installRadioFeature(frmCorvane &window) { return *new RadioFeature(window); }

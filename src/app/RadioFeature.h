@@ -161,4 +161,4 @@ private:
 };
 
 // Connects the radio to the controls and menus of the window.
-void installRadioFeature(frmCorvane &window);
+RadioFeature &installRadioFeature(frmCorvane &window);
