@@ -1,29 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioFeature.h"
 
+#include "HexViewBuffer.h"
 #include "IniSettings.h"
 #include "Latin.h"
 #include "LineEvents.h"
 #include "MainWindowControls.h"
 #include "PortProblems.h"
 #include "PortTexts.h"
+#include "RadioCommandRunner.h"
 #include "RadioCommandTable.h"
-#include "RadioMessages.h"
 #include "RadioSession.h"
 #include "SerialLineFactory.h"
 #include "SerialPorts.h"
-#include "SetupBuild.h"
 #include "SimulatedRadio.h"
 #include "TERMSET.h"
 #include "TransferProgress.h"
 #include "WindowSupport.h"
 #include "frmCorvane.h"
-#include "frmEepHex.h"
-#include "frmVerifyDlg.h"
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLayout>
@@ -105,8 +102,11 @@ RadioFeature::RadioFeature(frmCorvane &window)
       m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_lineFactory(makeSerialLine),
       m_currentPort(SerialPorts::defaultPort()), m_trail(window.dialogs()),
       m_session(new RadioSession(m_trail, m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
-      m_jobs(*m_session, window.database()), m_progress(new TransferProgress)
+      m_progress(new TransferProgress)
 {
+    m_hexBuffer = new HexViewBuffer(
+        window, [this] { return fPortIsOpen(); }, [this] { return m_running || m_window.isEditing(); }, this);
+    connect(m_hexBuffer, &HexViewBuffer::writeRequested, this, [this] { startTimer1(HexWriteTag, 1); });
     setObjectName(QStringLiteral("RadioFeature"));
     m_chooseLogFile = [this] {
         return QFileDialog::getSaveFileName(&m_window, QLatin1String(CommLog::DialogTitle), QString(),
@@ -117,24 +117,8 @@ RadioFeature::RadioFeature(frmCorvane &window)
     hooks.beginRadioOp = [this] { m_window.BeginRadioOp(); };
     hooks.endRadioOp = [this] { m_window.EndRadioOp(); };
     hooks.unloadEditors = [this] { m_window.UnloadEditors(); };
-    m_archive = std::make_unique<ImageArchive>(*m_session, window.database());
+    m_runner = std::make_unique<RadioCommandRunner>(window, *m_session, m_trail, m_iniPath);
     m_session->setBackupBeforeWrite(IniSettings(m_iniPath).readBackupBeforeWrite());
-    hooks.offerRestore = [this](qint64 imageId, bool extended) {
-        const QString text = RadioOperations::restoreOffer(extended, imageId);
-        if (m_window.dialogs().question(text, QString::fromLatin1(RadioMessages::Corvane),
-                UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning)
-            == UserDialogs::Yes)
-            m_restoreAfter = imageId;
-    };
-    m_jobs.presentVerify
-        = [this](const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended) {
-              QElapsedTimer shown;
-              shown.start();
-              const bool same = frmVerifyDlg::present(&m_window, m_window.dialogs(), database, radio, extended,
-                  m_session->state().fUserBreak, &m_session->sounds());
-              m_trail.waited(shown.elapsed());
-              return same;
-          };
     // The progress bar goes above cmdExit, where the button column has room.
     m_window.addToButtonColumn(m_progress);
     m_progress->hide();
@@ -224,8 +208,8 @@ void RadioFeature::wireOptions()
         const int value = PulseMenuItems[i].value;
         m_window.provideCommand(m_controls.pulseItems[i], [this, value] { SetPulseInterval(value); });
     }
-    provideUserCommand(m_controls.mnuOptShowBuffer, [this] { showBuffer(); });
-    provideUserCommand(m_controls.mnuOptWriteBuffer, [this] { writeToBuffer(); });
+    provideUserCommand(m_controls.mnuOptShowBuffer, [this] { m_hexBuffer->show(); });
+    provideUserCommand(m_controls.mnuOptWriteBuffer, [this] { m_hexBuffer->fillFromSetup(); });
     provideUserCommand(m_controls.mnuOptReadBuffer, [this] { readToBuffer(); });
 }
 
@@ -247,8 +231,7 @@ void RadioFeature::updateControls()
         (c.*command.item)->setEnabled(available && open && on);
     for (const Item item : BufferItems)
         (c.*item)->setEnabled(available);
-    if (m_hexView)
-        m_hexView->setWriteHeld(!available);
+    m_hexBuffer->setWriteHeld(!available);
     emit controlsChanged();
 }
 
@@ -418,7 +401,7 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     RadioOperations &ops = *m_session->operations();
     m_running = true;
     m_window.setRadioCommandRunning(true);
-    m_jobs.setSetup(m_window.state().gCurrentId);
+    m_runner->jobs().setSetup(m_window.state().gCurrentId);
     ops.fExtEEProm = m_window.state().fExtEEProm;
     updateControls();
     if (transfer)
@@ -427,10 +410,10 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     // A write that was cut: the image kept before it goes back, as the user asked. The radio
     // still waits for the rest of the cut record; switching it off ends that, and the restore
     // switches it on again.
-    if (const auto restore = std::exchange(m_restoreAfter, std::nullopt)) {
+    if (const auto restore = m_runner->takeAskedRestore()) {
         if (isRadioOn())
             m_session->operations()->ToggleRadio();
-        loggedRestore(*restore);
+        m_runner->restore(*restore);
     }
     m_progress->finish();
     m_running = false;
@@ -445,42 +428,15 @@ void RadioFeature::runTableCommand(RadioCommandTable::Id id)
 {
     runCommand([this, id] {
         const RadioCommandTable::Command &command = RadioCommandTable::command(id);
-        if (loggedCommand(command) && command.readsIntoSetup)
+        if (m_runner->run(command) && command.readsIntoSetup)
             m_window.redisplayCurrentRecord();
     });
-}
-
-bool RadioFeature::loggedCommand(const RadioCommandTable::Command &command, const EepromImages::Bytes *file)
-{
-    RadioAudit audit(
-        *m_session, m_trail, QLatin1String(command.name), command.onSetup() ? m_window.state().gCurrentId : 0);
-    audit.setKeptDays(IniSettings(m_iniPath).readRadioLogDays());
-    audit.begin();
-    RadioCommandTable::Target target { *m_session->operations(), &m_jobs, file };
-    const bool ok = command.run(target);
-    QString error;
-    const RadioLogEntry entry = file ? audit.entry(ok, file, true) : audit.entry(ok, command.image);
-    if (!audit.append(m_window.database(), entry, error))
-        qWarning("the radio log did not take the command: %s", qPrintable(error));
-    return ok;
-}
-
-// The row of a restore names the image written back, its setup and its radio.
-bool RadioFeature::loggedRestore(qint64 imageId)
-{
-    RadioAudit audit(*m_session, m_trail, QStringLiteral("restore"));
-    audit.begin();
-    const bool ok = m_archive->restore(imageId);
-    QString error;
-    if (!audit.append(m_window.database(), audit.restoreEntry(ok, m_archive->lastRestored()), error))
-        qWarning("the radio log did not take the command: %s", qPrintable(error));
-    return ok;
 }
 
 bool RadioFeature::restoreImage(qint64 imageId)
 {
     bool restored = false;
-    runCommand([&] { restored = loggedRestore(imageId); });
+    runCommand([&] { restored = m_runner->restore(imageId); });
     return restored;
 }
 
@@ -508,9 +464,9 @@ void RadioFeature::onTimer1()
     } else if (tag == QLatin1String(HexWriteTag)) {
         // Like every write, it ends with a power pulse, so that the radio restarts with what it
         // now holds.
-        const EepromImages::Bytes bytes = m_hexWrite;
+        const EepromImages::Bytes bytes = m_hexBuffer->toWrite();
         runCommand([this, bytes] {
-            const bool written = loggedCommand(RadioCommandTable::command(RadioCommandTable::Id::WriteImage), &bytes);
+            const bool written = m_runner->run(RadioCommandTable::command(RadioCommandTable::Id::WriteImage), &bytes);
             m_session->operations()->ToggleRadio();
             if (written)
                 m_window.ShowStatus(latin(Text::BufferWritten));
@@ -534,38 +490,6 @@ void RadioFeature::SetPulseInterval(int n)
 
 // --- Hex-view buffer -----------------------------------------------------------------------------
 
-frmEepHex *RadioFeature::hexView()
-{
-    if (!m_hexView) {
-        m_hexView = new frmEepHex(
-            m_window.dialogs(), [this] { return fPortIsOpen(); }, &m_window);
-        m_hexView->setWindowFlag(Qt::Window);
-        m_hexView->setAttribute(Qt::WA_DeleteOnClose);
-        m_hexView->setWriteHeld(m_running || m_window.isEditing());
-        connect(m_hexView, &frmEepHex::writeRequested, this, [this](const EepromImages::Bytes &bytes) {
-            m_hexWrite = bytes;
-            startTimer1(HexWriteTag, 1);
-        });
-    }
-    m_window.registerWindow(m_hexView);
-    return m_hexView;
-}
-
-// The view goes when it closes; a new one shows the new buffer.
-void RadioFeature::closeHexView()
-{
-    if (m_hexView)
-        m_hexView->close();
-    m_hexView = nullptr;
-}
-
-void RadioFeature::showBuffer()
-{
-    frmEepHex *view = hexView();
-    view->show();
-    view->raise();
-}
-
 void RadioFeature::readToBuffer()
 {
     if (!fPortIsOpen()) {
@@ -576,27 +500,10 @@ void RadioFeature::readToBuffer()
         cmdTargetClicked();
     runCommand([this] {
         m_window.UnloadEditors();
-        if (!loggedCommand(RadioCommandTable::command(RadioCommandTable::Id::ReadImage)))
+        if (!m_runner->run(RadioCommandTable::command(RadioCommandTable::Id::ReadImage)))
             return;
-        closeHexView();
-        hexView()->setBuffer(m_session->images().EepImage.Data);
-        showBuffer();
+        m_hexBuffer->showBytes(m_session->images().EepImage.Data);
     });
-}
-
-// The buffer gets the current setup's image, built in the window's images.
-void RadioFeature::writeToBuffer()
-{
-    m_window.BeginRadioOp();
-    closeHexView();
-    SetupBuild build(m_window.database(), m_window.images(), m_window.dialogs(), m_window.state().gCurrentId);
-    build.unloadEditors = [this] { m_window.UnloadEditors(); };
-    const bool built = m_window.state().gCurrentId != 0 && build.EEPromData();
-    if (built) {
-        hexView()->setBuffer(m_window.images().EepStaging);
-        showBuffer();
-    }
-    m_window.EndRadioOp();
 }
 
 // --- Log -----------------------------------------------------------------------------------------

@@ -3,19 +3,16 @@
 
 #include "CommLog.h"
 #include "DesktopSound.h"
-#include "EepromImages.h"
 #include "ImageArchive.h"
 #include "MessageTrail.h"
-#include "RadioAudit.h"
+#include "RadioCommandRunner.h"
 #include "RadioCommandTable.h"
-#include "RadioJobs.h"
 #include "RadioOperations.h"
 #include "RadioProtocol.h"
 #include "SerialLine.h"
 #include "TERMSET.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -23,7 +20,7 @@
 #include <memory>
 
 class frmCorvane;
-class frmEepHex;
+class HexViewBuffer;
 class RadioSession;
 class TransferProgress;
 struct MainWindowControls;
@@ -86,10 +83,8 @@ public:
     void portSettings();
     void SetPulseInterval(int n);
     void readToBuffer();
-    void writeToBuffer();
-    void showBuffer();
     // The images kept from radios.
-    ImageArchive &archive() { return *m_archive; }
+    ImageArchive &archive() { return m_runner->archive(); }
     // Runs a radio command on the open port, as the menu's commands run (progress, Cancel).
     void runRadioCommand(const std::function<void()> &command) { runCommand(command); }
     // Writes a kept image back into the radio (a radio command of its own).
@@ -119,10 +114,6 @@ private:
     void closePort();
     void runCommand(const std::function<void()> &command, bool transfer = true);
     void runTableCommand(RadioCommandTable::Id id);
-    // Runs a command of the table and appends its row to the radio log with the session's
-    // image, or with the file's when the command writes one.
-    bool loggedCommand(const RadioCommandTable::Command &command, const EepromImages::Bytes *file = nullptr);
-    bool loggedRestore(qint64 imageId);
     void onTimer1();
     void startTimer1(const char *tag, int intervalMs);
     void onRadioOnChanged(bool on);
@@ -130,8 +121,6 @@ private:
     void showTerm(bool open);
     bool shutDown();
     bool drainOutput();
-    frmEepHex *hexView();
-    void closeHexView();
     QString applyPortChoice(const QString &portName, const SerialLine::Settings &settings, bool echo);
 
     frmCorvane &m_window;
@@ -150,12 +139,9 @@ private:
     // A child of this feature: it goes after the connections to the feature are cut, so that
     // closing its line at the end calls nothing here.
     RadioSession *m_session;
-    RadioJobs m_jobs;
-    std::unique_ptr<ImageArchive> m_archive;
-    std::optional<qint64> m_restoreAfter; // the user asked to write this image back
+    std::unique_ptr<RadioCommandRunner> m_runner;
     bool m_running = false;
-    EepromImages::Bytes m_hexWrite {};
-    QPointer<frmEepHex> m_hexView;
+    HexViewBuffer *m_hexBuffer; // a child of this feature
     TransferProgress *m_progress;
     QSize m_sizeWithoutTerm;
 };
