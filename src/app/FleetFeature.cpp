@@ -5,6 +5,7 @@
 #include "MainWindowControls.h"
 #include "RadioFeature.h"
 #include "RadioLogWindow.h"
+#include "RadioPort.h"
 #include "RadioSession.h"
 #include "frmCorvane.h"
 
@@ -22,7 +23,7 @@ void installFleetFeature(frmCorvane &window, RadioFeature &radio)
 {
     window.provideCommand(window.controls().mnuDataBaseFleet, [&window, &radio] {
         QStringList ports;
-        for (const auto &entry : RadioFeature::offeredPorts(window.dataDirectory()))
+        for (const auto &entry : RadioPort::offeredPorts(window.dataDirectory()))
             ports << entry.name;
         auto *form = new FleetWindow({ window.dialogs(), window.database(), window.dataDirectory(), cliProgram(), ports,
                                          window.state().iTurnOnOffInterval, radio.session().backupBeforeWrite() },

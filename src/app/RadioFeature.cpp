@@ -11,16 +11,12 @@
 #include "RadioCommandRunner.h"
 #include "RadioCommandTable.h"
 #include "RadioSession.h"
-#include "SerialLineFactory.h"
-#include "SerialPorts.h"
-#include "SimulatedRadio.h"
 #include "TERMSET.h"
 #include "TransferProgress.h"
 #include "WindowSupport.h"
 #include "frmCorvane.h"
 
 #include <QAction>
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLayout>
@@ -36,13 +32,7 @@ namespace Text {
 constexpr const char *ProgramTitle = "Corvane";
 constexpr const char *DataCannotBeSent = "Data cannot be sent";
 constexpr const char *RadioCaption = "R&adio";
-constexpr const char *SimulatedRadio = "Simulated radio";
-constexpr const char *SimulatedRadioFile = "Simulated radio keeping its EEPROM in the data directory";
-constexpr const char *SimulatedRadioFileName = "radio.sim";
-constexpr const char *NetworkPort = "Serial port on the network (RFC 2217)";
-constexpr const char *NetworkPortExample = "rfc2217://localhost:2217";
 constexpr const char *BufferWritten = "Buffer written to the radio";
-constexpr const char *StableName = "%1 under the name it keeps when plugged in again";
 } // namespace Text
 
 // The items of "&Options" that work on the hex-view buffer.
@@ -79,35 +69,17 @@ constexpr int Timer1Interval = 1000;
 
 } // namespace
 
-// The ports of this computer, USB adapters first, each adapter also by its stable names; then
-// the simulated radio and a network port.
-QList<TERMSET::PortEntry> RadioFeature::offeredPorts(const QString &dataDirectory)
-{
-    QList<TERMSET::PortEntry> ports;
-    for (const SerialPortEntry &port : SerialPorts::list()) {
-        ports.append({ port.device, port.about() });
-        for (const QString &stable : port.stableNames)
-            ports.append({ stable, latin(Text::StableName).arg(port.device) });
-    }
-    ports.append({ QLatin1String(SimulatedRadio::Name), latin(Text::SimulatedRadio) });
-    ports.append(
-        { QLatin1String(SimulatedRadio::FilePrefix) + QDir(dataDirectory).filePath(latin(Text::SimulatedRadioFileName)),
-            latin(Text::SimulatedRadioFile) });
-    ports.append({ latin(Text::NetworkPortExample), latin(Text::NetworkPort) });
-    return ports;
-}
-
 RadioFeature::RadioFeature(frmCorvane &window)
     : QObject(&window), m_window(window), m_controls(window.controls()),
-      m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_lineFactory(makeSerialLine),
-      m_currentPort(SerialPorts::defaultPort()), m_trail(window.dialogs()),
+      m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_trail(window.dialogs()),
       m_session(new RadioSession(m_trail, m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
-      m_progress(new TransferProgress)
+      m_port(*m_session, m_iniPath), m_progress(new TransferProgress)
 {
     m_hexBuffer = new HexViewBuffer(
         window, [this] { return fPortIsOpen(); }, [this] { return m_running || m_window.isEditing(); }, this);
     connect(m_hexBuffer, &HexViewBuffer::writeRequested, this, [this] { startTimer1(HexWriteTag, 1); });
     setObjectName(QStringLiteral("RadioFeature"));
+    m_port.lineMade = [this](SerialLine &line) { followLine(line); };
     m_chooseLogFile = [this] {
         return QFileDialog::getSaveFileName(&m_window, QLatin1String(CommLog::DialogTitle), QString(),
             QLatin1String(CommLog::DialogFilter), nullptr, QFileDialog::DontConfirmOverwrite);
@@ -237,20 +209,9 @@ void RadioFeature::updateControls()
 
 // --- Port ----------------------------------------------------------------------------------------
 
-// The session's line is the port's; a line of another port is made while the port is closed.
-bool RadioFeature::ensureLine(const QString &portName)
+// A line made for the port: its events, the radio's caption and power, the transfer's records.
+void RadioFeature::followLine(SerialLine &line)
 {
-    SerialLine *current = m_session->line();
-    if (current && current->portName() == portName)
-        return true;
-    if (fPortIsOpen())
-        return false;
-    std::unique_ptr<SerialLine> made = m_lineFactory(portName);
-    if (!made)
-        return false;
-    m_session->attach(std::move(made));
-
-    SerialLine &line = *m_session->line();
     auto *events = new LineEvents(line, m_session->state(), m_window.dialogs(), &line);
     RadioOperations &ops = *m_session->operations();
     connect(&ops, &RadioOperations::targetCaptionChanged, m_controls.cmdTarget, &QPushButton::setText);
@@ -258,12 +219,11 @@ bool RadioFeature::ensureLine(const QString &portName)
     connect(m_session->protocol(), &RadioProtocol::recordStarted, m_progress, &TransferProgress::showRecord);
     connect(events, &LineEvents::toggleRadioRequested, this, &RadioFeature::ToggleRadio);
     connect(&line, &SerialLine::clearToSendChanged, this, &RadioFeature::updateControls);
-    return true;
 }
 
 bool RadioFeature::openLine()
 {
-    if (!ensureLine(m_currentPort) || !m_session->line()->open(m_settings))
+    if (!m_port.open())
         return false;
     updateControls();
     return true;
@@ -280,24 +240,19 @@ void RadioFeature::portOpenCommand()
         closePort();
         return;
     }
-    m_currentPort = portToOpen();
+    m_port.takePortToOpen();
     if (!openLine()) {
         m_window.dialogs().errorSound();
         const SerialLine *line = m_session->line();
         m_window.dialogs().message(
-            line ? PortProblems::openFailureText(*line) : m_currentPort, QString(), UserDialogs::Icon::Warning);
+            line ? PortProblems::openFailureText(*line) : m_port.current(), QString(), UserDialogs::Icon::Warning);
         updateControls();
         return;
     }
     ToggleRadio();
     if (!isRadioOn())
-        m_window.dialogs().message(QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_currentPort), QString(),
+        m_window.dialogs().message(QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_port.current()), QString(),
             UserDialogs::Icon::Warning);
-}
-
-QString RadioFeature::portToOpen() const
-{
-    return m_portOverride.isEmpty() ? IniSettings(m_iniPath).portName(m_currentPort) : m_portOverride;
 }
 
 void RadioFeature::closePort()
@@ -318,38 +273,16 @@ void RadioFeature::portSettings()
 {
     if (fPortIsOpen() || m_running)
         return;
-    m_currentPort = portToOpen();
+    m_port.takePortToOpen();
     TERMSET dialog(
-        { m_currentPort, m_settings, m_echo }, offeredPorts(m_window.dataDirectory()), m_window.dialogs(),
-        [this](const TERMSET::Choice &c) { return applyPortChoice(c.portName, c.settings, c.echo); }, &m_window);
+        m_port.choice(), RadioPort::offeredPorts(m_window.dataDirectory()), m_window.dialogs(),
+        [this](const TERMSET::Choice &choice) {
+            const QString error = m_port.apply(choice);
+            updateControls();
+            return error;
+        },
+        &m_window);
     dialog.exec();
-}
-
-// OK of the settings dialog: a new port is used (reopened when the port was open) and kept in
-// the INI file; then the line settings. An error text when the port would not open again.
-QString RadioFeature::applyPortChoice(const QString &portName, const SerialLine::Settings &settings, bool echo)
-{
-    const bool wasOpen = fPortIsOpen();
-    if (wasOpen)
-        m_session->close();
-    const QString previousPort = m_currentPort;
-    const SerialLine::Settings previousSettings = m_settings;
-    m_currentPort = portName;
-    m_settings = settings;
-    if (wasOpen && !openLine()) {
-        const QString error = PortProblems::openFailureText(*m_session->line());
-        m_currentPort = previousPort;
-        m_settings = previousSettings;
-        openLine();
-        return error;
-    }
-    if (portName != previousPort) {
-        m_portOverride.clear();
-        IniSettings(m_iniPath).writePortName(portName);
-    }
-    m_echo = echo;
-    updateControls();
-    return {};
 }
 
 // --- Radio ---------------------------------------------------------------------------------------

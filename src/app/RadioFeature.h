@@ -8,9 +8,9 @@
 #include "RadioCommandRunner.h"
 #include "RadioCommandTable.h"
 #include "RadioOperations.h"
+#include "RadioPort.h"
 #include "RadioProtocol.h"
 #include "SerialLine.h"
-#include "TERMSET.h"
 
 #include <QObject>
 #include <QSize>
@@ -34,8 +34,7 @@ class RadioFeature : public QObject {
     Q_OBJECT
 
 public:
-    // Makes the line of a port name; the program's default is makeSerialLine.
-    using LineFactory = std::function<std::unique_ptr<SerialLine>(const QString &portName)>;
+    using LineFactory = RadioPort::LineFactory;
 
     struct Timings {
         RadioOperations::Timings radio;
@@ -52,16 +51,13 @@ public:
 
     explicit RadioFeature(frmCorvane &window);
 
-    // The ports the settings dialog offers: the machine's serial ports and the simulated radios.
-    static QList<TERMSET::PortEntry> offeredPorts(const QString &dataDirectory);
-
     // The feature of a window, null when it has none.
     static RadioFeature *of(frmCorvane &window);
 
-    void setLineFactory(LineFactory factory) { m_lineFactory = std::move(factory); }
+    void setLineFactory(LineFactory factory) { m_port.setLineFactory(std::move(factory)); }
     // The port this run opens instead of the one "ostrand.ini" names, until the settings
     // dialog chooses another.
-    void setPortOverride(const QString &portName) { m_portOverride = portName; }
+    void setPortOverride(const QString &portName) { m_port.setOverride(portName); }
     void setTimings(const Timings &timings);
     void setLogFileChooser(CommLog::FileChooser chooser) { m_chooseLogFile = std::move(chooser); }
 
@@ -69,8 +65,8 @@ public:
     bool isRadioOn() const;
     bool isRunning() const { return m_running; }
     // The port the next open uses when no override and no INI key names one.
-    QString currentPort() const { return m_currentPort; }
-    const SerialLine::Settings &lineSettings() const { return m_settings; }
+    QString currentPort() const { return m_port.current(); }
+    const SerialLine::Settings &lineSettings() const { return m_port.settings(); }
     // The radio behind the port: its line, protocol and commands, its log, images and flags.
     RadioSession &session() const { return *m_session; }
     CommLog &log();
@@ -106,10 +102,7 @@ private:
     void wireRadioMenu();
     void wireOptions();
 
-    // The port an open uses: this run's override, else the port of the INI file, else the
-    // current one.
-    QString portToOpen() const;
-    bool ensureLine(const QString &portName);
+    void followLine(SerialLine &line);
     bool openLine();
     void closePort();
     void runCommand(const std::function<void()> &command, bool transfer = true);
@@ -121,17 +114,11 @@ private:
     void showTerm(bool open);
     bool shutDown();
     bool drainOutput();
-    QString applyPortChoice(const QString &portName, const SerialLine::Settings &settings, bool echo);
 
     frmCorvane &m_window;
     const MainWindowControls &m_controls;
     QString m_iniPath;
-    LineFactory m_lineFactory;
     CommLog::FileChooser m_chooseLogFile;
-    QString m_portOverride;
-    QString m_currentPort;
-    SerialLine::Settings m_settings;
-    bool m_echo = false;
     Timings m_timings;
 
     DesktopSound m_soundOutput;
@@ -139,6 +126,7 @@ private:
     // A child of this feature: it goes after the connections to the feature are cut, so that
     // closing its line at the end calls nothing here.
     RadioSession *m_session;
+    RadioPort m_port;
     std::unique_ptr<RadioCommandRunner> m_runner;
     bool m_running = false;
     HexViewBuffer *m_hexBuffer; // a child of this feature
