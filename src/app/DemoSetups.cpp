@@ -14,9 +14,9 @@
 
 namespace {
 
-namespace L = Col::List;
-namespace T = Col::Tx;
-namespace D = Col::Dial;
+namespace List = Col::List;
+namespace Tx = Col::Tx;
+namespace Dial = Col::Dial;
 
 constexpr int True = -1;
 
@@ -41,25 +41,25 @@ struct DemoSetup {
 QVariantMap withTiming(QVariantMap fields)
 {
     const QVariantMap timing {
-        { L::SWVersion, "10" },
-        { L::SWRev, "02" },
-        { L::CheckSum, "00" },
-        { L::EnableFact, "00" },
-        { L::RegCallSeqMax, "8" },
-        { L::RegTimelagMin, "100" },
-        { L::RegTimelagMax, "800" },
-        { L::RegTimelagDec, "500" },
-        { L::RegTimelagEnc, "250" },
-        { L::CCIRNom, "100" },
-        { L::CCIRExt, "1000" },
-        { L::CCIRMin, "70" },
-        { L::CCIRMax, "130" },
-        { L::ZVEINom, "70" },
-        { L::ZVEIExt, "700" },
-        { L::ZVEIMin, "50" },
-        { L::ZVEIMax, "90" },
-        { L::TxOn, "300" },
-        { L::TxOff, "60" },
+        { List::SWVersion, "10" },
+        { List::SWRev, "02" },
+        { List::CheckSum, "00" },
+        { List::EnableFact, "00" },
+        { List::RegCallSeqMax, "8" },
+        { List::RegTimelagMin, "100" },
+        { List::RegTimelagMax, "800" },
+        { List::RegTimelagDec, "500" },
+        { List::RegTimelagEnc, "250" },
+        { List::CCIRNom, "100" },
+        { List::CCIRExt, "1000" },
+        { List::CCIRMin, "70" },
+        { List::CCIRMax, "130" },
+        { List::ZVEINom, "70" },
+        { List::ZVEIExt, "700" },
+        { List::ZVEIMin, "50" },
+        { List::ZVEIMax, "90" },
+        { List::TxOn, "300" },
+        { List::TxOff, "60" },
     };
     for (auto it = timing.cbegin(); it != timing.cend(); ++it)
         fields.insert(it.key(), it.value());
@@ -70,45 +70,46 @@ QList<DemoSetup> demoSetups()
 {
     return {
         { "Fire Brigade", "VHF1 CCIR 12.5 kHz",
-            withTiming({ { L::ToneSystem, "CCIR" }, { L::RadioType, "VHF1" }, { L::ChannelRaster, "12.5" },
-                { L::ChannelRangeMin, "146" }, { L::ChannelRangeMax, "174" }, { L::CustomName, "FIRE-BR1" },
-                { L::SerialNumber, "10432871" }, { L::DisplayId, "FB 01" }, { L::EarVolume, "8" },
-                { L::LsVolume, "10" }, { L::LastChannel, "1" }, { L::RegCallSeqMin, "5" }, { L::RxCallLen[0], "5" },
-                { L::RxCallTlgr[0], "21401" }, { L::RxAckLen[0], "5" }, { L::RxAckTlgr[0], "21401" },
-                { L::RxRingLevel[0], "12" }, { L::RxRingNo[0], "3" }, { L::RxRingFreq[0], "1000" },
-                { L::RxPause[0], "2" }, { L::RxSpeakerStatus[0], True }, { L::RxDsp[0][3], True },
-                { L::RxDsp[0][4], True }, { L::RxCallLen[1], "5" }, { L::RxCallTlgr[1], "214EE" },
-                { L::RxRingLevel[1], "12" }, { L::RxRingNo[1], "5" }, { L::RxRingFreq[1], "1500" },
-                { L::RxExternAlarm[1], True } }),
-            { { T::Transmit[0], "21402" }, { T::NoOfTones[0], "5" }, { T::ReturId[0], "21401" },
-                { T::Sep[0], "No Tone" }, { T::Transmit[1], "214EE" }, { T::NoOfTones[1], "5" },
-                { T::Sep[1], "No Tone" }, { T::TXNonePTTHM, 0 } },
-            { { D::First[0], "21402" }, { D::First[1], "21403" }, { D::First[2], "21499" } },
+            withTiming({ { List::ToneSystem, "CCIR" }, { List::RadioType, "VHF1" }, { List::ChannelRaster, "12.5" },
+                { List::ChannelRangeMin, "146" }, { List::ChannelRangeMax, "174" }, { List::CustomName, "FIRE-BR1" },
+                { List::SerialNumber, "10432871" }, { List::DisplayId, "FB 01" }, { List::EarVolume, "8" },
+                { List::LsVolume, "10" }, { List::LastChannel, "1" }, { List::RegCallSeqMin, "5" },
+                { List::RxCallLen[0], "5" }, { List::RxCallTlgr[0], "21401" }, { List::RxAckLen[0], "5" },
+                { List::RxAckTlgr[0], "21401" }, { List::RxRingLevel[0], "12" }, { List::RxRingNo[0], "3" },
+                { List::RxRingFreq[0], "1000" }, { List::RxPause[0], "2" }, { List::RxSpeakerStatus[0], True },
+                { List::RxDsp[0][3], True }, { List::RxDsp[0][4], True }, { List::RxCallLen[1], "5" },
+                { List::RxCallTlgr[1], "214EE" }, { List::RxRingLevel[1], "12" }, { List::RxRingNo[1], "5" },
+                { List::RxRingFreq[1], "1500" }, { List::RxExternAlarm[1], True } }),
+            { { Tx::Transmit[0], "21402" }, { Tx::NoOfTones[0], "5" }, { Tx::ReturId[0], "21401" },
+                { Tx::Sep[0], "No Tone" }, { Tx::Transmit[1], "214EE" }, { Tx::NoOfTones[1], "5" },
+                { Tx::Sep[1], "No Tone" }, { Tx::TXNonePTTHM, 0 } },
+            { { Dial::First[0], "21402" }, { Dial::First[1], "21403" }, { Dial::First[2], "21499" } },
             { { 0, 165200.0, 165200.0, "NONE", true }, { 1, 165212.5, 165212.5, "NONE", true },
                 { 2, 169812.5, 165212.5, "NONE", false }, { 3, 170387.5, 170387.5, "PILOT", false } } },
         { "Harbour Service", "UHF ZVEI repeater",
-            withTiming({ { L::ToneSystem, "ZVEI" }, { L::RadioType, "UHF" }, { L::ChannelRaster, "25" },
-                { L::ChannelRangeMin, "422" }, { L::ChannelRangeMax, "470" }, { L::CustomName, "HARBOUR " },
-                { L::SerialNumber, "20117345" }, { L::DisplayId, "HS 12" }, { L::EarVolume, "6" },
-                { L::LsVolume, "12" }, { L::LastChannel, "1" }, { L::RegCallSeqMin, "5" }, { L::RxCallLen[0], "5" },
-                { L::RxCallTlgr[0], "50731" }, { L::RxAckLen[0], "5" }, { L::RxAckTlgr[0], "50731" },
-                { L::RxRingLevel[0], "10" }, { L::RxRingNo[0], "4" }, { L::RxRingFreq[0], "1200" },
-                { L::RxSpeakerStatus[0], True } }),
-            { { T::Transmit[0], "50700" }, { T::NoOfTones[0], "5" }, { T::ReturId[0], "50731" },
-                { T::Sep[0], "No Tone" }, { T::TXNonePTTHM, 0 } },
-            { { D::First[0], "50700" }, { D::First[1], "50701" } },
+            withTiming({ { List::ToneSystem, "ZVEI" }, { List::RadioType, "UHF" }, { List::ChannelRaster, "25" },
+                { List::ChannelRangeMin, "422" }, { List::ChannelRangeMax, "470" }, { List::CustomName, "HARBOUR " },
+                { List::SerialNumber, "20117345" }, { List::DisplayId, "HS 12" }, { List::EarVolume, "6" },
+                { List::LsVolume, "12" }, { List::LastChannel, "1" }, { List::RegCallSeqMin, "5" },
+                { List::RxCallLen[0], "5" }, { List::RxCallTlgr[0], "50731" }, { List::RxAckLen[0], "5" },
+                { List::RxAckTlgr[0], "50731" }, { List::RxRingLevel[0], "10" }, { List::RxRingNo[0], "4" },
+                { List::RxRingFreq[0], "1200" }, { List::RxSpeakerStatus[0], True } }),
+            { { Tx::Transmit[0], "50700" }, { Tx::NoOfTones[0], "5" }, { Tx::ReturId[0], "50731" },
+                { Tx::Sep[0], "No Tone" }, { Tx::TXNonePTTHM, 0 } },
+            { { Dial::First[0], "50700" }, { Dial::First[1], "50701" } },
             { { 0, 439125.0, 431525.0, "NONE", false }, { 1, 439150.0, 431550.0, "NONE", false },
                 { 2, 433000.0, 433000.0, "CARRIER", false } } },
         { "Taxi Nord", "4 m band 20 kHz",
-            withTiming({ { L::ToneSystem, "CCIR" }, { L::RadioType, "VHF" }, { L::ChannelRaster, "20" },
-                { L::ChannelRangeMin, "68" }, { L::ChannelRangeMax, "88" }, { L::CustomName, "TAXINORD" },
-                { L::SerialNumber, "30020019" }, { L::DisplayId, "TX 07" }, { L::EarVolume, "8" }, { L::LsVolume, "8" },
-                { L::LastChannel, "1" }, { L::RegCallSeqMin, "4" }, { L::RxCallLen[0], "4" },
-                { L::RxCallTlgr[0], "3107" }, { L::RxAckLen[0], "4" }, { L::RxAckTlgr[0], "3107" },
-                { L::RxRingLevel[0], "8" }, { L::RxRingNo[0], "2" }, { L::RxRingFreq[0], "800" } }),
-            { { T::Transmit[0], "3100" }, { T::NoOfTones[0], "4" }, { T::ReturId[0], "3107" }, { T::Sep[0], "No Tone" },
-                { T::TXNonePTTHM, 0 } },
-            { { D::First[0], "3100" } },
+            withTiming({ { List::ToneSystem, "CCIR" }, { List::RadioType, "VHF" }, { List::ChannelRaster, "20" },
+                { List::ChannelRangeMin, "68" }, { List::ChannelRangeMax, "88" }, { List::CustomName, "TAXINORD" },
+                { List::SerialNumber, "30020019" }, { List::DisplayId, "TX 07" }, { List::EarVolume, "8" },
+                { List::LsVolume, "8" }, { List::LastChannel, "1" }, { List::RegCallSeqMin, "4" },
+                { List::RxCallLen[0], "4" }, { List::RxCallTlgr[0], "3107" }, { List::RxAckLen[0], "4" },
+                { List::RxAckTlgr[0], "3107" }, { List::RxRingLevel[0], "8" }, { List::RxRingNo[0], "2" },
+                { List::RxRingFreq[0], "800" } }),
+            { { Tx::Transmit[0], "3100" }, { Tx::NoOfTones[0], "4" }, { Tx::ReturId[0], "3107" },
+                { Tx::Sep[0], "No Tone" }, { Tx::TXNonePTTHM, 0 } },
+            { { Dial::First[0], "3100" } },
             { { 0, 84020.0, 74240.0, "NONE", false }, { 1, 84040.0, 74260.0, "NONE", false },
                 { 2, 85000.0, 85000.0, "NONE", false } } },
     };
@@ -116,26 +117,26 @@ QList<DemoSetup> demoSetups()
 
 void store(const RecordAccess &records, qint64 id, const DemoSetup &setup)
 {
-    namespace C = Col::Channels;
-    namespace S = Col::Scan;
-    records.update(L::Table, setup.list, SetupQueries::WhereSetupKey, { id });
-    records.update(T::Table, setup.tx, SetupQueries::WhereSetup, { id });
-    records.update(D::Table, setup.dial, SetupQueries::WhereSetup, { id });
+    namespace Channels = Col::Channels;
+    namespace Scan = Col::Scan;
+    records.update(List::Table, setup.list, SetupQueries::WhereSetupKey, { id });
+    records.update(Tx::Table, setup.tx, SetupQueries::WhereSetup, { id });
+    records.update(Dial::Table, setup.dial, SetupQueries::WhereSetup, { id });
     records.exec(SetupQueries::DeleteChannelsOfSetup, { id });
     const SetupFields::Band band = SetupFields::bandOf(setup.list);
     int scanned = 0;
     for (const DemoChannel &c : setup.channels) {
         ChannelRow::write(records, id, c.channel,
-            { { C::Rx, c.rxKHz }, { C::Tx, c.txKHz }, { C::TxInhabit, QLatin1String(c.txInhabit) },
-                { C::Dub, c.rxKHz != c.txKHz ? True : 0 }, { C::Scn, c.scan ? True : 0 } },
+            { { Channels::Rx, c.rxKHz }, { Channels::Tx, c.txKHz }, { Channels::TxInhabit, QLatin1String(c.txInhabit) },
+                { Channels::Dub, c.rxKHz != c.txKHz ? True : 0 }, { Channels::Scn, c.scan ? True : 0 } },
             band);
         scanned += c.scan ? 1 : 0;
     }
-    records.insert(S::Table,
-        { { Col::Owner, id }, { S::ChNo, scanned }, { S::List, latin(SetupDefaults::ScanList) },
-            { S::LockTime, SetupDefaults::ScanLockTime }, { S::RssiTime, SetupDefaults::ScanRssiTime },
-            { S::ToneTime, SetupDefaults::ScanToneTime }, { S::RssiLevel, SetupDefaults::ScanRssiLevel },
-            { S::AutoTime, SetupDefaults::ScanAutoTime }, { S::AutoScn, 0 } });
+    records.insert(Scan::Table,
+        { { Col::Owner, id }, { Scan::ChNo, scanned }, { Scan::List, latin(SetupDefaults::ScanList) },
+            { Scan::LockTime, SetupDefaults::ScanLockTime }, { Scan::RssiTime, SetupDefaults::ScanRssiTime },
+            { Scan::ToneTime, SetupDefaults::ScanToneTime }, { Scan::RssiLevel, SetupDefaults::ScanRssiLevel },
+            { Scan::AutoTime, SetupDefaults::ScanAutoTime }, { Scan::AutoScn, 0 } });
 }
 
 } // namespace

@@ -15,14 +15,14 @@
 
 void installFeatures(frmCorvane &window)
 {
+    RadioFeature &radio = installRadioFeature(window);
     installChannelEditors(window);
-    installFleetFeature(window);
+    installFleetFeature(window, radio);
     installGeneralEditors(window);
     installHistoryFeature(window);
-    installRadioFeature(window);
-    installImagesFeature(window);
+    installImagesFeature(window, radio);
     installRecordListRefresh(window);
-    installReportFeature(window);
+    installReportFeature(window, radio);
     installSetupFilesFeature(window);
     installTelegramEditors(window);
 }

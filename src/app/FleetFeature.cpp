@@ -2,8 +2,10 @@
 #include "FleetFeature.h"
 
 #include "FleetWindow.h"
+#include "MainWindowControls.h"
 #include "RadioFeature.h"
 #include "RadioLogWindow.h"
+#include "RadioPort.h"
 #include "RadioSession.h"
 #include "frmCorvane.h"
 
@@ -17,23 +19,19 @@ QString cliProgram() { return QDir(QCoreApplication::applicationDirPath()).fileP
 
 } // namespace
 
-void installFleetFeature(frmCorvane &window)
+void installFleetFeature(frmCorvane &window, RadioFeature &radio)
 {
-    auto *fleet = window.findChild<QAction *>(QStringLiteral("mnuDataBaseFleet"));
-    window.provideCommand(fleet, [&window] {
+    window.provideCommand(window.controls().mnuDataBaseFleet, [&window, &radio] {
         QStringList ports;
-        for (const auto &entry : RadioFeature::offeredPorts(window.dataDirectory()))
+        for (const auto &entry : RadioPort::offeredPorts(window.dataDirectory()))
             ports << entry.name;
-        RadioFeature *radio = RadioFeature::of(window);
-        auto *form
-            = new FleetWindow({ window.dialogs(), window.database(), window.dataDirectory(), cliProgram(), ports,
-                                  window.state().iTurnOnOffInterval, !radio || radio->session().backupBeforeWrite() },
-                &window);
+        auto *form = new FleetWindow({ window.dialogs(), window.database(), window.dataDirectory(), cliProgram(), ports,
+                                         window.state().iTurnOnOffInterval, radio.session().backupBeforeWrite() },
+            &window);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     });
-    auto *log = window.findChild<QAction *>(QStringLiteral("mnuOptRadioLog"));
-    window.provideCommand(log, [&window] {
+    window.provideCommand(window.controls().mnuOptRadioLog, [&window] {
         auto *form = new RadioLogWindow(window.database(), window.dialogs(), &window);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();

@@ -7,13 +7,11 @@
 #include "SerialPorts.h"
 #include "frmCorvane.h"
 
-#include <QAction>
-
 void installHistoryFeature(frmCorvane &window)
 {
     // A revert changes the setup as a whole: the editors close first, and the window shows the
     // setup as stored afterwards, its name in the record list too.
-    window.provideCommand(window.findChild<QAction *>(QStringLiteral("mnuDataBaseHistory")), [&window] {
+    window.provideCommand(window.controls().mnuDataBaseHistory, [&window] {
         const qint64 id = window.state().gCurrentId;
         if (id == 0 || window.isEditing())
             return;
@@ -24,7 +22,7 @@ void installHistoryFeature(frmCorvane &window)
         history.exec();
         window.showSetup(id);
     });
-    window.provideCommand(window.findChild<QAction *>(QStringLiteral("mnuOptRadios")), [&window] {
+    window.provideCommand(window.controls().mnuOptRadios, [&window] {
         const QString port
             = IniSettings(IniSettings::pathIn(window.dataDirectory())).portName(SerialPorts::defaultPort());
         auto *form = new RadiosWindow(window.database(), window.dialogs(), port, &window);

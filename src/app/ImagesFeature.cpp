@@ -3,24 +3,23 @@
 
 #include "ImageFile.h"
 #include "Latin.h"
+#include "MainWindowControls.h"
 #include "RadioFeature.h"
 #include "RadioImages.h"
+#include "RadioImagesWindow.h"
 #include "RadioSession.h"
 #include "SaveFileDialog.h"
 #include "SetupBuild.h"
 #include "frmCorvane.h"
 #include "frmEepHex.h"
-#include "frmRadioImages.h"
 #include "frmVerifyDlg.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QMenu>
 
 namespace {
 
 namespace Text {
-constexpr const char *MenuItem = "Radio I&mages ...";
 constexpr const char *WriteQuestion = "Write %1 into the radio?";
 constexpr const char *NotListed = "The radio images cannot be listed: %1";
 constexpr const char *SaveTitle = "Save Radio Image";
@@ -41,11 +40,7 @@ ImagesFeature::ImagesFeature(frmCorvane &window, RadioFeature &radio)
         return SaveFileDialog::choose(m_view ? static_cast<QWidget *>(m_view) : &m_window, latin(Text::SaveTitle),
             suggested, latin(Text::SaveFilter).replace(QLatin1Char('|'), QStringLiteral(";;")), latin(Text::Suffix));
     };
-    auto *options = window.findChild<QMenu *>(QStringLiteral("mnuOptions"));
-    auto *item = new QAction(latin(Text::MenuItem), options);
-    item->setObjectName(QStringLiteral("mnuOptRadioImages"));
-    options->addAction(item);
-    window.provideCommand(item, [this] { showImages(); });
+    window.provideCommand(window.controls().mnuOptRadioImages, [this] { showImages(); });
     // The window stays open beside the radio commands and follows them.
     connect(&radio, &RadioFeature::commandEnded, this, [this] {
         if (m_view)
@@ -62,13 +57,13 @@ ImagesFeature *ImagesFeature::of(frmCorvane &window)
 void ImagesFeature::showImages()
 {
     if (!m_view) {
-        m_view = new frmRadioImages(&m_window);
+        m_view = new RadioImagesWindow(&m_window);
         m_view->setWindowFlag(Qt::Window);
         m_view->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_view, &frmRadioImages::showRequested, this, &ImagesFeature::show);
-        connect(m_view, &frmRadioImages::compareRequested, this, &ImagesFeature::compare);
-        connect(m_view, &frmRadioImages::writeRequested, this, &ImagesFeature::write);
-        connect(m_view, &frmRadioImages::saveRequested, this, &ImagesFeature::save);
+        connect(m_view, &RadioImagesWindow::showRequested, this, &ImagesFeature::show);
+        connect(m_view, &RadioImagesWindow::compareRequested, this, &ImagesFeature::compare);
+        connect(m_view, &RadioImagesWindow::writeRequested, this, &ImagesFeature::write);
+        connect(m_view, &RadioImagesWindow::saveRequested, this, &ImagesFeature::save);
     }
     refresh();
     m_view->show();
@@ -110,11 +105,11 @@ void ImagesFeature::compare(const RadioImage &image)
     EepromImages &images = m_window.images();
     SetupBuild build(m_window.database(), images, m_window.dialogs(), m_window.state().gCurrentId);
     build.unloadEditors = [this] { m_window.UnloadEditors(); };
-    if (m_window.state().gCurrentId == 0 || !(image.extended ? build.EEPDataExt() : build.EEPromData()))
+    if (m_window.state().gCurrentId == 0 || !build.buildImage(image.extended))
         return;
     RadioSession &session = m_radio.session();
-    frmVerifyDlg::present(&m_window, m_window.dialogs(), image.extended ? images.EepExtStaging : images.EepStaging,
-        image.bytes, image.extended, session.state().fUserBreak, &session.sounds());
+    frmVerifyDlg::present(&m_window, m_window.dialogs(), images.staging(image.extended), image.bytes, image.extended,
+        session.state().fUserBreak, &session.sounds());
 }
 
 void ImagesFeature::write(const RadioImage &image)
@@ -136,8 +131,4 @@ void ImagesFeature::save(const RadioImage &image)
         m_window.dialogs().showError(error);
 }
 
-void installImagesFeature(frmCorvane &window)
-{
-    if (RadioFeature *radio = RadioFeature::of(window))
-        new ImagesFeature(window, *radio);
-}
+void installImagesFeature(frmCorvane &window, RadioFeature &radio) { new ImagesFeature(window, radio); }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "RadioImage.h"
-#include "frmRadioImages.h"
+#include "RadioImagesWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,7 +32,7 @@ public:
 
     // Opens (or raises) the window with the images as they are now.
     void showImages();
-    frmRadioImages *imagesWindow() const { return m_view; }
+    RadioImagesWindow *imagesWindow() const { return m_view; }
 
 private:
     void refresh();
@@ -45,7 +45,7 @@ private:
     frmCorvane &m_window;
     RadioFeature &m_radio;
     FileChooser m_chooseFile;
-    QPointer<frmRadioImages> m_view;
+    QPointer<RadioImagesWindow> m_view;
 };
 
-void installImagesFeature(frmCorvane &window);
+void installImagesFeature(frmCorvane &window, RadioFeature &radio);

@@ -35,6 +35,8 @@ struct MainWindowControls {
 
     QAction *mnuFileOpenLog = nullptr;
     QAction *mnuFileCloseLog = nullptr;
+    QAction *mnuFileExportSetup = nullptr;
+    QAction *mnuFileImportSetup = nullptr;
     QMenu *mnuPort = nullptr;
     QAction *mnuPortOpen = nullptr;
     QAction *mnuPortSettings = nullptr;
@@ -52,6 +54,9 @@ struct MainWindowControls {
     QAction *mnuRadioWriteExt = nullptr;
     QAction *mnuReadExt = nullptr;
     QAction *mnuReadVerifyExt = nullptr;
+    QAction *mnuDataBaseUndoDelete = nullptr;
+    QAction *mnuDataBaseFleet = nullptr;
+    QAction *mnuDataBaseHistory = nullptr;
     QAction *mnuActionMisc = nullptr;
     QAction *mnuActionDial = nullptr;
     QAction *mnuActionRegister = nullptr;
@@ -63,6 +68,9 @@ struct MainWindowControls {
     QAction *mnuOptShowBuffer = nullptr;
     QAction *mnuOptWriteBuffer = nullptr;
     QAction *mnuOptReadBuffer = nullptr;
+    QAction *mnuOptRadioLog = nullptr;
+    QAction *mnuOptRadioImages = nullptr;
+    QAction *mnuOptRadios = nullptr;
     // The pulse-interval items in the order of PulseMenuItems, and the hidden one for others.
     std::array<QAction *, PulseMenuItems.size()> pulseItems {};
     QAction *mnuOptPulsIntOther = nullptr;

@@ -167,6 +167,7 @@ inline constexpr MenuEntry Menus[] = {
     { 1, "mnuOptReadBuffer", "&Read to buffer" },
     { 1, "mnuOptRadioLog", "Radio &Log ..." },
     { 1, "mnuOptRadios", "Ra&dios ..." },
+    { 1, "mnuOptRadioImages", "Radio I&mages ..." },
 };
 
 // The object name of the pulse-interval item of value milliseconds ("mnuOptPulsInt1000").

@@ -1,28 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioFeature.h"
 
+#include "HexViewBuffer.h"
 #include "IniSettings.h"
 #include "Latin.h"
 #include "LineEvents.h"
 #include "MainWindowControls.h"
 #include "PortProblems.h"
 #include "PortTexts.h"
-#include "RadioMessages.h"
+#include "RadioCommandRunner.h"
+#include "RadioCommandTable.h"
 #include "RadioSession.h"
-#include "SerialLineFactory.h"
-#include "SerialPorts.h"
-#include "SetupBuild.h"
-#include "SimulatedRadio.h"
+#include "TERMSET.h"
 #include "TransferProgress.h"
 #include "WindowSupport.h"
 #include "frmCorvane.h"
-#include "frmEepHex.h"
-#include "frmTermSet.h"
-#include "frmVerifyDlg.h"
 
 #include <QAction>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLayout>
@@ -38,13 +32,7 @@ namespace Text {
 constexpr const char *ProgramTitle = "Corvane";
 constexpr const char *DataCannotBeSent = "Data cannot be sent";
 constexpr const char *RadioCaption = "R&adio";
-constexpr const char *SimulatedRadio = "Simulated radio";
-constexpr const char *SimulatedRadioFile = "Simulated radio keeping its EEPROM in the data directory";
-constexpr const char *SimulatedRadioFileName = "radio.sim";
-constexpr const char *NetworkPort = "Serial port on the network (RFC 2217)";
-constexpr const char *NetworkPortExample = "rfc2217://localhost:2217";
 constexpr const char *BufferWritten = "Buffer written to the radio";
-constexpr const char *StableName = "%1 under the name it keeps when plugged in again";
 } // namespace Text
 
 // The items of "&Options" that work on the hex-view buffer.
@@ -56,32 +44,24 @@ constexpr Item BufferItems[] = { &MainWindowControls::mnuOptShowBuffer, &MainWin
 // jobs on the current setup.
 struct RadioMenuCommand {
     Item item;
-    bool (*run)(RadioOperations &ops, RadioJobs &jobs);
-    const char *operation; // in the radio log, as corvane-cli names the command
-    RadioAudit::Image image; // the image the radio log gets
-    bool onSetup = false;
-    bool readsIntoRecord = false; // the current record may hold what was read afterwards
+    RadioCommandTable::Id command;
 };
 
-template<bool (RadioOperations::*command)()> bool op(RadioOperations &ops, RadioJobs &) { return (ops.*command)(); }
-template<bool (RadioJobs::*command)()> bool job(RadioOperations &, RadioJobs &jobs) { return (jobs.*command)(); }
-
-using C = MainWindowControls;
-using I = RadioAudit::Image;
+using Controls = MainWindowControls;
+using Id = RadioCommandTable::Id;
 constexpr RadioMenuCommand RadioMenuCommands[] = {
-    { &C::mnuRadioExtEEProm, op<&RadioOperations::checkExtEEProm>, "probe-ext", I::None },
-    { &C::mnuRadioVersionString, [](RadioOperations &ops, RadioJobs &) { return !ops.softwareVersion().isEmpty(); },
-        "version", I::None },
-    { &C::mnuRadioErase, op<&RadioOperations::eraseMain>, "erase", I::None },
-    { &C::mnuRadioEraseExt, op<&RadioOperations::eraseExt>, "erase", I::None },
-    { &C::mnuRadioWrite, job<&RadioJobs::writeMain>, "write", I::WrittenMain, true },
-    { &C::mnuRadioWriteVerify, job<&RadioJobs::writeAndVerifyMain>, "write", I::WrittenMain, true },
-    { &C::mnuRadioRead, job<&RadioJobs::CmdRead>, "read", I::ReadMain, true, true },
-    { &C::mnuRadioReadVerify, job<&RadioJobs::verifyMain>, "verify", I::ReadMain, true },
-    { &C::mnuRadioVerifyExt, job<&RadioJobs::writeAndVerifyExt>, "write", I::WrittenExt, true },
-    { &C::mnuRadioWriteExt, job<&RadioJobs::writeExt>, "write", I::WrittenExt, true },
-    { &C::mnuReadExt, job<&RadioJobs::readExt>, "read", I::ReadExt, true, true },
-    { &C::mnuReadVerifyExt, job<&RadioJobs::verifyExt>, "verify", I::ReadExt, true },
+    { &Controls::mnuRadioExtEEProm, Id::ProbeExt },
+    { &Controls::mnuRadioVersionString, Id::Version },
+    { &Controls::mnuRadioErase, Id::EraseMain },
+    { &Controls::mnuRadioEraseExt, Id::EraseExt },
+    { &Controls::mnuRadioWrite, Id::WriteMain },
+    { &Controls::mnuRadioWriteVerify, Id::WriteAndVerifyMain },
+    { &Controls::mnuRadioRead, Id::ReadMain },
+    { &Controls::mnuRadioReadVerify, Id::VerifyMain },
+    { &Controls::mnuRadioVerifyExt, Id::WriteAndVerifyExt },
+    { &Controls::mnuRadioWriteExt, Id::WriteExt },
+    { &Controls::mnuReadExt, Id::ReadExt },
+    { &Controls::mnuReadVerifyExt, Id::VerifyExt },
 };
 
 // The design interval of Timer1, which a tick restores.
@@ -89,32 +69,17 @@ constexpr int Timer1Interval = 1000;
 
 } // namespace
 
-// The ports of this computer, USB adapters first, each adapter also by its stable names; then
-// the simulated radio and a network port.
-QList<frmTermSet::PortEntry> RadioFeature::offeredPorts(const QString &dataDirectory)
-{
-    QList<frmTermSet::PortEntry> ports;
-    for (const SerialPortEntry &port : SerialPorts::list()) {
-        ports.append({ port.device, port.about() });
-        for (const QString &stable : port.stableNames)
-            ports.append({ stable, latin(Text::StableName).arg(port.device) });
-    }
-    ports.append({ QLatin1String(SimulatedRadio::Name), latin(Text::SimulatedRadio) });
-    ports.append(
-        { QLatin1String(SimulatedRadio::FilePrefix) + QDir(dataDirectory).filePath(latin(Text::SimulatedRadioFileName)),
-            latin(Text::SimulatedRadioFile) });
-    ports.append({ latin(Text::NetworkPortExample), latin(Text::NetworkPort) });
-    return ports;
-}
-
 RadioFeature::RadioFeature(frmCorvane &window)
     : QObject(&window), m_window(window), m_controls(window.controls()),
-      m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_lineFactory(makeSerialLine),
-      m_currentPort(SerialPorts::defaultPort()), m_trail(window.dialogs()),
+      m_iniPath(IniSettings::pathIn(window.dataDirectory())), m_trail(window.dialogs()),
       m_session(new RadioSession(m_trail, m_soundOutput, IniSettings(m_iniPath).ReadIniFlags(), this)),
-      m_jobs(*m_session, window.database()), m_progress(new TransferProgress)
+      m_port(*m_session, m_iniPath), m_progress(new TransferProgress)
 {
+    m_hexBuffer = new HexViewBuffer(
+        window, [this] { return fPortIsOpen(); }, [this] { return m_running || m_window.isEditing(); }, this);
+    connect(m_hexBuffer, &HexViewBuffer::writeRequested, this, [this] { startTimer1(HexWriteTag, 1); });
     setObjectName(QStringLiteral("RadioFeature"));
+    m_port.lineMade = [this](SerialLine &line) { followLine(line); };
     m_chooseLogFile = [this] {
         return QFileDialog::getSaveFileName(&m_window, QLatin1String(CommLog::DialogTitle), QString(),
             QLatin1String(CommLog::DialogFilter), nullptr, QFileDialog::DontConfirmOverwrite);
@@ -124,24 +89,8 @@ RadioFeature::RadioFeature(frmCorvane &window)
     hooks.beginRadioOp = [this] { m_window.BeginRadioOp(); };
     hooks.endRadioOp = [this] { m_window.EndRadioOp(); };
     hooks.unloadEditors = [this] { m_window.UnloadEditors(); };
-    m_archive = std::make_unique<ImageArchive>(*m_session, window.database());
+    m_runner = std::make_unique<RadioCommandRunner>(window, *m_session, m_trail, m_iniPath);
     m_session->setBackupBeforeWrite(IniSettings(m_iniPath).readBackupBeforeWrite());
-    hooks.offerRestore = [this](qint64 imageId, bool extended) {
-        const QString text = RadioOperations::restoreOffer(extended, imageId);
-        if (m_window.dialogs().question(text, QString::fromLatin1(RadioMessages::Corvane),
-                UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning)
-            == UserDialogs::Yes)
-            m_restoreAfter = imageId;
-    };
-    m_jobs.presentVerify
-        = [this](const EepromImages::Bytes &database, const EepromImages::Bytes &radio, bool extended) {
-              QElapsedTimer shown;
-              shown.start();
-              const bool same = frmVerifyDlg::present(&m_window, m_window.dialogs(), database, radio, extended,
-                  m_session->state().fUserBreak, &m_session->sounds());
-              m_trail.waited(shown.elapsed());
-              return same;
-          };
     // The progress bar goes above cmdExit, where the button column has room.
     m_window.addToButtonColumn(m_progress);
     m_progress->hide();
@@ -189,15 +138,8 @@ void RadioFeature::wireControls()
 {
     const MainWindowControls &c = m_controls;
     provideUserCommand(c.cmdTarget, [this] { cmdTargetClicked(); });
-    provideUserCommand(c.cmdReadVerify, [this] {
-        runCommand(
-            [this] { logged("verify", RadioAudit::Image::ReadMain, true, [this] { return m_jobs.verifyMain(); }); });
-    });
-    provideUserCommand(c.cmdWriteVerify, [this] {
-        runCommand([this] {
-            logged("write", RadioAudit::Image::WrittenMain, true, [this] { return m_jobs.writeAndVerifyMain(); });
-        });
-    });
+    provideUserCommand(c.cmdReadVerify, [this] { runTableCommand(RadioCommandTable::Id::VerifyMain); });
+    provideUserCommand(c.cmdWriteVerify, [this] { runTableCommand(RadioCommandTable::Id::WriteAndVerifyMain); });
     provideUserCommand(c.cmdRead, [this] { m_controls.cmdReadVerify->click(); });
     provideUserCommand(c.cmdWrite, [this] { m_controls.cmdWriteVerify->click(); });
 
@@ -227,16 +169,8 @@ void RadioFeature::wireRadioMenu()
 {
     m_controls.mnuRadioOn->setCheckable(true);
     provideUserCommand(m_controls.mnuRadioOn, [this] { ToggleRadio(); });
-    for (const RadioMenuCommand &command : RadioMenuCommands) {
-        provideUserCommand(m_controls.*command.item, [this, command] {
-            runCommand([this, command] {
-                const bool done = logged(command.operation, command.image, command.onSetup,
-                    [this, command] { return command.run(*m_session->operations(), m_jobs); });
-                if (done && command.readsIntoRecord)
-                    m_window.redisplayCurrentRecord();
-            });
-        });
-    }
+    for (const RadioMenuCommand &item : RadioMenuCommands)
+        provideUserCommand(m_controls.*item.item, [this, item] { runTableCommand(item.command); });
     connect(m_controls.mnuRadio, &QMenu::aboutToShow, this, &RadioFeature::updateControls);
 }
 
@@ -246,8 +180,8 @@ void RadioFeature::wireOptions()
         const int value = PulseMenuItems[i].value;
         m_window.provideCommand(m_controls.pulseItems[i], [this, value] { SetPulseInterval(value); });
     }
-    provideUserCommand(m_controls.mnuOptShowBuffer, [this] { showBuffer(); });
-    provideUserCommand(m_controls.mnuOptWriteBuffer, [this] { writeToBuffer(); });
+    provideUserCommand(m_controls.mnuOptShowBuffer, [this] { m_hexBuffer->show(); });
+    provideUserCommand(m_controls.mnuOptWriteBuffer, [this] { m_hexBuffer->fillFromSetup(); });
     provideUserCommand(m_controls.mnuOptReadBuffer, [this] { readToBuffer(); });
 }
 
@@ -269,27 +203,15 @@ void RadioFeature::updateControls()
         (c.*command.item)->setEnabled(available && open && on);
     for (const Item item : BufferItems)
         (c.*item)->setEnabled(available);
-    if (m_hexView)
-        m_hexView->setWriteHeld(!available);
+    m_hexBuffer->setWriteHeld(!available);
     emit controlsChanged();
 }
 
 // --- Port ----------------------------------------------------------------------------------------
 
-// The session's line is the port's; a line of another port is made while the port is closed.
-bool RadioFeature::ensureLine(const QString &portName)
+// A line made for the port: its events, the radio's caption and power, the transfer's records.
+void RadioFeature::followLine(SerialLine &line)
 {
-    SerialLine *current = m_session->line();
-    if (current && current->portName() == portName)
-        return true;
-    if (fPortIsOpen())
-        return false;
-    std::unique_ptr<SerialLine> made = m_lineFactory(portName);
-    if (!made)
-        return false;
-    m_session->attach(std::move(made));
-
-    SerialLine &line = *m_session->line();
     auto *events = new LineEvents(line, m_session->state(), m_window.dialogs(), &line);
     RadioOperations &ops = *m_session->operations();
     connect(&ops, &RadioOperations::targetCaptionChanged, m_controls.cmdTarget, &QPushButton::setText);
@@ -297,12 +219,11 @@ bool RadioFeature::ensureLine(const QString &portName)
     connect(m_session->protocol(), &RadioProtocol::recordStarted, m_progress, &TransferProgress::showRecord);
     connect(events, &LineEvents::toggleRadioRequested, this, &RadioFeature::ToggleRadio);
     connect(&line, &SerialLine::clearToSendChanged, this, &RadioFeature::updateControls);
-    return true;
 }
 
 bool RadioFeature::openLine()
 {
-    if (!ensureLine(m_currentPort) || !m_session->line()->open(m_settings))
+    if (!m_port.open())
         return false;
     updateControls();
     return true;
@@ -319,24 +240,19 @@ void RadioFeature::portOpenCommand()
         closePort();
         return;
     }
-    m_currentPort = portToOpen();
+    m_port.takePortToOpen();
     if (!openLine()) {
         m_window.dialogs().errorSound();
         const SerialLine *line = m_session->line();
         m_window.dialogs().message(
-            line ? PortProblems::openFailureText(*line) : m_currentPort, QString(), UserDialogs::Icon::Warning);
+            line ? PortProblems::openFailureText(*line) : m_port.current(), QString(), UserDialogs::Icon::Warning);
         updateControls();
         return;
     }
     ToggleRadio();
     if (!isRadioOn())
-        m_window.dialogs().message(QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_currentPort), QString(),
+        m_window.dialogs().message(QString::fromLatin1(PortTexts::NoRadioSwitchedOn).arg(m_port.current()), QString(),
             UserDialogs::Icon::Warning);
-}
-
-QString RadioFeature::portToOpen() const
-{
-    return m_portOverride.isEmpty() ? IniSettings(m_iniPath).portName(m_currentPort) : m_portOverride;
 }
 
 void RadioFeature::closePort()
@@ -357,38 +273,16 @@ void RadioFeature::portSettings()
 {
     if (fPortIsOpen() || m_running)
         return;
-    m_currentPort = portToOpen();
-    frmTermSet dialog(
-        { m_currentPort, m_settings, m_echo }, offeredPorts(m_window.dataDirectory()), m_window.dialogs(),
-        [this](const frmTermSet::Choice &c) { return applyPortChoice(c.portName, c.settings, c.echo); }, &m_window);
+    m_port.takePortToOpen();
+    TERMSET dialog(
+        m_port.choice(), RadioPort::offeredPorts(m_window.dataDirectory()), m_window.dialogs(),
+        [this](const TERMSET::Choice &choice) {
+            const QString error = m_port.apply(choice);
+            updateControls();
+            return error;
+        },
+        &m_window);
     dialog.exec();
-}
-
-// OK of the settings dialog: a new port is used (reopened when the port was open) and kept in
-// the INI file; then the line settings. An error text when the port would not open again.
-QString RadioFeature::applyPortChoice(const QString &portName, const SerialLine::Settings &settings, bool echo)
-{
-    const bool wasOpen = fPortIsOpen();
-    if (wasOpen)
-        m_session->close();
-    const QString previousPort = m_currentPort;
-    const SerialLine::Settings previousSettings = m_settings;
-    m_currentPort = portName;
-    m_settings = settings;
-    if (wasOpen && !openLine()) {
-        const QString error = PortProblems::openFailureText(*m_session->line());
-        m_currentPort = previousPort;
-        m_settings = previousSettings;
-        openLine();
-        return error;
-    }
-    if (portName != previousPort) {
-        m_portOverride.clear();
-        IniSettings(m_iniPath).writePortName(portName);
-    }
-    m_echo = echo;
-    updateControls();
-    return {};
 }
 
 // --- Radio ---------------------------------------------------------------------------------------
@@ -440,7 +334,7 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     RadioOperations &ops = *m_session->operations();
     m_running = true;
     m_window.setRadioCommandRunning(true);
-    m_jobs.setSetup(m_window.state().gCurrentId);
+    m_runner->jobs().setSetup(m_window.state().gCurrentId);
     ops.fExtEEProm = m_window.state().fExtEEProm;
     updateControls();
     if (transfer)
@@ -449,10 +343,10 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     // A write that was cut: the image kept before it goes back, as the user asked. The radio
     // still waits for the rest of the cut record; switching it off ends that, and the restore
     // switches it on again.
-    if (const auto restore = std::exchange(m_restoreAfter, std::nullopt)) {
+    if (const auto restore = m_runner->takeAskedRestore()) {
         if (isRadioOn())
             m_session->operations()->ToggleRadio();
-        loggedRestore(*restore);
+        m_runner->restore(*restore);
     }
     m_progress->finish();
     m_running = false;
@@ -462,39 +356,20 @@ void RadioFeature::runCommand(const std::function<void()> &command, bool transfe
     emit commandEnded();
 }
 
-bool RadioFeature::logged(const char *operation, RadioAudit::Image image, bool onSetup,
-    const std::function<bool()> &command, const EepromImages::Bytes *written)
+// A command of the table from the menu or a button; a read into the setup shows the record again.
+void RadioFeature::runTableCommand(RadioCommandTable::Id id)
 {
-    RadioAudit audit(*m_session, m_trail, QLatin1String(operation), onSetup ? m_window.state().gCurrentId : 0);
-    audit.setKeptDays(IniSettings(m_iniPath).readRadioLogDays());
-    audit.begin();
-    const bool ok = command();
-    const bool writes = image == RadioAudit::Image::WrittenMain || image == RadioAudit::Image::WrittenExt;
-    if (onSetup)
-        audit.setVersion(writes ? m_jobs.writtenVersion() : m_jobs.verifiedVersion());
-    QString error;
-    const RadioLogEntry entry = written ? audit.entry(ok, written, true) : audit.entry(ok, image);
-    if (!audit.append(m_window.database(), entry, error))
-        qWarning("the radio log did not take the command: %s", qPrintable(error));
-    return ok;
-}
-
-// The row of a restore names the image written back, its setup and its radio.
-bool RadioFeature::loggedRestore(qint64 imageId)
-{
-    RadioAudit audit(*m_session, m_trail, QStringLiteral("restore"));
-    audit.begin();
-    const bool ok = m_archive->restore(imageId);
-    QString error;
-    if (!audit.append(m_window.database(), audit.restoreEntry(ok, m_archive->lastRestored()), error))
-        qWarning("the radio log did not take the command: %s", qPrintable(error));
-    return ok;
+    runCommand([this, id] {
+        const RadioCommandTable::Command &command = RadioCommandTable::command(id);
+        if (m_runner->run(command) && command.readsIntoSetup)
+            m_window.redisplayCurrentRecord();
+    });
 }
 
 bool RadioFeature::restoreImage(qint64 imageId)
 {
     bool restored = false;
-    runCommand([&] { restored = loggedRestore(imageId); });
+    runCommand([&] { restored = m_runner->restore(imageId); });
     return restored;
 }
 
@@ -522,12 +397,10 @@ void RadioFeature::onTimer1()
     } else if (tag == QLatin1String(HexWriteTag)) {
         // Like every write, it ends with a power pulse, so that the radio restarts with what it
         // now holds.
-        const EepromImages::Bytes bytes = m_hexWrite;
+        const EepromImages::Bytes bytes = m_hexBuffer->toWrite();
         runCommand([this, bytes] {
-            RadioOperations &ops = *m_session->operations();
-            const bool written = logged(
-                "write-image", RadioAudit::Image::None, false, [&] { return ops.writeImage(bytes, false); }, &bytes);
-            ops.ToggleRadio();
+            const bool written = m_runner->run(RadioCommandTable::command(RadioCommandTable::Id::WriteImage), &bytes);
+            m_session->operations()->ToggleRadio();
             if (written)
                 m_window.ShowStatus(latin(Text::BufferWritten));
         });
@@ -550,38 +423,6 @@ void RadioFeature::SetPulseInterval(int n)
 
 // --- Hex-view buffer -----------------------------------------------------------------------------
 
-frmEepHex *RadioFeature::hexView()
-{
-    if (!m_hexView) {
-        m_hexView = new frmEepHex(
-            m_window.dialogs(), [this] { return fPortIsOpen(); }, &m_window);
-        m_hexView->setWindowFlag(Qt::Window);
-        m_hexView->setAttribute(Qt::WA_DeleteOnClose);
-        m_hexView->setWriteHeld(m_running || m_window.isEditing());
-        connect(m_hexView, &frmEepHex::writeRequested, this, [this](const EepromImages::Bytes &bytes) {
-            m_hexWrite = bytes;
-            startTimer1(HexWriteTag, 1);
-        });
-    }
-    m_window.registerWindow(m_hexView);
-    return m_hexView;
-}
-
-// The view goes when it closes; a new one shows the new buffer.
-void RadioFeature::closeHexView()
-{
-    if (m_hexView)
-        m_hexView->close();
-    m_hexView = nullptr;
-}
-
-void RadioFeature::showBuffer()
-{
-    frmEepHex *view = hexView();
-    view->show();
-    view->raise();
-}
-
 void RadioFeature::readToBuffer()
 {
     if (!fPortIsOpen()) {
@@ -592,28 +433,10 @@ void RadioFeature::readToBuffer()
         cmdTargetClicked();
     runCommand([this] {
         m_window.UnloadEditors();
-        if (!logged("read-image", RadioAudit::Image::ReadMain, false,
-                [this] { return m_session->operations()->readImage(false); }))
+        if (!m_runner->run(RadioCommandTable::command(RadioCommandTable::Id::ReadImage)))
             return;
-        closeHexView();
-        hexView()->setBuffer(m_session->images().EepImage.Data);
-        showBuffer();
+        m_hexBuffer->showBytes(m_session->images().EepImage.Data);
     });
-}
-
-// The buffer gets the current setup's image, built in the window's images.
-void RadioFeature::writeToBuffer()
-{
-    m_window.BeginRadioOp();
-    closeHexView();
-    SetupBuild build(m_window.database(), m_window.images(), m_window.dialogs(), m_window.state().gCurrentId);
-    build.unloadEditors = [this] { m_window.UnloadEditors(); };
-    const bool built = m_window.state().gCurrentId != 0 && build.EEPromData();
-    if (built) {
-        hexView()->setBuffer(m_window.images().EepStaging);
-        showBuffer();
-    }
-    m_window.EndRadioOp();
 }
 
 // --- Log -----------------------------------------------------------------------------------------
@@ -685,4 +508,4 @@ bool RadioFeature::drainOutput()
     return true;
 }
 
-void installRadioFeature(frmCorvane &window) { new RadioFeature(window); }
+RadioFeature &installRadioFeature(frmCorvane &window) { return *new RadioFeature(window); }

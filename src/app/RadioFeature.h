@@ -3,18 +3,16 @@
 
 #include "CommLog.h"
 #include "DesktopSound.h"
-#include "EepromImages.h"
 #include "ImageArchive.h"
 #include "MessageTrail.h"
-#include "RadioAudit.h"
-#include "RadioJobs.h"
+#include "RadioCommandRunner.h"
+#include "RadioCommandTable.h"
 #include "RadioOperations.h"
+#include "RadioPort.h"
 #include "RadioProtocol.h"
 #include "SerialLine.h"
-#include "frmTermSet.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -22,7 +20,7 @@
 #include <memory>
 
 class frmCorvane;
-class frmEepHex;
+class HexViewBuffer;
 class RadioSession;
 class TransferProgress;
 struct MainWindowControls;
@@ -36,8 +34,7 @@ class RadioFeature : public QObject {
     Q_OBJECT
 
 public:
-    // Makes the line of a port name; the program's default is makeSerialLine.
-    using LineFactory = std::function<std::unique_ptr<SerialLine>(const QString &portName)>;
+    using LineFactory = RadioPort::LineFactory;
 
     struct Timings {
         RadioOperations::Timings radio;
@@ -54,16 +51,13 @@ public:
 
     explicit RadioFeature(frmCorvane &window);
 
-    // The ports the settings dialog offers: the machine's serial ports and the simulated radios.
-    static QList<frmTermSet::PortEntry> offeredPorts(const QString &dataDirectory);
-
     // The feature of a window, null when it has none.
     static RadioFeature *of(frmCorvane &window);
 
-    void setLineFactory(LineFactory factory) { m_lineFactory = std::move(factory); }
+    void setLineFactory(LineFactory factory) { m_port.setLineFactory(std::move(factory)); }
     // The port this run opens instead of the one "ostrand.ini" names, until the settings
     // dialog chooses another.
-    void setPortOverride(const QString &portName) { m_portOverride = portName; }
+    void setPortOverride(const QString &portName) { m_port.setOverride(portName); }
     void setTimings(const Timings &timings);
     void setLogFileChooser(CommLog::FileChooser chooser) { m_chooseLogFile = std::move(chooser); }
 
@@ -71,8 +65,8 @@ public:
     bool isRadioOn() const;
     bool isRunning() const { return m_running; }
     // The port the next open uses when no override and no INI key names one.
-    QString currentPort() const { return m_currentPort; }
-    const SerialLine::Settings &lineSettings() const { return m_settings; }
+    QString currentPort() const { return m_port.current(); }
+    const SerialLine::Settings &lineSettings() const { return m_port.settings(); }
     // The radio behind the port: its line, protocol and commands, its log, images and flags.
     RadioSession &session() const { return *m_session; }
     CommLog &log();
@@ -85,10 +79,8 @@ public:
     void portSettings();
     void SetPulseInterval(int n);
     void readToBuffer();
-    void writeToBuffer();
-    void showBuffer();
     // The images kept from radios.
-    ImageArchive &archive() { return *m_archive; }
+    ImageArchive &archive() { return m_runner->archive(); }
     // Runs a radio command on the open port, as the menu's commands run (progress, Cancel).
     void runRadioCommand(const std::function<void()> &command) { runCommand(command); }
     // Writes a kept image back into the radio (a radio command of its own).
@@ -110,18 +102,11 @@ private:
     void wireRadioMenu();
     void wireOptions();
 
-    // The port an open uses: this run's override, else the port of the INI file, else the
-    // current one.
-    QString portToOpen() const;
-    bool ensureLine(const QString &portName);
+    void followLine(SerialLine &line);
     bool openLine();
     void closePort();
     void runCommand(const std::function<void()> &command, bool transfer = true);
-    // Runs a radio command and appends its row to the radio log with the session's image, or
-    // with the image written when given; onSetup: on the current setup.
-    bool logged(const char *operation, RadioAudit::Image image, bool onSetup, const std::function<bool()> &command,
-        const EepromImages::Bytes *written = nullptr);
-    bool loggedRestore(qint64 imageId);
+    void runTableCommand(RadioCommandTable::Id id);
     void onTimer1();
     void startTimer1(const char *tag, int intervalMs);
     void onRadioOnChanged(bool on);
@@ -129,19 +114,11 @@ private:
     void showTerm(bool open);
     bool shutDown();
     bool drainOutput();
-    frmEepHex *hexView();
-    void closeHexView();
-    QString applyPortChoice(const QString &portName, const SerialLine::Settings &settings, bool echo);
 
     frmCorvane &m_window;
     const MainWindowControls &m_controls;
     QString m_iniPath;
-    LineFactory m_lineFactory;
     CommLog::FileChooser m_chooseLogFile;
-    QString m_portOverride;
-    QString m_currentPort;
-    SerialLine::Settings m_settings;
-    bool m_echo = false;
     Timings m_timings;
 
     DesktopSound m_soundOutput;
@@ -149,15 +126,13 @@ private:
     // A child of this feature: it goes after the connections to the feature are cut, so that
     // closing its line at the end calls nothing here.
     RadioSession *m_session;
-    RadioJobs m_jobs;
-    std::unique_ptr<ImageArchive> m_archive;
-    std::optional<qint64> m_restoreAfter; // the user asked to write this image back
+    RadioPort m_port;
+    std::unique_ptr<RadioCommandRunner> m_runner;
     bool m_running = false;
-    EepromImages::Bytes m_hexWrite {};
-    QPointer<frmEepHex> m_hexView;
+    HexViewBuffer *m_hexBuffer; // a child of this feature
     TransferProgress *m_progress;
     QSize m_sizeWithoutTerm;
 };
 
 // Connects the radio to the controls and menus of the window.
-void installRadioFeature(frmCorvane &window);
+RadioFeature &installRadioFeature(frmCorvane &window);

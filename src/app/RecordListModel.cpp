@@ -3,8 +3,6 @@
 
 #include "MainWindowTexts.h"
 
-namespace T = MainWindowTexts;
-
 namespace {
 
 // Children carry their heading's row + 1 as internal id; headings carry 0.
@@ -20,11 +18,11 @@ void RecordListModel::setOrder(SetupOrder order, const QFont &headingFont)
     m_order = std::move(order);
     m_headingFont = headingFont;
     m_headings.clear();
-    for (const char *c = T::Headings; *c; ++c)
+    for (const char *c = MainWindowTexts::Headings; *c; ++c)
         m_headings.append({ QString(QLatin1Char(*c)), {}, 0 });
-    Heading other { QString::fromLatin1(T::OtherHeading), {}, 0 };
+    Heading other { QString::fromLatin1(MainWindowTexts::OtherHeading), {}, 0 };
     for (const SetupOrder::Run &run : m_order.runs()) {
-        const qsizetype found = run.heading ? QByteArray(T::Headings).indexOf(run.heading) : -1;
+        const qsizetype found = run.heading ? QByteArray(MainWindowTexts::Headings).indexOf(run.heading) : -1;
         Heading &heading = found >= 0 ? m_headings[found] : other;
         heading.runs.append(run);
         heading.count += run.count;

@@ -11,15 +11,11 @@
 
 namespace {
 
-int firstFreeFileNumber(frmCorvane &window)
-{
-    RadioFeature *radio = RadioFeature::of(window);
-    return radio && radio->log().isOpen() ? 2 : 1;
-}
+int firstFreeFileNumber(RadioFeature &radio) { return radio.log().isOpen() ? 2 : 1; }
 
 } // namespace
 
-void writeSetupReport(frmCorvane &window)
+void writeSetupReport(frmCorvane &window, RadioFeature &radio)
 {
     window.BeginRadioOp();
     window.UnloadEditors();
@@ -27,12 +23,12 @@ void writeSetupReport(frmCorvane &window)
     window.registerWindow(form);
     const SetupReport report(
         window.database(), window.state().gCurrentId, window.windowTitle(), QDateTime::currentDateTime());
-    form->writeReport(report, SetupReport::fileName(window.dataDirectory(), firstFreeFileNumber(window)));
+    form->writeReport(report, SetupReport::fileName(window.dataDirectory(), firstFreeFileNumber(radio)));
     form->show();
     window.EndRadioOp();
 }
 
-void installReportFeature(frmCorvane &window)
+void installReportFeature(frmCorvane &window, RadioFeature &radio)
 {
-    window.provideCommand(window.controls().mnuOptWriteToFile, [&window] { writeSetupReport(window); });
+    window.provideCommand(window.controls().mnuOptWriteToFile, [&window, &radio] { writeSetupReport(window, radio); });
 }

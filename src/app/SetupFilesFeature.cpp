@@ -2,6 +2,7 @@
 #include "SetupFilesFeature.h"
 
 #include "DeletedSetups.h"
+#include "MainWindowControls.h"
 #include "NamedFile.h"
 #include "SaveFileDialog.h"
 #include "SetupHistory.h"
@@ -105,8 +106,8 @@ void setSetupFileChooser(SetupFileChooser choose) { chooser() = std::move(choose
 
 void installSetupFilesFeature(frmCorvane &window)
 {
-    const auto item = [&window](const char *name) { return window.findChild<QAction *>(QLatin1String(name)); };
-    window.provideCommand(item("mnuFileExportSetup"), [&window] { exportSetup(window); });
-    window.provideCommand(item("mnuFileImportSetup"), [&window] { importSetup(window); });
-    window.provideCommand(item("mnuDataBaseUndoDelete"), [&window] { undoDelete(window); });
+    const MainWindowControls &controls = window.controls();
+    window.provideCommand(controls.mnuFileExportSetup, [&window] { exportSetup(window); });
+    window.provideCommand(controls.mnuFileImportSetup, [&window] { importSetup(window); });
+    window.provideCommand(controls.mnuDataBaseUndoDelete, [&window] { undoDelete(window); });
 }

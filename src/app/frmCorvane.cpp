@@ -7,6 +7,7 @@
 #include "DatabaseMessages.h"
 #include "DemoSetups.h"
 #include "IniSettings.h"
+#include "LockWaitDialog.h"
 #include "MainWindowTexts.h"
 #include "MessageBoxDialogs.h"
 #include "RecordListModel.h"
@@ -14,7 +15,6 @@
 #include "ServerProbe.h"
 #include "SetupHistory.h"
 #include "StartupWindow.h"
-#include "frmLockWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,7 +33,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace T = MainWindowTexts;
+namespace Texts = MainWindowTexts;
 
 namespace {
 
@@ -45,7 +45,7 @@ const QColor BusyStatusColour(255, 0, 0); // colour value 255
 
 QString helpText(int code)
 {
-    for (const T::HelpTip &tip : T::HelpTips)
+    for (const Texts::HelpTip &tip : Texts::HelpTips)
         if (tip.code == code)
             return QString::fromLatin1(tip.text);
     return QString();
@@ -91,9 +91,9 @@ frmCorvane::frmCorvane(const QString &dataDirectory, UserDialogs *dialogs, QWidg
       m_records(m_database, m_images, *m_dialogs), m_editorTransaction(m_database, *m_dialogs), m_lock(dataDirectory)
 {
     setObjectName(QStringLiteral("frmCorvane"));
-    setWindowTitle(QString::fromLatin1(T::Caption));
-    SetupHistory::setProgram(QString::fromLatin1(T::HistoryProgram));
-    m_lockWait = new frmLockWait(this);
+    setWindowTitle(QString::fromLatin1(Texts::Caption));
+    SetupHistory::setProgram(QString::fromLatin1(Texts::HistoryProgram));
+    m_lockWait = new LockWaitDialog(this);
     buildControls();
     buildMenus();
     m_controls = MainWindowControls::find(*this);
@@ -171,10 +171,10 @@ void frmCorvane::buildControls()
     // The radio and record buttons.
     QFrame *commands = panel(central, "Panel3D10");
     auto *commandLayout = new QVBoxLayout(commands);
-    for (const T::ButtonCaption &b : T::RadioButtons)
+    for (const Texts::ButtonCaption &b : Texts::RadioButtons)
         commandLayout->addWidget(addButton(b.name, b.caption));
     commandLayout->addSpacing(commandLayout->spacing() * 2);
-    for (const T::ButtonCaption &b : T::RecordButtons)
+    for (const Texts::ButtonCaption &b : Texts::RecordButtons)
         commandLayout->addWidget(addButton(b.name, b.caption));
     cNew = findChild<QPushButton *>(QStringLiteral("cNew"));
     cUpdate = findChild<QPushButton *>(QStringLiteral("cUpdate"));
@@ -184,7 +184,7 @@ void frmCorvane::buildControls()
     QFrame *editors = panel(central, "Panel3D11");
     auto *editorLayout = new QGridLayout(editors);
     int index = 0;
-    for (const T::ButtonCaption &b : T::EditorButtons) {
+    for (const Texts::ButtonCaption &b : Texts::EditorButtons) {
         QPushButton *button = addButton(b.name, b.caption);
         editorLayout->addWidget(button, index / 2, index % 2);
         m_editorButtons.append(button);
@@ -252,11 +252,11 @@ void frmCorvane::buildControls()
 void frmCorvane::buildMenus()
 {
     QMenu *menus[3] = {};
-    for (size_t i = 0; i < std::size(T::Menus); ++i) {
-        const T::MenuEntry &entry = T::Menus[i];
+    for (size_t i = 0; i < std::size(Texts::Menus); ++i) {
+        const Texts::MenuEntry &entry = Texts::Menus[i];
         const QString name = QLatin1String(entry.name);
         const QString caption = QLatin1String(entry.caption);
-        const bool hasItems = i + 1 < std::size(T::Menus) && T::Menus[i + 1].level > entry.level;
+        const bool hasItems = i + 1 < std::size(Texts::Menus) && Texts::Menus[i + 1].level > entry.level;
         QAction *action = nullptr;
         if (entry.level == 0 || hasItems) {
             QMenu *menu = entry.level == 0 ? menuBar()->addMenu(caption) : menus[entry.level - 1]->addMenu(caption);
@@ -280,7 +280,7 @@ void frmCorvane::buildMenus()
     QAction *other = findChild<QAction *>(QStringLiteral("mnuOptPulsIntOther"));
     for (const PulseMenuItem &item : PulseMenuItems) {
         auto *action = new QAction(QLatin1String(item.caption), pulseMenu);
-        action->setObjectName(QLatin1String(T::PulseItemNamePrefix) + QString::number(item.value));
+        action->setObjectName(QLatin1String(Texts::PulseItemNamePrefix) + QString::number(item.value));
         action->setData(item.value);
         action->setCheckable(true);
         action->setEnabled(false);
@@ -350,13 +350,13 @@ void frmCorvane::addToButtonColumn(QWidget *widget)
 
 void frmCorvane::installHelpTips()
 {
-    for (const T::ControlHelp &help : T::ControlHelpCodes) {
+    for (const Texts::ControlHelp &help : Texts::ControlHelpCodes) {
         QWidget *control = findChild<QWidget *>(QLatin1String(help.control));
         control->setProperty("helpCode", help.code);
         control->installEventFilter(this);
     }
     centralWidget()->installEventFilter(this);
-    for (const char *name : T::BackgroundPanels)
+    for (const char *name : Texts::BackgroundPanels)
         findChild<QWidget *>(QLatin1String(name))->installEventFilter(this);
     Outline1->installEventFilter(this);
 }
@@ -399,7 +399,7 @@ bool frmCorvane::startUp(bool demo)
 
     const bool alone = m_lock.tryLock();
     if (!alone && !flags.fQX) {
-        m_dialogs->message(QString::fromLatin1(T::ApplicationRunning));
+        m_dialogs->message(QString::fromLatin1(Texts::ApplicationRunning));
         return false;
     }
 
@@ -412,17 +412,17 @@ bool frmCorvane::startUp(bool demo)
     QString error;
     if (!DatabaseLocation::choose(
             m_databaseOverride, ini.text(DatabaseLocation::IniKey), m_dataDirectory, location, error)) {
-        ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
+        ShowRunTimeError(QString::fromLatin1(Texts::StartupRoutine), QString(), error);
         return false;
     }
     if (!location.isSqlite() && !waitForServer(location, startup, error)) {
         if (!error.isEmpty())
-            ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
+            ShowRunTimeError(QString::fromLatin1(Texts::StartupRoutine), QString(), error);
         return false;
     }
     // The compaction runs only when no other instance of the program has the file open.
     if (!m_opening.OpenDatabase(location, alone, error)) {
-        ShowRunTimeError(QString::fromLatin1(T::StartupRoutine), QString(), error);
+        ShowRunTimeError(QString::fromLatin1(Texts::StartupRoutine), QString(), error);
         return false;
     }
     m_database.setLockWait(m_lockWait);
@@ -511,7 +511,7 @@ void frmCorvane::keepPendingChangeOnClose()
     if (!m_edit.isEditing() || !isChanged())
         return;
     const UserDialogs::Button answer
-        = m_dialogs->question(QString::fromLatin1(T::CommitBeforeClosing), QString::fromLatin1(T::ProgramTitle),
+        = m_dialogs->question(QString::fromLatin1(Texts::CommitBeforeClosing), QString::fromLatin1(Texts::ProgramTitle),
             UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning);
     if (answer != UserDialogs::Yes)
         return;
@@ -538,7 +538,7 @@ void frmCorvane::ShowRunTimeError(const QString &routine, const QString &number,
 {
     if (!m_state.fShowErrors)
         return;
-    m_dialogs->message(QString::fromLatin1(T::RunTimeError).arg(routine, number, text));
+    m_dialogs->message(QString::fromLatin1(Texts::RunTimeError).arg(routine, number, text));
 }
 
 void frmCorvane::setBusyCursor(bool busy)
@@ -566,7 +566,7 @@ void frmCorvane::BeginRadioOp()
 void frmCorvane::EndRadioOp()
 {
     // cmdTarget keeps its caption: it shows the radio's state.
-    for (const T::ButtonCaption &b : T::RadioButtons) {
+    for (const Texts::ButtonCaption &b : Texts::RadioButtons) {
         if (auto *button = findChild<QPushButton *>(QLatin1String(b.name)); button != m_controls.cmdTarget)
             button->setText(QLatin1String(b.caption));
     }
@@ -615,7 +615,7 @@ void frmCorvane::keepVersion(qint64 id, const QString &source)
     try {
         SetupHistory::record(m_database, id, source);
     } catch (const DatabaseError &failure) {
-        ShowRunTimeError(QString::fromLatin1(T::HistoryRoutine), failure.number, failure.text);
+        ShowRunTimeError(QString::fromLatin1(Texts::HistoryRoutine), failure.number, failure.text);
     }
 }
 
@@ -632,7 +632,7 @@ void frmCorvane::UnloadEditors()
 
 bool frmCorvane::RefreshRecordList()
 {
-    const std::optional<SetupOrder> order = m_records.setupOrder(T::Headings);
+    const std::optional<SetupOrder> order = m_records.setupOrder(Texts::Headings);
     if (!order && m_listShownOnce)
         return false; // the list read before stays, and the failure was shown
     QFont headingFont = Outline1->font();
@@ -720,7 +720,7 @@ void frmCorvane::followNavigator(int row)
         m_state.gCurrentId = 0;
         m_state.softwareVersion = RecordManager::DefaultSoftwareVersion;
         showRow(nullptr);
-        Data1->setCaption(QString::fromLatin1(T::NoRecords));
+        Data1->setCaption(QString::fromLatin1(Texts::NoRecords));
         updateControls();
         return;
     }
@@ -830,7 +830,7 @@ void frmCorvane::NewRecord()
     setBusyCursor(true);
     UnloadEditors();
     showRow(nullptr);
-    Data1->setCaption(QString::fromLatin1(T::NewRecord));
+    Data1->setCaption(QString::fromLatin1(Texts::NewRecord));
     enterEditing(true);
     tLName->setFocus();
     setBusyCursor(false);
@@ -860,7 +860,7 @@ void frmCorvane::SaveRecord()
         const qint64 id = m_state.gCurrentId;
         bool stored = false;
         if (isChanged()
-            && m_dialogs->question(QString::fromLatin1(T::CommitChanges), QString::fromLatin1(T::ProgramTitle),
+            && m_dialogs->question(QString::fromLatin1(Texts::CommitChanges), QString::fromLatin1(Texts::ProgramTitle),
                    UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Warning)
                 == UserDialogs::Yes) {
             // The names are stored on their own: an editor's transaction is ended first (the
@@ -871,9 +871,9 @@ void frmCorvane::SaveRecord()
                 = m_records.saveNames(id, tLName->text(), tFName->text(), m_state.changeCount);
             if (saved == RecordManager::Saved::Failed
                 || (saved == RecordManager::Saved::ChangedElsewhere
-                    && m_dialogs->question(QString::fromLatin1(T::ChangedOnAnotherSeat),
-                           QString::fromLatin1(T::ProgramTitle), UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes,
-                           UserDialogs::Icon::Warning)
+                    && m_dialogs->question(QString::fromLatin1(Texts::ChangedOnAnotherSeat),
+                           QString::fromLatin1(Texts::ProgramTitle), UserDialogs::Yes | UserDialogs::No,
+                           UserDialogs::Yes, UserDialogs::Icon::Warning)
                         != UserDialogs::Yes)) {
                 // The user's text stays in the window, unsaved, still being edited, and Save can be
                 // tried again.
@@ -927,7 +927,7 @@ void frmCorvane::CopyRecord()
         return;
     BeginRadioOp();
     const qint64 source = m_state.gCurrentId;
-    const auto copy = m_records.DBCopy(source, SetupHistory::madeBy(QString::fromLatin1(T::CopySource)));
+    const auto copy = m_records.DBCopy(source, SetupHistory::madeBy(QString::fromLatin1(Texts::CopySource)));
     RefreshRecordList();
     findId(copy.value_or(source));
     EndRadioOp();

@@ -34,7 +34,7 @@ class QTreeView;
 class RecordListModel;
 class RecordNavigator;
 class StartupWindow;
-class frmLockWait;
+class LockWaitDialog;
 
 // The window-level state that the other windows and the radio link read.
 struct MainWindowState {
@@ -201,5 +201,5 @@ private:
     QBoxLayout *m_buttonColumn = nullptr;
     QMenu *m_actionMenu = nullptr;
     MainWindowControls m_controls;
-    frmLockWait *m_lockWait = nullptr;
+    LockWaitDialog *m_lockWait = nullptr;
 };

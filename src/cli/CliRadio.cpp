@@ -5,6 +5,7 @@
 #include "CliSession.h"
 #include "CommandLine.h"
 #include "ImageFile.h"
+#include "RadioCommandTable.h"
 #include "RadioJobs.h"
 #include "RadioRun.h"
 
@@ -32,32 +33,42 @@ std::optional<int> checkSetup(CliSession &session, const Arguments &arguments, b
 
 int status(bool ok) { return ok ? ExitSuccess : ExitFailure; }
 
-// Runs a job on the setup given by --setup; build: the job writes the setup's image.
-// The job returns its exit status; the radio log gets the image the job wrote (build) or read.
-template<typename Job>
-int onSetup(CliSession &session, const Arguments &arguments, const char *operation, bool build, Job job)
+using Command = RadioCommandTable::Command;
+
+// Runs a command of the table on the setup given by --setup. The radio log gets the image the
+// command wrote or read; a verify prints its list of differences when there are any.
+int onSetup(CliSession &session, const Arguments &arguments, const Command &command)
 {
-    RadioRun run(session, arguments, operation);
+    RadioRun run(session, arguments, command.name);
     if (const auto wrong = run.checkOptions())
         return *wrong;
-    if (const auto failed = checkSetup(session, arguments, build))
+    if (const auto failed = checkSetup(session, arguments, command.needs == RadioCommandTable::Needs::SetupImage))
         return *failed;
     if (const auto failed = run.start())
         return run.logged(*failed);
     RadioJobs jobs(run.radio(), *session.database());
     jobs.setSetup(arguments.number(Option::Setup));
-    const bool ext = arguments.has(Option::Ext);
-    const int status = job(jobs, ext);
-    run.audit().setVersion(build ? jobs.writtenVersion() : jobs.verifiedVersion());
-    return run.logged(status, build ? run.audit().written(ext) : run.audit().read(ext), !ext);
-}
-
-// A verify's result, with its list of differences when there are any.
-int verified(CliSession &session, const RadioJobs &jobs, bool same)
-{
+    RadioCommandTable::Target target { run.ops(), &jobs };
+    const bool ok = command.run(target);
+    run.audit().setVersion(command.setupVersion(jobs));
     if (!jobs.lastDifferences().isEmpty())
         session.printDifferences(jobs.lastDifferences());
-    return status(same);
+    return run.logged(status(ok), run.audit().image(command.image), !command.extended);
+}
+
+const Command &command(const char *name, const Arguments &arguments, bool verify = false)
+{
+    return RadioCommandTable::find(name, arguments.has(Option::Ext), verify);
+}
+
+// Runs a command of the table that needs no setup; the radio log gets no image.
+int onRadio(CliSession &session, const Arguments &arguments, const Command &command)
+{
+    RadioRun run(session, arguments, command.name);
+    if (const auto failed = run.start())
+        return run.logged(*failed);
+    RadioCommandTable::Target target { run.ops() };
+    return run.logged(status(command.run(target)));
 }
 
 } // namespace
@@ -66,35 +77,30 @@ namespace CliRadio {
 
 int write(CliSession &session, const Arguments &arguments)
 {
-    return onSetup(session, arguments, "write", true, [&](RadioJobs &jobs, bool ext) {
-        if (!arguments.has(QStringLiteral("--verify")))
-            return status(ext ? jobs.writeExt() : jobs.writeMain());
-        return verified(session, jobs, ext ? jobs.writeAndVerifyExt() : jobs.writeAndVerifyMain());
-    });
+    return onSetup(session, arguments, command("write", arguments, arguments.has(QStringLiteral("--verify"))));
 }
 
 int read(CliSession &session, const Arguments &arguments)
 {
-    return onSetup(session, arguments, "read", false,
-        [](RadioJobs &jobs, bool ext) { return status(ext ? jobs.readExt() : jobs.CmdRead()); });
+    return onSetup(session, arguments, command("read", arguments));
 }
 
 int verify(CliSession &session, const Arguments &arguments)
 {
-    return onSetup(session, arguments, "verify", false,
-        [&](RadioJobs &jobs, bool ext) { return verified(session, jobs, ext ? jobs.verifyExt() : jobs.verifyMain()); });
+    return onSetup(session, arguments, command("verify", arguments));
 }
 
 int readImage(CliSession &session, const Arguments &arguments)
 {
-    RadioRun run(session, arguments, "read-image");
+    const Command &readImage = command("read-image", arguments);
+    RadioRun run(session, arguments, readImage.name);
     if (const auto failed = run.start())
         return run.logged(*failed);
-    const bool ext = arguments.has(Option::Ext);
-    if (!run.ops().readImage(ext))
+    RadioCommandTable::Target target { run.ops() };
+    if (!readImage.run(target))
         return run.logged(ExitFailure);
-    const EepromImages &images = run.radio().images();
-    const EepromImages::Bytes &image = ext ? images.EepExtImage : images.EepImage.Data;
+    const bool ext = readImage.extended;
+    const EepromImages::Bytes &image = run.radio().images().image(ext);
     QString error;
     if (!ImageFile::write(arguments.value(QStringLiteral("--out")), image, error))
         return run.logged(session.fail(error), &image, !ext);
@@ -107,39 +113,35 @@ int writeImage(CliSession &session, const Arguments &arguments)
     QString error;
     if (!ImageFile::read(arguments.value(QStringLiteral("--in")), bytes, error))
         return session.fail(error);
-    RadioRun run(session, arguments, "write-image");
+    const Command &writeImage = command("write-image", arguments);
+    RadioRun run(session, arguments, writeImage.name);
     if (const auto failed = run.start())
         return run.logged(*failed);
-    const bool ext = arguments.has(Option::Ext);
-    return run.logged(status(run.ops().writeImage(bytes, ext)), &bytes, !ext);
+    RadioCommandTable::Target target { run.ops(), nullptr, &bytes };
+    return run.logged(status(writeImage.run(target)), &bytes, !writeImage.extended);
 }
 
 int erase(CliSession &session, const Arguments &arguments)
 {
-    RadioRun run(session, arguments, "erase");
-    if (const auto failed = run.start())
-        return run.logged(*failed);
-    return run.logged(status(arguments.has(Option::Ext) ? run.ops().eraseExt() : run.ops().eraseMain()));
+    return onRadio(session, arguments, command("erase", arguments));
 }
 
 int version(CliSession &session, const Arguments &arguments)
 {
-    RadioRun run(session, arguments, "version");
+    const Command &version = RadioCommandTable::command(RadioCommandTable::Id::Version);
+    RadioRun run(session, arguments, version.name);
     if (const auto failed = run.start())
         return run.logged(*failed);
-    const QString text = run.ops().softwareVersion();
-    if (text.isEmpty())
+    RadioCommandTable::Target target { run.ops() };
+    if (!version.run(target))
         return run.logged(ExitFailure);
-    session.printOut(text.trimmed());
+    session.printOut(target.text.trimmed());
     return run.logged(ExitSuccess);
 }
 
 int probeExt(CliSession &session, const Arguments &arguments)
 {
-    RadioRun run(session, arguments, "probe-ext");
-    if (const auto failed = run.start())
-        return run.logged(*failed);
-    return run.logged(status(run.ops().checkExtEEProm()));
+    return onRadio(session, arguments, RadioCommandTable::command(RadioCommandTable::Id::ProbeExt));
 }
 
 } // namespace CliRadio

@@ -64,7 +64,7 @@ SetupDatabase *CliSession::setupDatabase(qint64 setupId)
 bool CliSession::buildImage(SetupDatabase &database, qint64 setupId, bool extended, const char *failure)
 {
     SetupBuild build(database, m_images, m_dialogs, setupId);
-    const bool built = extended ? build.EEPDataExt() : build.EEPromData();
+    const bool built = build.buildImage(extended);
     for (const QString &warning : build.warnings())
         warn(warning);
     if (built)

@@ -39,8 +39,8 @@ int listSetups(CliSession &session, const Arguments &arguments)
     const auto setups = SetupRecords(*database, session.dialogs()).listSetups();
     if (!setups)
         return session.fail(text(CliMessages::NotListed));
-    namespace L = Col::List;
-    Table table { { L::ID, L::LastName, L::FirstName, L::RadioType, L::ToneSystem }, {} };
+    namespace List = Col::List;
+    Table table { { List::ID, List::LastName, List::FirstName, List::RadioType, List::ToneSystem }, {} };
     for (const SetupSummary &s : *setups)
         table.rows.append({ s.id, s.lastName, s.firstName, s.radioType, s.toneSystem });
     session.printText(TableWriter::text(table, arguments));
@@ -81,8 +81,7 @@ int buildImage(CliSession &session, const Arguments &arguments)
         return ExitFailure;
     const EepromImages &images = session.images();
     QString error;
-    if (!ImageFile::write(
-            arguments.value(QStringLiteral("--out")), ext ? images.EepExtStaging : images.EepStaging, error))
+    if (!ImageFile::write(arguments.value(QStringLiteral("--out")), images.staging(ext), error))
         return session.fail(error);
     return ExitSuccess;
 }
@@ -150,8 +149,7 @@ int compareImages(CliSession &session, const Arguments &arguments)
     if (!ImageFile::read(arguments.positional[0], radio, error)
         || !ImageFile::read(arguments.positional[1], database, error))
         return session.fail(error);
-    const QStringList differences
-        = arguments.has(Option::Ext) ? extDifferences(database, radio) : mainDifferences(database, radio);
+    const QStringList differences = ::differences(arguments.has(Option::Ext), database, radio);
     session.printDifferences(differences);
     return differences.isEmpty() ? ExitSuccess : ExitFailure;
 }

@@ -116,15 +116,14 @@ int compare(CliSession &session, const Arguments &arguments)
         const qint64 setup = arguments.number(Option::Setup);
         if (!session.setupDatabase(setup) || !session.buildImage(*database, setup, image->extended))
             return ExitFailure;
-        other = image->extended ? session.images().EepExtStaging : session.images().EepStaging;
+        other = session.images().staging(image->extended);
     } else {
         const auto second = findImage(session, *database, images.last().toLongLong());
         if (!second)
             return ExitFailure;
         other = second->bytes;
     }
-    const QStringList differences
-        = image->extended ? extDifferences(other, image->bytes) : mainDifferences(other, image->bytes);
+    const QStringList differences = ::differences(image->extended, other, image->bytes);
     session.printDifferences(differences);
     return differences.isEmpty() ? ExitSuccess : ExitFailure;
 }

@@ -348,7 +348,7 @@ int undelete(CliSession &session, const Arguments &arguments)
 
 bool warnOffRaster(CliSession &session, qint64 setupId)
 {
-    namespace C = Col::Channels;
+    namespace Channels = Col::Channels;
     SetupDatabase *database = session.setupDatabase(setupId);
     if (!database)
         return false;
@@ -359,12 +359,12 @@ bool warnOffRaster(CliSession &session, qint64 setupId)
             return true;
         const SetupFields::Band band = SetupFields::bandOf(*list);
         for (const FieldValues &row : records.select(SetupQueries::ChannelFrequencies, { setupId })) {
-            for (const char *field : { C::Rx, C::Tx }) {
+            for (const char *field : { Channels::Rx, Channels::Tx }) {
                 const double kHz = parseNumber(row.text(field)).value_or(0);
                 if (kHz <= 0 || band.rasterKHz <= 0 || SetupFields::isOnRaster(kHz, band))
                     continue;
                 session.warn(QStringLiteral("Channels.%1: %2; the radio gets %3 kHz")
-                                 .arg(row.trimmed(C::Channel),
+                                 .arg(row.trimmed(Channels::Channel),
                                      SetupFields::checkChannelFrequency(QLatin1String(field), kHz, band),
                                      SetupFields::frequencyText(SetupFields::frequencyOnRaster(kHz, band))));
             }

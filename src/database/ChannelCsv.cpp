@@ -12,13 +12,14 @@ namespace ChannelCsv {
 
 namespace {
 
-namespace C = Col::Channels;
+namespace Channels = Col::Channels;
 
 // The columns of the file in their order: every field of the channel table but the sub-bands,
 // which follow from the frequencies. A heading is the field's name with its unit ("Rx kHz").
-constexpr const char *Fields[] = { C::Channel, C::Rx, C::Tx, C::TxInhabit, C::Dub, C::Scn, C::ChExt };
+constexpr const char *Fields[] = { Channels::Channel, Channels::Rx, Channels::Tx, Channels::TxInhabit, Channels::Dub,
+    Channels::Scn, Channels::ChExt };
 
-const SetupColumns::Column &columnOf(const char *field) { return *SetupFields::fieldOf(C::Table, field); }
+const SetupColumns::Column &columnOf(const char *field) { return *SetupFields::fieldOf(Channels::Table, field); }
 
 QString headingOf(const char *field)
 {
@@ -165,7 +166,7 @@ bool read(SetupDatabase &database, qint64 setupId, const QString &text, const QS
         const SetupFields::Band band = SetupFields::bandOf(*access.first(SetupQueries::SetupById, { setupId }));
         access.exec(SetupQueries::DeleteChannelsOfSetup, { setupId });
         for (const QVariantMap &row : rows)
-            ChannelRow::write(access, setupId, row.value(C::Channel).toInt(), row, band);
+            ChannelRow::write(access, setupId, row.value(Channels::Channel).toInt(), row, band);
         transaction.commit();
         return true;
     } catch (const Fault &fault) {

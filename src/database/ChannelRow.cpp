@@ -24,7 +24,7 @@ constexpr const char *ScanOn = " On";
 constexpr const char *ScanOff = " ----";
 } // namespace Line
 
-namespace C = Col::Channels;
+namespace Channels = Col::Channels;
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -65,27 +65,27 @@ ChannelRow ChannelRow::read(const FieldValues &v, Reading reading)
 {
     ChannelRow row;
     if (reading == Reading::Strict) {
-        row.channel = v.integer(C::Channel, 0);
-        row.rxKHz = v.number(C::Rx);
-        row.txKHz = v.number(C::Tx);
-        row.txInhabit = v.trimmed(C::TxInhabit);
-        row.duplex = v.isTrue(C::Dub);
-        row.rxBand = v.integer(C::RxBn, 0);
-        row.txBand = v.integer(C::TxBn, 0);
-        row.extended = v.isTrue(C::ChExt);
-        row.scan = v.isTrue(C::Scn);
+        row.channel = v.integer(Channels::Channel, 0);
+        row.rxKHz = v.number(Channels::Rx);
+        row.txKHz = v.number(Channels::Tx);
+        row.txInhabit = v.trimmed(Channels::TxInhabit);
+        row.duplex = v.isTrue(Channels::Dub);
+        row.rxBand = v.integer(Channels::RxBn, 0);
+        row.txBand = v.integer(Channels::TxBn, 0);
+        row.extended = v.isTrue(Channels::ChExt);
+        row.scan = v.isTrue(Channels::Scn);
         return row;
     }
-    const auto number = numberAsStored(v, C::Channel);
+    const auto number = numberAsStored(v, Channels::Channel);
     row.channel = number && *number >= 0 ? int(*number) : NoChannel;
-    readFrequencyAsStored(v, C::Rx, row.rxKHz, row.rxAsStored);
-    readFrequencyAsStored(v, C::Tx, row.txKHz, row.txAsStored);
-    row.txInhabit = v.trimmed(C::TxInhabit);
-    row.duplex = flagAsStored(v, C::Dub);
-    row.rxBand = int(numberAsStored(v, C::RxBn).value_or(0));
-    row.txBand = int(numberAsStored(v, C::TxBn).value_or(0));
-    row.extended = flagAsStored(v, C::ChExt);
-    row.scan = flagAsStored(v, C::Scn);
+    readFrequencyAsStored(v, Channels::Rx, row.rxKHz, row.rxAsStored);
+    readFrequencyAsStored(v, Channels::Tx, row.txKHz, row.txAsStored);
+    row.txInhabit = v.trimmed(Channels::TxInhabit);
+    row.duplex = flagAsStored(v, Channels::Dub);
+    row.rxBand = int(numberAsStored(v, Channels::RxBn).value_or(0));
+    row.txBand = int(numberAsStored(v, Channels::TxBn).value_or(0));
+    row.extended = flagAsStored(v, Channels::ChExt);
+    row.scan = flagAsStored(v, Channels::Scn);
     return row;
 }
 
@@ -125,22 +125,23 @@ bool ChannelRow::write(
     const RecordAccess &records, qint64 setupId, int channel, const QVariantMap &fields, const SetupFields::Band &band)
 {
     QVariantMap row = fields;
-    for (const auto &[frequency, subBand] : { std::pair { C::Rx, C::RxBn }, std::pair { C::Tx, C::TxBn } }) {
+    for (const auto &[frequency, subBand] :
+        { std::pair { Channels::Rx, Channels::RxBn }, std::pair { Channels::Tx, Channels::TxBn } }) {
         const QVariant kHz = row.value(QLatin1String(frequency));
         if (row.contains(QLatin1String(frequency)))
             row.insert(QLatin1String(subBand), kHz.isNull() ? 0 : SetupFields::subBand(kHz.toDouble(), band));
     }
     if (records.first(SetupQueries::ChannelByNumber, { setupId, channel })) {
         if (!row.isEmpty())
-            records.update(C::Table, row, SetupQueries::WhereChannel, { setupId, channel });
+            records.update(Channels::Table, row, SetupQueries::WhereChannel, { setupId, channel });
         return false;
     }
-    QVariantMap added { { QLatin1String(Col::Owner), setupId }, { QLatin1String(C::Channel), channel },
-        { QLatin1String(C::Dub), 0 }, { QLatin1String(C::TxInhabit), latin(SetupDefaults::TxInhabit) },
-        { QLatin1String(C::RxBn), 0 }, { QLatin1String(C::TxBn), 0 }, { QLatin1String(C::Scn), 0 },
-        { QLatin1String(C::ChExt), 0 } };
+    QVariantMap added { { QLatin1String(Col::Owner), setupId }, { QLatin1String(Channels::Channel), channel },
+        { QLatin1String(Channels::Dub), 0 }, { QLatin1String(Channels::TxInhabit), latin(SetupDefaults::TxInhabit) },
+        { QLatin1String(Channels::RxBn), 0 }, { QLatin1String(Channels::TxBn), 0 }, { QLatin1String(Channels::Scn), 0 },
+        { QLatin1String(Channels::ChExt), 0 } };
     added.insert(row);
-    records.insert(C::Table, added);
+    records.insert(Channels::Table, added);
     return true;
 }
 

@@ -73,27 +73,27 @@ QString userName(const QSqlDatabase &database)
 DatabaseError databaseError(const QSqlDatabase &database, const QSqlError &error)
 {
     using Failure = SqlDialect::Failure;
-    namespace M = DatabaseMessages;
     const QString number = error.nativeErrorCode();
     const Failure kind = SqlDialect::failureOf(SqlDialect::engineOf(database), number, database.isOpen());
     const QString text = engineText(error);
     switch (kind) {
     case Failure::Locked:
-        return { QString::fromLatin1(M::Locked).arg(SetupDatabase::lockHolder(database)), number, kind };
+        return { QString::fromLatin1(DatabaseMessages::Locked).arg(SetupDatabase::lockHolder(database)), number, kind };
     case Failure::ReadOnly:
-        return { QString::fromLatin1(M::ReadOnly).arg(databaseName(database)), number, kind };
+        return { QString::fromLatin1(DatabaseMessages::ReadOnly).arg(databaseName(database)), number, kind };
     case Failure::NotPermitted: {
         const QString table = refusedTable(text);
         if (table.isEmpty())
-            return { QString::fromLatin1(M::NotPermittedHere).arg(userName(database), text), number, kind };
-        return { QString::fromLatin1(M::NotPermitted).arg(userName(database), table), number, kind };
+            return { QString::fromLatin1(DatabaseMessages::NotPermittedHere).arg(userName(database), text), number,
+                kind };
+        return { QString::fromLatin1(DatabaseMessages::NotPermitted).arg(userName(database), table), number, kind };
     }
     case Failure::ConnectionLost:
-        return { QString::fromLatin1(M::ConnectionLost), number, kind };
+        return { QString::fromLatin1(DatabaseMessages::ConnectionLost), number, kind };
     case Failure::Other:
         break;
     }
-    return { text.isEmpty() ? QString::fromLatin1(M::Refused) : text, number, kind };
+    return { text.isEmpty() ? QString::fromLatin1(DatabaseMessages::Refused) : text, number, kind };
 }
 
 bool cannotWrite(const DatabaseError &failure)

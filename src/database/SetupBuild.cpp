@@ -27,9 +27,9 @@ using Icon = UserDialogs::Icon;
 
 namespace {
 
-namespace L = Col::List;
-namespace C = Col::Channels;
-namespace X = Col::TxExt;
+namespace List = Col::List;
+namespace Channels = Col::Channels;
+namespace TxExt = Col::TxExt;
 
 // The flags of the eight positions 1-8.
 Codec::Positions positionsOf(const FieldValues &row, const std::array<const char *, Eep::Positions> &columns)
@@ -121,20 +121,20 @@ struct TimingStep {
 };
 
 constexpr TimingStep CCIRLimits[] = {
-    { L::CCIRMin, &EepSetters::SetCCIRMin, Msg::CCIRMin },
-    { L::CCIRMax, &EepSetters::SetCCIRMax, Msg::CCIRMax },
+    { List::CCIRMin, &EepSetters::SetCCIRMin, Msg::CCIRMin },
+    { List::CCIRMax, &EepSetters::SetCCIRMax, Msg::CCIRMax },
 };
 constexpr TimingStep ZVEIAndTxTimes[] = {
-    { L::ZVEIMin, &EepSetters::SetZVEIMin, Msg::ZVEIMin },
-    { L::ZVEIMax, &EepSetters::SetZVEIMax, Msg::ZVEIMax },
-    { L::TxOff, &EepSetters::SetTxOff, Msg::TxOff },
-    { L::TxOn, &EepSetters::SetTxOn, Msg::TxOn },
+    { List::ZVEIMin, &EepSetters::SetZVEIMin, Msg::ZVEIMin },
+    { List::ZVEIMax, &EepSetters::SetZVEIMax, Msg::ZVEIMax },
+    { List::TxOff, &EepSetters::SetTxOff, Msg::TxOff },
+    { List::TxOn, &EepSetters::SetTxOn, Msg::TxOn },
 };
 constexpr TimingStep Registers[] = {
-    { L::RegCallSeqMax, &EepSetters::SetCallSeqMax, Msg::CallSeqMax },
-    { L::RegTimelagMin, &EepSetters::SetTimelagMin, Msg::TimelagMin },
-    { L::RegTimelagMax, &EepSetters::SetTimelagMax, Msg::TimelagMax },
-    { L::RegTimelagDec, &EepSetters::SetTimelagDec, Msg::TimelagDec },
+    { List::RegCallSeqMax, &EepSetters::SetCallSeqMax, Msg::CallSeqMax },
+    { List::RegTimelagMin, &EepSetters::SetTimelagMin, Msg::TimelagMin },
+    { List::RegTimelagMax, &EepSetters::SetTimelagMax, Msg::TimelagMax },
+    { List::RegTimelagDec, &EepSetters::SetTimelagDec, Msg::TimelagDec },
 };
 
 // A frequency or raster as the arithmetic takes it: not below 0 and not above its limit.
@@ -264,35 +264,36 @@ bool SetupBuild::buildMain()
 
 bool SetupBuild::buildGeneral(const FieldValues &list)
 {
-    m_version = m_setters.SetVersion(list.text(L::SWVersion, latin(SetupDefaults::SWVersion)));
-    m_setters.SetSWRev(list.text(L::SWRev, latin(SetupDefaults::SWRev)));
+    m_version = m_setters.SetVersion(list.text(List::SWVersion, latin(SetupDefaults::SWVersion)));
+    m_setters.SetSWRev(list.text(List::SWRev, latin(SetupDefaults::SWRev)));
 
-    if (list.isEmpty(L::RadioType) || list.isEmpty(L::ChannelRaster))
+    if (list.isEmpty(List::RadioType) || list.isEmpty(List::ChannelRaster))
         return stop(Msg::RadioTypeRaster);
-    if (list.isEmpty(L::ChannelRangeMin))
+    if (list.isEmpty(List::ChannelRangeMin))
         return stop(Msg::RadioTypeMin);
-    if (megahertz(list, L::ChannelRangeMax).value_or(0) == 0)
+    if (megahertz(list, List::ChannelRangeMax).value_or(0) == 0)
         return stop(Msg::RadioTypeMax);
-    const double raster = *kilohertz(list, L::ChannelRaster);
-    const double rangeMin = *megahertz(list, L::ChannelRangeMin);
+    const double raster = *kilohertz(list, List::ChannelRaster);
+    const double rangeMin = *megahertz(list, List::ChannelRangeMin);
     // The constants of the lower band edge must fit their bytes.
     if (raster > 0 && !Synthesizer::fitsImage(Synthesizer::ComputeRxDivider(rangeMin, raster)))
-        list.refuse(L::ChannelRangeMin, FieldError::Kind::OutOfRange);
-    m_setters.SetRadioType(list.trimmed(L::RadioType), raster, rangeMin);
+        list.refuse(List::ChannelRangeMin, FieldError::Kind::OutOfRange);
+    m_setters.SetRadioType(list.trimmed(List::RadioType), raster, rangeMin);
 
-    if (list.isEmpty(L::ToneSystem))
+    if (list.isEmpty(List::ToneSystem))
         return stop(Msg::ToneSystem);
-    m_setters.SetToneSystem(list.trimmed(L::ToneSystem));
+    m_setters.SetToneSystem(list.trimmed(List::ToneSystem));
 
-    m_setters.SetCustomName(imageText(list, L::CustomName, Eep::CustomNameLength, SetupDefaults::CustomName));
-    m_setters.SetSerialNumber(imageText(list, L::SerialNumber, Eep::SerialNumberLength, SetupDefaults::SerialNumber));
-    m_setters.SetDisplayId(imageText(list, L::DisplayId, Eep::DisplayIdLength, SetupDefaults::DisplayId));
-    m_setters.SetNotUsed(imageText(list, L::NotUsed, Eep::NotUsedLength, SetupDefaults::NotUsed));
-    m_setters.SetCheckSum(list.text(L::CheckSum, latin(SetupDefaults::CheckSum)));
-    m_setters.SetEnableFact(list.text(L::EnableFact, latin(SetupDefaults::EnableFact)));
-    m_setters.SetEarVolume(list.integer(L::EarVolume, SetupDefaults::EarVolume, 0, 255));
-    m_setters.SetLsVolume(list.integer(L::LsVolume, SetupDefaults::LsVolume, 0, 255));
-    const int lastChannel = list.integer(L::LastChannel, 0, 0, 255);
+    m_setters.SetCustomName(imageText(list, List::CustomName, Eep::CustomNameLength, SetupDefaults::CustomName));
+    m_setters.SetSerialNumber(
+        imageText(list, List::SerialNumber, Eep::SerialNumberLength, SetupDefaults::SerialNumber));
+    m_setters.SetDisplayId(imageText(list, List::DisplayId, Eep::DisplayIdLength, SetupDefaults::DisplayId));
+    m_setters.SetNotUsed(imageText(list, List::NotUsed, Eep::NotUsedLength, SetupDefaults::NotUsed));
+    m_setters.SetCheckSum(list.text(List::CheckSum, latin(SetupDefaults::CheckSum)));
+    m_setters.SetEnableFact(list.text(List::EnableFact, latin(SetupDefaults::EnableFact)));
+    m_setters.SetEarVolume(list.integer(List::EarVolume, SetupDefaults::EarVolume, 0, 255));
+    m_setters.SetLsVolume(list.integer(List::LsVolume, SetupDefaults::LsVolume, 0, 255));
+    const int lastChannel = list.integer(List::LastChannel, 0, 0, 255);
     m_setters.SetLastChannel(lastChannel == 0 ? SetupDefaults::LastChannel : lastChannel);
     advance("...");
     return true;
@@ -311,8 +312,8 @@ int SetupBuild::buildReceiveSets(const FieldValues &list)
         if (i == 0 ? n > 0 && n < 9 : n != 0 && n < minimum)
             minimum = n;
     }
-    int callSeqMin = list.integer(L::RegCallSeqMin, SetupDefaults::CallSeqMin, 0, 255);
-    if (m_version > 9 && list.integerIn(L::RegCallSeqMin, 0, 255) != minimum) {
+    int callSeqMin = list.integer(List::RegCallSeqMin, SetupDefaults::CallSeqMin, 0, 255);
+    if (m_version > 9 && list.integerIn(List::RegCallSeqMin, 0, 255) != minimum) {
         try {
             // In a transaction of its own, so that a refusal leaves a transaction around the build usable.
             Transaction correction(m_records.database());
@@ -337,17 +338,17 @@ bool SetupBuild::buildShortDial()
         return stop(Msg::NoDial);
     advance("...");
     for (int k = 0; k < Eep::ShortDialCount; ++k) {
-        namespace D = Col::Dial;
-        const QString first = dial->text(D::First[k], latin(SetupDefaults::Telegram)).left(Eep::TelegramDigits);
-        const QString second = dial->text(D::Second[k], latin(SetupDefaults::Telegram));
-        const int storedHigh = dial->integer(D::High[k], 0);
-        const int storedLow = dial->integer(D::Low[k], 0);
+        namespace Dial = Col::Dial;
+        const QString first = dial->text(Dial::First[k], latin(SetupDefaults::Telegram)).left(Eep::TelegramDigits);
+        const QString second = dial->text(Dial::Second[k], latin(SetupDefaults::Telegram));
+        const int storedHigh = dial->integer(Dial::High[k], 0);
+        const int storedLow = dial->integer(Dial::Low[k], 0);
         int hi = storedHigh;
         int lo = storedLow;
         // The setter reduces both to their low four bits.
         if (m_setters.SetShortDial(k, hi, lo, first, second)) {
-            noteReduced(*dial, D::High[k], storedHigh, hi);
-            noteReduced(*dial, D::Low[k], storedLow, lo);
+            noteReduced(*dial, Dial::High[k], storedHigh, hi);
+            noteReduced(*dial, Dial::Low[k], storedLow, lo);
         }
     }
     advance("...");
@@ -382,20 +383,20 @@ bool SetupBuild::buildToneTiming(const FieldValues &list, int callSeqMin)
     };
     const auto all = [&](const auto &steps) { return std::all_of(std::begin(steps), std::end(steps), required); };
 
-    const auto ccirNom = list.integer(L::CCIRNom);
+    const auto ccirNom = list.integer(List::CCIRNom);
     if (!ccirNom || *ccirNom == 0)
         return stop(Msg::CCIRNomZero);
     m_setters.SetCCIRNom(*ccirNom);
-    m_setters.SetCCIRExt(list.integer(L::CCIRExt, 0), *ccirNom);
+    m_setters.SetCCIRExt(list.integer(List::CCIRExt, 0), *ccirNom);
     if (!all(CCIRLimits))
         return false;
 
     // The extended-tone factor divides by the nominal length: 0 is refused like an empty one.
-    const auto zveiNom = list.integer(L::ZVEINom);
+    const auto zveiNom = list.integer(List::ZVEINom);
     if (!zveiNom || *zveiNom == 0)
         return stop(Msg::ZVEINom);
     m_setters.SetZVEINom(*zveiNom);
-    const auto zveiExt = list.integer(L::ZVEIExt);
+    const auto zveiExt = list.integer(List::ZVEIExt);
     if (!zveiExt)
         return stop(Msg::ZVEIExt);
     m_setters.SetZVEIExt(*zveiExt, *zveiNom);
@@ -405,7 +406,7 @@ bool SetupBuild::buildToneTiming(const FieldValues &list, int callSeqMin)
     m_images.EepStaging[Eep::CallSeqMin] = quint8(callSeqMin);
     if (!all(Registers))
         return false;
-    m_setters.SetTimelagEnc(list.integer(L::RegTimelagEnc, 0));
+    m_setters.SetTimelagEnc(list.integer(List::RegTimelagEnc, 0));
     return true;
 }
 
@@ -413,12 +414,12 @@ bool SetupBuild::buildToneTiming(const FieldValues &list, int callSeqMin)
 
 bool SetupBuild::SetUpChannels(const FieldValues &list)
 {
-    if (list.isEmpty(L::ChannelRangeMin) || list.isEmpty(L::ChannelRangeMax))
+    if (list.isEmpty(List::ChannelRangeMin) || list.isEmpty(List::ChannelRangeMax))
         return stop(Msg::ChannelRange);
-    m_lowerHz = Synthesizer::megahertzToHz(*megahertz(list, L::ChannelRangeMin));
-    m_upperHz = Synthesizer::megahertzToHz(*megahertz(list, L::ChannelRangeMax));
+    m_lowerHz = Synthesizer::megahertzToHz(*megahertz(list, List::ChannelRangeMin));
+    m_upperHz = Synthesizer::megahertzToHz(*megahertz(list, List::ChannelRangeMax));
     // A raster of 0 has no channel index.
-    m_rasterHz = Synthesizer::kilohertzToHz(kilohertz(list, L::ChannelRaster).value_or(0));
+    m_rasterHz = Synthesizer::kilohertzToHz(kilohertz(list, List::ChannelRaster).value_or(0));
     if (m_rasterHz <= 0)
         return stop(Msg::ChannelRaster);
     advance("...");
@@ -426,8 +427,8 @@ bool SetupBuild::SetUpChannels(const FieldValues &list)
     const QList<FieldValues> rows = m_records.select(SetupQueries::RadioChannels, { m_setupId });
     m_scanList.clear();
     for (const FieldValues &row : rows) {
-        if (row.isTrue(C::Scn) && row.isFilled(C::Channel))
-            m_scanList.append(*row.integerIn(C::Channel, 0, 99) + 1);
+        if (row.isTrue(Channels::Scn) && row.isFilled(Channels::Channel))
+            m_scanList.append(*row.integerIn(Channels::Channel, 0, 99) + 1);
     }
     if (rows.isEmpty())
         return stop(Msg::NoChannel);
@@ -454,8 +455,8 @@ bool SetupBuild::channelEntry(const FieldValues &row, int n, int k)
         const char *field;
         const char *message;
     };
-    static constexpr Required required[] = { { C::Rx, Msg::RxChannel }, { C::Tx, Msg::TxChannel },
-        { C::TxInhabit, Msg::TxInhabit }, { C::Dub, Msg::Duplex } };
+    static constexpr Required required[] = { { Channels::Rx, Msg::RxChannel }, { Channels::Tx, Msg::TxChannel },
+        { Channels::TxInhabit, Msg::TxInhabit }, { Channels::Dub, Msg::Duplex } };
     bool missing = false;
     for (const Required &r : required) {
         if (row.isEmpty(r.field)) {
@@ -465,12 +466,12 @@ bool SetupBuild::channelEntry(const FieldValues &row, int n, int k)
     }
     if (missing)
         return false;
-    if (row.isEmpty(C::Channel))
+    if (row.isEmpty(Channels::Channel))
         return stop(Msg::ChannelNumber);
-    const int channel = *row.integerIn(C::Channel, 0, 99);
+    const int channel = *row.integerIn(Channels::Channel, 0, 99);
 
-    const qint64 rx = Synthesizer::kilohertzToHz(*kilohertz(row, C::Rx));
-    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(row, C::Tx));
+    const qint64 rx = Synthesizer::kilohertzToHz(*kilohertz(row, Channels::Rx));
+    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(row, Channels::Tx));
     const auto rxIndex = channelIndex(rx, channel, Msg::RxChannelRange);
     if (!rxIndex)
         return false;
@@ -478,12 +479,12 @@ bool SetupBuild::channelEntry(const FieldValues &row, int n, int k)
     if (!txIndex)
         return false;
     int txFlags = 0;
-    const QString inhabit = row.trimmed(C::TxInhabit).toUpper();
+    const QString inhabit = row.trimmed(Channels::TxInhabit).toUpper();
     if (inhabit == QLatin1String("PILOT"))
         txFlags |= Eep::TxIndexPilot;
     else if (inhabit == QLatin1String("CARR") || inhabit == QLatin1String("CARRIER"))
         txFlags |= Eep::TxIndexCarrier;
-    if (row.isTrue(C::Dub))
+    if (row.isTrue(Channels::Dub))
         txFlags |= Eep::TxIndexDuplex;
 
     const int subBand = subBandByte(
@@ -521,15 +522,15 @@ bool SetupBuild::ScnPar()
 // or seat, a write lock given up) the build uses it without storing it, and says so.
 FieldValues SetupBuild::addScanRow()
 {
-    namespace S = Col::Scan;
-    const QVariantMap row { { latin(Col::Owner), m_setupId }, { latin(S::LockTime), SetupDefaults::ScanLockTime },
-        { latin(S::RssiTime), SetupDefaults::ScanRssiTime }, { latin(S::ToneTime), SetupDefaults::ScanToneTime },
-        { latin(S::RssiLevel), SetupDefaults::ScanRssiLevel }, { latin(S::AutoTime), SetupDefaults::ScanAutoTime },
-        { latin(S::AutoScn), 0 }, { latin(S::ChNo), int(m_scanList.size()) },
-        { latin(S::List), latin(SetupDefaults::ScanList) } };
+    namespace Scan = Col::Scan;
+    const QVariantMap row { { latin(Col::Owner), m_setupId }, { latin(Scan::LockTime), SetupDefaults::ScanLockTime },
+        { latin(Scan::RssiTime), SetupDefaults::ScanRssiTime }, { latin(Scan::ToneTime), SetupDefaults::ScanToneTime },
+        { latin(Scan::RssiLevel), SetupDefaults::ScanRssiLevel },
+        { latin(Scan::AutoTime), SetupDefaults::ScanAutoTime }, { latin(Scan::AutoScn), 0 },
+        { latin(Scan::ChNo), int(m_scanList.size()) }, { latin(Scan::List), latin(SetupDefaults::ScanList) } };
     try {
         Transaction adding(m_records.database());
-        m_records.insert(S::Table, row);
+        m_records.insert(Scan::Table, row);
         adding.commit();
         m_corrected = true;
         return *m_records.first(SetupQueries::ScanOfSetup, { m_setupId });
@@ -588,7 +589,7 @@ bool SetupBuild::buildCallForward()
     if (!channel)
         return true;
     constexpr int CallForwardChannel = 100;
-    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(*channel, C::Tx));
+    const qint64 tx = Synthesizer::kilohertzToHz(*kilohertz(*channel, Channels::Tx));
     const auto index = channelIndex(tx, CallForwardChannel, Msg::TxChannelRange);
     if (!index)
         return false;
@@ -601,10 +602,10 @@ bool SetupBuild::buildCallForward()
     if (const auto txExt = m_records.first(SetupQueries::CallForwardTxExt, { m_setupId })) {
         advance(".");
         m_setters.SetCallForwardTxSet(txSetOf(*txExt, TelegramRows::callForwardTxSet()));
-        const int alerts = txExt->integer(X::RingNo, 0);
+        const int alerts = txExt->integer(TxExt::RingNo, 0);
         ring = Codec::encodeNibbleWithFlag(
-            Codec::nibbleOrZero(alerts), txExt->isTrue(X::SpeakerStatus), Eep::CallForwardSpeaker);
-        noteReduced(*txExt, X::RingNo, alerts, Codec::lowNibble(ring));
+            Codec::nibbleOrZero(alerts), txExt->isTrue(TxExt::SpeakerStatus), Eep::CallForwardSpeaker);
+        noteReduced(*txExt, TxExt::RingNo, alerts, Codec::lowNibble(ring));
     }
     s.set(Eep::CallForwardRing, ring);
     return true;
@@ -653,8 +654,8 @@ bool SetupBuild::SetUpChExt()
     // The call-forward channel travels in the main image. A channel stored twice is listed once.
     QList<int> extended;
     for (const FieldValues &row : rows) {
-        const int channel = *row.integerIn(C::Channel, 0, EepExt::CallForwardChannel);
-        if (channel < EepExt::CallForwardChannel && row.isTrue(C::ChExt) && !extended.contains(channel))
+        const int channel = *row.integerIn(Channels::Channel, 0, EepExt::CallForwardChannel);
+        if (channel < EepExt::CallForwardChannel && row.isTrue(Channels::ChExt) && !extended.contains(channel))
             extended.append(channel);
     }
     const int n = int(extended.size());
@@ -700,13 +701,13 @@ bool SetupBuild::buildExtChannel(int channel, int header, int &record)
     for (const Kind &kind : kinds) {
         for (const FieldValues &row : m_records.select(kind.query, { m_setupId, channel })) {
             advance(".");
-            int type = row.integer(X::Type, 0);
+            int type = row.integer(TxExt::Type, 0);
             if (type < 1 || type > EepExt::SetupTypes) {
                 m_dialogs.message(latin(kind.typeMessage));
                 type = 1;
             }
             int offset = EepExt::StandardSetup;
-            if (!row.isTrue(X::UseStandard)) {
+            if (!row.isTrue(TxExt::UseStandard)) {
                 if (record + kind.length > EepExt::Size)
                     return stop(Msg::ExtFull);
                 offset = record;

@@ -30,6 +30,8 @@ public:
     // Builds the extended image. True when it has at least one extended channel and no setter
     // refused a value.
     bool EEPDataExt();
+    // The build of a kind: EEPDataExt when extended, else EEPromData.
+    bool buildImage(bool extended) { return extended ? EEPDataExt() : EEPromData(); }
 
     // Run first by both builds, so that no editor holds values of the setup; empty by default.
     std::function<void()> unloadEditors;

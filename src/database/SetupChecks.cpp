@@ -16,9 +16,9 @@ namespace SetupChecks {
 
 namespace {
 
-namespace L = Col::List;
-namespace C = Col::Channels;
-namespace T = Col::ToneSetup;
+namespace List = Col::List;
+namespace Channels = Col::Channels;
+namespace ToneSetup = Col::ToneSetup;
 
 constexpr int CallForwardChannel = 100;
 constexpr int ExtendedChannelsMax = 16;
@@ -34,7 +34,7 @@ std::optional<double> numberOf(const QVariantMap &row, const char *field)
 bool isFilled(const QVariantMap &row, const char *field) { return numberOf(row, field).has_value(); }
 double valueOf(const QVariantMap &row, const char *field) { return numberOf(row, field).value_or(0); }
 bool isOn(const QVariantMap &row, const char *field) { return valueOf(row, field) != 0; }
-int channelOf(const QVariantMap &row) { return int(valueOf(row, C::Channel)); }
+int channelOf(const QVariantMap &row) { return int(valueOf(row, Channels::Channel)); }
 
 bool touches(const Scope &scope, std::initializer_list<const char *> listFields)
 {
@@ -73,12 +73,12 @@ private:
     // The divider constants of the lower band edge must fit their bytes.
     void bandEdge()
     {
-        if (!touches(s, { L::ChannelRangeMin, L::ChannelRaster }) || !isFilled(r.list, L::ChannelRangeMin))
+        if (!touches(s, { List::ChannelRangeMin, List::ChannelRaster }) || !isFilled(r.list, List::ChannelRangeMin))
             return;
-        const double raster = valueOf(r.list, L::ChannelRaster);
-        const double lower = valueOf(r.list, L::ChannelRangeMin);
+        const double raster = valueOf(r.list, List::ChannelRaster);
+        const double lower = valueOf(r.list, List::ChannelRangeMin);
         if (raster > 0 && !Synthesizer::fitsImage(Synthesizer::ComputeRxDivider(lower, raster)))
-            fail(L::Table, -1, L::ChannelRangeMin,
+            fail(List::Table, -1, List::ChannelRangeMin,
                 QStringLiteral("ChannelRangeMin %1 MHz on the %2 kHz raster gives synthesizer constants that the "
                                "image cannot hold")
                     .arg(lower)
@@ -88,12 +88,13 @@ private:
     // The image keeps an extended tone length as a factor of 1 to 256 of the nominal length.
     void extendedTones()
     {
-        for (const auto &[ext, nom] : { std::pair { L::CCIRExt, L::CCIRNom }, std::pair { L::ZVEIExt, L::ZVEINom } }) {
+        for (const auto &[ext, nom] :
+            { std::pair { List::CCIRExt, List::CCIRNom }, std::pair { List::ZVEIExt, List::ZVEINom } }) {
             if (!touches(s, { ext, nom }) || !isFilled(r.list, ext) || !isFilled(r.list, nom))
                 continue;
             const int n = int(valueOf(r.list, nom));
             if (n > 0 && !Codec::encodeExtFactor(int(valueOf(r.list, ext)), n))
-                fail(L::Table, -1, ext,
+                fail(List::Table, -1, ext,
                     QStringLiteral("%1 %2 ms is not from %3 to %4 ms, 1 to 256 times %5 %3 ms")
                         .arg(QLatin1String(ext))
                         .arg(valueOf(r.list, ext))
@@ -111,27 +112,28 @@ private:
         for (int i = 0; i < r.channels.size(); ++i) {
             const int channel = channelOf(r.channels[i]);
             if (seen.contains(channel))
-                fail(C::Table, i, C::Channel, QStringLiteral("a row too many: Channel %1 is given twice").arg(channel));
+                fail(Channels::Table, i, Channels::Channel,
+                    QStringLiteral("a row too many: Channel %1 is given twice").arg(channel));
             seen.insert(channel);
         }
     }
 
     void channelFrequencies()
     {
-        const bool bandChanged = touches(s, { L::ChannelRangeMin, L::ChannelRangeMax, L::ChannelRaster });
+        const bool bandChanged = touches(s, { List::ChannelRangeMin, List::ChannelRangeMax, List::ChannelRaster });
         const SetupFields::Band band = SetupFields::bandOf(r.list);
         for (int i = 0; i < r.channels.size(); ++i) {
             const QVariantMap &row = r.channels[i];
             if (!channelChanged(i) && !bandChanged)
                 continue;
             const bool radio = isRadioChannel(i);
-            for (const char *f : { C::Rx, C::Tx }) {
+            for (const char *f : { Channels::Rx, Channels::Tx }) {
                 const double kHz = valueOf(row, f);
-                if (kHz == 0 || (!radio && qstrcmp(f, C::Rx) == 0))
+                if (kHz == 0 || (!radio && qstrcmp(f, Channels::Rx) == 0))
                     continue;
                 const QString problem = SetupFields::checkChannelFrequency(QLatin1String(f), kHz, band);
                 if (!problem.isEmpty())
-                    fail(C::Table, i, f, problem);
+                    fail(Channels::Table, i, f, problem);
             }
             if (radio && channelChanged(i))
                 pairedFrequencies(i);
@@ -142,16 +144,18 @@ private:
     void pairedFrequencies(int i)
     {
         const QVariantMap &row = r.channels[i];
-        const bool rx = valueOf(row, C::Rx) != 0;
-        const bool tx = valueOf(row, C::Tx) != 0;
+        const bool rx = valueOf(row, Channels::Rx) != 0;
+        const bool tx = valueOf(row, Channels::Tx) != 0;
         if (rx && !tx)
-            fail(C::Table, i, C::Tx,
-                QStringLiteral("Tx is missing beside Rx %1 kHz").arg(SetupFields::frequencyText(valueOf(row, C::Rx))));
+            fail(Channels::Table, i, Channels::Tx,
+                QStringLiteral("Tx is missing beside Rx %1 kHz")
+                    .arg(SetupFields::frequencyText(valueOf(row, Channels::Rx))));
         else if (tx && !rx)
-            fail(C::Table, i, C::Rx,
-                QStringLiteral("Rx is missing beside Tx %1 kHz").arg(SetupFields::frequencyText(valueOf(row, C::Tx))));
+            fail(Channels::Table, i, Channels::Rx,
+                QStringLiteral("Rx is missing beside Tx %1 kHz")
+                    .arg(SetupFields::frequencyText(valueOf(row, Channels::Tx))));
         else if (!rx && s.addedChannels.contains(i))
-            fail(C::Table, i, C::Rx, QStringLiteral("a new channel needs its Rx and Tx"));
+            fail(Channels::Table, i, Channels::Rx, QStringLiteral("a new channel needs its Rx and Tx"));
     }
 
     // The channel table grows up from 254 and the scan list down from 483, below the
@@ -165,12 +169,12 @@ private:
         for (int i = 0; i < r.channels.size(); ++i) {
             if (isRadioChannel(i)) {
                 ++count;
-                flagged += isOn(r.channels[i], C::Scn) ? 1 : 0;
+                flagged += isOn(r.channels[i], Channels::Scn) ? 1 : 0;
             }
         }
         const int tableEnd = Eep::ChannelTable + Eep::ChannelEntryBytes * (count + 1);
         if (tableEnd > Eep::CallForward) {
-            fail(C::Table, int(r.channels.size()) - 1, C::Channel,
+            fail(Channels::Table, int(r.channels.size()) - 1, Channels::Channel,
                 QStringLiteral("%1 channels: the image holds at most %2")
                     .arg(count)
                     .arg((Eep::CallForward - Eep::ChannelTable) / Eep::ChannelEntryBytes - 1));
@@ -205,9 +209,10 @@ private:
             { std::pair { Col::RxExt::Table, &r.rxExt }, std::pair { Col::TxExt::Table, &r.txExt } }) {
             QSet<QPair<int, int>> seen;
             for (int i = 0; i < rows->size(); ++i) {
-                const QPair<int, int> key { int(valueOf(rows->at(i), T::Ch)), int(valueOf(rows->at(i), T::Type)) };
+                const QPair<int, int> key { int(valueOf(rows->at(i), ToneSetup::Ch)),
+                    int(valueOf(rows->at(i), ToneSetup::Type)) };
                 if (seen.contains(key))
-                    fail(table, i, T::Type,
+                    fail(table, i, ToneSetup::Type,
                         QStringLiteral("a row too many: Ch/Type %1/%2 is given twice").arg(key.first).arg(key.second));
                 seen.insert(key);
             }
@@ -222,12 +227,12 @@ private:
             return;
         QSet<int> extended;
         for (int i = 0; i < r.channels.size(); ++i) {
-            if (isRadioChannel(i) && isOn(r.channels[i], C::ChExt))
+            if (isRadioChannel(i) && isOn(r.channels[i], Channels::ChExt))
                 extended.insert(channelOf(r.channels[i]));
         }
         const int n = int(extended.size());
         if (n > ExtendedChannelsMax) {
-            fail(C::Table, -1, C::ChExt,
+            fail(Channels::Table, -1, Channels::ChExt,
                 QStringLiteral("%1 extended channels: the extended image holds at most %2")
                     .arg(n)
                     .arg(ExtendedChannelsMax));
@@ -236,14 +241,14 @@ private:
         int size = n == 0 ? 0 : EepExt::firstRecord(n);
         const auto records = [&](const QList<QVariantMap> &rows, int length) {
             for (const QVariantMap &row : rows) {
-                if (extended.contains(int(valueOf(row, T::Ch))) && !isOn(row, T::UseStandard))
+                if (extended.contains(int(valueOf(row, ToneSetup::Ch))) && !isOn(row, ToneSetup::UseStandard))
                     size += length;
             }
         };
         records(r.rxExt, EepExt::RxRecordLength);
         records(r.txExt, EepExt::TxRecordLength);
         if (size > EepExt::Size)
-            fail(Col::TxExt::Table, -1, T::UseStandard,
+            fail(Col::TxExt::Table, -1, ToneSetup::UseStandard,
                 QStringLiteral("the tone setups of the %1 extended channels take %2 bytes: the extended image holds %3")
                     .arg(n)
                     .arg(size)
@@ -281,7 +286,7 @@ Rows read(const RecordAccess &records, qint64 setupId)
 {
     Rows rows;
     if (const auto list = records.first(SetupQueries::SetupById, { setupId }))
-        rows.list = rowOf(L::Table, *list);
+        rows.list = rowOf(List::Table, *list);
     rows.channels = rowsOf(records, SetupQueries::ChannelsInOrder, setupId);
     rows.rxExt = rowsOf(records, SetupQueries::RxExtOfSetup, setupId);
     rows.txExt = rowsOf(records, SetupQueries::TxExtOfSetup, setupId);

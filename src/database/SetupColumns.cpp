@@ -97,113 +97,113 @@ private:
 
 QList<Column> listColumns()
 {
-    namespace L = Col::List;
+    namespace List = Col::List;
     const Rule telegram = of(Kind::Telegram, TelegramDigits);
     const Rule ms2559 = needed(whole(0, TenMsBytes));
-    Builder b(L::Table);
-    b.add(L::ID, Sql::Key, of(Kind::Key))
-        .add(L::LastName, Sql::SortText, needed(of(Kind::Name, NameLength)), NameLength)
-        .add(L::FirstName, Sql::SortText, needed(of(Kind::Name, NameLength)), NameLength)
-        .add(L::ToneSystem, Sql::Text, needed(choice({ QStringLiteral("CCIR"), QStringLiteral("ZVEI") })), 4)
-        .add(L::RadioType, Sql::Text, needed(choice(bandNames())))
-        .add(L::ChannelRaster, Sql::Number, needed(choice(rasters())), 0, "kHz")
-        .add(L::ChannelRangeMin, Sql::Number, needed(whole(0, int(Synthesizer::MaxFrequencyMHz))), 0, "MHz")
-        .add(L::ChannelRangeMax, Sql::Number, needed(whole(1, int(Synthesizer::MaxFrequencyMHz))), 0, "MHz")
-        .add(L::SWVersion, Sql::Text, of(Kind::HexByte), 2)
-        .add(L::SWRev, Sql::Text, of(Kind::HexByte), 2)
-        .add(L::CustomName, Sql::Text, of(Kind::ImageText, CustomNameLength), CustomNameLength)
-        .add(L::SerialNumber, Sql::Text, of(Kind::ImageText, CustomNameLength), CustomNameLength)
-        .add(L::DisplayId, Sql::Text, of(Kind::ImageText, DisplayIdLength), DisplayIdLength)
-        .add(L::NotUsed, Sql::Text, of(Kind::ImageText, DisplayIdLength), DisplayIdLength)
-        .add(L::CheckSum, Sql::Text, of(Kind::HexByte), 2)
-        .add(L::EnableFact, Sql::Text, of(Kind::HexByte), 2)
-        .add(L::EarVolume, Sql::Text, whole(0, TwoDigits), 2)
-        .add(L::LsVolume, Sql::Text, whole(0, TwoDigits), 2)
-        .add(L::LastChannel, Sql::Text, whole(0, TwoDigits), 2)
-        .addAll(L::RxCallLen, Sql::Text, whole(0, TelegramDigits), 1)
-        .addAll(L::RxCallTlgr, Sql::Text, telegram, TelegramDigits)
-        .addAll(L::RxAckLen, Sql::Text, whole(0, TelegramDigits), 1)
-        .addAll(L::RxAckTlgr, Sql::Text, telegram, TelegramDigits)
-        .addAll(L::RxRingLevel, Sql::Text, whole(0, NibbleMax), 2)
-        .addAll(L::RxRingNo, Sql::Text, whole(0, NibbleMax), 2);
-    for (const char *name : L::RxRingFreq)
+    Builder b(List::Table);
+    b.add(List::ID, Sql::Key, of(Kind::Key))
+        .add(List::LastName, Sql::SortText, needed(of(Kind::Name, NameLength)), NameLength)
+        .add(List::FirstName, Sql::SortText, needed(of(Kind::Name, NameLength)), NameLength)
+        .add(List::ToneSystem, Sql::Text, needed(choice({ QStringLiteral("CCIR"), QStringLiteral("ZVEI") })), 4)
+        .add(List::RadioType, Sql::Text, needed(choice(bandNames())))
+        .add(List::ChannelRaster, Sql::Number, needed(choice(rasters())), 0, "kHz")
+        .add(List::ChannelRangeMin, Sql::Number, needed(whole(0, int(Synthesizer::MaxFrequencyMHz))), 0, "MHz")
+        .add(List::ChannelRangeMax, Sql::Number, needed(whole(1, int(Synthesizer::MaxFrequencyMHz))), 0, "MHz")
+        .add(List::SWVersion, Sql::Text, of(Kind::HexByte), 2)
+        .add(List::SWRev, Sql::Text, of(Kind::HexByte), 2)
+        .add(List::CustomName, Sql::Text, of(Kind::ImageText, CustomNameLength), CustomNameLength)
+        .add(List::SerialNumber, Sql::Text, of(Kind::ImageText, CustomNameLength), CustomNameLength)
+        .add(List::DisplayId, Sql::Text, of(Kind::ImageText, DisplayIdLength), DisplayIdLength)
+        .add(List::NotUsed, Sql::Text, of(Kind::ImageText, DisplayIdLength), DisplayIdLength)
+        .add(List::CheckSum, Sql::Text, of(Kind::HexByte), 2)
+        .add(List::EnableFact, Sql::Text, of(Kind::HexByte), 2)
+        .add(List::EarVolume, Sql::Text, whole(0, TwoDigits), 2)
+        .add(List::LsVolume, Sql::Text, whole(0, TwoDigits), 2)
+        .add(List::LastChannel, Sql::Text, whole(0, TwoDigits), 2)
+        .addAll(List::RxCallLen, Sql::Text, whole(0, TelegramDigits), 1)
+        .addAll(List::RxCallTlgr, Sql::Text, telegram, TelegramDigits)
+        .addAll(List::RxAckLen, Sql::Text, whole(0, TelegramDigits), 1)
+        .addAll(List::RxAckTlgr, Sql::Text, telegram, TelegramDigits)
+        .addAll(List::RxRingLevel, Sql::Text, whole(0, NibbleMax), 2)
+        .addAll(List::RxRingNo, Sql::Text, whole(0, NibbleMax), 2);
+    for (const char *name : List::RxRingFreq)
         b.add(name, Sql::Text, whole(0, RingHzMax), 5, "Hz");
-    b.addAll(L::RxPause, Sql::Text, whole(0, NibbleMax), 2)
-        .addAll(L::ChkCallIdPause, Sql::Flag, of(Kind::Flag))
-        .addAll(L::RxSpeakerStatus, Sql::Flag, of(Kind::Flag))
-        .addAll(L::RxExternAlarm, Sql::Flag, of(Kind::Flag))
-        .addAll(L::RxEnaCallForward, Sql::Flag, of(Kind::Flag))
-        .addAll(L::RxDsp, Sql::Flag, of(Kind::Flag))
-        .add(L::RegCallSeqMin, Sql::Number, whole(0, ByteMax), 2)
-        .add(L::RegCallSeqMax, Sql::Number, needed(whole(0, CallSeqMax)), 2)
-        .add(L::RegTimelagMin, Sql::Number, ms2559, 4, "ms")
-        .add(L::RegTimelagMax, Sql::Number, ms2559, 4, "ms")
-        .add(L::RegTimelagDec, Sql::Number, needed(whole(0, FiftyMsBytes)), 5, "ms")
-        .add(L::RegTimelagEnc, Sql::Number, whole(0, FiftyMsBytes), 5, "ms")
-        .add(L::CCIRNom, Sql::Number, needed(whole(1, ByteMax)), 3, "ms")
-        .add(L::CCIRExt, Sql::Number, needed(whole(0, ExtendedToneMax)), 4, "ms")
-        .add(L::CCIRMin, Sql::Number, ms2559, 4)
-        .add(L::CCIRMax, Sql::Number, ms2559, 3, "ms")
-        .add(L::ZVEINom, Sql::Number, needed(whole(1, ByteMax)), 3, "ms")
-        .add(L::ZVEIExt, Sql::Number, needed(whole(0, ExtendedToneMax)), 4, "ms")
-        .add(L::ZVEIMin, Sql::Number, ms2559, 4)
-        .add(L::ZVEIMax, Sql::Number, ms2559, 3, "ms")
-        .add(L::TxOn, Sql::Number, ms2559, 3, "ms")
-        .add(L::TxOff, Sql::Number, needed(whole(0, ByteMax)), 4, "s")
-        .add(L::ChangeCount, Sql::Whole, of(Kind::Counter));
+    b.addAll(List::RxPause, Sql::Text, whole(0, NibbleMax), 2)
+        .addAll(List::ChkCallIdPause, Sql::Flag, of(Kind::Flag))
+        .addAll(List::RxSpeakerStatus, Sql::Flag, of(Kind::Flag))
+        .addAll(List::RxExternAlarm, Sql::Flag, of(Kind::Flag))
+        .addAll(List::RxEnaCallForward, Sql::Flag, of(Kind::Flag))
+        .addAll(List::RxDsp, Sql::Flag, of(Kind::Flag))
+        .add(List::RegCallSeqMin, Sql::Number, whole(0, ByteMax), 2)
+        .add(List::RegCallSeqMax, Sql::Number, needed(whole(0, CallSeqMax)), 2)
+        .add(List::RegTimelagMin, Sql::Number, ms2559, 4, "ms")
+        .add(List::RegTimelagMax, Sql::Number, ms2559, 4, "ms")
+        .add(List::RegTimelagDec, Sql::Number, needed(whole(0, FiftyMsBytes)), 5, "ms")
+        .add(List::RegTimelagEnc, Sql::Number, whole(0, FiftyMsBytes), 5, "ms")
+        .add(List::CCIRNom, Sql::Number, needed(whole(1, ByteMax)), 3, "ms")
+        .add(List::CCIRExt, Sql::Number, needed(whole(0, ExtendedToneMax)), 4, "ms")
+        .add(List::CCIRMin, Sql::Number, ms2559, 4)
+        .add(List::CCIRMax, Sql::Number, ms2559, 3, "ms")
+        .add(List::ZVEINom, Sql::Number, needed(whole(1, ByteMax)), 3, "ms")
+        .add(List::ZVEIExt, Sql::Number, needed(whole(0, ExtendedToneMax)), 4, "ms")
+        .add(List::ZVEIMin, Sql::Number, ms2559, 4)
+        .add(List::ZVEIMax, Sql::Number, ms2559, 3, "ms")
+        .add(List::TxOn, Sql::Number, ms2559, 3, "ms")
+        .add(List::TxOff, Sql::Number, needed(whole(0, ByteMax)), 4, "s")
+        .add(List::ChangeCount, Sql::Whole, of(Kind::Counter));
     return b.columns();
 }
 
 QList<Column> txColumns()
 {
-    namespace T = Col::Tx;
+    namespace Tx = Col::Tx;
     const Rule telegram = of(Kind::Telegram, TelegramDigits);
-    return Builder(T::Table)
+    return Builder(Tx::Table)
         .owner()
-        .add(T::Name, Sql::Text, of(Kind::Text, NameLength))
-        .add(T::TXNonePTTHM, Sql::Whole, whole(0, TxModes))
-        .addAll(T::RepTlgr, Sql::Text, telegram, TelegramDigits)
-        .addAll(T::Transmit, Sql::Text, telegram, TelegramDigits)
-        .addAll(T::NoOfTones, Sql::Text, whole(0, TelegramDigits), 1)
-        .addAll(T::ReturId, Sql::Text, telegram, TelegramDigits)
-        .addAll(T::Pause, Sql::Text, whole(0, NibbleMax), 2)
-        .addAll(T::IdPause, Sql::Text, whole(0, NibbleMax), 2)
-        .addAll(T::Sep, Sql::Text, choice(separatorTones()))
-        .addAll(T::Ext, Sql::Flag, of(Kind::Flag))
-        .add(T::TxGoToCh, Sql::Text, whole(0, ByteMax), 2)
-        .addAll(T::Choice, Sql::Whole, whole(0, ByteMax))
+        .add(Tx::Name, Sql::Text, of(Kind::Text, NameLength))
+        .add(Tx::TXNonePTTHM, Sql::Whole, whole(0, TxModes))
+        .addAll(Tx::RepTlgr, Sql::Text, telegram, TelegramDigits)
+        .addAll(Tx::Transmit, Sql::Text, telegram, TelegramDigits)
+        .addAll(Tx::NoOfTones, Sql::Text, whole(0, TelegramDigits), 1)
+        .addAll(Tx::ReturId, Sql::Text, telegram, TelegramDigits)
+        .addAll(Tx::Pause, Sql::Text, whole(0, NibbleMax), 2)
+        .addAll(Tx::IdPause, Sql::Text, whole(0, NibbleMax), 2)
+        .addAll(Tx::Sep, Sql::Text, choice(separatorTones()))
+        .addAll(Tx::Ext, Sql::Flag, of(Kind::Flag))
+        .add(Tx::TxGoToCh, Sql::Text, whole(0, ByteMax), 2)
+        .addAll(Tx::Choice, Sql::Whole, whole(0, ByteMax))
         .columns();
 }
 
 QList<Column> dialColumns()
 {
-    namespace D = Col::Dial;
+    namespace Dial = Col::Dial;
     const Rule number = of(Kind::DialNumber, TelegramDigits);
-    return Builder(D::Table)
+    return Builder(Dial::Table)
         .owner()
-        .add(D::Name, Sql::Text, of(Kind::Text, NameLength))
-        .addAll(D::First, Sql::Text, number, TelegramDigits)
-        .addAll(D::Second, Sql::Text, number, TelegramDigits)
-        .addAll(D::High, Sql::Text, whole(0, NibbleMax), 2)
-        .addAll(D::Low, Sql::Text, whole(0, NibbleMax), 2)
+        .add(Dial::Name, Sql::Text, of(Kind::Text, NameLength))
+        .addAll(Dial::First, Sql::Text, number, TelegramDigits)
+        .addAll(Dial::Second, Sql::Text, number, TelegramDigits)
+        .addAll(Dial::High, Sql::Text, whole(0, NibbleMax), 2)
+        .addAll(Dial::Low, Sql::Text, whole(0, NibbleMax), 2)
         .columns();
 }
 
 QList<Column> channelColumns()
 {
-    namespace C = Col::Channels;
-    return Builder(C::Table)
+    namespace Channels = Col::Channels;
+    return Builder(Channels::Table)
         .owner()
-        .add(C::Channel, Sql::Whole, needed(whole(0, LastChannel)), 2)
-        .add(C::Rx, Sql::Number, of(Kind::Frequency), 7, "kHz")
-        .add(C::Tx, Sql::Number, of(Kind::Frequency), 7, "kHz")
-        .add(C::TxInhabit, Sql::Text,
+        .add(Channels::Channel, Sql::Whole, needed(whole(0, LastChannel)), 2)
+        .add(Channels::Rx, Sql::Number, of(Kind::Frequency), 7, "kHz")
+        .add(Channels::Tx, Sql::Number, of(Kind::Frequency), 7, "kHz")
+        .add(Channels::TxInhabit, Sql::Text,
             needed(choice({ QStringLiteral("NONE"), QStringLiteral("PILOT"), QStringLiteral("CARRIER"),
                 QStringLiteral("CARR") })))
-        .add(C::Dub, Sql::Flag, needed(of(Kind::Flag)))
-        .add(C::RxBn, Sql::Whole, whole(0, NibbleMax))
-        .add(C::TxBn, Sql::Whole, whole(0, NibbleMax))
-        .flags({ C::ChExt, C::Scn })
+        .add(Channels::Dub, Sql::Flag, needed(of(Kind::Flag)))
+        .add(Channels::RxBn, Sql::Whole, whole(0, NibbleMax))
+        .add(Channels::TxBn, Sql::Whole, whole(0, NibbleMax))
+        .flags({ Channels::ChExt, Channels::Scn })
         .columns();
 }
 
@@ -220,56 +220,56 @@ Builder toneSetup(const char *table)
 
 QList<Column> rxExtColumns()
 {
-    namespace R = Col::RxExt;
+    namespace RxExt = Col::RxExt;
     const Rule telegram = of(Kind::Telegram, TelegramDigits);
-    return toneSetup(R::Table)
-        .add(R::CallLen, Sql::Text, whole(0, TelegramDigits), 1)
-        .add(R::CallTlg, Sql::Text, telegram, TelegramDigits)
-        .add(R::AckTlg, Sql::Text, telegram, TelegramDigits)
-        .add(R::RingLev, Sql::Text, whole(0, NibbleMax), 2)
-        .add(R::RingNo, Sql::Text, whole(0, NibbleMax), 2)
-        .add(R::Pause, Sql::Text, whole(0, NibbleMax), 2)
-        .add(R::RingFreq, Sql::Text, whole(0, RingHzMax), 4, "Hz")
-        .flags({ R::CallIdPause, R::SpeakerStatus, R::ExternAlarm, R::EnaCallForward })
-        .addAll(R::RxDsp, Sql::Flag, of(Kind::Flag))
+    return toneSetup(RxExt::Table)
+        .add(RxExt::CallLen, Sql::Text, whole(0, TelegramDigits), 1)
+        .add(RxExt::CallTlg, Sql::Text, telegram, TelegramDigits)
+        .add(RxExt::AckTlg, Sql::Text, telegram, TelegramDigits)
+        .add(RxExt::RingLev, Sql::Text, whole(0, NibbleMax), 2)
+        .add(RxExt::RingNo, Sql::Text, whole(0, NibbleMax), 2)
+        .add(RxExt::Pause, Sql::Text, whole(0, NibbleMax), 2)
+        .add(RxExt::RingFreq, Sql::Text, whole(0, RingHzMax), 4, "Hz")
+        .flags({ RxExt::CallIdPause, RxExt::SpeakerStatus, RxExt::ExternAlarm, RxExt::EnaCallForward })
+        .addAll(RxExt::RxDsp, Sql::Flag, of(Kind::Flag))
         .columns();
 }
 
 QList<Column> txExtColumns()
 {
-    namespace T = Col::TxExt;
+    namespace TxExt = Col::TxExt;
     const Rule telegram = of(Kind::Telegram, TelegramDigits);
-    return toneSetup(T::Table)
-        .add(T::Ptt, Sql::Whole, whole(0, TxModes))
-        .add(T::RepTlg, Sql::Text, telegram, TelegramDigits)
-        .add(T::Transmit, Sql::Text, telegram, TelegramDigits)
-        .add(T::NoOfTones, Sql::Text, whole(0, TelegramDigits), 1)
-        .add(T::ReturId, Sql::Text, telegram, TelegramDigits)
-        .add(T::Pause, Sql::Text, whole(0, NibbleMax), 2)
-        .add(T::IdPause, Sql::Text, whole(0, NibbleMax), 2)
-        .add(T::Sep, Sql::Text, choice(separatorTones()))
-        .addAll(T::Ext, Sql::Flag, of(Kind::Flag))
-        .add(T::RingNo, Sql::Text, whole(0, NibbleMax), 2)
-        .flags({ T::SpeakerStatus })
-        .add(T::Chocie, Sql::Whole, whole(0, ByteMax))
+    return toneSetup(TxExt::Table)
+        .add(TxExt::Ptt, Sql::Whole, whole(0, TxModes))
+        .add(TxExt::RepTlg, Sql::Text, telegram, TelegramDigits)
+        .add(TxExt::Transmit, Sql::Text, telegram, TelegramDigits)
+        .add(TxExt::NoOfTones, Sql::Text, whole(0, TelegramDigits), 1)
+        .add(TxExt::ReturId, Sql::Text, telegram, TelegramDigits)
+        .add(TxExt::Pause, Sql::Text, whole(0, NibbleMax), 2)
+        .add(TxExt::IdPause, Sql::Text, whole(0, NibbleMax), 2)
+        .add(TxExt::Sep, Sql::Text, choice(separatorTones()))
+        .addAll(TxExt::Ext, Sql::Flag, of(Kind::Flag))
+        .add(TxExt::RingNo, Sql::Text, whole(0, NibbleMax), 2)
+        .flags({ TxExt::SpeakerStatus })
+        .add(TxExt::Chocie, Sql::Whole, whole(0, ByteMax))
         .columns();
 }
 
 QList<Column> scanColumns()
 {
-    namespace S = Col::Scan;
+    namespace Scan = Col::Scan;
     Rule list = of(Kind::ScanList, ScanEntries);
     list.max = ByteMax;
-    return Builder(S::Table)
+    return Builder(Scan::Table)
         .owner()
-        .add(S::ChNo, Sql::Whole, whole(0, LastChannel))
-        .add(S::List, Sql::Text, list, 2)
-        .add(S::LockTime, Sql::Number, whole(0, TenMsBytes), 4, "ms")
-        .add(S::RssiTime, Sql::Number, whole(0, TenMsBytes), 4, "ms")
-        .add(S::ToneTime, Sql::Number, whole(0, TenMsBytes), 4, "ms")
-        .add(S::RssiLevel, Sql::Number, whole(0, ByteMax), 3)
-        .add(S::AutoTime, Sql::Number, whole(0, 127), 3, "s")
-        .flags({ S::AutoScn })
+        .add(Scan::ChNo, Sql::Whole, whole(0, LastChannel))
+        .add(Scan::List, Sql::Text, list, 2)
+        .add(Scan::LockTime, Sql::Number, whole(0, TenMsBytes), 4, "ms")
+        .add(Scan::RssiTime, Sql::Number, whole(0, TenMsBytes), 4, "ms")
+        .add(Scan::ToneTime, Sql::Number, whole(0, TenMsBytes), 4, "ms")
+        .add(Scan::RssiLevel, Sql::Number, whole(0, ByteMax), 3)
+        .add(Scan::AutoTime, Sql::Number, whole(0, 127), 3, "s")
+        .flags({ Scan::AutoScn })
         .columns();
 }
 

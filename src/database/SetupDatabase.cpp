@@ -73,16 +73,15 @@ struct HoldNote {
 
     QString described() const
     {
-        namespace M = DatabaseMessages;
-        const QString who = activity.isEmpty() ? QString::fromLatin1(M::LockHolder)
-                                               : QString::fromLatin1(M::LockHolderDoing).arg(activity);
+        const QString who = activity.isEmpty() ? QString::fromLatin1(DatabaseMessages::LockHolder)
+                                               : QString::fromLatin1(DatabaseMessages::LockHolderDoing).arg(activity);
         QStringList details;
         for (const QString &detail : { host, user })
             if (!detail.isEmpty())
                 details.append(detail);
         if (since.isValid())
-            details.append(
-                QString::fromLatin1(M::LockHolderSince).arg(since.toLocalTime().toString(QStringLiteral("HH:mm"))));
+            details.append(QString::fromLatin1(DatabaseMessages::LockHolderSince)
+                               .arg(since.toLocalTime().toString(QStringLiteral("HH:mm"))));
         return details.isEmpty() ? who : QStringLiteral("%1 (%2)").arg(who, details.join(QStringLiteral(", ")));
     }
 };

@@ -12,12 +12,12 @@
 
 namespace {
 
-namespace L = Col::List;
-namespace C = Col::Channels;
+namespace List = Col::List;
+namespace Channels = Col::Channels;
 
 const QStringList SingleRowTables { Col::Tx::Table, Col::Dial::Table, Col::Scan::Table };
 const QStringList ToneSetupTables { Col::RxExt::Table, Col::TxExt::Table };
-const QStringList BandFields { L::ChannelRangeMin, L::ChannelRangeMax, L::ChannelRaster };
+const QStringList BandFields { List::ChannelRangeMin, List::ChannelRangeMax, List::ChannelRaster };
 
 // The field an assignment names: its table, its name, the keys of its row (the channel, and
 // the type of a tone setup) and the value as the database stores it.
@@ -56,15 +56,15 @@ Target targetOf(const QString &assignment)
     if (equals < 0)
         throw noField(assignment);
     const QStringList parts = assignment.left(equals).split(QLatin1Char('.'));
-    Target target { parts.size() == 1 ? QString(L::Table) : parts.first(), parts.last(), {}, {} };
+    Target target { parts.size() == 1 ? QString(List::Table) : parts.first(), parts.last(), {}, {} };
     const bool fits = (parts.size() == 1) || (parts.size() == 2 && SingleRowTables.contains(target.table))
-        || (parts.size() == 3 && target.table == QLatin1String(C::Table))
+        || (parts.size() == 3 && target.table == QLatin1String(Channels::Table))
         || (parts.size() == 4 && ToneSetupTables.contains(target.table));
     const SetupColumns::Column *column = SetupFields::fieldOf(target.table, target.field);
     if (!fits || !column)
         throw noField(assignment);
     if (parts.size() == 3)
-        target.keys = { keyOf(assignment, parts[1], C::Table, C::Channel) };
+        target.keys = { keyOf(assignment, parts[1], Channels::Table, Channels::Channel) };
     if (parts.size() == 4)
         target.keys = { keyOf(assignment, parts[1], Col::RxExt::Table, Col::ToneSetup::Ch),
             keyOf(assignment, parts[2], Col::RxExt::Table, Col::ToneSetup::Type) };
@@ -87,14 +87,14 @@ bool names(const QList<Target> &targets, const QString &table, const QString &fi
 // same call gives them.
 void addBandEdges(QList<Target> &targets)
 {
-    if (names(targets, L::Table, L::ChannelRangeMin) || names(targets, L::Table, L::ChannelRangeMax))
+    if (names(targets, List::Table, List::ChannelRangeMin) || names(targets, List::Table, List::ChannelRangeMax))
         return;
     for (const Target &t : QList<Target>(targets)) {
-        if (t.table != QLatin1String(L::Table) || t.field != QLatin1String(L::RadioType))
+        if (t.table != QLatin1String(List::Table) || t.field != QLatin1String(List::RadioType))
             continue;
         const auto band = BandTable::byName(t.value.toString());
-        targets.append({ L::Table, L::ChannelRangeMin, {}, band->lowerMHz });
-        targets.append({ L::Table, L::ChannelRangeMax, {}, band->upperMHz });
+        targets.append({ List::Table, List::ChannelRangeMin, {}, band->lowerMHz });
+        targets.append({ List::Table, List::ChannelRangeMax, {}, band->upperMHz });
     }
 }
 
@@ -106,7 +106,7 @@ struct RowWhere {
 
 RowWhere rowWhere(const Target &target, qint64 setupId)
 {
-    if (target.table == QLatin1String(L::Table))
+    if (target.table == QLatin1String(List::Table))
         return { SetupQueries::WhereSetupKey, { setupId } };
     if (ToneSetupTables.contains(target.table))
         return { SetupQueries::WhereExtType, { setupId, target.keys[0], target.keys[1] } };
@@ -131,7 +131,7 @@ const SetupQuery &rowQuery(const Target &target)
 void store(const RecordAccess &records, const Target &target, qint64 setupId)
 {
     const RowWhere where = rowWhere(target, setupId);
-    if (target.table != QLatin1String(L::Table) && !records.first(rowQuery(target), where.values)) {
+    if (target.table != QLatin1String(List::Table) && !records.first(rowQuery(target), where.values)) {
         QVariantMap row { { Col::Owner, setupId } };
         if (ToneSetupTables.contains(target.table))
             row.insert({ { Col::ToneSetup::Ch, target.keys[0] }, { Col::ToneSetup::Type, target.keys[1] } });
@@ -147,16 +147,16 @@ SetupChecks::Scope scopeOf(const QList<Target> &targets, const SetupChecks::Rows
     scope.everything = false;
     QSet<int> channels;
     for (const Target &t : targets) {
-        if (t.table == QLatin1String(L::Table))
+        if (t.table == QLatin1String(List::Table))
             scope.listFields.insert(t.field);
-        else if (t.table == QLatin1String(C::Table))
-            channels << t.keys[0] << (t.field == QLatin1String(C::Channel) ? t.value.toInt() : t.keys[0]);
+        else if (t.table == QLatin1String(Channels::Table))
+            channels << t.keys[0] << (t.field == QLatin1String(Channels::Channel) ? t.value.toInt() : t.keys[0]);
         scope.toneSetups = scope.toneSetups || ToneSetupTables.contains(t.table);
         scope.scan = scope.scan || t.table == QLatin1String(Col::Scan::Table)
-            || (t.table == QLatin1String(C::Table) && t.field == QLatin1String(C::Scn));
+            || (t.table == QLatin1String(Channels::Table) && t.field == QLatin1String(Channels::Scn));
     }
     for (int i = 0; i < rows.channels.size(); ++i) {
-        const int channel = rows.channels[i].value(C::Channel).toInt();
+        const int channel = rows.channels[i].value(Channels::Channel).toInt();
         if (added.contains(channel))
             scope.addedChannels.insert(i);
         else if (channels.contains(channel))
@@ -168,14 +168,14 @@ SetupChecks::Scope scopeOf(const QList<Target> &targets, const SetupChecks::Rows
 QString faultText(const SetupChecks::Fault &fault, const SetupChecks::Rows &rows)
 {
     const QString table = QLatin1String(fault.table);
-    if (table == QLatin1String(L::Table))
+    if (table == QLatin1String(List::Table))
         return fault.text;
     QString where = table;
-    const QList<QVariantMap> *list = table == QLatin1String(C::Table) ? &rows.channels
-        : table == QLatin1String(Col::RxExt::Table)                   ? &rows.rxExt
-                                                                      : &rows.txExt;
-    if (fault.row >= 0 && table == QLatin1String(C::Table))
-        where += QLatin1Char('.') + list->at(fault.row).value(C::Channel).toString();
+    const QList<QVariantMap> *list = table == QLatin1String(Channels::Table) ? &rows.channels
+        : table == QLatin1String(Col::RxExt::Table)                          ? &rows.rxExt
+                                                                             : &rows.txExt;
+    if (fault.row >= 0 && table == QLatin1String(Channels::Table))
+        where += QLatin1Char('.') + list->at(fault.row).value(Channels::Channel).toString();
     else if (fault.row >= 0 && table != QLatin1String(Col::Scan::Table))
         where += QStringLiteral(".%1.%2").arg(list->at(fault.row).value(Col::ToneSetup::Ch).toString(),
             list->at(fault.row).value(Col::ToneSetup::Type).toString());
@@ -200,8 +200,8 @@ QJsonObject rowWithKeys(const QJsonArray &rows, const QStringList &names, const 
 QJsonObject rowOf(const QJsonObject &setup, const Target &target)
 {
     const QJsonValue table = setup.value(target.table);
-    if (target.table == QLatin1String(C::Table))
-        return rowWithKeys(table.toArray(), { C::Channel }, target.keys);
+    if (target.table == QLatin1String(Channels::Table))
+        return rowWithKeys(table.toArray(), { Channels::Channel }, target.keys);
     if (ToneSetupTables.contains(target.table))
         return rowWithKeys(table.toArray(), { Col::ToneSetup::Ch, Col::ToneSetup::Type }, target.keys);
     return table.toObject();
@@ -240,13 +240,13 @@ bool SetupEdit::apply(const QStringList &assignments, QString &error)
         QSet<int> added;
         QSet<int> channels;
         for (const Target &t : std::as_const(targets)) {
-            if (t.table != QLatin1String(C::Table)) {
+            if (t.table != QLatin1String(Channels::Table)) {
                 store(records, t, m_setupId);
                 continue;
             }
             if (ChannelRow::write(records, m_setupId, t.keys[0], { { t.field, t.value } }, {}))
                 added.insert(t.keys[0]);
-            channels.insert(t.field == QLatin1String(C::Channel) ? t.value.toInt() : t.keys[0]);
+            channels.insert(t.field == QLatin1String(Channels::Channel) ? t.value.toInt() : t.keys[0]);
         }
 
         const SetupChecks::Rows rows = SetupChecks::read(records, m_setupId);
@@ -256,13 +256,13 @@ bool SetupEdit::apply(const QStringList &assignments, QString &error)
         }
         // The sub-bands follow the frequencies in the band the call leaves.
         const bool bandChanged = std::any_of(targets.begin(), targets.end(),
-            [](const Target &t) { return t.table == QLatin1String(L::Table) && BandFields.contains(t.field); });
+            [](const Target &t) { return t.table == QLatin1String(List::Table) && BandFields.contains(t.field); });
         const SetupFields::Band band = SetupFields::bandOf(rows.list);
         for (const QVariantMap &row : rows.channels) {
-            const int channel = row.value(C::Channel).toInt();
+            const int channel = row.value(Channels::Channel).toInt();
             if (bandChanged || channels.contains(channel))
-                ChannelRow::write(
-                    records, m_setupId, channel, { { C::Rx, row.value(C::Rx) }, { C::Tx, row.value(C::Tx) } }, band);
+                ChannelRow::write(records, m_setupId, channel,
+                    { { Channels::Rx, row.value(Channels::Rx) }, { Channels::Tx, row.value(Channels::Tx) } }, band);
         }
         transaction.commit();
         return true;

@@ -226,16 +226,16 @@ int subBand(double kHz, const Band &band)
 
 Band bandOf(const QVariantMap &list)
 {
-    namespace L = Col::List;
-    return { list.value(L::ChannelRangeMin).toDouble(), list.value(L::ChannelRangeMax).toDouble(),
-        list.value(L::ChannelRaster).toDouble() };
+    namespace List = Col::List;
+    return { list.value(List::ChannelRangeMin).toDouble(), list.value(List::ChannelRangeMax).toDouble(),
+        list.value(List::ChannelRaster).toDouble() };
 }
 
 Band bandOf(const FieldValues &list)
 {
-    namespace L = Col::List;
+    namespace List = Col::List;
     QVariantMap values;
-    for (const char *field : { L::ChannelRangeMin, L::ChannelRangeMax, L::ChannelRaster })
+    for (const char *field : { List::ChannelRangeMin, List::ChannelRangeMax, List::ChannelRaster })
         values.insert(field, parseNumber(list.stored(field).toString()).value_or(0));
     return bandOf(values);
 }

@@ -21,9 +21,9 @@ using Icon = UserDialogs::Icon;
 
 namespace {
 
-namespace L = Col::List;
-namespace C = Col::Channels;
-namespace S = Col::Scan;
+namespace List = Col::List;
+namespace Channels = Col::Channels;
+namespace Scan = Col::Scan;
 
 int flagOf(bool set) { return set ? -1 : 0; }
 
@@ -76,7 +76,7 @@ bool SetupImport::importMain()
         m_dialogs.message(latin(Msg::NoRecord), latin(Msg::ImportTitle), Icon::Stop);
         return false;
     }
-    const QString name = list->trimmed(L::LastName);
+    const QString name = list->trimmed(List::LastName);
     QVariantMap fields;
     importBand(*list, fields);
     importGeneral(fields);
@@ -94,7 +94,7 @@ bool SetupImport::importMain()
         return false;
     importCallForwardTxSet();
     importScan();
-    m_records.update(L::Table, fields, SetupQueries::WhereSetupKey, { m_setupId });
+    m_records.update(List::Table, fields, SetupQueries::WhereSetupKey, { m_setupId });
     return true;
 }
 
@@ -124,20 +124,20 @@ void SetupImport::importBand(const FieldValues &list, QVariantMap &fields)
             band = found;
     }
 
-    fields[L::ChannelRaster] = raster;
+    fields[List::ChannelRaster] = raster;
     m_rasterKHz = raster;
     if (band) {
-        fields[L::RadioType] = latin(band->name);
-        fields[L::ChannelRangeMin] = band->lowerMHz;
-        fields[L::ChannelRangeMax] = band->upperMHz;
+        fields[List::RadioType] = latin(band->name);
+        fields[List::ChannelRangeMin] = band->lowerMHz;
+        fields[List::ChannelRangeMax] = band->upperMHz;
         m_lowerMHz = band->lowerMHz;
         return;
     }
-    m_lowerMHz = list.number(L::ChannelRangeMin);
-    const double upper = list.number(L::ChannelRangeMax, 0);
+    m_lowerMHz = list.number(List::ChannelRangeMin);
+    const double upper = list.number(List::ChannelRangeMax, 0);
     if ((m_lowerMHz.value_or(0) == 0 || upper == 0) && f > 0) {
-        fields[L::ChannelRangeMin] = f;
-        fields[L::ChannelRangeMax] = f + 30;
+        fields[List::ChannelRangeMin] = f;
+        fields[List::ChannelRangeMax] = f + 30;
         m_lowerMHz = f;
     }
 }
@@ -146,26 +146,26 @@ void SetupImport::importGeneral(QVariantMap &fields)
 {
     const ImageView d { m_images.EepImage.Data };
     m_version = d[Eep::Version];
-    fields[L::SWVersion] = d.hexByte(Eep::Version);
-    fields[L::ToneSystem] = latin(d[Eep::ToneSystem] == Eep::ToneSystemCCIR ? "CCIR" : "ZVEI");
-    fields[L::CustomName] = d.text(Eep::CustomName, Eep::CustomNameLength);
-    fields[L::SerialNumber] = d.trimmedText(Eep::SerialNumber, Eep::SerialNumberLength);
-    fields[L::DisplayId] = d.trimmedText(Eep::DisplayId, Eep::DisplayIdLength);
-    fields[L::RegTimelagEnc] = d.scaled(Eep::TimelagEncScale);
-    fields[L::NotUsed] = d.trimmedText(Eep::NotUsed, Eep::NotUsedLength);
-    fields[L::SWRev] = d.hexByte(Eep::SWRev);
-    fields[L::CheckSum] = d.hexByte(Eep::CheckSum);
-    fields[L::EnableFact] = d.hexByte(Eep::EnableFact);
-    fields[L::EarVolume] = d.nibbles(Eep::EarVolume).low;
-    fields[L::LsVolume] = d.nibbles(Eep::LsVolume).low;
-    fields[L::LastChannel] = d[Eep::LastChannel] > 99 ? 0 : d[Eep::LastChannel];
+    fields[List::SWVersion] = d.hexByte(Eep::Version);
+    fields[List::ToneSystem] = latin(d[Eep::ToneSystem] == Eep::ToneSystemCCIR ? "CCIR" : "ZVEI");
+    fields[List::CustomName] = d.text(Eep::CustomName, Eep::CustomNameLength);
+    fields[List::SerialNumber] = d.trimmedText(Eep::SerialNumber, Eep::SerialNumberLength);
+    fields[List::DisplayId] = d.trimmedText(Eep::DisplayId, Eep::DisplayIdLength);
+    fields[List::RegTimelagEnc] = d.scaled(Eep::TimelagEncScale);
+    fields[List::NotUsed] = d.trimmedText(Eep::NotUsed, Eep::NotUsedLength);
+    fields[List::SWRev] = d.hexByte(Eep::SWRev);
+    fields[List::CheckSum] = d.hexByte(Eep::CheckSum);
+    fields[List::EnableFact] = d.hexByte(Eep::EnableFact);
+    fields[List::EarVolume] = d.nibbles(Eep::EarVolume).low;
+    fields[List::LsVolume] = d.nibbles(Eep::LsVolume).low;
+    fields[List::LastChannel] = d[Eep::LastChannel] > 99 ? 0 : d[Eep::LastChannel];
 }
 
 void SetupImport::importShortDial(const QString &name)
 {
     const ImageView d { m_images.EepImage.Data };
     const QString none = latin(SetupDefaults::Telegram);
-    namespace D = Col::Dial;
+    namespace Dial = Col::Dial;
     QVariantMap dial;
     for (int k = 0; k < Eep::ShortDialCount; ++k) {
         const int a = Eep::shortDial(k);
@@ -173,17 +173,17 @@ void SetupImport::importShortDial(const QString &name)
         const QString second = d.telegram(a + Eep::TelegramLength);
         // The type byte holds the first type digit in its high nibble, as the build writes it.
         const Codec::Nibbles type = d.nibbles(a + Eep::ShortDialTypeOffset);
-        dial[D::First[k]] = first == none ? QString() : first;
-        dial[D::Second[k]] = second == none ? QString() : second;
-        dial[D::High[k]] = type.high;
-        dial[D::Low[k]] = type.low;
+        dial[Dial::First[k]] = first == none ? QString() : first;
+        dial[Dial::Second[k]] = second == none ? QString() : second;
+        dial[Dial::High[k]] = type.high;
+        dial[Dial::Low[k]] = type.low;
     }
     if (m_records.first(SetupQueries::DialOfSetup, { m_setupId })) {
-        m_records.update(D::Table, dial, SetupQueries::WhereSetup, { m_setupId });
+        m_records.update(Dial::Table, dial, SetupQueries::WhereSetup, { m_setupId });
     } else {
         dial[Col::Owner] = m_setupId;
-        dial[D::Name] = name;
-        m_records.insert(D::Table, dial);
+        dial[Dial::Name] = name;
+        m_records.insert(Dial::Table, dial);
     }
 }
 
@@ -225,25 +225,25 @@ void SetupImport::importToneTiming(QVariantMap &fields)
         const Eep::ScaledByte &scale;
     };
     static constexpr Scaled scaled[] = {
-        { L::CCIRNom, Eep::CCIRNomScale },
-        { L::ZVEINom, Eep::ZVEINomScale },
-        { L::CCIRMin, Eep::CCIRMinScale },
-        { L::ZVEIMin, Eep::ZVEIMinScale },
-        { L::CCIRMax, Eep::CCIRMaxScale },
-        { L::ZVEIMax, Eep::ZVEIMaxScale },
-        { L::RegTimelagMax, Eep::TimelagMaxScale },
-        { L::TxOn, Eep::TxOnScale },
-        { L::TxOff, Eep::TxOffScale },
-        { L::RegTimelagMin, Eep::TimelagMinScale },
-        { L::RegTimelagDec, Eep::TimelagDecScale },
+        { List::CCIRNom, Eep::CCIRNomScale },
+        { List::ZVEINom, Eep::ZVEINomScale },
+        { List::CCIRMin, Eep::CCIRMinScale },
+        { List::ZVEIMin, Eep::ZVEIMinScale },
+        { List::CCIRMax, Eep::CCIRMaxScale },
+        { List::ZVEIMax, Eep::ZVEIMaxScale },
+        { List::RegTimelagMax, Eep::TimelagMaxScale },
+        { List::TxOn, Eep::TxOnScale },
+        { List::TxOff, Eep::TxOffScale },
+        { List::RegTimelagMin, Eep::TimelagMinScale },
+        { List::RegTimelagDec, Eep::TimelagDecScale },
     };
     for (const Scaled &f : scaled)
         fields[f.field] = d.scaled(f.scale);
-    fields[L::CCIRExt] = Codec::decodeExtFactor(d[Eep::CCIRExt], d[Eep::CCIRNom]);
-    fields[L::ZVEIExt] = Codec::decodeExtFactor(d[Eep::ZVEIExt], d[Eep::ZVEINom]);
-    fields[L::RegCallSeqMin] = d[Eep::CallSeqMin] == Eep::NoValue ? QVariant() : d[Eep::CallSeqMin];
+    fields[List::CCIRExt] = Codec::decodeExtFactor(d[Eep::CCIRExt], d[Eep::CCIRNom]);
+    fields[List::ZVEIExt] = Codec::decodeExtFactor(d[Eep::ZVEIExt], d[Eep::ZVEINom]);
+    fields[List::RegCallSeqMin] = d[Eep::CallSeqMin] == Eep::NoValue ? QVariant() : d[Eep::CallSeqMin];
     // The registers take at most 25 calls in a sequence.
-    fields[L::RegCallSeqMax] = std::min(d.scaled(Eep::CallSeqMaxScale), 25);
+    fields[List::RegCallSeqMax] = std::min(d.scaled(Eep::CallSeqMaxScale), 25);
 }
 
 // A channel frequency in kHz from a two-byte index (12 bits; the flags above are not part of it).
@@ -272,18 +272,18 @@ bool SetupImport::importChannels()
     m_records.exec(SetupQueries::DeleteChannelsOfSetup, { m_setupId });
     int count = 0;
     const auto add = [&](const QVariantMap &row) {
-        m_records.insert(C::Table, row);
+        m_records.insert(Channels::Table, row);
         m_dialogs.showStatus(QStringLiteral("%1 %2").arg(m_status).arg(++count));
     };
-    const QVariantMap common { { Col::Owner, m_setupId }, { C::ChExt, 0 }, { C::Scn, 0 } };
+    const QVariantMap common { { Col::Owner, m_setupId }, { Channels::ChExt, 0 }, { Channels::Scn, 0 } };
     if (d[Eep::CallForward] != Eep::Fill) {
         QVariantMap row = common;
-        row[C::Channel] = ChannelRow::CallForwardChannel;
-        row[C::TxBn] = d.nibbles(Eep::CallForwardSubBand).high;
-        row[C::RxBn] = 0;
-        row[C::Tx] = channelKHz(Eep::CallForwardIndex);
-        row[C::Dub] = 0;
-        row[C::TxInhabit] = latin(SetupDefaults::TxInhabit);
+        row[Channels::Channel] = ChannelRow::CallForwardChannel;
+        row[Channels::TxBn] = d.nibbles(Eep::CallForwardSubBand).high;
+        row[Channels::RxBn] = 0;
+        row[Channels::Tx] = channelKHz(Eep::CallForwardIndex);
+        row[Channels::Dub] = 0;
+        row[Channels::TxInhabit] = latin(SetupDefaults::TxInhabit);
         add(row);
     }
     const int entries = n + 1;
@@ -302,15 +302,15 @@ bool SetupImport::importChannels()
         const int tx = Eep::ChannelTable + 4 * entries + 2 * k;
         const int txFlags = Codec::channelIndexFlags(d.word(tx));
         QVariantMap row = common;
-        row[C::Channel] = c - 1;
-        row[C::TxBn] = subBand.high;
-        row[C::RxBn] = subBand.low;
-        row[C::Rx] = channelKHz(rx);
-        row[C::Tx] = channelKHz(tx);
-        row[C::Dub] = flagOf(txFlags & Eep::TxIndexDuplex);
-        row[C::TxInhabit] = latin(txFlags & Eep::TxIndexCarrier ? "CARR"
-                : txFlags & Eep::TxIndexPilot                   ? "PILOT"
-                                                                : SetupDefaults::TxInhabit);
+        row[Channels::Channel] = c - 1;
+        row[Channels::TxBn] = subBand.high;
+        row[Channels::RxBn] = subBand.low;
+        row[Channels::Rx] = channelKHz(rx);
+        row[Channels::Tx] = channelKHz(tx);
+        row[Channels::Dub] = flagOf(txFlags & Eep::TxIndexDuplex);
+        row[Channels::TxInhabit] = latin(txFlags & Eep::TxIndexCarrier ? "CARR"
+                : txFlags & Eep::TxIndexPilot                          ? "PILOT"
+                                                                       : SetupDefaults::TxInhabit);
         add(row);
     }
     return true;
@@ -358,21 +358,21 @@ void SetupImport::importScan()
         }
     }
     const QVariantMap scan {
-        { S::LockTime, d.scaled(Eep::ScanLockTimeScale) },
-        { S::RssiTime, d.scaled(Eep::ScanRssiTimeScale) },
-        { S::ToneTime, d.scaled(Eep::ScanToneTimeScale) },
-        { S::RssiLevel, d.scaled(Eep::ScanRssiLevelScale) },
-        { S::AutoTime, Codec::decodeAutoScanTime(d[Eep::ScanAuto]) },
-        { S::AutoScn, flagOf(d.flag(Eep::ScanAuto, Eep::ScanAutoStart)) },
-        { S::ChNo, m },
-        { S::List, list },
+        { Scan::LockTime, d.scaled(Eep::ScanLockTimeScale) },
+        { Scan::RssiTime, d.scaled(Eep::ScanRssiTimeScale) },
+        { Scan::ToneTime, d.scaled(Eep::ScanToneTimeScale) },
+        { Scan::RssiLevel, d.scaled(Eep::ScanRssiLevelScale) },
+        { Scan::AutoTime, Codec::decodeAutoScanTime(d[Eep::ScanAuto]) },
+        { Scan::AutoScn, flagOf(d.flag(Eep::ScanAuto, Eep::ScanAutoStart)) },
+        { Scan::ChNo, m },
+        { Scan::List, list },
     };
     if (m_records.first(SetupQueries::ScanOfSetup, { m_setupId })) {
-        m_records.update(S::Table, scan, SetupQueries::WhereSetup, { m_setupId });
+        m_records.update(Scan::Table, scan, SetupQueries::WhereSetup, { m_setupId });
     } else {
         QVariantMap row = scan;
         row[Col::Owner] = m_setupId;
-        m_records.insert(S::Table, row);
+        m_records.insert(Scan::Table, row);
     }
 }
 

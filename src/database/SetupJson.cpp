@@ -18,8 +18,8 @@ namespace SetupJson {
 
 namespace {
 
-namespace C = Col::Channels;
-namespace T = Col::ToneSetup;
+namespace Channels = Col::Channels;
+namespace ToneSetup = Col::ToneSetup;
 
 // The setup's tables as the file holds them: one row or a list of rows, the query that reads
 // them, the statement that empties them, and the fields that key a row of a list.
@@ -38,9 +38,12 @@ const QList<TablePart> &parts()
         { Col::Tx::Table, false, &SetupQueries::TxOfSetup, SetupQueries::DeleteTxOfSetup, {} },
         { Col::Dial::Table, false, &SetupQueries::DialOfSetup, SetupQueries::DeleteDialOfSetup, {} },
         { Col::Scan::Table, false, &SetupQueries::ScanOfSetup, SetupQueries::DeleteScanOfSetup, {} },
-        { C::Table, true, &SetupQueries::ChannelsInOrder, SetupQueries::DeleteChannelsOfSetup, { C::Channel } },
-        { Col::RxExt::Table, true, &SetupQueries::RxExtOfSetup, SetupQueries::DeleteRxExtOfSetup, { T::Ch, T::Type } },
-        { Col::TxExt::Table, true, &SetupQueries::TxExtOfSetup, SetupQueries::DeleteTxExtOfSetup, { T::Ch, T::Type } },
+        { Channels::Table, true, &SetupQueries::ChannelsInOrder, SetupQueries::DeleteChannelsOfSetup,
+            { Channels::Channel } },
+        { Col::RxExt::Table, true, &SetupQueries::RxExtOfSetup, SetupQueries::DeleteRxExtOfSetup,
+            { ToneSetup::Ch, ToneSetup::Type } },
+        { Col::TxExt::Table, true, &SetupQueries::TxExtOfSetup, SetupQueries::DeleteTxExtOfSetup,
+            { ToneSetup::Ch, ToneSetup::Type } },
     };
     return all;
 }
@@ -172,7 +175,7 @@ SetupChecks::Rows checkedRows(const QList<Row> &rows)
     SetupChecks::Rows checked;
     checked.list = rows.first().fields;
     for (const Row &row : rows) {
-        if (qstrcmp(row.table, C::Table) == 0)
+        if (qstrcmp(row.table, Channels::Table) == 0)
             checked.channels.append(row.fields);
         else if (qstrcmp(row.table, Col::RxExt::Table) == 0)
             checked.rxExt.append(row.fields);

@@ -35,13 +35,14 @@ bool SetupRecords::setupExists(qint64 id)
 
 std::optional<qint64> SetupRecords::createSetup(const QString &name, const QString &description)
 {
-    namespace L = Col::List;
+    namespace List = Col::List;
     if (name.trimmed().isEmpty() || description.trimmed().isEmpty()) {
         m_dialogs.message(QString::fromLatin1(DatabaseMessages::NameAndDesc));
         return std::nullopt;
     }
-    for (const auto &[field, text] : { std::pair { L::LastName, name }, std::pair { L::FirstName, description } }) {
-        const SetupColumns::Rule &rule = SetupFields::fieldOf(L::Table, field)->rule;
+    for (const auto &[field, text] :
+        { std::pair { List::LastName, name }, std::pair { List::FirstName, description } }) {
+        const SetupColumns::Rule &rule = SetupFields::fieldOf(List::Table, field)->rule;
         if (!SetupFields::normalized(rule, text)) {
             m_dialogs.message(SetupFields::refusal(QLatin1String(field), text, rule));
             return std::nullopt;
@@ -51,7 +52,7 @@ std::optional<qint64> SetupRecords::createSetup(const QString &name, const QStri
     const bool ok = runGuarded(m_dialogs, DatabaseMessages::SaveTitle, [&] {
         const RecordAccess records(m_database.connection());
         Transaction transaction(records.database());
-        id = records.insert(L::Table, { { L::LastName, name }, { L::FirstName, description } });
+        id = records.insert(List::Table, { { List::LastName, name }, { List::FirstName, description } });
         records.insert(Col::Tx::Table, { { Col::Owner, id }, { Col::Tx::Name, name.trimmed() } });
         // The first channel as New adds it, without frequencies.
         ChannelRow::write(records, id, 0, { { Col::Channels::Rx, 0 }, { Col::Channels::Tx, 0 } }, {});

@@ -27,10 +27,10 @@ void writePositions(QVariantMap &row, const Codec::Positions &positions, const s
 
 TxSetColumns mainTxSet(int i)
 {
-    namespace T = Col::Tx;
+    namespace Tx = Col::Tx;
     constexpr int ModeSet = 2;
-    return { T::Table, T::RepTlgr[i], T::Transmit[i], T::NoOfTones[i], T::ReturId[i], T::Pause[i], T::IdPause[i],
-        T::Sep[i], T::Choice[i], i == ModeSet ? T::TXNonePTTHM : nullptr, positions(T::Ext[i]), true };
+    return { Tx::Table, Tx::RepTlgr[i], Tx::Transmit[i], Tx::NoOfTones[i], Tx::ReturId[i], Tx::Pause[i], Tx::IdPause[i],
+        Tx::Sep[i], Tx::Choice[i], i == ModeSet ? Tx::TXNonePTTHM : nullptr, positions(Tx::Ext[i]), true };
 }
 
 TxSetColumns callForwardTxSet()
@@ -43,24 +43,25 @@ TxSetColumns callForwardTxSet()
 
 TxSetColumns txRecord()
 {
-    namespace T = Col::TxExt;
-    return { T::Table, T::RepTlg, T::Transmit, T::NoOfTones, T::ReturId, T::Pause, T::IdPause, T::Sep, T::Chocie,
-        T::Ptt, positions(T::Ext), false };
+    namespace TxExt = Col::TxExt;
+    return { TxExt::Table, TxExt::RepTlg, TxExt::Transmit, TxExt::NoOfTones, TxExt::ReturId, TxExt::Pause,
+        TxExt::IdPause, TxExt::Sep, TxExt::Chocie, TxExt::Ptt, positions(TxExt::Ext), false };
 }
 
 RxSetColumns mainRxSet(int i)
 {
-    namespace L = Col::List;
-    return { L::Table, L::RxCallLen[i], L::RxCallTlgr[i], L::RxAckLen[i], L::RxAckTlgr[i], L::RxRingLevel[i],
-        L::RxRingNo[i], L::RxRingFreq[i], L::RxPause[i], L::ChkCallIdPause[i], L::RxSpeakerStatus[i],
-        L::RxExternAlarm[i], L::RxEnaCallForward[i], positions(L::RxDsp[i]) };
+    namespace List = Col::List;
+    return { List::Table, List::RxCallLen[i], List::RxCallTlgr[i], List::RxAckLen[i], List::RxAckTlgr[i],
+        List::RxRingLevel[i], List::RxRingNo[i], List::RxRingFreq[i], List::RxPause[i], List::ChkCallIdPause[i],
+        List::RxSpeakerStatus[i], List::RxExternAlarm[i], List::RxEnaCallForward[i], positions(List::RxDsp[i]) };
 }
 
 RxSetColumns rxRecord()
 {
-    namespace R = Col::RxExt;
-    return { R::Table, R::CallLen, R::CallTlg, nullptr, R::AckTlg, R::RingLev, R::RingNo, R::RingFreq, R::Pause,
-        R::CallIdPause, R::SpeakerStatus, R::ExternAlarm, R::EnaCallForward, positions(R::RxDsp) };
+    namespace RxExt = Col::RxExt;
+    return { RxExt::Table, RxExt::CallLen, RxExt::CallTlg, nullptr, RxExt::AckTlg, RxExt::RingLev, RxExt::RingNo,
+        RxExt::RingFreq, RxExt::Pause, RxExt::CallIdPause, RxExt::SpeakerStatus, RxExt::ExternAlarm,
+        RxExt::EnaCallForward, positions(RxExt::RxDsp) };
 }
 
 void write(QVariantMap &row, const TxSet &set, const TxSetColumns &c)

@@ -59,12 +59,12 @@ bool ImageArchive::writeBack(const RadioImage &image)
     }
     dialogs.showStatus(latin(RadioMessages::ReadingStatus));
     ops.pause(image.extended ? ops.timings().extReadBackPauseMs : ops.timings().readBackPauseMs);
-    if (!m_session.protocol()->RadioRead(image.extended ? RadioCommand::ReadExt : RadioCommand::ReadMain))
+    if (!m_session.protocol()->RadioRead(RadioCommand::read(image.extended)))
         return ops.fail(image.extended ? RadioMessages::ExtRead : RadioMessages::Read);
     ops.keepImage(RadioImage::Origin::WriteReadback, image.extended, image.setupId);
     const EepromImages &images = m_session.images();
-    const EepromImages::Bytes &radio = image.extended ? images.EepExtImage : images.EepImage.Data;
-    m_differences = image.extended ? extDifferences(image.bytes, radio) : mainDifferences(image.bytes, radio);
+    const EepromImages::Bytes &radio = images.image(image.extended);
+    m_differences = differences(image.extended, image.bytes, radio);
     if (radio != image.bytes) {
         dialogs.errorSound();
         dialogs.message(

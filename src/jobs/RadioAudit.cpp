@@ -63,18 +63,12 @@ bool RadioAudit::append(SetupDatabase &database, const RadioLogEntry &entry, QSt
     return RadioLog(database).append(entry, error, m_keptDays);
 }
 
-const EepromImages::Bytes *RadioAudit::written(bool extended) const
-{
-    const EepromImages &images = m_session.images();
-    return extended ? &images.EepExtStaging : &images.EepStaging;
-}
+const EepromImages::Bytes *RadioAudit::written(bool extended) const { return &m_session.images().staging(extended); }
 
 const EepromImages::Bytes *RadioAudit::read(bool extended) const
 {
     const EepromImages &images = m_session.images();
-    if (extended)
-        return images.EepExtLength == EepromImages::EepSize ? &images.EepExtImage : nullptr;
-    return images.EepImage.Length == EepromImages::EepSize ? &images.EepImage.Data : nullptr;
+    return images.imageLength(extended) == EepromImages::EepSize ? &images.image(extended) : nullptr;
 }
 
 const EepromImages::Bytes *RadioAudit::image(Image image) const

@@ -62,7 +62,7 @@ bool RadioJobs::build(bool extended)
 {
     SetupBuild build(m_database, m_session.images(), m_session.dialogs(), m_setupId);
     build.unloadEditors = m_session.hooks().unloadEditors;
-    const bool built = extended ? build.EEPDataExt() : build.EEPromData();
+    const bool built = build.buildImage(extended);
     m_builtVersion = built
         ? SetupHistory::versionNow(m_database, m_setupId, SetupHistory::madeBy(latin(Text::BuildSource))).value_or(0)
         : 0;
@@ -72,9 +72,7 @@ bool RadioJobs::build(bool extended)
 bool RadioJobs::write(bool extended, const char *failure)
 {
     m_writtenVersion = m_builtVersion;
-    const EepromImages &images = m_session.images();
-    return m_session.operations()->transfer(
-        extended ? images.EepExtStaging : images.EepStaging, extended, failure, m_setupId);
+    return m_session.operations()->transfer(m_session.images().staging(extended), extended, failure, m_setupId);
 }
 
 bool RadioJobs::writeMain()
@@ -168,9 +166,9 @@ bool RadioJobs::CmdRead()
 bool RadioJobs::compare(bool extended)
 {
     const EepromImages &images = m_session.images();
-    const EepromImages::Bytes &database = extended ? images.EepExtStaging : images.EepStaging;
-    const EepromImages::Bytes &radio = extended ? images.EepExtImage : images.EepImage.Data;
-    m_differences = extended ? extDifferences(database, radio) : mainDifferences(database, radio);
+    const EepromImages::Bytes &database = images.staging(extended);
+    const EepromImages::Bytes &radio = images.image(extended);
+    m_differences = differences(extended, database, radio);
     if (presentVerify)
         return presentVerify(database, radio, extended);
     if (!m_differences.isEmpty())
@@ -189,7 +187,7 @@ bool RadioJobs::verify(bool extended, RadioImage::Origin origin)
     m_session.hooks().closeEditors();
     bool same = false;
     m_differences.clear();
-    const bool read = m_session.protocol()->RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain);
+    const bool read = m_session.protocol()->RadioRead(RadioCommand::read(extended));
     if (read)
         ops.keepImage(origin, extended, m_setupId);
     if (!read) {

@@ -20,6 +20,10 @@ constexpr char EraseMain = '@';
 
 constexpr char VersionEnd = '\n';
 
+// The read and write commands of an EEPROM: main or extended.
+constexpr char read(bool extended) { return extended ? ReadExt : ReadMain; }
+constexpr char write(bool extended) { return extended ? WriteExt : WriteMain; }
+
 // A transfer moves the whole 512-byte image as 32 records of 16 bytes.
 constexpr int RecordSize = 16;
 constexpr int RecordCount = 32;

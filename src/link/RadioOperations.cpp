@@ -49,8 +49,7 @@ std::optional<qint64> RadioOperations::keepImage(
 {
     if (!m_hooks.keepImage)
         return std::nullopt;
-    RadioImage image = RadioImage::made(
-        origin, extended, m_line.portName(), setupId, extended ? m_images.EepExtImage : m_images.EepImage.Data);
+    RadioImage image = RadioImage::made(origin, extended, m_line.portName(), setupId, m_images.image(extended));
     if (extended)
         image.identity = m_radio;
     else
@@ -63,7 +62,7 @@ bool RadioOperations::backUp(RadioImage::Origin origin, bool extended, std::opti
     m_lastBackup.reset();
     if (!m_backupBeforeWrite || !m_hooks.keepImage)
         return true;
-    const bool read = m_protocol.RadioRead(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)
+    const bool read = m_protocol.RadioRead(RadioCommand::read(extended))
         && (!extended || m_images.EepExtLength == EepromImages::EepSize);
     if (read)
         m_lastBackup = keepImage(origin, extended, setupId);
@@ -84,7 +83,7 @@ bool RadioOperations::transfer(
 
 bool RadioOperations::writeBackedUp(const EepromImages::Bytes &bytes, bool extended, const char *failure)
 {
-    if (m_protocol.RadioWrite(extended ? RadioCommand::WriteExt : RadioCommand::WriteMain, bytesOf(bytes))) {
+    if (m_protocol.RadioWrite(RadioCommand::write(extended), bytesOf(bytes))) {
         if (!extended)
             m_radio = RadioIdentity::of(bytes, false);
         return true;
@@ -247,7 +246,7 @@ bool RadioOperations::eraseExt()
 bool RadioOperations::readImage(bool extended)
 {
     m_hooks.begin();
-    const bool read = m_protocol.RadioReadConfirmed(extended ? RadioCommand::ReadExt : RadioCommand::ReadMain)
+    const bool read = m_protocol.RadioReadConfirmed(RadioCommand::read(extended))
         && (!extended || m_images.EepExtLength == EepromImages::EepSize);
     if (read) {
         keepImage(RadioImage::Origin::ReadImage, extended);

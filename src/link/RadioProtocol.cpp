@@ -208,15 +208,14 @@ bool RadioProtocol::RadioRead(char cmd)
 
 bool RadioProtocol::RadioReadConfirmed(char cmd)
 {
-    const bool main = cmd == ReadMain;
+    const bool extended = cmd != ReadMain;
     if (!RadioRead(cmd))
         return false;
-    const EepromImages::Bytes first = main ? m_images.EepImage.Data : m_images.EepExtImage;
-    const int firstLength = main ? m_images.EepImage.Length : m_images.EepExtLength;
+    const EepromImages::Bytes first = m_images.image(extended);
+    const int firstLength = m_images.imageLength(extended);
     if (!RadioRead(cmd))
         return false;
-    const bool same = main ? m_images.EepImage.Data == first && m_images.EepImage.Length == firstLength
-                           : m_images.EepExtImage == first && m_images.EepExtLength == firstLength;
+    const bool same = m_images.image(extended) == first && m_images.imageLength(extended) == firstLength;
     if (!same)
         report(Failure::ImagesDiffer);
     return same;

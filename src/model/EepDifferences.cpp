@@ -43,6 +43,11 @@ QStringList extDifferences(const EepromImages::Bytes &database, const EepromImag
     return differences(database, radio, extFieldName);
 }
 
+QStringList differences(bool extended, const EepromImages::Bytes &database, const EepromImages::Bytes &radio)
+{
+    return differences(database, radio, extended ? extFieldName : mainFieldName);
+}
+
 QString mainDifference(int address, const EepromImages::Bytes &database, const EepromImages::Bytes &radio)
 {
     return difference(address, database, radio, mainFieldName);

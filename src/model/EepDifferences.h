@@ -10,6 +10,8 @@
 // it: "Pos(165) 1A/2B Tx3Call" (the database byte first, then the radio byte).
 QStringList mainDifferences(const EepromImages::Bytes &database, const EepromImages::Bytes &radio);
 QStringList extDifferences(const EepromImages::Bytes &database, const EepromImages::Bytes &radio);
+// The comparison of the images of a kind: main or extended.
+QStringList differences(bool extended, const EepromImages::Bytes &database, const EepromImages::Bytes &radio);
 
 // The text of one address; empty when its bytes are the same or its field is not reported.
 QString mainDifference(int address, const EepromImages::Bytes &database, const EepromImages::Bytes &radio);

@@ -104,12 +104,9 @@ constexpr int Flagged = -1; // a flag argument that is set
 
 EepSetters::EepSetters(EepromImages &images, UserDialogs &dialogs) : m_images(images), m_dialogs(dialogs) { }
 
-EepromImages::Bytes &EepSetters::bytes(Area area)
-{
-    return area == Area::Main ? m_images.EepStaging : m_images.EepExtStaging;
-}
+EepromImages::Bytes &EepSetters::bytes(Area area) { return m_images.staging(area != Area::Main); }
 
-int &EepSetters::flag(Area area) { return area == Area::Main ? m_images.fEepError : m_images.fEepExtError; }
+int &EepSetters::flag(Area area) { return m_images.setterError(area != Area::Main); }
 
 void EepSetters::inform(const SetterMessage &message, Icon icon)
 {

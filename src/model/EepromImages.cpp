@@ -37,13 +37,8 @@ void EepromImages::ClearExtImage()
 
 void EepromImages::loadImage(bool extended, const Bytes &bytes)
 {
-    if (extended) {
-        EepExtImage = bytes;
-        EepExtLength = EepSize;
-    } else {
-        EepImage.Data = bytes;
-        EepImage.Length = EepSize;
-    }
+    image(extended) = bytes;
+    (extended ? EepExtLength : EepImage.Length) = EepSize;
 }
 
 void EepromImages::PrepareExtStaging(int b2)

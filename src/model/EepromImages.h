@@ -29,6 +29,14 @@ public:
     int fEepError = 0; // set by a main setter that rejects its value
     int fEepExtError = 0; // set by an extended setter that rejects its value
 
+    // The images of a kind: main or extended.
+    Bytes &image(bool extended) { return extended ? EepExtImage : EepImage.Data; }
+    const Bytes &image(bool extended) const { return extended ? EepExtImage : EepImage.Data; }
+    int imageLength(bool extended) const { return extended ? EepExtLength : EepImage.Length; }
+    Bytes &staging(bool extended) { return extended ? EepExtStaging : EepStaging; }
+    const Bytes &staging(bool extended) const { return extended ? EepExtStaging : EepStaging; }
+    int &setterError(bool extended) { return extended ? fEepExtError : fEepError; }
+
     void ClearStaging();
     void CommitStaging();
     void ClearImage();

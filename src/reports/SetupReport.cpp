@@ -22,8 +22,7 @@
 
 #include <optional>
 
-namespace T = SetupReportTexts;
-namespace L = Col::List;
+namespace List = Col::List;
 
 namespace {
 
@@ -39,7 +38,7 @@ QString cells(const QStringList &parts)
     int column = 0;
     for (int i = 0; i < parts.size(); ++i) {
         if (i > 0) {
-            const int target = T::ValueColumn + (i - 1) * CellWidth;
+            const int target = SetupReportTexts::ValueColumn + (i - 1) * CellWidth;
             const int tabs = qMax(1, target / TabWidth - column / TabWidth);
             line += QString(tabs, QLatin1Char('\t'));
             column = (column / TabWidth + tabs) * TabWidth;
@@ -94,12 +93,15 @@ private:
     {
         return text.isEmpty() && m_placeholders ? QString(width, QLatin1Char('_')) : text;
     }
-    static QString box(bool set, const QString &caption) { return latin(set ? T::Checked : T::Unchecked) + caption; }
+    static QString box(bool set, const QString &caption)
+    {
+        return latin(set ? SetupReportTexts::Checked : SetupReportTexts::Unchecked) + caption;
+    }
 
     void add(const QStringList &parts) { m_lines.append(cells(parts)); }
     void begin(const char *caption) { m_lines.append(latin(caption)); }
     void end() { m_lines.append(QString()); }
-    void separator() { m_lines.append(QString(T::SeparatorWidth, QLatin1Char('-'))); }
+    void separator() { m_lines.append(QString(SetupReportTexts::SeparatorWidth, QLatin1Char('-'))); }
 
     void header(const FieldValues &list, const QString &madeBy, const QDateTime &time);
     void general(const FieldValues &list);
@@ -155,70 +157,73 @@ void ReportBuilder::header(const FieldValues &list, const QString &madeBy, const
 {
     const QChar tab = QLatin1Char('\t');
     separator();
-    m_lines.append(latin(T::NameLabel) + tab + value(list, L::LastName, Eight));
-    m_lines.append(latin(T::DescLabel) + tab + value(list, L::FirstName, Eight));
-    m_lines.append(latin(T::TimeLabel) + tab + time.toString(latin(T::TimeFormat)));
-    m_lines.append(latin(T::MadeLabel) + tab + madeBy);
+    m_lines.append(latin(SetupReportTexts::NameLabel) + tab + value(list, List::LastName, Eight));
+    m_lines.append(latin(SetupReportTexts::DescLabel) + tab + value(list, List::FirstName, Eight));
+    m_lines.append(latin(SetupReportTexts::TimeLabel) + tab + time.toString(latin(SetupReportTexts::TimeFormat)));
+    m_lines.append(latin(SetupReportTexts::MadeLabel) + tab + madeBy);
     separator();
 }
 
 void ReportBuilder::general(const FieldValues &list)
 {
-    namespace G = T::General;
-    begin(G::Caption);
-    add({ latin(G::Version),
-        value(list, L::SWVersion, Two) + latin(G::VersionSeparator) + value(list, L::SWRev, Two) });
-    add({ latin(G::CustomName), value(list, L::CustomName, Eight) });
-    add({ latin(G::SerialNumber), value(list, L::SerialNumber, Eight) });
-    add({ latin(G::DisplayId), value(list, L::DisplayId, Five) });
-    add({ latin(G::CheckSum), value(list, L::CheckSum, Three) });
-    add({ latin(G::LastChannel), value(list, L::LastChannel, Three) });
-    add({ latin(G::EarVolume), value(list, L::EarVolume, Three) });
-    add({ latin(G::LsVolume), value(list, L::LsVolume, Three) });
+    namespace General = SetupReportTexts::General;
+    begin(General::Caption);
+    add({ latin(General::Version),
+        value(list, List::SWVersion, Two) + latin(General::VersionSeparator) + value(list, List::SWRev, Two) });
+    add({ latin(General::CustomName), value(list, List::CustomName, Eight) });
+    add({ latin(General::SerialNumber), value(list, List::SerialNumber, Eight) });
+    add({ latin(General::DisplayId), value(list, List::DisplayId, Five) });
+    add({ latin(General::CheckSum), value(list, List::CheckSum, Three) });
+    add({ latin(General::LastChannel), value(list, List::LastChannel, Three) });
+    add({ latin(General::EarVolume), value(list, List::EarVolume, Three) });
+    add({ latin(General::LsVolume), value(list, List::LsVolume, Three) });
     end();
 }
 
 void ReportBuilder::shortDial()
 {
-    namespace D = T::Dial;
+    namespace Dial = SetupReportTexts::Dial;
     const FieldValues dial = row(SetupQueries::DialOfSetup);
-    const QString gap = latin(D::TypeSeparator);
-    begin(D::Caption);
+    const QString gap = latin(Dial::TypeSeparator);
+    begin(Dial::Caption);
     for (int k = 0; k < 10; ++k) {
         const QString first = value(dial, Col::Dial::First[k], Eight) + gap + value(dial, Col::Dial::High[k], Two);
         const QString second = value(dial, Col::Dial::Second[k], Eight) + gap + value(dial, Col::Dial::Low[k], Two);
-        add({ latin(D::Number).arg(k), first, second });
+        add({ latin(Dial::Number).arg(k), first, second });
     }
     end();
 }
 
 void ReportBuilder::registers(const FieldValues &list)
 {
-    namespace R = T::Register;
+    namespace Register = SetupReportTexts::Register;
     const auto reg = [&](const char *field, int width, const char *unit = "") {
         return value(list, latin(field), width) + latin(unit);
     };
-    begin(R::Caption);
-    add({ QString(), latin(R::Ccir), latin(R::Zvei) });
-    add({ latin(R::Nominal), reg(L::CCIRNom, Three, R::Msec), reg(L::ZVEINom, Three, R::Msec) });
-    add({ latin(R::Minimum), reg(L::CCIRMin, Four), reg(L::ZVEIMin, Four) });
-    add({ latin(R::Maximum), reg(L::CCIRMax, Three, R::Msec), reg(L::ZVEIMax, Three, R::Msec) });
-    add({ latin(R::Extended), reg(L::CCIRExt, Four, R::Msec), reg(L::ZVEIExt, Four, R::Msec) });
-    m_lines.append(latin(R::CallSequence));
-    add({ latin(R::CallSeqMin), reg(L::RegCallSeqMin, Two) });
-    add({ latin(R::CallSeqMax), reg(L::RegCallSeqMax, Two) });
-    m_lines.append(latin(R::TimeLags));
-    add({ latin(R::TimelagMin), reg(L::RegTimelagMin, Four, R::Msec) });
-    add({ latin(R::TimelagMax), reg(L::RegTimelagMax, Four, R::Msec) });
-    add({ latin(R::TimelagDec), reg(L::RegTimelagDec, Five, R::Msec) });
-    add({ latin(R::TimelagEnc), reg(L::RegTimelagEnc, Five, R::Msec) });
-    m_lines.append(latin(R::Transmitter));
-    add({ latin(R::TxOn), reg(L::TxOn, Three, R::Msec) });
-    add({ latin(R::TxOff), reg(L::TxOff, Four, R::Sec) });
+    begin(Register::Caption);
+    add({ QString(), latin(Register::Ccir), latin(Register::Zvei) });
+    add({ latin(Register::Nominal), reg(List::CCIRNom, Three, Register::Msec),
+        reg(List::ZVEINom, Three, Register::Msec) });
+    add({ latin(Register::Minimum), reg(List::CCIRMin, Four), reg(List::ZVEIMin, Four) });
+    add({ latin(Register::Maximum), reg(List::CCIRMax, Three, Register::Msec),
+        reg(List::ZVEIMax, Three, Register::Msec) });
+    add({ latin(Register::Extended), reg(List::CCIRExt, Four, Register::Msec),
+        reg(List::ZVEIExt, Four, Register::Msec) });
+    m_lines.append(latin(Register::CallSequence));
+    add({ latin(Register::CallSeqMin), reg(List::RegCallSeqMin, Two) });
+    add({ latin(Register::CallSeqMax), reg(List::RegCallSeqMax, Two) });
+    m_lines.append(latin(Register::TimeLags));
+    add({ latin(Register::TimelagMin), reg(List::RegTimelagMin, Four, Register::Msec) });
+    add({ latin(Register::TimelagMax), reg(List::RegTimelagMax, Four, Register::Msec) });
+    add({ latin(Register::TimelagDec), reg(List::RegTimelagDec, Five, Register::Msec) });
+    add({ latin(Register::TimelagEnc), reg(List::RegTimelagEnc, Five, Register::Msec) });
+    m_lines.append(latin(Register::Transmitter));
+    add({ latin(Register::TxOn), reg(List::TxOn, Three, Register::Msec) });
+    add({ latin(Register::TxOff), reg(List::TxOff, Four, Register::Sec) });
     // The option buttons show the stored tone system; nothing is selected for another text.
-    const QString system = list.trimmed(L::ToneSystem).toUpper();
-    add({ latin(R::ToneSystem), box(system == latin(R::Ccir), latin(R::Ccir)),
-        box(system == latin(R::Zvei), latin(R::Zvei)) });
+    const QString system = list.trimmed(List::ToneSystem).toUpper();
+    add({ latin(Register::ToneSystem), box(system == latin(Register::Ccir), latin(Register::Ccir)),
+        box(system == latin(Register::Zvei), latin(Register::Zvei)) });
     end();
 }
 
@@ -231,28 +236,28 @@ void ReportBuilder::flagColumns(
 
 void ReportBuilder::toneExtensions(const FieldValues &row, const Positions &fields)
 {
-    flagColumns(row, fields, [](int k) { return latin(T::Tx::Tone).arg(k); });
+    flagColumns(row, fields, [](int k) { return latin(SetupReportTexts::Tx::Tone).arg(k); });
 }
 
 void ReportBuilder::separatorLine(const FieldValues &row, const QString &field)
 {
-    add({ latin(T::Tx::Separator), value(row, field, SeparatorTone) });
+    add({ latin(SetupReportTexts::Tx::Separator), value(row, field, SeparatorTone) });
 }
 
 void ReportBuilder::transmit()
 {
-    namespace X = T::Tx;
+    namespace Tx = SetupReportTexts::Tx;
     const FieldValues tx = row(SetupQueries::TxOfSetup);
-    const QString gap = latin(X::ToneSeparator);
-    begin(X::Caption);
+    const QString gap = latin(Tx::ToneSeparator);
+    begin(Tx::Caption);
     for (int i = 0; i < 3; ++i) {
-        m_lines.append(latin(X::Set).arg(i + 1));
+        m_lines.append(latin(Tx::Set).arg(i + 1));
         const TxSetColumns c = TelegramRows::mainTxSet(i);
-        add({ latin(X::Repeater), value(tx, c.repeat, Eight) });
-        add({ latin(X::Pause), value(tx, c.repeatPause, Two) });
-        add({ latin(X::Call), value(tx, c.call, Eight) + gap + value(tx, c.tones, Two) });
-        add({ latin(X::IdPause), value(tx, c.callIdPause, Two) });
-        add({ latin(X::ReturnId), value(tx, c.identity, Eight) });
+        add({ latin(Tx::Repeater), value(tx, c.repeat, Eight) });
+        add({ latin(Tx::Pause), value(tx, c.repeatPause, Two) });
+        add({ latin(Tx::Call), value(tx, c.call, Eight) + gap + value(tx, c.tones, Two) });
+        add({ latin(Tx::IdPause), value(tx, c.callIdPause, Two) });
+        add({ latin(Tx::ReturnId), value(tx, c.identity, Eight) });
         separatorLine(tx, c.separator);
         toneExtensions(tx, c.extended);
     }
@@ -262,7 +267,7 @@ void ReportBuilder::transmit()
         selected = pttOptionOfMode(SetupReadings::txMode(tx));
     } catch (const FieldError &) {
     }
-    QStringList options { latin(X::Ptt) };
+    QStringList options { latin(Tx::Ptt) };
     for (int option = 0; option < int(std::size(PttOptions)); ++option)
         options.append(box(option == selected, latin(PttOptions[option].caption)));
     add(options);
@@ -271,21 +276,21 @@ void ReportBuilder::transmit()
 
 void ReportBuilder::receive(const FieldValues &list)
 {
-    namespace R = T::Rx;
-    begin(R::Caption);
+    namespace Rx = SetupReportTexts::Rx;
+    begin(Rx::Caption);
     for (int i = 0; i < 3; ++i) {
-        m_lines.append(latin(R::Set).arg(i + 1));
+        m_lines.append(latin(Rx::Set).arg(i + 1));
         const RxSetColumns c = TelegramRows::mainRxSet(i);
-        add({ latin(R::CallLen), value(list, c.callLength, Two), value(list, c.call, Eight) });
-        add({ latin(R::AckLen), value(list, c.ackLength, Two), value(list, c.ack, Eight) });
-        add({ latin(R::Pause), value(list, c.pause, Two) });
-        add({ latin(R::RingFreq), value(list, c.ringFrequency, Five) + latin(R::Hz) });
-        add({ latin(R::Level), value(list, c.ringLevel, Two) });
-        add({ latin(R::Number), value(list, c.ringNumber, Two) });
-        add({ box(isOn(list, c.speaker), latin(R::SpeakerOpen)),
-            box(isOn(list, c.externAlarm), latin(R::ExternAlarm)) });
-        add({ box(isOn(list, c.callForward), latin(R::EnaCallForward)),
-            box(isOn(list, c.checkCallId), latin(R::CallIdPause)) });
+        add({ latin(Rx::CallLen), value(list, c.callLength, Two), value(list, c.call, Eight) });
+        add({ latin(Rx::AckLen), value(list, c.ackLength, Two), value(list, c.ack, Eight) });
+        add({ latin(Rx::Pause), value(list, c.pause, Two) });
+        add({ latin(Rx::RingFreq), value(list, c.ringFrequency, Five) + latin(Rx::Hz) });
+        add({ latin(Rx::Level), value(list, c.ringLevel, Two) });
+        add({ latin(Rx::Number), value(list, c.ringNumber, Two) });
+        add({ box(isOn(list, c.speaker), latin(Rx::SpeakerOpen)),
+            box(isOn(list, c.externAlarm), latin(Rx::ExternAlarm)) });
+        add({ box(isOn(list, c.callForward), latin(Rx::EnaCallForward)),
+            box(isOn(list, c.checkCallId), latin(Rx::CallIdPause)) });
         flagColumns(list, c.display, [](int k) { return QString::number(k); });
     }
     end();
@@ -293,14 +298,14 @@ void ReportBuilder::receive(const FieldValues &list)
 
 bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldValues> &callForward)
 {
-    namespace C = T::Channel;
-    begin(C::Caption);
+    namespace Channel = SetupReportTexts::Channel;
+    begin(Channel::Caption);
 
     // The band buttons: type and sub-type of the stored name; none for an empty name, the
     // standard VHF1 band for a name outside the table.
     QString type;
     QString subType;
-    const QString name = list.trimmed(L::RadioType).toUpper();
+    const QString name = list.trimmed(List::RadioType).toUpper();
     if (!name.isEmpty()) {
         type = latin(BandOptions::RadioTypes[0]);
         subType = latin(BandOptions::SubTypes[0]);
@@ -314,17 +319,18 @@ bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldV
             }
         }
     }
-    add({ latin(C::RadioType), filled(type, Four),
-        value(list, L::ChannelRangeMin, Three) + latin(C::RangeSeparator) + value(list, L::ChannelRangeMax, Three) });
-    add({ latin(C::SubType), filled(subType, Four) });
+    add({ latin(Channel::RadioType), filled(type, Four),
+        value(list, List::ChannelRangeMin, Three) + latin(Channel::RangeSeparator)
+            + value(list, List::ChannelRangeMax, Three) });
+    add({ latin(Channel::SubType), filled(subType, Four) });
     QString raster;
-    if (const auto kHz = numberOf(list, L::ChannelRaster)) {
+    if (const auto kHz = numberOf(list, List::ChannelRaster)) {
         for (const auto &r : BandOptions::Rasters) {
             if (*kHz == r.kHz)
                 raster = latin(r.caption);
         }
     }
-    add({ latin(C::Raster), raster.isEmpty() && m_placeholders ? latin(C::EmptyRaster) : raster });
+    add({ latin(Channel::Raster), raster.isEmpty() && m_placeholders ? latin(Channel::EmptyRaster) : raster });
 
     // The channel list: one line per channel number up to the last stored channel.
     bool scanChannels = false;
@@ -338,52 +344,55 @@ bool ReportBuilder::channels(const FieldValues &list, const std::optional<FieldV
         m_lines.append(ChannelRow::listLine(channel + 1, ChannelRow::find(rows, channel)));
 
     // The call-forward box: the transmit frequency of the call-forward channel, else empty.
-    QString callForwardText = latin(C::EmptyFrequency);
+    QString callForwardText = latin(Channel::EmptyFrequency);
     if (callForward) {
         const auto kHz = numberOf(*callForward, Col::Channels::Tx);
         callForwardText = kHz ? FrequencyText::mask(*kHz) : callForward->text(Col::Channels::Tx);
     }
-    add({ latin(C::CallForward), callForwardText });
+    add({ latin(Channel::CallForward), callForwardText });
     end();
     return scanChannels;
 }
 
 void ReportBuilder::callForward()
 {
-    namespace F = T::CallForward;
+    namespace CallForward = SetupReportTexts::CallForward;
     const FieldValues ext = row(SetupQueries::CallForwardTxExt);
-    begin(F::Caption);
+    begin(CallForward::Caption);
     const TxSetColumns c = TelegramRows::callForwardTxSet();
-    add({ latin(F::Repeater), value(ext, c.repeat, Eight) });
-    add({ latin(F::Pause), value(ext, c.repeatPause, Two) });
-    add({ latin(F::Call), value(ext, c.call, Eight) + latin(T::Tx::ToneSeparator) + value(ext, c.tones, Two) });
-    add({ latin(F::IdPause), value(ext, c.callIdPause, Two) });
+    add({ latin(CallForward::Repeater), value(ext, c.repeat, Eight) });
+    add({ latin(CallForward::Pause), value(ext, c.repeatPause, Two) });
+    add({ latin(CallForward::Call),
+        value(ext, c.call, Eight) + latin(SetupReportTexts::Tx::ToneSeparator) + value(ext, c.tones, Two) });
+    add({ latin(CallForward::IdPause), value(ext, c.callIdPause, Two) });
     separatorLine(ext, c.separator);
-    add({ latin(F::RingNumber), value(ext, Col::TxExt::RingNo, Two) });
-    add({ box(isOn(ext, Col::TxExt::SpeakerStatus), latin(F::SpeakerOpen)) });
+    add({ latin(CallForward::RingNumber), value(ext, Col::TxExt::RingNo, Two) });
+    add({ box(isOn(ext, Col::TxExt::SpeakerStatus), latin(CallForward::SpeakerOpen)) });
     toneExtensions(ext, c.extended);
     end();
 }
 
 void ReportBuilder::scan()
 {
-    namespace S = T::Scan;
+    namespace Scan = SetupReportTexts::Scan;
     const FieldValues scan = row(SetupQueries::ScanOfSetup);
-    begin(S::Caption);
-    add({ latin(S::LockTime), value(scan, Col::Scan::LockTime, Four), latin(S::TimeUnit) });
-    add({ latin(S::RssiTime), value(scan, Col::Scan::RssiTime, Four), latin(S::TimeUnit) });
-    add({ latin(S::ToneTime), value(scan, Col::Scan::ToneTime, Four), latin(S::TimeUnit) });
-    add({ latin(S::RssiLevel), value(scan, Col::Scan::RssiLevel, Three) });
-    add({ latin(S::AutoTimeHead), value(scan, Col::Scan::AutoTime, Three), latin(S::AutoTimeEnd) });
-    m_lines.append(latin(isOn(scan, Col::Scan::AutoScn) ? T::ScanChecked : T::ScanUnchecked) + latin(S::AutoScan));
+    begin(Scan::Caption);
+    add({ latin(Scan::LockTime), value(scan, Col::Scan::LockTime, Four), latin(Scan::TimeUnit) });
+    add({ latin(Scan::RssiTime), value(scan, Col::Scan::RssiTime, Four), latin(Scan::TimeUnit) });
+    add({ latin(Scan::ToneTime), value(scan, Col::Scan::ToneTime, Four), latin(Scan::TimeUnit) });
+    add({ latin(Scan::RssiLevel), value(scan, Col::Scan::RssiLevel, Three) });
+    add({ latin(Scan::AutoTimeHead), value(scan, Col::Scan::AutoTime, Three), latin(Scan::AutoTimeEnd) });
+    m_lines.append(
+        latin(isOn(scan, Col::Scan::AutoScn) ? SetupReportTexts::ScanChecked : SetupReportTexts::ScanUnchecked)
+        + latin(Scan::AutoScan));
     // The list box holds the entries of List split at "/"; the stored default list is empty.
     const QString stored = scan.trimmed(Col::Scan::List);
     QString entries;
     if (stored != latin(SetupDefaults::ScanList)) {
         for (const QString &entry : stored.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-            entries += entry.trimmed() + latin(S::ListEntrySeparator);
+            entries += entry.trimmed() + latin(Scan::ListEntrySeparator);
     }
-    add({ latin(S::ScanList), entries.isEmpty() ? latin(S::DefaultList) : entries });
+    add({ latin(Scan::ScanList), entries.isEmpty() ? latin(Scan::DefaultList) : entries });
     end();
 }
 
@@ -402,7 +411,9 @@ QStringList SetupReport::lines(bool placeholderMode) const
 
 QString SetupReport::fileName(const QString &dataDirectory, int fileNumber)
 {
-    return QDir(dataDirectory).filePath(latin(T::FileStem) + QString::number(fileNumber) + latin(T::FileSuffix));
+    return QDir(dataDirectory)
+        .filePath(
+            latin(SetupReportTexts::FileStem) + QString::number(fileNumber) + latin(SetupReportTexts::FileSuffix));
 }
 
 QString SetupReport::setupName() const

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace T = TelegramEditorTexts;
-
 TelegramEditorWindow::TelegramEditorWindow(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId,
     const RowSource &source, const char *navigatorName, QWidget *parent)
     : SetupEditor(database, dialogs, setupId, navigatorName, parent), m_source(source)
@@ -52,8 +50,9 @@ bool TelegramEditorWindow::confirmWrite(bool closing)
 {
     if (closing)
         return true;
-    const auto answer = m_dialogs.question(QLatin1String(T::CommitChange), QLatin1String(T::ProgramTitle),
-        UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, UserDialogs::Icon::Question);
+    const auto answer = m_dialogs.question(QLatin1String(TelegramEditorTexts::CommitChange),
+        QLatin1String(TelegramEditorTexts::ProgramTitle), UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes,
+        UserDialogs::Icon::Question);
     if (answer == UserDialogs::Yes)
         return true;
     m_bound.revert();

@@ -32,7 +32,6 @@
 
 #include <algorithm>
 
-namespace T = ChannelTexts;
 using Icon = UserDialogs::Icon;
 
 using TelegramEditorSupport::HelpPanel;
@@ -46,7 +45,7 @@ constexpr int RxBox = 0;
 constexpr int TxBox = 1;
 constexpr int CallForwardBox = 2;
 
-namespace L = Col::List;
+namespace List = Col::List;
 
 // A control of an array: its name with the index in brackets, "optRaster(2)".
 QString arrayName(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
@@ -65,7 +64,7 @@ frmChannel::frmChannel(SetupDatabase &database, UserDialogs &dialogs, qint64 set
     : QWidget(parent, Qt::Window), m_database(database), m_dialogs(dialogs), m_setupId(setupId)
 {
     setObjectName(QStringLiteral("frmChannel"));
-    setWindowTitle(latin(T::Caption));
+    setWindowTitle(latin(ChannelTexts::Caption));
     buildControls();
     installHelpTips();
     connectControls();
@@ -81,7 +80,7 @@ void frmChannel::buildControls()
     auto *top = new QVBoxLayout(this);
 
     auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(latin(T::NameLabel), this));
+    nameRow->addWidget(new QLabel(latin(ChannelTexts::NameLabel), this));
     dataList = named(new RecordNavigator(this), QStringLiteral("dataList"));
     nameRow->addWidget(dataList, 1);
     top->addLayout(nameRow);
@@ -97,7 +96,7 @@ void frmChannel::buildControls()
     outChannel->setMinimumHeight(outChannel->fontMetrics().height() * 14);
     listColumn->addWidget(outChannel, 1);
     Data1 = named(new RecordNavigator(this), QStringLiteral("Data1"));
-    Data1->setCaption(latin(T::ChannelsCaption));
+    Data1->setCaption(latin(ChannelTexts::ChannelsCaption));
     listColumn->addWidget(Data1);
     body->addLayout(listColumn, 1);
 
@@ -165,7 +164,7 @@ void frmChannel::buildControls()
     const char *frequencyLabels[] = { "Rx (kHz)", "Tx (kHz)" };
     for (int i = 0; i < 3; ++i) {
         auto *box = named(new QLineEdit(channel), arrayName("mskChannelInput", i));
-        box->setInputMask(latin(T::FrequencyMask));
+        box->setInputMask(latin(ChannelTexts::FrequencyMask));
         box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000,000.0")) + 16);
         mskChannelInput.append(box);
     }
@@ -197,10 +196,11 @@ void frmChannel::buildControls()
     right->addWidget(channel);
 
     // The call-forward channel.
-    auto *forward = named(new QGroupBox(latin(T::CallForwardLabel), this), QStringLiteral("fraCallForward"));
+    auto *forward = named(new QGroupBox(latin(ChannelTexts::CallForwardLabel), this), QStringLiteral("fraCallForward"));
     auto *forwardRow = new QHBoxLayout(forward);
     forwardRow->addWidget(mskChannelInput[CallForwardBox]);
-    cmdAddChForward = named(new QPushButton(latin(T::CallForwardUpdate), forward), QStringLiteral("cmdAddChForward"));
+    cmdAddChForward
+        = named(new QPushButton(latin(ChannelTexts::CallForwardUpdate), forward), QStringLiteral("cmdAddChForward"));
     cmdAddChForward->setEnabled(false);
     forwardRow->addWidget(cmdAddChForward);
     forwardRow->addStretch();
@@ -209,7 +209,7 @@ void frmChannel::buildControls()
 
     // The buttons.
     auto *buttons = new QHBoxLayout;
-    for (const T::Caption2 &b : T::Buttons) {
+    for (const ChannelTexts::Caption2 &b : ChannelTexts::Buttons) {
         auto *button = named(new QPushButton(latin(b.caption), this), latin(b.name));
         button->setAutoDefault(false);
         buttons->addWidget(button);
@@ -250,11 +250,11 @@ void frmChannel::installHelpTips()
     };
     QList<HelpPanel::Entry> entries;
     for (const ControlHelp &help : codes)
-        for (const T::HelpTip &tip : T::HelpTips)
+        for (const ChannelTexts::HelpTip &tip : ChannelTexts::HelpTips)
             if (tip.code == help.code)
                 entries.append(HelpPanel::Entry { help.pattern, tip.text });
-    entries.append(
-        HelpPanel::Entry { "^(fraCallForward|cmdAddChForward|mskChannelInput\\(2\\))$", T::CallForwardHelp });
+    entries.append(HelpPanel::Entry {
+        "^(fraCallForward|cmdAddChForward|mskChannelInput\\(2\\))$", ChannelTexts::CallForwardHelp });
     panHelpTip->watch(this, entries);
 }
 
@@ -270,7 +270,7 @@ void frmChannel::connectControls()
     for (QLineEdit *box : std::as_const(mskChannelInput))
         connect(box, &QLineEdit::editingFinished, this, [this, box] { checkFrequency(box); });
     connect(mskChannelInput[CallForwardBox], &QLineEdit::textEdited, this, [this] {
-        cmdAddChForward->setText(latin(T::CallForwardUpdate));
+        cmdAddChForward->setText(latin(ChannelTexts::CallForwardUpdate));
         cmdAddChForward->setEnabled(true);
     });
     for (int i = 0; i < 2; ++i) {
@@ -288,7 +288,7 @@ void frmChannel::connectControls()
     connect(cmdUpdate, &QPushButton::clicked, this, &frmChannel::SaveChannel);
     connect(cmdDelete, &QPushButton::clicked, this, &frmChannel::DeleteChannel);
     connect(cmdAddChForward, &QPushButton::clicked, this, [this] {
-        if (cmdAddChForward->text() == latin(T::CallForwardUpdate))
+        if (cmdAddChForward->text() == latin(ChannelTexts::CallForwardUpdate))
             UpdateCallForward();
         else if (openExtendedEditors)
             openExtendedEditors(ChannelRow::CallForwardChannel);
@@ -313,11 +313,11 @@ void frmChannel::connectControls()
 bool frmChannel::load()
 {
     // An old record: "VHF" with the lower edge of VHF1 is a VHF1 radio.
-    guarded(T::FillListRoutine, [this] {
+    guarded(ChannelTexts::FillListRoutine, [this] {
         const auto list = RecordAccess(m_database.connection()).first(SetupQueries::SetupById, { m_setupId });
         const Band vhf1 = *BandTable::byCode(0);
-        if (list && list->trimmed(L::RadioType) == QLatin1String("VHF")
-            && list->number(L::ChannelRangeMin) == double(vhf1.lowerMHz))
+        if (list && list->trimmed(List::RadioType) == QLatin1String("VHF")
+            && list->number(List::ChannelRangeMin) == double(vhf1.lowerMHz))
             RecordAccess(m_database.connection())
                 .exec(SetupQueries::UpdateBand, { latin(vhf1.name), vhf1.lowerMHz, vhf1.upperMHz, m_setupId });
     });
@@ -332,17 +332,17 @@ bool frmChannel::readBand()
 {
     m_band = {};
     bool found = false;
-    guarded(T::FillListRoutine, [this, &found] {
+    guarded(ChannelTexts::FillListRoutine, [this, &found] {
         const auto list = RecordAccess(m_database.connection()).first(SetupQueries::SetupById, { m_setupId });
         if (!list)
             return;
         found = true;
-        m_band.lastName = list->text(L::LastName);
-        m_band.firstName = list->text(L::FirstName);
-        m_band.radioType = list->trimmed(L::RadioType);
-        m_band.lowerMHz = list->number(L::ChannelRangeMin);
-        m_band.upperMHz = list->number(L::ChannelRangeMax);
-        m_band.rasterKHz = list->number(L::ChannelRaster);
+        m_band.lastName = list->text(List::LastName);
+        m_band.firstName = list->text(List::FirstName);
+        m_band.radioType = list->trimmed(List::RadioType);
+        m_band.lowerMHz = list->number(List::ChannelRangeMin);
+        m_band.upperMHz = list->number(List::ChannelRangeMax);
+        m_band.rasterKHz = list->number(List::ChannelRaster);
     });
     return found;
 }
@@ -350,7 +350,8 @@ bool frmChannel::readBand()
 void frmChannel::showBand()
 {
     const bool named = !m_band.lastName.isEmpty() && !m_band.firstName.isEmpty();
-    dataList->setCaption(named ? m_band.lastName + QStringLiteral(", ") + m_band.firstName : latin(T::RecordError));
+    dataList->setCaption(
+        named ? m_band.lastName + QStringLiteral(", ") + m_band.firstName : latin(ChannelTexts::RecordError));
 
     int type = 0;
     int subType = 0;
@@ -377,7 +378,7 @@ void frmChannel::showBand()
 
 bool frmChannel::readRows()
 {
-    return guarded(T::FillListRoutine, [this] {
+    return guarded(ChannelTexts::FillListRoutine, [this] {
         const RecordAccess access(m_database.connection());
         m_rows = ChannelRow::radioChannels(access, m_setupId, ChannelRow::Reading::Strict);
         m_callForward = ChannelRow::callForward(access, m_setupId, ChannelRow::Reading::Strict);
@@ -421,19 +422,20 @@ void frmChannel::showCallForward()
     QLineEdit *forward = mskChannelInput[CallForwardBox];
     if (m_callForward) {
         const double tx = m_callForward->txKHz.value_or(0);
-        forward->setText(
-            m_callForward->txKHz ? (tx == 0 ? latin(T::CallForwardZero) : FrequencyText::mask(tx)) : QString());
-        cmdAddChForward->setText(latin(T::CallForwardShowType));
+        forward->setText(m_callForward->txKHz
+                ? (tx == 0 ? latin(ChannelTexts::CallForwardZero) : FrequencyText::mask(tx))
+                : QString());
+        cmdAddChForward->setText(latin(ChannelTexts::CallForwardShowType));
     } else {
         forward->clear();
-        cmdAddChForward->setText(latin(T::CallForwardUpdate));
+        cmdAddChForward->setText(latin(ChannelTexts::CallForwardUpdate));
     }
     updateCallForwardButton();
 }
 
 void frmChannel::updateCallForwardButton()
 {
-    const bool showType = cmdAddChForward->text() == latin(T::CallForwardShowType);
+    const bool showType = cmdAddChForward->text() == latin(ChannelTexts::CallForwardShowType);
     cmdAddChForward->setEnabled(showType ? bool(openExtendedEditors) : false);
 }
 
@@ -500,10 +502,10 @@ void frmChannel::showRow(const ChannelRow *row)
     chkChExt->setChecked(row->extended);
     const QString inhabit = row->txInhabit.toUpper();
     m_inhibitGroup->setExclusive(false);
-    optNone->setChecked(inhabit == QLatin1String(T::InhibitNone));
-    optCarrier->setChecked(
-        inhabit == QLatin1String(T::InhibitCarrier) || inhabit == QLatin1String(T::InhibitCarrierShort));
-    optTone->setChecked(inhabit == QLatin1String(T::InhibitPilot));
+    optNone->setChecked(inhabit == QLatin1String(ChannelTexts::InhibitNone));
+    optCarrier->setChecked(inhabit == QLatin1String(ChannelTexts::InhibitCarrier)
+        || inhabit == QLatin1String(ChannelTexts::InhibitCarrierShort));
+    optTone->setChecked(inhabit == QLatin1String(ChannelTexts::InhibitPilot));
     m_inhibitGroup->setExclusive(true);
 }
 
@@ -515,7 +517,7 @@ void frmChannel::lineClicked()
         return;
     }
     mskChannelNo->setText(twoDigits(number));
-    panHelpTip->setText(latin(T::AddChannelNumber) + QString::number(number));
+    panHelpTip->setText(latin(ChannelTexts::AddChannelNumber) + QString::number(number));
 }
 
 void frmChannel::lineDoubleClicked()
@@ -568,7 +570,9 @@ bool frmChannel::checkFrequency(QLineEdit *box)
     const Entry entry = readMask(box->displayText(), kHz);
     if (entry == Entry::Empty)
         return true;
-    const char *message = entry == Entry::Invalid ? T::InputError : inBand(kHz) ? nullptr : T::InputOutOfRange;
+    const char *message = entry == Entry::Invalid ? ChannelTexts::InputError
+        : inBand(kHz)                             ? nullptr
+                                                  : ChannelTexts::InputOutOfRange;
     if (!message)
         return true;
     m_checking = true; // the message box takes the focus
@@ -609,14 +613,14 @@ void frmChannel::NewChannel()
     while (rowOf(number - 1))
         ++number;
     if (number > MaxChannelNumber) {
-        m_dialogs.message(latin(T::NewRecordError), QString(), Icon::Stop);
+        m_dialogs.message(latin(ChannelTexts::NewRecordError), QString(), Icon::Stop);
         return;
     }
-    const bool added = guarded(T::NewRoutine, [this, number] {
+    const bool added = guarded(ChannelTexts::NewRoutine, [this, number] {
         ChannelRow::write(RecordAccess(m_database.connection()), m_setupId, number - 1, {}, band());
     });
     if (!added) {
-        m_dialogs.message(latin(T::NewRecordError), QString(), Icon::Stop);
+        m_dialogs.message(latin(ChannelTexts::NewRecordError), QString(), Icon::Stop);
         return;
     }
     markChanged();
@@ -628,14 +632,14 @@ void frmChannel::ChangeChannel()
 {
     const int number = selectedNumber();
     if (!rowOf(number - 1)) {
-        m_dialogs.message(latin(T::ChannelNotFound), latin(T::WarningTitle), Icon::Warning);
+        m_dialogs.message(latin(ChannelTexts::ChannelNotFound), latin(ChannelTexts::WarningTitle), Icon::Warning);
         return;
     }
     double kHz = 0;
     for (int box : { RxBox, TxBox }) {
         if (readMask(mskChannelInput[box]->displayText(), kHz) != Entry::Value || !inBand(kHz)) {
             m_dialogs.errorSound();
-            m_dialogs.showError(latin(T::ChangeInputError));
+            m_dialogs.showError(latin(ChannelTexts::ChangeInputError));
             return;
         }
     }
@@ -649,8 +653,8 @@ void frmChannel::SaveChannel()
         const char *missing;
         const char *invalid;
     };
-    for (const Check &c :
-        { Check { RxBox, T::RxMissing, T::RxInvalid }, Check { TxBox, T::TxMissing, T::TxInvalid } }) {
+    for (const Check &c : { Check { RxBox, ChannelTexts::RxMissing, ChannelTexts::RxInvalid },
+             Check { TxBox, ChannelTexts::TxMissing, ChannelTexts::TxInvalid } }) {
         double kHz = 0;
         const Entry entry = readMask(mskChannelInput[c.box]->displayText(), kHz);
         const char *message = entry == Entry::Empty   ? c.missing
@@ -664,7 +668,7 @@ void frmChannel::SaveChannel()
     }
     const int channel = mskChannelNo->text().toInt() - 1;
     if (!rowOf(channel)) {
-        m_dialogs.message(latin(T::ChannelNotFound), latin(T::WarningTitle), Icon::Warning);
+        m_dialogs.message(latin(ChannelTexts::ChannelNotFound), latin(ChannelTexts::WarningTitle), Icon::Warning);
         return;
     }
     storeChannel(channel);
@@ -672,19 +676,20 @@ void frmChannel::SaveChannel()
 
 bool frmChannel::storeChannel(int channel)
 {
-    namespace C = Col::Channels;
+    namespace Channels = Col::Channels;
     double rx = 0;
     double tx = 0;
     readMask(mskChannelInput[RxBox]->displayText(), rx);
     readMask(mskChannelInput[TxBox]->displayText(), tx);
-    QVariantMap fields { { C::Rx, rx }, { C::Tx, tx }, { C::Dub, chkDuplex->isChecked() ? True : 0 },
-        { C::Scn, chkScan->isChecked() ? True : 0 }, { C::ChExt, chkChExt->isChecked() ? True : 0 } };
+    QVariantMap fields { { Channels::Rx, rx }, { Channels::Tx, tx },
+        { Channels::Dub, chkDuplex->isChecked() ? True : 0 }, { Channels::Scn, chkScan->isChecked() ? True : 0 },
+        { Channels::ChExt, chkChExt->isChecked() ? True : 0 } };
     if (optNone->isChecked() || optCarrier->isChecked() || optTone->isChecked())
-        fields.insert(C::TxInhabit,
-            latin(optCarrier->isChecked()  ? T::InhibitCarrier
-                    : optTone->isChecked() ? T::InhibitPilot
-                                           : T::InhibitNone));
-    const bool stored = guarded(T::UpdateRoutine,
+        fields.insert(Channels::TxInhabit,
+            latin(optCarrier->isChecked()  ? ChannelTexts::InhibitCarrier
+                    : optTone->isChecked() ? ChannelTexts::InhibitPilot
+                                           : ChannelTexts::InhibitNone));
+    const bool stored = guarded(ChannelTexts::UpdateRoutine,
         [&] { ChannelRow::write(RecordAccess(m_database.connection()), m_setupId, channel, fields, band()); });
     if (!stored)
         return false;
@@ -700,7 +705,7 @@ void frmChannel::DeleteChannel()
     if (!rowOf(number - 1))
         return;
     const int channel = number - 1;
-    const bool deleted = guarded(T::DeleteRoutine, [this, channel] {
+    const bool deleted = guarded(ChannelTexts::DeleteRoutine, [this, channel] {
         const RecordAccess access(m_database.connection());
         access.exec(SetupQueries::DeleteChannel, { m_setupId, channel });
         access.exec(SetupQueries::DeleteRxExtOfChannel, { m_setupId, channel });
@@ -727,7 +732,7 @@ void frmChannel::UpdateCallForward()
         return;
     double kHz = 0;
     const QVariant tx = readMask(box->displayText(), kHz) == Entry::Value ? QVariant(kHz) : QVariant();
-    const bool stored = guarded(T::UpdateRoutine, [&] {
+    const bool stored = guarded(ChannelTexts::UpdateRoutine, [&] {
         ChannelRow::write(RecordAccess(m_database.connection()), m_setupId, ChannelRow::CallForwardChannel,
             { { Col::Channels::Tx, tx } }, band());
     });
@@ -747,7 +752,7 @@ void frmChannel::chooseBand()
 void frmChannel::storeBand(const QString &typeName)
 {
     const auto band = BandTable::byName(typeName);
-    const bool stored = guarded(T::UpdateRoutine, [&] {
+    const bool stored = guarded(ChannelTexts::UpdateRoutine, [&] {
         RecordAccess(m_database.connection())
             .exec(SetupQueries::UpdateBand, { typeName, band->lowerMHz, band->upperMHz, m_setupId });
     });
@@ -759,7 +764,7 @@ void frmChannel::storeBand(const QString &typeName)
 
 void frmChannel::chooseRaster(int index)
 {
-    const bool stored = guarded(T::UpdateRoutine, [&] {
+    const bool stored = guarded(ChannelTexts::UpdateRoutine, [&] {
         RecordAccess(m_database.connection())
             .exec(SetupQueries::UpdateRaster, { BandOptions::Rasters[index].kHz, m_setupId });
     });

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace T = TelegramEditorTexts;
 using namespace TelegramEditorSupport;
 
 namespace {
@@ -31,16 +30,16 @@ frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
         { SetupQueries::DialRowsOfSetup, SetupQueries::RowKeyField, SetupQueries::WhereRowKey }, "datDial", parent)
 {
     setObjectName(QStringLiteral("frmDial"));
-    setWindowTitle(QLatin1String(T::DialCaption));
+    setWindowTitle(QLatin1String(TelegramEditorTexts::DialCaption));
 
-    namespace D = Col::Dial;
+    namespace Dial = Col::Dial;
     const KeyRule numberKeys { hexDigits(), true, false };
     for (int k = 0; k < EntryCount; ++k) {
         const int second = k + EntryCount;
-        m_numbers[k] = textBox(indexed(QStringLiteral("txtDial"), k), D::Table, D::First[k]);
-        m_numbers[second] = textBox(indexed(QStringLiteral("txtDial"), second), D::Table, D::Second[k]);
-        m_types[k] = digitBox(indexed(QStringLiteral("txtDialTyp"), k), D::Table, D::High[k]);
-        m_types[second] = digitBox(indexed(QStringLiteral("txtDialTyp"), second), D::Table, D::Low[k]);
+        m_numbers[k] = textBox(indexed(QStringLiteral("txtDial"), k), Dial::Table, Dial::First[k]);
+        m_numbers[second] = textBox(indexed(QStringLiteral("txtDial"), second), Dial::Table, Dial::Second[k]);
+        m_types[k] = digitBox(indexed(QStringLiteral("txtDialTyp"), k), Dial::Table, Dial::High[k]);
+        m_types[second] = digitBox(indexed(QStringLiteral("txtDialTyp"), second), Dial::Table, Dial::Low[k]);
         for (int part = 0; part < 2; ++part) {
             QLineEdit *number = m_numbers[k + part * EntryCount];
             QLineEdit *other = m_numbers[k + (1 - part) * EntryCount];
@@ -67,7 +66,8 @@ frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
             grid->addWidget(m_types[k], r + 1, 3);
             grid->addWidget(m_types[k + EntryCount], r + 1, 4);
         }
-        QPushButton *defaults = button(indexed(QStringLiteral("cmdDefault"), column), T::DefaultCaption);
+        QPushButton *defaults
+            = button(indexed(QStringLiteral("cmdDefault"), column), TelegramEditorTexts::DefaultCaption);
         connect(defaults, &QPushButton::clicked, this, &frmDial::setDefaults);
         grid->addWidget(defaults, EntriesPerColumn + 1, 0, 1, 5, Qt::AlignRight);
         columns->addWidget(frame);
@@ -80,13 +80,13 @@ frmDial::frmDial(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
         if (k + 1 < EntryCount)
             setTabOrder(m_types[k + EntryCount], m_numbers[k + 1]);
     }
-    finishLayout(columns, T::CommonHelp + T::DialHelp);
+    finishLayout(columns, TelegramEditorTexts::CommonHelp + TelegramEditorTexts::DialHelp);
 }
 
 bool frmDial::load()
 {
     if (!refresh()) {
-        m_dialogs.message(QLatin1String(T::NoDialTable), QString(), UserDialogs::Icon::Stop);
+        m_dialogs.message(QLatin1String(TelegramEditorTexts::NoDialTable), QString(), UserDialogs::Icon::Stop);
         return false;
     }
     return true;
@@ -96,7 +96,7 @@ void frmDial::showRow(const FieldValues &row)
 {
     m_bound.show(row);
     const QString name = row.trimmed(Col::Dial::Name);
-    m_navigator->setCaption(name.isEmpty() ? QLatin1String(T::ErrorInRecord) : name);
+    m_navigator->setCaption(name.isEmpty() ? QLatin1String(TelegramEditorTexts::ErrorInRecord) : name);
 }
 
 void frmDial::leaveNumber(QLineEdit *box) { box->setText(box->text().toUpper().trimmed()); }

@@ -19,7 +19,7 @@ using TelegramEditorSupport::KeyRule;
 
 namespace {
 
-namespace L = Col::List;
+namespace List = Col::List;
 
 constexpr const char *Caption = "General Setup";
 constexpr const char *NoMisclTable = "ERROR: No Miscl Table found";
@@ -42,17 +42,17 @@ struct MiscField {
 
 // The boxes of the window in their order, with what "&Default" puts in them.
 constexpr MiscField MiscFields[] = {
-    { "txtSWVersion", L::SWVersion, "SW &Version:", Keys::Hex, "10" },
-    { "txtRev", L::SWRev, "SW &Rev.:", Keys::Hex, nullptr },
-    { "txtCustomName", L::CustomName, "C&ustom Name:", Keys::Text, "Custom" },
-    { "txtSerialNumber", L::SerialNumber, "Serial &Number:", Keys::Text, "Serial" },
-    { "txtDisplayId", L::DisplayId, "Display &Id:", Keys::Text, "01" },
-    { "txtNotUsed", L::NotUsed, "N&ot Used:", Keys::Text, "" },
-    { "txtCheckSum", L::CheckSum, "&Check Sum:", Keys::Hex, "26" },
-    { "txtEnableFactuary", L::EnableFact, "&Enable Fact.:", Keys::Hex, SetupDefaults::EnableFact },
-    { "txtLastChannel", L::LastChannel, "&Last Channel:", Keys::Digits, "1" },
-    { "txtEarVolume(0)", L::EarVolume, "E&ar Volume:", Keys::Digits, "8" },
-    { "txtEarVolume(1)", L::LsVolume, "Loudspeaker Vol&ume:", Keys::Digits, "8" },
+    { "txtSWVersion", List::SWVersion, "SW &Version:", Keys::Hex, "10" },
+    { "txtRev", List::SWRev, "SW &Rev.:", Keys::Hex, nullptr },
+    { "txtCustomName", List::CustomName, "C&ustom Name:", Keys::Text, "Custom" },
+    { "txtSerialNumber", List::SerialNumber, "Serial &Number:", Keys::Text, "Serial" },
+    { "txtDisplayId", List::DisplayId, "Display &Id:", Keys::Text, "01" },
+    { "txtNotUsed", List::NotUsed, "N&ot Used:", Keys::Text, "" },
+    { "txtCheckSum", List::CheckSum, "&Check Sum:", Keys::Hex, "26" },
+    { "txtEnableFactuary", List::EnableFact, "&Enable Fact.:", Keys::Hex, SetupDefaults::EnableFact },
+    { "txtLastChannel", List::LastChannel, "&Last Channel:", Keys::Digits, "1" },
+    { "txtEarVolume(0)", List::EarVolume, "E&ar Volume:", Keys::Digits, "8" },
+    { "txtEarVolume(1)", List::LsVolume, "Loudspeaker Vol&ume:", Keys::Digits, "8" },
 };
 
 const QList<ListRowEditor::HelpText> HelpTexts = {
@@ -97,7 +97,7 @@ frmMisc::frmMisc(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, 
     auto *radioForm = new QFormLayout(radio);
     auto *textForm = new QFormLayout(texts);
     for (const MiscField &f : MiscFields) {
-        QLineEdit *edit = textBox(f.control, L::Table, f.field, &ruleOf(f.keys));
+        QLineEdit *edit = textBox(f.control, List::Table, f.field, &ruleOf(f.keys));
         auto *label = new QLabel(QLatin1String(f.label), this);
         label->setBuddy(edit);
         (f.keys == Keys::Text ? textForm : radioForm)->addRow(label, edit);
@@ -112,8 +112,8 @@ void frmMisc::reportMissingRow() { m_dialogs.message(QLatin1String(NoMisclTable)
 
 void frmMisc::rowShown(const FieldValues &row)
 {
-    const QString name = row.text(L::LastName);
-    const QString description = row.text(L::FirstName);
+    const QString name = row.text(List::LastName);
+    const QString description = row.text(List::FirstName);
     if (name.isEmpty() || description.isEmpty()) {
         m_dialogs.errorSound();
         m_navigator->setCaption(QLatin1String(ErrorInRecord));

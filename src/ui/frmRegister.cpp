@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace L = Col::List;
+namespace List = Col::List;
 
 constexpr const char *NoRegisterTable = "No Register Table Found ?";
 constexpr const char *InputError = "Input error";
@@ -43,22 +43,22 @@ struct RegisterBox {
 
 // The boxes in their groups, in the order of the window, with what "&Default" puts in them.
 constexpr RegisterBox RegisterBoxes[] = {
-    { "CCIR", "mskCCIR(0)", L::CCIRNom, "Nominal:", "100" },
-    { "CCIR", "mskCCIR(1)", L::CCIRMin, "Min.:", "60" },
-    { "CCIR", "mskCCIR(2)", L::CCIRMax, "Max.:", "120" },
-    { "CCIR", "mskCCIRExt", L::CCIRExt, "Extended:", "700" },
-    { "ZVEI", "mskCCIR(5)", L::ZVEINom, "Nominal:", "70" },
-    { "ZVEI", "mskCCIR(4)", L::ZVEIMin, "Min.:", "40" },
-    { "ZVEI", "mskCCIR(3)", L::ZVEIMax, "Max.:", "90" },
-    { "ZVEI", "mskZVEIExt", L::ZVEIExt, "Extended:", "450" },
-    { "Call Sequence", "mskCallSeqNo(0)", L::RegCallSeqMin, "Min. length:", "1" },
-    { "Call Sequence", "mskCallSeqNo(1)", L::RegCallSeqMax, "Max. length:", "21" },
-    { "Time Lags", "mskRegTimelag(0)", L::RegTimelagMin, "Call-Id min.:", "50" },
-    { "Time Lags", "mskRegTimelag(1)", L::RegTimelagMax, "Call-Id max.:", "130" },
-    { "Time Lags", "mskRegTimelag(2)", L::RegTimelagDec, "Rx disable:", "1000" },
-    { "Time Lags", "mskRegTimelag(3)", L::RegTimelagEnc, "Rx delay:", "1000" },
-    { "Transmitter", "mskTxKeyOn", L::TxOn, "Start-up delay:", "200" },
-    { "Transmitter", "mskTxKeyOff", L::TxOff, "Time out:", "120" },
+    { "CCIR", "mskCCIR(0)", List::CCIRNom, "Nominal:", "100" },
+    { "CCIR", "mskCCIR(1)", List::CCIRMin, "Min.:", "60" },
+    { "CCIR", "mskCCIR(2)", List::CCIRMax, "Max.:", "120" },
+    { "CCIR", "mskCCIRExt", List::CCIRExt, "Extended:", "700" },
+    { "ZVEI", "mskCCIR(5)", List::ZVEINom, "Nominal:", "70" },
+    { "ZVEI", "mskCCIR(4)", List::ZVEIMin, "Min.:", "40" },
+    { "ZVEI", "mskCCIR(3)", List::ZVEIMax, "Max.:", "90" },
+    { "ZVEI", "mskZVEIExt", List::ZVEIExt, "Extended:", "450" },
+    { "Call Sequence", "mskCallSeqNo(0)", List::RegCallSeqMin, "Min. length:", "1" },
+    { "Call Sequence", "mskCallSeqNo(1)", List::RegCallSeqMax, "Max. length:", "21" },
+    { "Time Lags", "mskRegTimelag(0)", List::RegTimelagMin, "Call-Id min.:", "50" },
+    { "Time Lags", "mskRegTimelag(1)", List::RegTimelagMax, "Call-Id max.:", "130" },
+    { "Time Lags", "mskRegTimelag(2)", List::RegTimelagDec, "Rx disable:", "1000" },
+    { "Time Lags", "mskRegTimelag(3)", List::RegTimelagEnc, "Rx delay:", "1000" },
+    { "Transmitter", "mskTxKeyOn", List::TxOn, "Start-up delay:", "200" },
+    { "Transmitter", "mskTxKeyOff", List::TxOff, "Time out:", "120" },
 };
 constexpr const char *Groups[] = { "CCIR", "ZVEI", "Call Sequence", "Time Lags", "Transmitter" };
 constexpr const char *CCIRBoxes[] = { "mskCCIR(0)", "mskCCIR(1)", "mskCCIR(2)", "mskCCIRExt" };
@@ -171,7 +171,7 @@ frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, EditorTr
         toneLayout->addWidget(optRadioType[i]);
         connect(optRadioType[i], &QRadioButton::clicked, this, [this, i] { chooseToneSystem(i); });
     }
-    txtRadioType = textBox(QStringLiteral("txtRadioType"), L::Table, L::ToneSystem);
+    txtRadioType = textBox(QStringLiteral("txtRadioType"), List::Table, List::ToneSystem);
     txtRadioType->setReadOnly(true);
     txtRadioType->setFocusPolicy(Qt::NoFocus);
     toneLayout->addStretch(1);
@@ -189,7 +189,7 @@ frmRegister::frmRegister(SetupDatabase &database, UserDialogs &dialogs, EditorTr
     for (const RegisterBox &r : RegisterBoxes) {
         QGridLayout *grid = grids.value(QLatin1String(r.group));
         const int row = grid->rowCount();
-        QLineEdit *edit = digitBox(r.control, L::Table, r.field);
+        QLineEdit *edit = digitBox(r.control, List::Table, r.field);
         auto *label = new QLabel(QLatin1String(r.label), this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
@@ -242,8 +242,8 @@ void frmRegister::reportMissingRow() { m_dialogs.showError(QLatin1String(NoRegis
 
 void frmRegister::rowShown(const FieldValues &row)
 {
-    const QString name = row.text(L::LastName);
-    const QString description = row.text(L::FirstName);
+    const QString name = row.text(List::LastName);
+    const QString description = row.text(List::FirstName);
     m_navigator->setCaption(
         name.isEmpty() && description.isEmpty() ? QString() : name + QStringLiteral(", ") + description);
     const QString stored = txtRadioType->text().trimmed().toUpper();

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 
-namespace T = TelegramEditorTexts;
 using namespace TelegramEditorSupport;
 
 namespace {
@@ -53,11 +52,11 @@ frmRx1::frmRx1(SetupDatabase &database, UserDialogs &dialogs, qint64 setupId, in
       m_softwareVersion(softwareVersion)
 {
     setObjectName(QStringLiteral("frmRx1"));
-    setWindowTitle(QLatin1String(T::RxCaption));
+    setWindowTitle(QLatin1String(TelegramEditorTexts::RxCaption));
     auto *sets = new QHBoxLayout;
     for (int i = 0; i < SetCount; ++i)
         sets->addWidget(buildSet(i));
-    finishLayout(sets, T::CommonHelp + T::RxHelp);
+    finishLayout(sets, TelegramEditorTexts::CommonHelp + TelegramEditorTexts::RxHelp);
 }
 
 QGroupBox *frmRx1::buildSet(int i)
@@ -151,7 +150,7 @@ QGroupBox *frmRx1::buildSet(int i)
         grid->addWidget(box, row++, 0, 1, 4);
     grid->setRowStretch(row++, 1);
 
-    QPushButton *defaults = button(indexed(QStringLiteral("cmdDefault"), i), T::DefaultCaption);
+    QPushButton *defaults = button(indexed(QStringLiteral("cmdDefault"), i), TelegramEditorTexts::DefaultCaption);
     connect(defaults, &QPushButton::clicked, this, [this, i] { setDefaults(i); });
     grid->addWidget(defaults, row, 0, 1, 4, Qt::AlignRight);
     grid->setColumnStretch(3, 1);
@@ -165,7 +164,7 @@ void frmRx1::showRow(const FieldValues &row)
     const QString first = row.trimmed(Col::List::FirstName);
     if (last.isEmpty() || first.isEmpty()) {
         m_dialogs.errorSound();
-        m_navigator->setCaption(QLatin1String(T::ErrorInRecord));
+        m_navigator->setCaption(QLatin1String(TelegramEditorTexts::ErrorInRecord));
     } else {
         m_navigator->setCaption(last + QStringLiteral(", ") + first);
     }
@@ -193,7 +192,7 @@ void frmRx1::leaveAck(int i)
     const int length = set.ackLength->text().toInt();
     set.ack->setText(set.ack->text().left(length));
     if (set.ack->text().size() != length)
-        m_dialogs.message(QLatin1String(T::AckTelegramLength), QString(), UserDialogs::Icon::Stop);
+        m_dialogs.message(QLatin1String(TelegramEditorTexts::AckTelegramLength), QString(), UserDialogs::Icon::Stop);
 }
 
 // The pause is a nibble of the image, beside the call-id pause check.

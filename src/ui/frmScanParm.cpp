@@ -51,7 +51,6 @@ constexpr const char *ExitHelp = "Exit.";
 constexpr const char *DefaultList = SetupDefaults::ScanList;
 constexpr const char *DefaultToken = "Default";
 } // namespace ScanTexts
-namespace S = ScanTexts;
 
 // A number box of the Scan row. The largest values are those the radio's bytes hold: the
 // times are kept in 10 ms steps in one byte, the automatic delay in seven bits.
@@ -99,7 +98,7 @@ frmScanParm::frmScanParm(SetupDatabase &database, UserDialogs &dialogs, qint64 s
     : QDialog(parent), m_database(database), m_dialogs(dialogs), m_setupId(setupId)
 {
     setObjectName(QStringLiteral("frmScanParm"));
-    setWindowTitle(latin(S::Caption));
+    setWindowTitle(latin(ScanTexts::Caption));
     buildControls();
 }
 
@@ -130,12 +129,12 @@ void frmScanParm::buildControls()
     }
     mskRssiLevel = findChild<QLineEdit *>(QStringLiteral("mskRssiLevel"));
     mskSec = findChild<QLineEdit *>(QStringLiteral("mskSec"));
-    Check3D1 = new QCheckBox(latin(S::AutoScan), times);
+    Check3D1 = new QCheckBox(latin(ScanTexts::AutoScan), times);
     Check3D1->setObjectName(QStringLiteral("Check3D1"));
     grid->addWidget(Check3D1, BoxCount, 0, 1, 3);
     top->addWidget(times);
 
-    auto *list = new QGroupBox(latin(S::ListLabel), this);
+    auto *list = new QGroupBox(latin(ScanTexts::ListLabel), this);
     auto *listRow = new QHBoxLayout(list);
     cboScanList = new QComboBox(list);
     cboScanList->setObjectName(QStringLiteral("cboScanList"));
@@ -174,10 +173,10 @@ void frmScanParm::buildControls()
     QList<HelpPanel::Entry> help;
     for (const NumberBox &b : Boxes)
         help.append(HelpPanel::Entry { b.pattern, b.help });
-    help.append(HelpPanel::Entry { "^(cboScanList|cmdIns|cmdDel|cmdClear)$", S::ListHelp });
-    help.append(HelpPanel::Entry { "^cmdSave$", S::SaveHelp });
-    help.append(HelpPanel::Entry { "^cmdDefault$", S::DefaultHelp });
-    help.append(HelpPanel::Entry { "^cmdExit$", S::ExitHelp });
+    help.append(HelpPanel::Entry { "^(cboScanList|cmdIns|cmdDel|cmdClear)$", ScanTexts::ListHelp });
+    help.append(HelpPanel::Entry { "^cmdSave$", ScanTexts::SaveHelp });
+    help.append(HelpPanel::Entry { "^cmdDefault$", ScanTexts::DefaultHelp });
+    help.append(HelpPanel::Entry { "^cmdExit$", ScanTexts::ExitHelp });
     panHelpTip->watch(this, help);
 
     connect(Data1, &RecordNavigator::moved, this, [this] { showRow(); });
@@ -196,14 +195,14 @@ bool frmScanParm::load()
         const RecordAccess access(m_database.connection());
         if (!access.first(SetupQueries::ScanOfSetup, { m_setupId })) {
             QVariantMap row { { Col::Owner, m_setupId }, { Col::Scan::AutoScn, 0 }, { Col::Scan::ChNo, 0 },
-                { Col::Scan::List, latin(S::DefaultList) } };
+                { Col::Scan::List, latin(ScanTexts::DefaultList) } };
             for (const NumberBox &b : Boxes)
                 row.insert(latin(b.field), b.fallback);
             access.insert("Scan", row);
         }
     } catch (const DatabaseError &e) {
         if (runTimeError)
-            runTimeError(latin(S::LoadRoutine), QString(), e.text);
+            runTimeError(latin(ScanTexts::LoadRoutine), QString(), e.text);
         return false;
     }
     Data1->setRowCount(1);
@@ -217,9 +216,9 @@ void frmScanParm::showRow()
         row = RecordAccess(m_database.connection()).first(SetupQueries::ScanOfSetup, { m_setupId });
     } catch (const DatabaseError &e) {
         if (runTimeError)
-            runTimeError(latin(S::LoadRoutine), QString(), e.text);
+            runTimeError(latin(ScanTexts::LoadRoutine), QString(), e.text);
     }
-    Data1->setCaption(latin(S::NavigatorCaption));
+    Data1->setCaption(latin(ScanTexts::NavigatorCaption));
     for (const NumberBox &b : Boxes)
         findChild<QLineEdit *>(latin(b.name))->setText(row ? row->trimmed(latin(b.field)) : QString());
     Check3D1->setChecked(row && row->isTrue(Col::Scan::AutoScn));
@@ -227,7 +226,7 @@ void frmScanParm::showRow()
     const QString list = row ? row->trimmed(Col::Scan::List) : QString();
     for (const QString &token : list.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QString entry = token.trimmed();
-        if (!entry.isEmpty() && entry != QLatin1String(S::DefaultToken))
+        if (!entry.isEmpty() && entry != QLatin1String(ScanTexts::DefaultToken))
             cboScanList->addItem(entry);
     }
     cboScanList->setEditText(QString());
@@ -260,7 +259,7 @@ void frmScanParm::insertEntry()
     if (typed.isEmpty() || !cboScanList->lineEdit()->hasAcceptableInput())
         return;
     if (cboScanList->count() >= MaxScanEntries) {
-        m_dialogs.message(latin(S::MaxEntries), QString(), Icon::Warning);
+        m_dialogs.message(latin(ScanTexts::MaxEntries), QString(), Icon::Warning);
         cboScanList->setEditText(QString());
         return;
     }
@@ -292,7 +291,7 @@ bool frmScanParm::valid()
         QLineEdit *box = findChild<QLineEdit *>(latin(b.name));
         if (!box->text().isEmpty() && !box->hasAcceptableInput()) {
             m_dialogs.errorSound();
-            m_dialogs.message(latin(S::InputError), QString(), Icon::Stop);
+            m_dialogs.message(latin(ScanTexts::InputError), QString(), Icon::Stop);
             box->setFocus();
             box->selectAll();
             return false;
@@ -309,7 +308,7 @@ bool frmScanParm::save()
     QVariantMap fields { { Col::Scan::AutoScn, Check3D1->isChecked() ? True : 0 },
         { Col::Scan::ChNo, int(entries.size()) },
         { Col::Scan::List,
-            entries.isEmpty() ? latin(S::DefaultList) : entries.join(QLatin1Char('/')) + QLatin1Char('/') } };
+            entries.isEmpty() ? latin(ScanTexts::DefaultList) : entries.join(QLatin1Char('/')) + QLatin1Char('/') } };
     for (const NumberBox &b : Boxes) {
         const QString text = findChild<QLineEdit *>(latin(b.name))->text();
         fields.insert(latin(b.field), text.isEmpty() ? QVariant() : QVariant(text.toInt()));
@@ -318,7 +317,7 @@ bool frmScanParm::save()
         RecordAccess(m_database.connection()).update("Scan", fields, SetupQueries::WhereSetup, { m_setupId });
     } catch (const DatabaseError &e) {
         if (runTimeError)
-            runTimeError(latin(S::SaveRoutine), QString(), e.text);
+            runTimeError(latin(ScanTexts::SaveRoutine), QString(), e.text);
         return false;
     }
     m_stored = values();
@@ -335,8 +334,8 @@ void frmScanParm::setDefaults()
 void frmScanParm::closeEvent(QCloseEvent *event)
 {
     if (isChanged()
-        && m_dialogs.question(latin(S::SaveQuestion), latin(S::ProgramTitle), UserDialogs::Yes | UserDialogs::No,
-               UserDialogs::Yes, Icon::Question)
+        && m_dialogs.question(latin(ScanTexts::SaveQuestion), latin(ScanTexts::ProgramTitle),
+               UserDialogs::Yes | UserDialogs::No, UserDialogs::Yes, Icon::Question)
             == UserDialogs::Yes
         && !save()) {
         event->ignore();
@@ -354,7 +353,7 @@ bool frmScanParm::eventFilter(QObject *watched, QEvent *event)
     // A typed entry that would be the 17th is refused at once.
     if (watched == cboScanList && event->type() == QEvent::KeyRelease && !cboScanList->currentText().isEmpty()
         && cboScanList->count() >= MaxScanEntries) {
-        m_dialogs.message(latin(S::MaxEntries), QString(), Icon::Warning);
+        m_dialogs.message(latin(ScanTexts::MaxEntries), QString(), Icon::Warning);
         cboScanList->setEditText(QString());
         return true;
     }

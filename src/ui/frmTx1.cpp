@@ -22,7 +22,6 @@
 #include <QRadioButton>
 #include <QStringList>
 
-namespace T = TelegramEditorTexts;
 using namespace TelegramEditorSupport;
 
 namespace {
@@ -52,11 +51,11 @@ frmTx1::frmTx1(
       m_transaction(transaction)
 {
     setObjectName(QStringLiteral("frmTx1"));
-    setWindowTitle(QLatin1String(T::TxCaption));
+    setWindowTitle(QLatin1String(TelegramEditorTexts::TxCaption));
     auto *sets = new QHBoxLayout;
     for (int i = 0; i < SetCount; ++i)
         sets->addWidget(buildSet(i));
-    finishLayout(sets, T::CommonHelp + T::TxHelp);
+    finishLayout(sets, TelegramEditorTexts::CommonHelp + TelegramEditorTexts::TxHelp);
 }
 
 QGroupBox *frmTx1::buildSet(int i)
@@ -136,7 +135,7 @@ QGroupBox *frmTx1::buildSet(int i)
     }
     grid->setRowStretch(9, 1);
 
-    QPushButton *defaults = button(indexed(QStringLiteral("cmdDefault"), i), T::DefaultCaption);
+    QPushButton *defaults = button(indexed(QStringLiteral("cmdDefault"), i), TelegramEditorTexts::DefaultCaption);
     connect(defaults, &QPushButton::clicked, this, [this, i] { setDefaults(i); });
     grid->addWidget(defaults, 10, 0, 1, 4, Qt::AlignRight);
     grid->setColumnStretch(3, 1);
@@ -161,7 +160,8 @@ QWidget *frmTx1::buildPtt()
 bool frmTx1::load()
 {
     if (!refresh()) {
-        m_dialogs.message(QLatin1String(T::NoTxTable), QLatin1String(T::ErrorTitle), UserDialogs::Icon::Stop);
+        m_dialogs.message(QLatin1String(TelegramEditorTexts::NoTxTable), QLatin1String(TelegramEditorTexts::ErrorTitle),
+            UserDialogs::Icon::Stop);
         return false;
     }
     return true;
@@ -188,7 +188,7 @@ void frmTx1::showRow(const FieldValues &row)
     } catch (const DatabaseError &) {
         // The name stays empty; the caption says the row is faulty.
     }
-    m_navigator->setCaption(QLatin1String(T::ErrorInRecord));
+    m_navigator->setCaption(QLatin1String(TelegramEditorTexts::ErrorInRecord));
 }
 
 bool frmTx1::confirmWrite(bool) { return true; }

@@ -90,13 +90,13 @@ void frmTxExt::buildFields()
     txtNoOfId = keyBox("txtNoOfId", "[0-8]?");
     txtTx1ReturId = keyBox("txtTx1ReturId", "[0-9A-Fa-f]*");
     txtRingNo = keyBox("txtRingNo", "[0-9]*");
-    namespace X = Col::TxExt;
-    bind(txtTx1Repeater, X::RepTlg);
-    bind(txtTx1Transmit, X::Transmit);
-    bind(txtNoOfId, X::NoOfTones);
-    bind(txtTx1ReturId, X::ReturId);
-    bind(txtRingNo, X::RingNo);
-    const char *pauseFields[] = { X::Pause, X::IdPause };
+    namespace TxExt = Col::TxExt;
+    bind(txtTx1Repeater, TxExt::RepTlg);
+    bind(txtTx1Transmit, TxExt::Transmit);
+    bind(txtNoOfId, TxExt::NoOfTones);
+    bind(txtTx1ReturId, TxExt::ReturId);
+    bind(txtRingNo, TxExt::RingNo);
+    const char *pauseFields[] = { TxExt::Pause, TxExt::IdPause };
     for (int i = 0; i < 2; ++i) {
         QLineEdit *pause = txtPause[i] = keyBox(i == 0 ? "txtPause(0)" : "txtPause(1)", "[0-9]*");
         bind(pause, pauseFields[i]);
@@ -112,7 +112,7 @@ void frmTxExt::buildFields()
     lblTx1Seprator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblTx1Seprator->setMinimumWidth(
         lblTx1Seprator->fontMetrics().horizontalAdvance(Codec::separatorToneNames().first()) + 12);
-    bind(lblTx1Seprator, X::Sep);
+    bind(lblTx1Seprator, TxExt::Sep);
     lblRingNo = new QLabel(latin(T::RingNo));
     lblRingNo->setObjectName(QStringLiteral("lblRingNo"));
     lblReturId = new QLabel(latin(T::ReturId));

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmVerifyDlg.h"
 
+#include "CancelFont.h"
 #include "EepDifferences.h"
 #include "Latin.h"
 #include "RadioMessages.h"
 #include "Sounds.h"
 #include "UserDialogs.h"
 #include "WindowSupport.h"
-#include "frmCancel.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -91,7 +91,7 @@ bool frmVerifyDlg::compare(const EepromImages::Bytes &database, const EepromImag
     lstMatchFonts->clear();
     lblNoOfErrors->clear();
     lblFontDemo->clear();
-    frmCancel progress(fUserBreak, this);
+    CancelFont progress(fUserBreak, this);
     progress.setWindowModality(Qt::ApplicationModal); // only its Cancel takes input meanwhile
     progress.show();
     QStringList differences;
@@ -105,7 +105,7 @@ bool frmVerifyDlg::compare(const EepromImages::Bytes &database, const EepromImag
         const QString text = difference(a, database, radio);
         if (!text.isEmpty())
             differences.append(text);
-        progress.setProgress(frmCancel::ProgressPerAddress * a);
+        progress.setProgress(CancelFont::ProgressPerAddress * a);
     }
     progress.hide();
 

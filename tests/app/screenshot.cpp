@@ -2,12 +2,13 @@
 // Saves pictures of the main window with the demo setups, its editors, the hex view, the verify dialog and its
 // progress dialog, the window Fleet after a run and the radio log: screenshot OUTPUT_FOLDER. The window runs on a data
 // directory of its own that is removed afterwards.
+#include "CancelFont.h"
 #include "DataDirectory.h"
 #include "FleetWindow.h"
 #include "RadioFeature.h"
 #include "RadioLogWindow.h"
 #include "SetupBuild.h"
-#include "frmCancel.h"
+#include "TERMSET.h"
 #include "frmChannel.h"
 #include "frmCorvane.h"
 #include "frmDial.h"
@@ -15,7 +16,6 @@
 #include "frmRx1.h"
 #include "frmRxExt.h"
 #include "frmScanParm.h"
-#include "frmTermSet.h"
 #include "frmTx1.h"
 #include "frmTxExt.h"
 #include "frmVerifyDlg.h"
@@ -89,8 +89,8 @@ bool saveHexViewAndVerify(frmCorvane &window, const QString &folder, QTextStream
     if (!saveWindow(verify, folder, QStringLiteral("frmVerifyDlg"), err))
         return false;
 
-    frmCancel progress(fUserBreak);
-    progress.setProgress(frmCancel::ProgressPerAddress * 200);
+    CancelFont progress(fUserBreak);
+    progress.setProgress(CancelFont::ProgressPerAddress * 200);
     return saveWindow(progress, folder, QStringLiteral("CancelFont"), err);
 }
 
@@ -172,11 +172,11 @@ constexpr int TransferShotMs = 300;
 bool saveRadio(frmCorvane &window, const QString &folder, QTextStream &err)
 {
     RadioFeature *radio = RadioFeature::of(window);
-    frmTermSet settings({ QStringLiteral("sim"), {}, false },
+    TERMSET settings({ QStringLiteral("sim"), {}, false },
         { { QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART, FTDI") },
             { QStringLiteral("sim"), QStringLiteral("Simulated radio") } },
         window.dialogs(), {}, &window);
-    if (!saveWindow(settings, folder, QStringLiteral("frmTermSet"), err))
+    if (!saveWindow(settings, folder, QStringLiteral("TERMSET"), err))
         return false;
     settings.close();
     radio->setPortOverride(QStringLiteral("sim"));

@@ -8,11 +8,11 @@
 #include "RadioCommands.h"
 #include "RadioFeature.h"
 #include "RadioImages.h"
+#include "RadioImagesWindow.h"
 #include "RadioMessages.h"
 #include "RadioSession.h"
 #include "SimulatedRadio.h"
 #include "frmEepHex.h"
-#include "frmRadioImages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,14 +47,14 @@ struct Bench : RadioWindowRig {
         switchOn();
         return radio->isRadioOn();
     }
-    frmRadioImages *openImages()
+    RadioImagesWindow *openImages()
     {
         f.child<QAction>("mnuOptRadioImages")->trigger();
         return ImagesFeature::of(*w)->imagesWindow();
     }
-    QTableWidget *table(frmRadioImages *view) { return view->findChild<QTableWidget *>("lstImages"); }
+    QTableWidget *table(RadioImagesWindow *view) { return view->findChild<QTableWidget *>("lstImages"); }
     // Selects the row whose Operation column reads operation; false when there is none.
-    bool select(frmRadioImages *view, const QString &operation)
+    bool select(RadioImagesWindow *view, const QString &operation)
     {
         QTableWidget *t = table(view);
         for (int row = 0; row < t->rowCount(); ++row) {
@@ -65,7 +65,7 @@ struct Bench : RadioWindowRig {
         }
         return false;
     }
-    void click(frmRadioImages *view, const char *name) { view->findChild<QPushButton *>(name)->click(); }
+    void click(RadioImagesWindow *view, const char *name) { view->findChild<QPushButton *>(name)->click(); }
 };
 
 } // namespace
@@ -88,7 +88,7 @@ void ImagesFeatureTest::writeKeepsImagesThatTheWindowLists()
     Bench b;
     QVERIFY(b.startSwitchedOn());
     b.f.child<QPushButton>("cmdWrite")->click();
-    frmRadioImages *view = b.openImages();
+    RadioImagesWindow *view = b.openImages();
     QVERIFY(view && view->isVisible());
     QCOMPARE(view->windowTitle(), QStringLiteral("Radio Images"));
     QVERIFY(view->screen()->availableGeometry().contains(view->frameGeometry()));
@@ -107,7 +107,7 @@ void ImagesFeatureTest::writeToRadioRestoresTheSelectedImage()
     b.f.child<QPushButton>("cmdWrite")->click();
     QVERIFY(b.sim->mainEeprom() != b.before);
     QVERIFY(!b.radio->isRadioOn()); // the restore switches it on
-    frmRadioImages *view = b.openImages();
+    RadioImagesWindow *view = b.openImages();
     QVERIFY(b.select(view, QStringLiteral("before-write")));
     const RadioImage image = *view->selected();
 
@@ -151,7 +151,7 @@ void ImagesFeatureTest::showAndSave()
     Bench b;
     QVERIFY(b.startSwitchedOn());
     b.f.child<QAction>("mnuOptReadBuffer")->trigger(); // read-image
-    frmRadioImages *view = b.openImages();
+    RadioImagesWindow *view = b.openImages();
     QVERIFY(b.select(view, QStringLiteral("read-image")));
 
     b.click(view, "cmdShow");
@@ -220,7 +220,7 @@ void ImagesFeatureTest::windowStaysOpenAndFollowsTheRadio()
     b.f.child<QPushButton>("cmdWrite")->click();
     b.f.child<QAction>("mnuPortOpen")->trigger(); // closes the port
     QVERIFY(!b.radio->fPortIsOpen());
-    frmRadioImages *view = b.openImages();
+    RadioImagesWindow *view = b.openImages();
     // The window shows the archive as it is now: its images in their order, with their times.
     const auto listed = [&] {
         QString error;
@@ -267,7 +267,7 @@ void ImagesFeatureTest::keys()
     Bench b;
     QVERIFY(b.startSwitchedOn());
     b.f.child<QPushButton>("cmdWrite")->click();
-    frmRadioImages *view = b.openImages();
+    RadioImagesWindow *view = b.openImages();
     QApplication::setActiveWindow(view);
     QTableWidget *table = b.table(view);
     table->setFocus();

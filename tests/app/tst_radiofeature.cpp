@@ -13,9 +13,9 @@
 #include "SerialPortLine.h"
 #include "SetupBuild.h"
 #include "SimulatedRadio.h"
+#include "TERMSET.h"
 #include "TransferProgress.h"
 #include "frmEepHex.h"
-#include "frmTermSet.h"
 #include "frmVerifyDlg.h"
 
 #include <QAction>
@@ -601,7 +601,7 @@ void RadioFeatureTest::settingsDialogChoosesThePort()
     bool shown = false;
     auto *poll = new QTimer(b.w);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        auto *dialog = qobject_cast<frmTermSet *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<TERMSET *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         poll->stop();

@@ -258,7 +258,7 @@ void SharedSeatsTest::saveWaitsForAnotherSeatsEditor()
     QString waitText;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        auto *wait = seat->findChild<QDialog *>(QStringLiteral("frmLockWait"));
+        auto *wait = seat->findChild<QDialog *>(QStringLiteral("LockWaitDialog"));
         if (!wait || !wait->isVisible())
             return;
         poll.stop();
@@ -278,7 +278,7 @@ void SharedSeatsTest::saveWaitsForAnotherSeatsEditor()
                                                                  "waiting \\d+ s\\.\\.\\.$"))),
         qPrintable(waitText));
     QVERIFY2(waitText.toLower().contains(holder), qPrintable(waitText));
-    QVERIFY(!seat->findChild<QDialog *>(QStringLiteral("frmLockWait"))->isVisible());
+    QVERIFY(!seat->findChild<QDialog *>(QStringLiteral("LockWaitDialog"))->isVisible());
     if (cancelled) {
         QCOMPARE(dialogs.lines().size(), 2);
         const QString refused = dialogs.lines().at(1);

@@ -3,7 +3,7 @@
 // choice over, staying open when it could not be applied.
 #include "IniSettings.h"
 #include "ScriptedDialogs.h"
-#include "frmTermSet.h"
+#include "TERMSET.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,9 +13,9 @@
 
 namespace {
 
-frmTermSet::Choice sample()
+TERMSET::Choice sample()
 {
-    frmTermSet::Choice c;
+    TERMSET::Choice c;
     c.portName = IniSettings::serialPortName(2);
     c.settings.baud = 4800;
     c.settings.parity = SerialLine::Parity::Even;
@@ -26,9 +26,9 @@ frmTermSet::Choice sample()
     return c;
 }
 
-const QList<frmTermSet::PortEntry> Ports { { "/dev/ttyUSB0", "FT232R USB UART" }, { "sim", "Simulated radio" } };
+const QList<TERMSET::PortEntry> Ports { { "/dev/ttyUSB0", "FT232R USB UART" }, { "sim", "Simulated radio" } };
 
-bool isChecked(const frmTermSet &dialog, const char *name)
+bool isChecked(const TERMSET &dialog, const char *name)
 {
     return dialog.findChild<QRadioButton *>(QLatin1String(name))->isChecked();
 }
@@ -50,7 +50,7 @@ private slots:
 void TermSetTest::showsTheCurrentChoice()
 {
     ScriptedDialogs dialogs;
-    frmTermSet dialog(sample(), Ports, dialogs, {});
+    TERMSET dialog(sample(), Ports, dialogs, {});
     for (const char *name : { "ComPort2", "Baud48", "EvenParity", "Data7", "Stop2", "RTSFlow", "EchoOn" })
         QVERIFY2(isChecked(dialog, name), name);
     for (const char *name : { "ComPort1", "Baud96", "NoParity", "Data8", "Stop1", "NoFlow", "EchoOff" })
@@ -65,8 +65,8 @@ void TermSetTest::showsTheCurrentChoice()
 void TermSetTest::choiceFromTheButtons()
 {
     ScriptedDialogs dialogs;
-    QList<frmTermSet::Choice> applied;
-    frmTermSet dialog(sample(), Ports, dialogs, [&](const frmTermSet::Choice &c) {
+    QList<TERMSET::Choice> applied;
+    TERMSET dialog(sample(), Ports, dialogs, [&](const TERMSET::Choice &c) {
         applied << c;
         return QString();
     });
@@ -75,7 +75,7 @@ void TermSetTest::choiceFromTheButtons()
     dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(applied.size(), 1);
-    const frmTermSet::Choice &c = applied.first();
+    const TERMSET::Choice &c = applied.first();
     QCOMPARE(c.portName, IniSettings::serialPortName(4));
     QCOMPARE(c.settings.baud, 300);
     QCOMPARE(c.settings.parity, SerialLine::Parity::Odd);
@@ -88,7 +88,7 @@ void TermSetTest::choiceFromTheButtons()
 void TermSetTest::portFromListOrTyped()
 {
     ScriptedDialogs dialogs;
-    frmTermSet dialog(sample(), Ports, dialogs, {});
+    TERMSET dialog(sample(), Ports, dialogs, {});
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstPorts"));
     auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("txtPortName"));
     emit list->itemClicked(list->item(1));
@@ -106,8 +106,7 @@ void TermSetTest::longEntriesShowWhole()
 {
     ScriptedDialogs dialogs;
     const QString stable = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
-    frmTermSet dialog(
-        sample(), { { stable, "/dev/ttyUSB0 under the name it keeps when plugged in again" } }, dialogs, {});
+    TERMSET dialog(sample(), { { stable, "/dev/ttyUSB0 under the name it keeps when plugged in again" } }, dialogs, {});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstPorts"));
@@ -123,7 +122,7 @@ void TermSetTest::failedApplyKeepsTheDialogOpen()
 {
     ScriptedDialogs dialogs;
     int tries = 0;
-    frmTermSet dialog(sample(), Ports, dialogs, [&](const frmTermSet::Choice &) {
+    TERMSET dialog(sample(), Ports, dialogs, [&](const TERMSET::Choice &) {
         ++tries;
         return QStringLiteral("No such file or directory");
     });
@@ -139,7 +138,7 @@ void TermSetTest::cancelAppliesNothing()
 {
     ScriptedDialogs dialogs;
     int tries = 0;
-    frmTermSet dialog(sample(), Ports, dialogs, [&](const frmTermSet::Choice &) {
+    TERMSET dialog(sample(), Ports, dialogs, [&](const TERMSET::Choice &) {
         ++tries;
         return QString();
     });

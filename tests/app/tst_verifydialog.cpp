@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verify dialog frmVerifyDlg and its progress dialog CancelFont.
+#include "CancelFont.h"
 #include "ScriptedDialogs.h"
 #include "Sounds.h"
-#include "frmCancel.h"
 #include "frmVerifyDlg.h"
 
 #include <QApplication>
@@ -87,9 +87,9 @@ struct Verify {
 
 const QString HappyYou = QStringLiteral("         Happy You.             ");
 
-frmCancel *progressOf(const frmVerifyDlg &dialog)
+CancelFont *progressOf(const frmVerifyDlg &dialog)
 {
-    return dialog.findChild<frmCancel *>(QStringLiteral("CancelFont"));
+    return dialog.findChild<CancelFont *>(QStringLiteral("CancelFont"));
 }
 
 } // namespace
@@ -198,7 +198,7 @@ void VerifyDialogTest::progressDialog()
     QList<int> seen;
     QTimer probe;
     connect(&probe, &QTimer::timeout, [&] {
-        if (const frmCancel *progress = progressOf(v.dialog); progress && progress->isVisible())
+        if (const CancelFont *progress = progressOf(v.dialog); progress && progress->isVisible())
             seen.append(progress->findChild<QProgressBar *>(QStringLiteral("picProgress"))->value());
     });
     probe.start(0);
@@ -218,7 +218,7 @@ void VerifyDialogTest::cancelClosesBothDialogs()
     v.dialog.show();
     QString message;
     QTimer::singleShot(0, [&] {
-        frmCancel *progress = progressOf(v.dialog);
+        CancelFont *progress = progressOf(v.dialog);
         QVERIFY(progress && progress->isVisible());
         const auto *label = progress->findChild<QLabel *>(QStringLiteral("lblCancelMsg"));
         message = label->text();

@@ -160,16 +160,16 @@ void TestRadioJobs::readsAreConfirmed_data()
     const QString main = QStringLiteral("Corvane: WARNING: EEPROM was not Read");
     const QString ext = QStringLiteral("ERROR: Extended EEProm was not Read");
     const QString extImage = QStringLiteral("Corvane: ERROR: Extended EEProm was not Read");
-    using F = SimulatedRadio::Fault;
+    using Fault = SimulatedRadio::Fault;
     // On a paced line the byte that the stray byte pushes out of the last record arrives
     // after the program has taken its 16 bytes.
-    QTest::newRow("read, bit flipped") << JobCommand::Read << F::FlipBit << false << main;
-    QTest::newRow("read, extra byte") << JobCommand::Read << F::ExtraByte << true << main;
-    QTest::newRow("extended read, bit flipped") << JobCommand::ReadExt << F::FlipBit << false << ext;
-    QTest::newRow("extended read, extra byte") << JobCommand::ReadExt << F::ExtraByte << true << ext;
-    QTest::newRow("image, bit flipped") << JobCommand::ReadImage << F::FlipBit << false << main;
-    QTest::newRow("image, extra byte") << JobCommand::ReadImage << F::ExtraByte << true << main;
-    QTest::newRow("extended image, bit flipped") << JobCommand::ReadExtImage << F::FlipBit << false << extImage;
+    QTest::newRow("read, bit flipped") << JobCommand::Read << Fault::FlipBit << false << main;
+    QTest::newRow("read, extra byte") << JobCommand::Read << Fault::ExtraByte << true << main;
+    QTest::newRow("extended read, bit flipped") << JobCommand::ReadExt << Fault::FlipBit << false << ext;
+    QTest::newRow("extended read, extra byte") << JobCommand::ReadExt << Fault::ExtraByte << true << ext;
+    QTest::newRow("image, bit flipped") << JobCommand::ReadImage << Fault::FlipBit << false << main;
+    QTest::newRow("image, extra byte") << JobCommand::ReadImage << Fault::ExtraByte << true << main;
+    QTest::newRow("extended image, bit flipped") << JobCommand::ReadExtImage << Fault::FlipBit << false << extImage;
 }
 
 // A read that is stored, saved or shown for editing fails when the last record was corrupted
@@ -227,33 +227,33 @@ void TestRadioJobs::partlyWrittenRadioIsReported_data()
     QTest::addColumn<int>("record");
     QTest::addColumn<QStringList>("messages");
 
-    using F = SimulatedRadio::Fault;
+    using Fault = SimulatedRadio::Fault;
     const QString partMain = QString::fromLatin1(RadioMessages::PartlyWritten).arg(QLatin1String("EEPROM"));
     const QString partExt = QString::fromLatin1(RadioMessages::PartlyWritten).arg(QLatin1String("extended EEPROM"));
     const QString main = QStringLiteral("Corvane: ") + partMain;
     const QString ext = QStringLiteral("Corvane: ") + partExt;
     QTest::newRow("write, wrong acknowledgement")
-        << JobCommand::Write << F::WrongAck << 26
+        << JobCommand::Write << Fault::WrongAck << 26
         << QStringList { "Warning: Checksum Error", "ERROR!: Write Error !!!", main };
-    QTest::newRow("write, power lost") << JobCommand::Write << F::PowerLost << 3
+    QTest::newRow("write, power lost") << JobCommand::Write << Fault::PowerLost << 3
                                        << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", main };
     QTest::newRow("write and verify, power lost")
-        << JobCommand::WriteVerify << F::PowerLost << 26
+        << JobCommand::WriteVerify << Fault::PowerLost << 26
         << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", main };
     QTest::newRow("extended write, wrong acknowledgement")
-        << JobCommand::WriteExt << F::WrongAck << 1
+        << JobCommand::WriteExt << Fault::WrongAck << 1
         << QStringList { "Warning: Checksum Error", "ERROR!: Extended Write !!!", ext };
     QTest::newRow("extended write and verify, stall")
-        << JobCommand::WriteVerifyExt << F::StallInRecord << 32
+        << JobCommand::WriteVerifyExt << Fault::StallInRecord << 32
         << QStringList { "Warning: Target Timeout", "ERROR!: Write Error !!!", ext };
-    QTest::newRow("image, line closed") << JobCommand::WriteImage << F::LineClosed << 5
+    QTest::newRow("image, line closed") << JobCommand::WriteImage << Fault::LineClosed << 5
                                         << QStringList { "Warning: Port Error - sim: The line was closed",
                                                "ERROR!: Write Error !!!", main };
     QTest::newRow("no echo: nothing written")
-        << JobCommand::Write << F::NoEcho << 1
+        << JobCommand::Write << Fault::NoEcho << 1
         << QStringList { "RadioExecute Cmd -2: Timeout", "ERROR!: Write Error !!!" };
     QTest::newRow("first record refused: nothing written")
-        << JobCommand::WriteVerify << F::WriteRefused << 1
+        << JobCommand::WriteVerify << Fault::WriteRefused << 1
         << QStringList { "Warning: Port Error - sim: The line refused the write", "ERROR!: Write Error !!!" };
 }
 

@@ -284,21 +284,22 @@ private slots:
         QTest::addColumn<bool>("tones");
         const QByteArray allOff;
         const QByteArray allOn("[QX40]\nfErrorSound1=1\nfAttenSound1=1\nfSirenSound1=1\nfClickSound1=1\n");
-        using S = Sounds::Sound;
-        QTest::newRow("error off") << allOff << int(S::Error) << false;
-        QTest::newRow("error on") << allOn << int(S::Error) << true;
-        QTest::newRow("attention off") << allOff << int(S::Attention) << false;
-        QTest::newRow("attention on") << allOn << int(S::Attention) << true;
-        QTest::newRow("siren off") << allOff << int(S::Siren) << false;
-        QTest::newRow("siren on") << allOn << int(S::Siren) << true;
-        QTest::newRow("click off") << allOff << int(S::Click) << false;
-        QTest::newRow("click on") << allOn << int(S::Click) << true;
+        using Sound = Sounds::Sound;
+        QTest::newRow("error off") << allOff << int(Sound::Error) << false;
+        QTest::newRow("error on") << allOn << int(Sound::Error) << true;
+        QTest::newRow("attention off") << allOff << int(Sound::Attention) << false;
+        QTest::newRow("attention on") << allOn << int(Sound::Attention) << true;
+        QTest::newRow("siren off") << allOff << int(Sound::Siren) << false;
+        QTest::newRow("siren on") << allOn << int(Sound::Siren) << true;
+        QTest::newRow("click off") << allOff << int(Sound::Click) << false;
+        QTest::newRow("click on") << allOn << int(Sound::Click) << true;
         // Each switch belongs to its own sound.
-        QTest::newRow("error, only attention on") << QByteArray("[QX40]\nfAttenSound1=1\n") << int(S::Error) << false;
+        QTest::newRow("error, only attention on")
+            << QByteArray("[QX40]\nfAttenSound1=1\n") << int(Sound::Error) << false;
         QTest::newRow("attention, only attention on")
-            << QByteArray("[QX40]\nfAttenSound1=1\n") << int(S::Attention) << true;
-        QTest::newRow("siren, only click on") << QByteArray("[QX40]\nfClickSound1=1\n") << int(S::Siren) << false;
-        QTest::newRow("click, only siren on") << QByteArray("[QX40]\nfSirenSound1=1\n") << int(S::Click) << false;
+            << QByteArray("[QX40]\nfAttenSound1=1\n") << int(Sound::Attention) << true;
+        QTest::newRow("siren, only click on") << QByteArray("[QX40]\nfClickSound1=1\n") << int(Sound::Siren) << false;
+        QTest::newRow("click, only siren on") << QByteArray("[QX40]\nfSirenSound1=1\n") << int(Sound::Click) << false;
     }
 
     void sounds()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmTermSet.h"
+#include "TERMSET.h"
 
 #include "IniSettings.h"
 
@@ -87,17 +87,17 @@ void select(QButtonGroup *group, int value)
 
 } // namespace
 
-frmTermSet::frmTermSet(
+TERMSET::TERMSET(
     const Choice &current, const QList<PortEntry> &ports, UserDialogs &dialogs, Apply apply, QWidget *parent)
     : QDialog(parent), m_dialogs(dialogs), m_apply(std::move(apply))
 {
-    setObjectName(QStringLiteral("frmTermSet"));
+    setObjectName(QStringLiteral("TERMSET"));
     setWindowTitle(QLatin1String(Caption));
     buildControls(ports);
     showChoice(current);
 }
 
-void frmTermSet::buildControls(const QList<PortEntry> &ports)
+void TERMSET::buildControls(const QList<PortEntry> &ports)
 {
     auto *grid = new QGridLayout(this);
 
@@ -154,17 +154,17 @@ void frmTermSet::buildControls(const QList<PortEntry> &ports)
     cancel->setObjectName(QStringLiteral("CancelButton"));
     grid->addWidget(buttons, 2, 0, 1, 4);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &frmTermSet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &frmTermSet::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TERMSET::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TERMSET::reject);
     connect(m_port, &QButtonGroup::idClicked, this,
         [this](int n) { txtPortName->setText(IniSettings::serialPortName(n)); });
     connect(lstPorts, &QListWidget::itemClicked, this,
         [this](QListWidgetItem *item) { txtPortName->setText(item->data(NameRole).toString()); });
-    connect(txtPortName, &QLineEdit::textChanged, this, &frmTermSet::followPortName);
+    connect(txtPortName, &QLineEdit::textChanged, this, &TERMSET::followPortName);
 }
 
 // The serial port of the name gets its mark, and so does the list entry of the name.
-void frmTermSet::followPortName(const QString &name)
+void TERMSET::followPortName(const QString &name)
 {
     select(m_port, IniSettings::serialPortNumber(name.trimmed()));
     lstPorts->clearSelection();
@@ -174,7 +174,7 @@ void frmTermSet::followPortName(const QString &name)
     }
 }
 
-void frmTermSet::showChoice(const Choice &choice)
+void TERMSET::showChoice(const Choice &choice)
 {
     txtPortName->setText(choice.portName);
     followPortName(choice.portName);
@@ -186,7 +186,7 @@ void frmTermSet::showChoice(const Choice &choice)
     select(m_echo, choice.echo ? 1 : 0);
 }
 
-frmTermSet::Choice frmTermSet::choice() const
+TERMSET::Choice TERMSET::choice() const
 {
     Choice c;
     c.portName = txtPortName->text().trimmed();
@@ -203,7 +203,7 @@ frmTermSet::Choice frmTermSet::choice() const
     return c;
 }
 
-void frmTermSet::accept()
+void TERMSET::accept()
 {
     const Choice c = choice();
     if (c.portName.isEmpty()) {

@@ -10,14 +10,14 @@ class QPushButton;
 // The progress dialog of the verify comparison (object name "CancelFont"): a message, the
 // progress bar picProgress and cmdCancel, which sets the break flag fUserBreak. Closing the
 // dialog sets it as well. Opening the dialog centres it and clears the flag.
-class frmCancel : public QDialog {
+class CancelFont : public QDialog {
     Q_OBJECT
 
 public:
     // The bar fills when it is advanced to ProgressPerAddress times the last address.
     static constexpr int ProgressPerAddress = 3;
 
-    explicit frmCancel(bool &fUserBreak, QWidget *parent = nullptr);
+    explicit CancelFont(bool &fUserBreak, QWidget *parent = nullptr);
 
     void setProgress(int value);
 

@@ -18,7 +18,7 @@ class QListWidget;
 // lists, the simulated radio or a network port, or any device name typed in), the baud rate,
 // data bits, stop bits, parity, handshaking and echo. OK hands the choice to the window, which
 // applies it; when that fails the error is shown and the dialog stays open.
-class frmTermSet : public QDialog {
+class TERMSET : public QDialog {
     Q_OBJECT
 
 public:
@@ -39,7 +39,7 @@ public:
 
     static constexpr const char *Caption = "Port Settings";
 
-    frmTermSet(const Choice &current, const QList<PortEntry> &ports, UserDialogs &dialogs, Apply apply,
+    TERMSET(const Choice &current, const QList<PortEntry> &ports, UserDialogs &dialogs, Apply apply,
         QWidget *parent = nullptr);
 
     Choice choice() const;

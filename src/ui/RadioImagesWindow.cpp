@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmRadioImages.h"
+#include "RadioImagesWindow.h"
 
 #include "WindowSupport.h"
 
@@ -34,13 +34,13 @@ QPushButton *button(const char *name, const char *caption)
 
 } // namespace
 
-frmRadioImages::frmRadioImages(QWidget *parent)
+RadioImagesWindow::RadioImagesWindow(QWidget *parent)
     : QWidget(parent), lstImages(new QTableWidget), cmdShow(button("cmdShow", "&Show")),
       cmdCompare(button("cmdCompare", "&Compare with setup")),
       cmdWriteToRadio(button("cmdWriteToRadio", "&Write to radio")),
       cmdSaveToFile(button("cmdSaveToFile", "Save to &file"))
 {
-    setObjectName(QStringLiteral("frmRadioImages"));
+    setObjectName(QStringLiteral("RadioImagesWindow"));
     setWindowTitle(QLatin1String(Caption));
     lstImages->setObjectName(QStringLiteral("lstImages"));
     lstImages->setColumnCount(int(std::size(Columns)));
@@ -67,19 +67,19 @@ frmRadioImages::frmRadioImages(QWidget *parent)
     // Enter on a row shows it, as Show does.
     for (const auto key : { Qt::Key_Return, Qt::Key_Enter }) {
         auto *enter = new QShortcut(QKeySequence(key), lstImages, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, [this] { request(&frmRadioImages::showRequested); });
+        connect(enter, &QShortcut::activated, this, [this] { request(&RadioImagesWindow::showRequested); });
     }
 
-    connect(lstImages, &QTableWidget::itemSelectionChanged, this, &frmRadioImages::updateButtons);
-    connect(cmdShow, &QPushButton::clicked, this, [this] { request(&frmRadioImages::showRequested); });
-    connect(cmdCompare, &QPushButton::clicked, this, [this] { request(&frmRadioImages::compareRequested); });
-    connect(cmdWriteToRadio, &QPushButton::clicked, this, [this] { request(&frmRadioImages::writeRequested); });
-    connect(cmdSaveToFile, &QPushButton::clicked, this, [this] { request(&frmRadioImages::saveRequested); });
+    connect(lstImages, &QTableWidget::itemSelectionChanged, this, &RadioImagesWindow::updateButtons);
+    connect(cmdShow, &QPushButton::clicked, this, [this] { request(&RadioImagesWindow::showRequested); });
+    connect(cmdCompare, &QPushButton::clicked, this, [this] { request(&RadioImagesWindow::compareRequested); });
+    connect(cmdWriteToRadio, &QPushButton::clicked, this, [this] { request(&RadioImagesWindow::writeRequested); });
+    connect(cmdSaveToFile, &QPushButton::clicked, this, [this] { request(&RadioImagesWindow::saveRequested); });
     updateButtons();
 }
 
 // The image that was selected stays selected when it is still listed; else the newest is.
-void frmRadioImages::setImages(const QList<RadioImage> &images)
+void RadioImagesWindow::setImages(const QList<RadioImage> &images)
 {
     const std::optional<RadioImage> before = selected();
     m_images = images;
@@ -101,7 +101,7 @@ void frmRadioImages::setImages(const QList<RadioImage> &images)
     updateButtons();
 }
 
-std::optional<RadioImage> frmRadioImages::selected() const
+std::optional<RadioImage> RadioImagesWindow::selected() const
 {
     const int row = lstImages->currentRow();
     if (row < 0 || row >= m_images.size() || !lstImages->selectionModel()->hasSelection())
@@ -109,13 +109,13 @@ std::optional<RadioImage> frmRadioImages::selected() const
     return m_images[row];
 }
 
-void frmRadioImages::setWriteHeld(bool held)
+void RadioImagesWindow::setWriteHeld(bool held)
 {
     m_writeHeld = held;
     updateButtons();
 }
 
-void frmRadioImages::updateButtons()
+void RadioImagesWindow::updateButtons()
 {
     const bool any = selected().has_value();
     cmdShow->setEnabled(any);
@@ -124,7 +124,7 @@ void frmRadioImages::updateButtons()
     cmdWriteToRadio->setEnabled(any && !m_writeHeld);
 }
 
-void frmRadioImages::request(void (frmRadioImages::*signal)(const RadioImage &))
+void RadioImagesWindow::request(void (RadioImagesWindow::*signal)(const RadioImage &))
 {
     if (const auto image = selected())
         emit(this->*signal)(*image);

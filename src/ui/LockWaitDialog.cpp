@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmLockWait.h"
+#include "LockWaitDialog.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -15,9 +15,9 @@ constexpr int RoundMs = 100; // the events run this long between two attempts at
 
 } // namespace
 
-frmLockWait::frmLockWait(QWidget *parent) : QDialog(parent)
+LockWaitDialog::LockWaitDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmLockWait"));
+    setObjectName(QStringLiteral("LockWaitDialog"));
     setWindowTitle(QLatin1String(Title));
     setWindowModality(Qt::ApplicationModal);
     lblLockWait = new QLabel(this);
@@ -29,10 +29,10 @@ frmLockWait::frmLockWait(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblLockWait);
     layout->addWidget(cmdCancel, 0, Qt::AlignCenter);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLockWait::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, &LockWaitDialog::reject);
 }
 
-bool frmLockWait::stillWaiting(const QString &holder, qint64 waitedMs)
+bool LockWaitDialog::stillWaiting(const QString &holder, qint64 waitedMs)
 {
     if (m_cancelled || waitedMs >= SetupDatabase::BusyTimeoutMs)
         return false;
@@ -48,10 +48,10 @@ bool frmLockWait::stillWaiting(const QString &holder, qint64 waitedMs)
     return !m_cancelled;
 }
 
-void frmLockWait::ended()
+void LockWaitDialog::ended()
 {
     hide();
     m_cancelled = false;
 }
 
-void frmLockWait::reject() { m_cancelled = true; }
+void LockWaitDialog::reject() { m_cancelled = true; }

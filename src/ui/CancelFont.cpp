@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmCancel.h"
+#include "CancelFont.h"
 
 #include "EepromImages.h"
 #include "WindowSupport.h"
@@ -17,7 +17,7 @@ constexpr const char *Cancel = "Cancel";
 } // namespace Text
 } // namespace
 
-frmCancel::frmCancel(bool &fUserBreak, QWidget *parent)
+CancelFont::CancelFont(bool &fUserBreak, QWidget *parent)
     : QDialog(parent), m_fUserBreak(fUserBreak), lblCancelMsg(new QLabel(QLatin1String(Text::Message), this)),
       picProgress(new QProgressBar(this)), cmdCancel(new QPushButton(QLatin1String(Text::Cancel), this))
 {
@@ -36,15 +36,15 @@ frmCancel::frmCancel(bool &fUserBreak, QWidget *parent)
     layout->addWidget(lblCancelMsg);
     layout->addWidget(picProgress);
     layout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmCancel::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, &CancelFont::reject);
 
     m_fUserBreak = false;
     centreOnScreen(this);
 }
 
-void frmCancel::setProgress(int value) { picProgress->setValue(value); }
+void CancelFont::setProgress(int value) { picProgress->setValue(value); }
 
-void frmCancel::reject()
+void CancelFont::reject()
 {
     m_fUserBreak = true;
     QDialog::reject();

@@ -15,11 +15,11 @@ class QTableWidget;
 // kind, operation, port, setup, the radio's identity, the first 12 digits of the hash), and the
 // buttons for the selected image: cmdShow (its bytes in the hex view, read-only), cmdCompare
 // (the verify dialog against the current setup), cmdWriteToRadio (restore) and cmdSaveToFile.
-class frmRadioImages : public QWidget {
+class RadioImagesWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmRadioImages(QWidget *parent = nullptr);
+    explicit RadioImagesWindow(QWidget *parent = nullptr);
 
     void setImages(const QList<RadioImage> &images);
     // The selected image; none when no row is selected.
@@ -35,7 +35,7 @@ signals:
 
 private:
     void updateButtons();
-    void request(void (frmRadioImages::*signal)(const RadioImage &));
+    void request(void (RadioImagesWindow::*signal)(const RadioImage &));
 
     QList<RadioImage> m_images;
     bool m_writeHeld = false;
