@@ -136,10 +136,11 @@ QStringList restoreWait(Engine engine, int busyTimeoutMs)
 
 QString writeLockHolderQuery()
 {
-    // A key of 64 bits is held as two halves of 32 bits.
+    // A key of 64 bits is held as two halves of 32 bits; each database of the server has its own.
     return QStringLiteral("SELECT a.application_name, a.usename, a.xact_start FROM pg_locks l"
                           " JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted"
-                          " AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 1")
+                          " AND l.classid = %1 AND l.objid = %2 AND l.objsubid = 1"
+                          " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())")
         .arg(WriteLockKey >> 32)
         .arg(WriteLockKey & 0xffffffff);
 }

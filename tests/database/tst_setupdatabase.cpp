@@ -35,6 +35,7 @@ private slots:
     void nestedTransactions();
     void writeTransactionLocksAtOnce();
     void writersQueueForTheWriteLock();
+    void lockOfAnotherDatabaseHoldsNothingHere();
     void readOnlySeatBuildsWithScanDefaults();
     void refusalsAreSaidInWords();
     void emptyTextsAndTruthValues();
@@ -449,6 +450,24 @@ void TestSetupDatabase::writersQueueForTheWriteLock()
                  .first(SetupQueries::SetupById, { id })
                  ->number(QStringLiteral("ChannelRaster"), 0),
         20.0);
+}
+
+// Several databases on one server each have their own write lock: a writer in one of them is
+// not named as the holder of another's.
+void TestSetupDatabase::lockOfAnotherDatabaseHoldsNothingHere()
+{
+    if (!TestDatabase::isPostgres())
+        QSKIP("one SQLite file is one database");
+    SetupFixture here;
+    SetupFixture elsewhere;
+    const qint64 id = elsewhere.addSetup();
+    Transaction writing(elsewhere.database.connection());
+    SetupDatabase::noteHold(elsewhere.database.connection(), QStringLiteral("editor"));
+    RecordAccess(elsewhere.database.connection()).exec(SetupQueries::UpdateRaster, { 25, id });
+    QCOMPARE(SetupDatabase::lockHolder(here.database.connection()), QStringLiteral("another seat"));
+    Transaction(here.database.connection()).commit(); // and this database's lock is free
+    writing.commit();
+    SetupDatabase::noteHold(elsewhere.database.connection(), QString());
 }
 
 // What the routines bind reads back the same on both engines: an empty text as empty (NULL on
