@@ -123,7 +123,7 @@ FleetWindow::FleetWindow(const Context &context, QWidget *parent)
       cmdAddRow(new QPushButton(latin(Text::AddRow))), cmdStart(new QPushButton(latin(Text::Start))),
       cmdStop(new QPushButton(latin(Text::Stop))), lblSummary(new QLabel)
 {
-    setObjectName(QStringLiteral("frmFleet"));
+    setObjectName(QStringLiteral("FleetWindow"));
     setWindowTitle(latin(Text::Title));
     const std::pair<QWidget *, const char *> names[] = { { grdFleet, "grdFleet" }, { cboPort, "cboPort" },
         { cboSetup, "cboSetup" }, { txtExpect, "txtExpect" }, { txtLabel, "txtLabel" }, { chkNoPower, "chkNoPower" },

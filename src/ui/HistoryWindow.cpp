@@ -37,7 +37,7 @@ HistoryWindow::HistoryWindow(
     : QDialog(parent), m_database(database), m_dialogs(dialogs), m_setupId(setupId),
       grdVersions(makeGrid("grdVersions")), grdDifferences(makeGrid("grdDifferences")), lblDifferences(new QLabel)
 {
-    setObjectName(QStringLiteral("frmHistory"));
+    setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(latin(Text::Title).arg(setupName));
     lblDifferences->setObjectName(QStringLiteral("lblDifferences"));
     grdVersions->setSelectionMode(QAbstractItemView::ExtendedSelection);

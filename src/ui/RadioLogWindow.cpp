@@ -57,7 +57,7 @@ RadioLogWindow::RadioLogWindow(SetupDatabase &database, UserDialogs &dialogs, QW
     : QDialog(parent), m_database(database), m_dialogs(dialogs), grdRadioLog(new QTableWidget(0, ColumnCount)),
       lblLogSize(new QLabel)
 {
-    setObjectName(QStringLiteral("frmRadioLog"));
+    setObjectName(QStringLiteral("RadioLogWindow"));
     setWindowTitle(latin(Title));
     grdRadioLog->setObjectName(QStringLiteral("grdRadioLog"));
     lblLogSize->setObjectName(QStringLiteral("lblLogSize"));

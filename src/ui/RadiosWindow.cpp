@@ -42,7 +42,7 @@ RadiosWindow::RadiosWindow(SetupDatabase &database, UserDialogs &dialogs, const 
     : QDialog(parent), m_database(database), m_dialogs(dialogs), grdRadios(makeGrid("grdRadios")),
       txtPorts(new QLineEdit(ports))
 {
-    setObjectName(QStringLiteral("frmRadios"));
+    setObjectName(QStringLiteral("RadiosWindow"));
     setWindowTitle(latin(Text::Title));
     choosePlanFile = [this] {
         return SaveFileDialog::choose(this, latin(Text::MakePlan).remove(u'&'), latin(Text::PlanName),

@@ -230,12 +230,12 @@ bool saveFleetAndRadioLog(frmCorvane &window, const QString &folder, QTextStream
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     fleet->findChild<QPushButton *>(QStringLiteral("cmdStart"))->click();
     loop.exec();
-    const bool saved = saveWindow(*fleet, folder, QStringLiteral("frmFleet"), err);
+    const bool saved = saveWindow(*fleet, folder, QStringLiteral("FleetWindow"), err);
     fleet->close();
 
     window.findChild<QAction *>(QStringLiteral("mnuOptRadioLog"))->trigger();
     auto *log = window.findChild<RadioLogWindow *>();
-    return log && saveWindow(*log, folder, QStringLiteral("frmRadioLog"), err) && saved;
+    return log && saveWindow(*log, folder, QStringLiteral("RadioLogWindow"), err) && saved;
 }
 
 } // namespace
