@@ -54,6 +54,11 @@ struct MainWindowControls {
     QAction *mnuRadioWriteExt = nullptr;
     QAction *mnuReadExt = nullptr;
     QAction *mnuReadVerifyExt = nullptr;
+    QAction *mnuFileExit = nullptr;
+    QAction *mnuDataBaseNew = nullptr;
+    QAction *mnuDataBaseUpdate = nullptr;
+    QAction *mnuDataBaseDelete = nullptr;
+    QAction *mnuDataBaseCopy = nullptr;
     QAction *mnuDataBaseUndoDelete = nullptr;
     QAction *mnuDataBaseFleet = nullptr;
     QAction *mnuDataBaseHistory = nullptr;
@@ -64,6 +69,7 @@ struct MainWindowControls {
     QAction *mnuActionRx = nullptr;
     QAction *mnuActionChannels = nullptr;
     QAction *mnuActionScan = nullptr;
+    QAction *mnuOptShowErrors = nullptr;
     QAction *mnuOptWriteToFile = nullptr;
     QAction *mnuOptShowBuffer = nullptr;
     QAction *mnuOptWriteBuffer = nullptr;

@@ -293,16 +293,13 @@ void frmCorvane::buildMenus()
 void frmCorvane::wireMenus()
 {
     m_actionMenu = findChild<QMenu *>(QStringLiteral("mnuDataBaseAction"));
-    auto provideAction = [this](const char *name, const std::function<void()> &run) {
-        provideCommand(findChild<QAction *>(QLatin1String(name)), run);
-    };
-    provideAction("mnuFileExit", [this] { close(); });
-    provideAction("mnuDataBaseNew", [this] { NewRecord(); });
-    provideAction("mnuDataBaseUpdate", [this] { SaveRecord(); });
-    provideAction("mnuDataBaseDelete", [this] { DeleteRecord(); });
-    provideAction("mnuDataBaseCopy", [this] { CopyRecord(); });
+    provideCommand(m_controls.mnuFileExit, [this] { close(); });
+    provideCommand(m_controls.mnuDataBaseNew, [this] { NewRecord(); });
+    provideCommand(m_controls.mnuDataBaseUpdate, [this] { SaveRecord(); });
+    provideCommand(m_controls.mnuDataBaseDelete, [this] { DeleteRecord(); });
+    provideCommand(m_controls.mnuDataBaseCopy, [this] { CopyRecord(); });
 
-    QAction *showErrors = findChild<QAction *>(QStringLiteral("mnuOptShowErrors"));
+    QAction *showErrors = m_controls.mnuOptShowErrors;
     showErrors->setCheckable(true);
     showErrors->setEnabled(true);
     connect(showErrors, &QAction::toggled, this, [this](bool on) { m_state.fShowErrors = on; });
@@ -441,7 +438,7 @@ bool frmCorvane::startUp(bool demo)
     startup.close();
     m_statusColour = panHelpTip->palette().color(QPalette::WindowText);
     m_state.fShowErrors = false;
-    findChild<QAction *>(QStringLiteral("mnuOptShowErrors"))->setChecked(false);
+    m_controls.mnuOptShowErrors->setChecked(false);
     return true;
 }
 
@@ -814,10 +811,10 @@ void frmCorvane::updateControls()
 
 void frmCorvane::updateDataBaseMenu()
 {
-    findChild<QAction *>(QStringLiteral("mnuDataBaseNew"))->setEnabled(cNew->isEnabled());
-    findChild<QAction *>(QStringLiteral("mnuDataBaseUpdate"))->setEnabled(cUpdate->isEnabled());
-    findChild<QAction *>(QStringLiteral("mnuDataBaseDelete"))->setEnabled(cDelete->isEnabled());
-    findChild<QAction *>(QStringLiteral("mnuDataBaseCopy"))->setEnabled(cDelete->isEnabled());
+    m_controls.mnuDataBaseNew->setEnabled(cNew->isEnabled());
+    m_controls.mnuDataBaseUpdate->setEnabled(cUpdate->isEnabled());
+    m_controls.mnuDataBaseDelete->setEnabled(cDelete->isEnabled());
+    m_controls.mnuDataBaseCopy->setEnabled(cDelete->isEnabled());
 }
 
 // --- Record operations -------------------------------------------------------------------------
