@@ -2,6 +2,7 @@
 // The shared database when its server misbehaves: a listener that takes connections and never
 // answers (corvane-cli and the program's start-up), and a PostgreSQL server of the test's own
 // that stops at once and starts again under an open window and under a corvane-cli command.
+#include "BuildingSetup.h"
 #include "RecordAccess.h"
 #include "ScriptedDialogs.h"
 #include "frmCorvane.h"
@@ -24,12 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The README's setup that builds.
-const QStringList FullSetup { "ChannelRaster=12.5", "ChannelRangeMin=146", "ChannelRangeMax=174", "ToneSystem=CCIR",
-    "CCIRNom=100", "CCIRExt=700", "CCIRMin=60", "CCIRMax=120", "ZVEINom=70", "ZVEIExt=450", "ZVEIMin=40", "ZVEIMax=90",
-    "TxOn=200", "TxOff=120", "RegCallSeqMax=8", "RegTimelagMin=50", "RegTimelagMax=130", "RegTimelagDec=1000",
-    "Channels.0.Rx=146025", "Channels.0.Tx=146025", "RadioType=VHF1" };
 
 struct Run {
     int exitCode = -1;
@@ -341,7 +336,7 @@ void ServerFailuresTest::cliCommandOutlivesAServerRestart()
     }
     const QStringList dir { "--data-dir", data.path() };
     QCOMPARE(cli(dir + QStringList { "new", "--name", "Fire", "--desc", "Engine" }).exitCode, 0);
-    QCOMPARE(cli(dir + QStringList { "set", "--setup", "1" } + FullSetup).exitCode, 0);
+    QCOMPARE(cli(dir + QStringList { "set", "--setup", "1" } + BuildingSetupFields).exitCode, 0);
     const QString plan = data.filePath(QStringLiteral("plan.csv"));
     {
         QFile file(plan);

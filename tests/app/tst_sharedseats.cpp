@@ -2,6 +2,7 @@
 // Two seats on one setup database (a file, or a PostgreSQL server with CORVANE_TEST_DATABASE):
 // every path that changes a setup's rows counts a change, so that the window that shows the
 // setup meanwhile does not save over it unasked.
+#include "BuildingSetup.h"
 #include "RadioFeature.h"
 #include "ScriptedDialogs.h"
 #include "SetupDatabase.h"
@@ -24,16 +25,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// A setup that builds, as the README makes one.
-const QStringList FullSetup { "ChannelRaster=12.5", "ChannelRangeMin=146", "ChannelRangeMax=174", "ToneSystem=CCIR",
-    "CCIRNom=100", "CCIRExt=700", "CCIRMin=60", "CCIRMax=120", "ZVEINom=70", "ZVEIExt=450", "ZVEIMin=40", "ZVEIMax=90",
-    "TxOn=200", "TxOff=120", "RegCallSeqMax=8", "RegTimelagMin=50", "RegTimelagMax=130", "RegTimelagDec=1000",
-    "Channels.0.Rx=146025", "Channels.0.Tx=146025", "RadioType=VHF1" };
-
-} // namespace
 
 class SharedSeatsTest : public QObject {
     Q_OBJECT
@@ -71,7 +62,7 @@ void SharedSeatsTest::init()
     ini.setValue(QStringLiteral("QX40/fQX"), 1);
     ini.sync();
     QVERIFY(cli({ "new", "--name", "Fire", "--desc", "Engine 1" }));
-    QVERIFY(cli(QStringList { "set", "--setup", "1" } + FullSetup));
+    QVERIFY(cli(QStringList { "set", "--setup", "1" } + BuildingSetupFields));
 }
 
 void SharedSeatsTest::cleanup()

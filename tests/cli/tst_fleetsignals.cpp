@@ -6,6 +6,7 @@
 // pseudo-terminal (no power control), whose radio outlives the programs and tells how each of
 // its transfers ended. Each case checks the radio's bytes, the row that the run keeps, the
 // radio log and what --resume does then.
+#include "BuildingSetup.h"
 #include "RadioSimProcess.h"
 
 #include <QDir>
@@ -146,11 +147,7 @@ void TestFleetSignals::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_setup = cli({ "new", "--name", "Fire Brigade", "--desc", "Engine 1" }).out.trimmed();
-    const Run set = cli({ "set", "--setup", m_setup, "RadioType=VHF1", "ChannelRaster=12.5", "ChannelRangeMin=146",
-        "ChannelRangeMax=174", "ToneSystem=CCIR", "CCIRNom=100", "CCIRExt=700", "CCIRMin=60", "CCIRMax=120",
-        "ZVEINom=70", "ZVEIExt=450", "ZVEIMin=40", "ZVEIMax=90", "TxOn=200", "TxOff=120", "RegCallSeqMax=8",
-        "RegTimelagMin=50", "RegTimelagMax=130", "RegTimelagDec=1000", "Channels.0.Rx=146025",
-        "Channels.0.Tx=146025" });
+    const Run set = cli(QStringList { "set", "--setup", m_setup } + BuildingSetupFields);
     QVERIFY2(set.status == 0, qPrintable(set.err));
     QCOMPARE(cli({ "build", "--setup", m_setup, "--out", path("setup.bin") }).status, 0);
     QFile image(path("setup.bin"));

@@ -3,6 +3,8 @@
 // radio that keeps its EEPROMs in a file, switched by power pulses: each ends the command as
 // Cancel does in the window, with the radio switched off, the partly written radio named with
 // the image kept before the write, a row in the radio log, and the exit status 128 + signal.
+#include "BuildingSetup.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,11 +62,7 @@ void TestSignals::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_setup = cli({ "new", "--name", "Fire Brigade", "--desc", "Engine 1" }).out.trimmed();
-    const Run set = cli({ "set", "--setup", m_setup, "RadioType=VHF1", "ChannelRaster=12.5", "ChannelRangeMin=146",
-        "ChannelRangeMax=174", "ToneSystem=CCIR", "CCIRNom=100", "CCIRExt=700", "CCIRMin=60", "CCIRMax=120",
-        "ZVEINom=70", "ZVEIExt=450", "ZVEIMin=40", "ZVEIMax=90", "TxOn=200", "TxOff=120", "RegCallSeqMax=8",
-        "RegTimelagMin=50", "RegTimelagMax=130", "RegTimelagDec=1000", "Channels.0.Rx=146025",
-        "Channels.0.Tx=146025" });
+    const Run set = cli(QStringList { "set", "--setup", m_setup } + BuildingSetupFields);
     QVERIFY2(set.status == 0, qPrintable(set.err));
     QFile file(path("radio.sim"));
     QVERIFY(file.open(QIODevice::WriteOnly));

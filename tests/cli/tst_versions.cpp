@@ -2,6 +2,7 @@
 // The versions of the setups and the radios that hold them, through corvane-cli on both engines:
 // a version for every kind of change and none for a change that leaves a setup as it was,
 // history, diff and revert, one change across setups, and radios with their plan and fleet run.
+#include "BuildingSetup.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -28,10 +29,7 @@ struct Run {
 
 // What a complete setup needs to build: a VHF1 radio with CCIR tones, channel 0 at 146.025 MHz,
 // its serial number SN000042.
-const QStringList CompleteFields { "RadioType=VHF1", "ChannelRaster=12.5", "ChannelRangeMin=146", "ChannelRangeMax=174",
-    "ToneSystem=CCIR", "CCIRNom=100", "CCIRExt=700", "CCIRMin=60", "CCIRMax=120", "ZVEINom=70", "ZVEIExt=450",
-    "ZVEIMin=40", "ZVEIMax=90", "TxOn=200", "TxOff=120", "RegCallSeqMax=8", "RegTimelagMin=50", "RegTimelagMax=130",
-    "RegTimelagDec=1000", "SerialNumber=SN000042", "Channels.0.Rx=146025", "Channels.0.Tx=146025" };
+const QStringList CompleteFields = BuildingSetupFields + QStringList { "SerialNumber=SN000042" };
 
 } // namespace
 

@@ -172,21 +172,15 @@ EepromImages::Bytes SetupFixture::expectedImage()
     return image;
 }
 
-bool SetupFixture::build(qint64 id)
+bool SetupFixture::build(qint64 id, bool extended)
 {
     SetupBuild build(database, images, dialogs, id);
-    const bool built = build.EEPromData();
+    const bool built = build.buildImage(extended);
     buildWarnings = build.warnings();
     return built;
 }
 
-bool SetupFixture::buildExt(qint64 id)
-{
-    SetupBuild build(database, images, dialogs, id);
-    const bool built = build.EEPDataExt();
-    buildWarnings = build.warnings();
-    return built;
-}
+bool SetupFixture::buildExt(qint64 id) { return build(id, true); }
 
 bool SetupFixture::import(qint64 id) { return SetupImport(database, images, dialogs, id).WriteToDataBase(); }
 

@@ -49,7 +49,7 @@ public:
     bool insert(const char *table, const QVariantMap &fields);
 
     // The builds; buildWarnings holds the warnings of the last one.
-    bool build(qint64 id);
+    bool build(qint64 id, bool extended = false);
     bool buildExt(qint64 id);
     bool import(qint64 id);
     bool importExt(qint64 id);
